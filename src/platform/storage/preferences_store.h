@@ -1,0 +1,64 @@
+#pragma once
+// The preferences store: 32-bit integers, 32-bit floats and strings under string keys,
+// kept in memory and written to one JSON file only when flushed.
+//
+// Writing is atomic: the contents go to "<file>.tmp", which is fsynced and renamed over
+// the file, so a crash at any moment leaves either the old or the new complete file.
+// A missing file is an empty store. A file that cannot be read as a store is moved aside
+// to "<file>.corrupt", the problem is logged at error level, and the store starts empty.
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <string>
+#include <variant>
+
+namespace platform {
+
+class PreferencesStore {
+ public:
+  // A store with no file: Flush keeps nothing (used by tests and tools).
+  PreferencesStore() = default;
+  // Loads the file at once (see above for missing and unreadable files).
+  explicit PreferencesStore(std::filesystem::path file);
+
+  const std::filesystem::path& File() const { return file_; }
+
+  bool HasKey(const std::string& key) const;
+  // A key that holds another type reads as the default.
+  int32_t GetInt(const std::string& key, int32_t defaultValue = 0) const;
+  float GetFloat(const std::string& key, float defaultValue = 0.0f) const;
+  std::string GetString(const std::string& key, const std::string& defaultValue = "") const;
+
+  // Setting a key replaces whatever it held, whatever its type.
+  void SetInt(const std::string& key, int32_t value);
+  void SetFloat(const std::string& key, float value);
+  void SetString(const std::string& key, const std::string& value);
+  void DeleteKey(const std::string& key);
+  void DeleteAll();
+
+  // Writes every value to the file. Returns false, with an error logged, when the file
+  // could not be written; the values stay in memory either way.
+  bool Flush();
+  // How many times Flush was called (whether or not it had a file to write).
+  int FlushCount() const { return flushCount_; }
+
+  size_t Size() const { return values_.size(); }
+
+ private:
+  using Value = std::variant<int32_t, float, std::string>;
+  void LoadFile();
+
+  std::filesystem::path file_;
+  std::map<std::string, Value> values_;
+  int flushCount_ = 0;
+};
+
+}  // namespace platform
+
+namespace platform {
+// The store the game reads and writes: the program opens it in the data folder and sets
+// it here. Until one is set (and after it is cleared) an in-memory store without a file.
+PreferencesStore& CurrentPreferences();
+void SetCurrentPreferences(PreferencesStore* store);
+}  // namespace platform
