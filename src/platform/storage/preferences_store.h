@@ -5,7 +5,15 @@
 // Writing is atomic: the contents go to "<file>.tmp", which is fsynced and renamed over
 // the file, so a crash at any moment leaves either the old or the new complete file.
 // A missing file is an empty store. A file that cannot be read as a store is moved aside
-// to "<file>.corrupt", the problem is logged at error level, and the store starts empty.
+// to "<file>.corrupt" (replacing an older one), the problem is logged at error level, and
+// the store starts empty. A "<file>.tmp" left behind by a crash is removed on load.
+//
+// The file keeps each type in its own section, so a float 1.0 never reads back as an int:
+//   {"floats": {"volume": 0.5}, "ints": {"coins": 120}, "strings": {"name": "Bean"}}
+// A missing section is empty; any other top-level member, a value of the wrong JSON type,
+// an int outside 32 bits, a float outside the float range, or a key in two sections makes
+// the file unreadable. Floats are written with enough digits to read back bit for bit;
+// the non-finite floats are written as the strings "NaN", "Infinity" and "-Infinity".
 #include <cstdint>
 #include <filesystem>
 #include <map>
@@ -48,6 +56,8 @@ class PreferencesStore {
  private:
   using Value = std::variant<int32_t, float, std::string>;
   void LoadFile();
+  // Moves an unreadable file aside and logs why.
+  void SetAsideCorruptFile(const std::string& reason);
 
   std::filesystem::path file_;
   std::map<std::string, Value> values_;

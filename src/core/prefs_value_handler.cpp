@@ -1,0 +1,227 @@
+#include "core/prefs_value_handler.h"
+
+#include <algorithm>
+#include <charconv>
+#include <memory>
+
+#include "platform/engine/log.h"
+#include "platform/storage/preferences_store.h"
+
+namespace core {
+
+std::vector<PrefsValueHandler*> PrefsValueHandler::s_allPrefs;
+std::vector<PrefsValueHandler*> PrefsValueHandler::s_dirtyPrefs;
+
+namespace {
+
+// Handlers made by the static operations. Deliberately never destroyed at exit: they live
+// for the whole run, and tearing them down during static destruction would race the log.
+std::vector<std::unique_ptr<PrefsValueHandler>>& OwnedHandlers() {
+  static auto* owned = new std::vector<std::unique_ptr<PrefsValueHandler>>();
+  return *owned;
+}
+
+const char* TypeName(PrefsValueHandler::ValueType type) {
+  switch (type) {
+    case PrefsValueHandler::ValueType::Bool: return "bool";
+    case PrefsValueHandler::ValueType::Int: return "int";
+    case PrefsValueHandler::ValueType::Float: return "float";
+    case PrefsValueHandler::ValueType::String: return "string";
+  }
+  return "unknown";
+}
+
+}  // namespace
+
+PrefsValueHandler::PrefsValueHandler(ValueType saveType, std::string key)
+    : prefKey_(std::move(key)), saveType_(saveType) {
+  s_allPrefs.push_back(this);
+}
+
+PrefsValueHandler::~PrefsValueHandler() {
+  if (isDirty_) {
+    platform::Log::Error("PrefsValueHandler handling Pref [" + prefKey_ +
+                         "] has been destroyed before it could save itself to the Prefs. Was this intentional?");
+  }
+  std::erase(s_allPrefs, this);
+  // A destroyed handler must not be left behind for the next save to touch.
+  std::erase(s_dirtyPrefs, this);
+}
+
+void PrefsValueHandler::MarkDirty() {
+  isDirty_ = true;
+  if (std::find(s_dirtyPrefs.begin(), s_dirtyPrefs.end(), this) == s_dirtyPrefs.end())
+    s_dirtyPrefs.push_back(this);
+}
+
+void PrefsValueHandler::FlushStore() { platform::CurrentPreferences().Flush(); }
+
+PrefsValueHandler* PrefsValueHandler::FindHandler(const std::string& key) {
+  for (PrefsValueHandler* handler : s_allPrefs)
+    if (handler->PrefKey() == key) return handler;
+  return nullptr;
+}
+
+void PrefsValueHandler::AdoptHandler(PrefsValueHandler* handler) {
+  OwnedHandlers().emplace_back(handler);
+}
+
+void PrefsValueHandler::LogWrongType(const std::string& key, ValueType requested, ValueType registered) {
+  platform::Log::Error(std::string("PrefsValueHandler.GetOrAddHandler invoked for Pref [") + key + "] as " +
+                       TypeName(requested) + ". However that Pref is already handled as " +
+                       TypeName(registered) + ".");
+}
+
+std::string PrefsValueHandler::BoxedValueToString(const BoxedValue& value) {
+  struct Visitor {
+    std::string operator()(bool v) const { return v ? "true" : "false"; }
+    std::string operator()(int v) const { return std::to_string(v); }
+    std::string operator()(float v) const {
+      char buffer[32];
+      auto result = std::to_chars(buffer, buffer + sizeof(buffer), v);
+      return std::string(buffer, result.ptr);
+    }
+    std::string operator()(const std::string& v) const { return v; }
+    std::string operator()(std::monostate) const { return {}; }
+  };
+  return std::visit(Visitor{}, value);
+}
+
+// --- Static operations ---
+
+bool PrefsValueHandler::HasKey(const std::string& key) { return platform::CurrentPreferences().HasKey(key); }
+
+int PrefsValueHandler::GetInt(const std::string& key, int defaultValue) {
+  auto* handler = GetOrAddHandler<int, PrefIntValueHandler>(key, defaultValue);
+  return handler ? handler->Value() : defaultValue;
+}
+
+float PrefsValueHandler::GetFloat(const std::string& key, float defaultValue) {
+  auto* handler = GetOrAddHandler<float, PrefFloatValueHandler>(key, defaultValue);
+  return handler ? handler->Value() : defaultValue;
+}
+
+bool PrefsValueHandler::GetBool(const std::string& key, bool defaultValue) {
+  auto* handler = GetOrAddHandler<bool, PrefBoolValueHandler>(key, defaultValue);
+  return handler ? handler->Value() : defaultValue;
+}
+
+std::string PrefsValueHandler::GetString(const std::string& key, std::optional<std::string> defaultValue) {
+  auto* handler = GetOrAddHandler<std::optional<std::string>, PrefStringValueHandler>(key, defaultValue);
+  const std::optional<std::string>& value = handler ? handler->Value() : defaultValue;
+  return value.value_or(std::string());
+}
+
+void PrefsValueHandler::SetInt(const std::string& key, int value) {
+  if (auto* handler = GetOrAddHandler<int, PrefIntValueHandler>(key, 0)) handler->SetValue(value);
+}
+
+void PrefsValueHandler::SetFloat(const std::string& key, float value) {
+  if (auto* handler = GetOrAddHandler<float, PrefFloatValueHandler>(key, 0.0f)) handler->SetValue(value);
+}
+
+void PrefsValueHandler::SetBool(const std::string& key, bool value) {
+  if (auto* handler = GetOrAddHandler<bool, PrefBoolValueHandler>(key, false)) handler->SetValue(value);
+}
+
+void PrefsValueHandler::SetString(const std::string& key, const std::string& value) {
+  if (auto* handler = GetOrAddHandler<std::optional<std::string>, PrefStringValueHandler>(key, std::nullopt))
+    handler->SetValue(value);
+}
+
+bool PrefsValueHandler::SaveAllDirtyPrefs() {
+  if (s_dirtyPrefs.empty()) return false;
+  bool anySaved = false;
+  for (PrefsValueHandler* handler : s_dirtyPrefs) {
+    if (handler == nullptr) continue;
+    if (handler->SaveInternal() == SaveResult::Saved) anySaved = true;
+  }
+  s_dirtyPrefs.clear();
+  if (!anySaved) return false;
+  FlushStore();
+  return true;
+}
+
+std::vector<PrefsValueHandler::PrefDetails> PrefsValueHandler::GetSavedPrefs() {
+  std::vector<PrefDetails> details;
+  details.reserve(s_allPrefs.size());
+  for (const PrefsValueHandler* handler : s_allPrefs)
+    details.push_back({handler->PrefKey(), handler->SaveType(), handler->GetPrefValue()});
+  return details;
+}
+
+std::vector<PrefsValueHandler::PrefDetails> PrefsValueHandler::GetCurrentPrefsValues() {
+  std::vector<PrefDetails> details;
+  details.reserve(s_allPrefs.size());
+  for (const PrefsValueHandler* handler : s_allPrefs)
+    details.push_back({handler->PrefKey(), handler->SaveType(), handler->GetCurrentValue()});
+  return details;
+}
+
+void PrefsValueHandler::ResetForTests() {
+  auto& owned = OwnedHandlers();
+  for (auto& handler : owned) handler->ClearDirty();
+  owned.clear();
+  s_allPrefs.clear();
+  s_dirtyPrefs.clear();
+}
+
+// --- Concrete handlers ---
+
+PrefBoolValueHandler::PrefBoolValueHandler() : PrefBoolValueHandler(std::string(), false) {}
+PrefBoolValueHandler::PrefBoolValueHandler(std::string key) : PrefBoolValueHandler(std::move(key), false) {}
+PrefBoolValueHandler::PrefBoolValueHandler(std::string key, bool defaultValue)
+    : ValueHandler(kSaveType, std::move(key), defaultValue) {}
+
+bool PrefBoolValueHandler::HandlePrefGet() const {
+  return platform::CurrentPreferences().GetInt(PrefKey(), DefaultValue() ? 1 : 0) != 0;
+}
+
+void PrefBoolValueHandler::HandlePrefSet(const bool& value) {
+  platform::CurrentPreferences().SetInt(PrefKey(), value ? 1 : 0);
+}
+
+PrefIntValueHandler::PrefIntValueHandler() : PrefIntValueHandler(std::string(), 0) {}
+PrefIntValueHandler::PrefIntValueHandler(std::string key) : PrefIntValueHandler(std::move(key), 0) {}
+PrefIntValueHandler::PrefIntValueHandler(std::string key, int defaultValue)
+    : ValueHandler(kSaveType, std::move(key), defaultValue) {}
+
+int PrefIntValueHandler::HandlePrefGet() const {
+  return platform::CurrentPreferences().GetInt(PrefKey(), DefaultValue());
+}
+
+void PrefIntValueHandler::HandlePrefSet(const int& value) { platform::CurrentPreferences().SetInt(PrefKey(), value); }
+
+PrefFloatValueHandler::PrefFloatValueHandler() : PrefFloatValueHandler(std::string(), 0.0f) {}
+PrefFloatValueHandler::PrefFloatValueHandler(std::string key) : PrefFloatValueHandler(std::move(key), 0.0f) {}
+PrefFloatValueHandler::PrefFloatValueHandler(std::string key, float defaultValue)
+    : ValueHandler(kSaveType, std::move(key), defaultValue) {}
+
+float PrefFloatValueHandler::HandlePrefGet() const {
+  return platform::CurrentPreferences().GetFloat(PrefKey(), DefaultValue());
+}
+
+void PrefFloatValueHandler::HandlePrefSet(const float& value) {
+  platform::CurrentPreferences().SetFloat(PrefKey(), value);
+}
+
+PrefStringValueHandler::PrefStringValueHandler() : PrefStringValueHandler(std::string(), std::nullopt) {}
+PrefStringValueHandler::PrefStringValueHandler(std::string key)
+    : PrefStringValueHandler(std::move(key), std::nullopt) {}
+PrefStringValueHandler::PrefStringValueHandler(std::string key, std::optional<std::string> defaultValue)
+    : ValueHandler(kSaveType, std::move(key), std::move(defaultValue)) {}
+
+std::optional<std::string> PrefStringValueHandler::HandlePrefGet() const {
+  const platform::PreferencesStore& store = platform::CurrentPreferences();
+  if (!store.HasKey(PrefKey())) return DefaultValue();
+  return store.GetString(PrefKey(), DefaultValue().value_or(std::string()));
+}
+
+void PrefStringValueHandler::HandlePrefSet(const std::optional<std::string>& value) {
+  if (value)
+    platform::CurrentPreferences().SetString(PrefKey(), *value);
+  else
+    platform::CurrentPreferences().DeleteKey(PrefKey());
+}
+
+}  // namespace core

@@ -1,0 +1,94 @@
+#pragma once
+// Component: behaviour attached to an Object. The engine calls the virtual steps below;
+// a component overrides those it needs.
+//
+// Lifecycle, in order:
+//   Awake      the creation step: once, when the object is first active in the hierarchy
+//              (at once for objects created active; for scene files after every object
+//              of the file exists and its fields and references are set).
+//   OnEnable   each time the component becomes enabled on an active object.
+//   Start      once, before the component's first Update or FixedUpdate.
+//   FixedUpdate  every physics step (0.02 s of scaled time) while enabled and active.
+//   Update     every frame while enabled and active, in creation order.
+//   LateUpdate every frame after all updates, routines and animation.
+//   OnDisable  when disabled, when the object leaves the active hierarchy, before destroy.
+//   OnDestroy  once, when destroyed (only if Awake ran).
+// and the application messages OnApplicationPause/Focus/Quit, sent to every awake one.
+#include <string>
+#include <string_view>
+
+#include "platform/engine/engine_object.h"
+#include "platform/engine/ref.h"
+#include "platform/engine/routine.h"
+
+namespace platform {
+
+class Object;
+class Transform;
+struct ComponentType;
+
+class Component : public EngineObject {
+ public:
+  ~Component() override;
+
+  Object& GetObject() const { return *object_; }
+  Transform& GetTransform() const;
+  const std::string& Name() const;
+
+  // The `enabled` flag of the component itself.
+  bool Enabled() const { return enabled_; }
+  void SetEnabled(bool enabled);
+  // Enabled, and its object is active in the hierarchy.
+  bool IsActiveAndEnabled() const;
+
+  // The registered type name ("GameManager"), or "" for unregistered types.
+  std::string_view TypeName() const;
+  const ComponentType* Type() const { return type_; }
+
+  // Routines run on this component and stop when it is destroyed or its object
+  // leaves the active hierarchy.
+  RoutineHandle StartRoutine(Routine routine);
+  void StopRoutine(RoutineHandle handle);
+  void StopAllRoutines();
+
+  template <class T>
+  T* GetComponent() const;
+
+  bool HasAwoken() const { return awoken_; }
+  bool HasStarted() const { return started_; }
+  bool IsDestroyPending() const { return destroyPending_; }
+
+ protected:
+  Component() = default;
+
+  virtual void Awake() {}
+  virtual void OnEnable() {}
+  virtual void Start() {}
+  virtual void Update() {}
+  virtual void LateUpdate() {}
+  virtual void FixedUpdate() {}
+  virtual void OnDisable() {}
+  virtual void OnDestroy() {}
+  virtual void OnApplicationPause(bool /*paused*/) {}
+  virtual void OnApplicationFocus(bool /*hasFocus*/) {}
+  virtual void OnApplicationQuit() {}
+
+ private:
+  friend class Object;
+  friend class Engine;
+  friend class ComponentRegistry;
+  friend class SceneBuilder;
+  friend class SceneBuilderImpl;
+
+  Object* object_ = nullptr;
+  const ComponentType* type_ = nullptr;
+  bool enabled_ = true;
+  bool awoken_ = false;
+  bool started_ = false;
+  bool startQueued_ = false;
+  bool enableSent_ = false;  // OnEnable ran without a matching OnDisable yet
+  bool destroyPending_ = false;
+  bool destroyed_ = false;
+};
+
+}  // namespace platform

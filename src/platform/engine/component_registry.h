@@ -1,0 +1,57 @@
+#pragma once
+// The component registry: the component types scene files may name, how to make each,
+// and its field table.
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/engine/component.h"
+#include "platform/engine/fields.h"
+
+namespace platform {
+
+struct ComponentType {
+  std::string name;
+  std::type_index type{typeid(void)};
+  std::function<std::unique_ptr<Component>()> create;
+  const FieldTableBase* fields = nullptr;
+};
+
+class ComponentRegistry {
+ public:
+  static ComponentRegistry& Instance();
+
+  template <class T>
+  bool Register(std::string_view name) {
+    static_assert(std::is_base_of_v<Component, T>);
+    ComponentType t;
+    t.name = std::string(name);
+    t.type = std::type_index(typeid(T));
+    t.create = [] { return std::unique_ptr<Component>(new T()); };
+    if constexpr (HasDescribeFields<T>) t.fields = &FieldTableOf<T>();
+    return Add(std::move(t));
+  }
+
+  const ComponentType* Find(std::string_view name) const;
+  const ComponentType* Find(std::type_index type) const;
+  std::vector<const ComponentType*> All() const;
+
+ private:
+  bool Add(ComponentType type);
+  std::vector<std::unique_ptr<ComponentType>> types_;
+  std::unordered_map<std::string, ComponentType*> byName_;
+  std::unordered_map<std::type_index, ComponentType*> byType_;
+};
+
+}  // namespace platform
+
+#define SK_CONCAT_INNER(a, b) a##b
+#define SK_CONCAT(a, b) SK_CONCAT_INNER(a, b)
+// Registers a component type under its unqualified name. Use in the type's namespace.
+#define SK_REGISTER_COMPONENT(T) \
+  [[maybe_unused]] static const bool SK_CONCAT(sk_registered_, __LINE__) = \
+      ::platform::ComponentRegistry::Instance().Register<T>(#T)

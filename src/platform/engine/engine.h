@@ -1,0 +1,184 @@
+#pragma once
+// Engine: owns every object, scene and routine, and runs the frame.
+//
+// Frame order (Frame):
+//   input hooks → fixed steps (as many 0.02 s steps as scaled time allows: FixedUpdate,
+//   physics hooks) → Update of every active component in creation order → routines →
+//   animation hooks → LateUpdate → tween hooks → deferred destroys and finished scene
+//   loads → render hooks.
+// Subsystems of the engine layer (physics, animation, tweens, input, renderer) plug into
+// the frame through hooks; the engine itself knows none of them.
+//
+// One engine is current at a time (the program's, or a test's); the free functions at
+// the end of this header act on it.
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/engine/component.h"
+#include "platform/engine/event.h"
+#include "platform/engine/object.h"
+#include "platform/engine/routine.h"
+#include "platform/engine/scene.h"
+#include "platform/engine/template_ref.h"
+
+namespace platform {
+
+enum class FramePhase { Input = 0, Physics, Animation, Tweens, Render, Count };
+
+class Engine {
+ public:
+  Engine();
+  ~Engine();
+  Engine(const Engine&) = delete;
+  Engine& operator=(const Engine&) = delete;
+
+  static Engine& Current();
+  static bool HasCurrent();
+
+  // Runs one frame of `unscaledDelta` seconds.
+  void Frame(float unscaledDelta);
+  EventToken AddFrameHook(FramePhase phase, std::function<void()> hook);
+  void RemoveFrameHook(FramePhase phase, EventToken token);
+  // At most this many fixed steps run in one frame; the rest of the time is dropped.
+  void SetMaxFixedStepsPerFrame(int steps) { maxFixedSteps_ = steps; }
+
+  // Objects.
+  Object* CreateObject(std::string name, Transform* parent = nullptr);
+  // Destroyed at the end of the frame (or once `delay` seconds of scaled time passed).
+  void Destroy(Object* object, float delay = 0.0f);
+  void Destroy(Component* component, float delay = 0.0f);
+  void DestroyImmediate(Object* object);
+  void DestroyImmediate(Component* component);
+  // Marks a root object (and so its subtree) to survive scene loads.
+  void DontDestroyOnLoad(Object* object);
+  size_t ObjectCount() const { return objects_.size(); }
+  // Every live component in creation order (transforms excluded).
+  const std::vector<Component*>& AllComponents() const { return components_; }
+
+  template <class T>
+  std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
+    std::vector<T*> out;
+    for (Component* c : components_)
+      if (auto* t = dynamic_cast<T*>(c); t && !c->destroyed_ && (includeInactive || c->object_->ActiveInHierarchy()))
+        out.push_back(t);
+    return out;
+  }
+  template <class T>
+  T* FindObjectOfType(bool includeInactive = false) const {
+    for (Component* c : components_)
+      if (auto* t = dynamic_cast<T*>(c); t && !c->destroyed_ && (includeInactive || c->object_->ActiveInHierarchy()))
+        return t;
+    return nullptr;
+  }
+
+  // Templates. Returns the new root object, or nullptr (with the error logged) when the
+  // template is missing or bad. The object goes under `parent`, or into the active scene.
+  Object* Instantiate(const TemplateRef& ref, Transform* parent = nullptr);
+
+  // Scenes.
+  std::shared_ptr<SceneLoadOperation> LoadSceneAsync(const std::string& name,
+                                                     LoadSceneMode mode = LoadSceneMode::Single);
+  // Loads at once (tools and tests). Returns "" or the error.
+  std::string LoadSceneNow(const std::string& name, LoadSceneMode mode = LoadSceneMode::Single);
+  void UnloadScene(Scene* scene);
+  Scene* ActiveScene() const { return activeScene_; }
+  Scene* DontDestroyOnLoadScene() const { return ddolScene_.get(); }
+  std::vector<Scene*> LoadedScenes() const;
+  Scene* FindScene(const std::string& name) const;
+  bool IsLoadingScene() const { return !pendingLoads_.empty(); }
+
+  // Routines.
+  RoutineHandle StartRoutine(Component* owner, Routine routine);
+  void StopRoutine(RoutineHandle handle);
+  void StopRoutinesOf(const Component* owner);
+  bool IsRoutineRunning(RoutineHandle handle) const;
+  size_t RunningRoutineCount() const;
+
+  // Application messages, sent to every awake component.
+  void SendApplicationFocus(bool hasFocus);
+  void SendApplicationPause(bool paused);
+  void SendApplicationQuit();
+  void RequestQuit() { quitRequested_ = true; }
+  bool QuitRequested() const { return quitRequested_; }
+
+ private:
+  friend class Object;
+  friend class Component;
+  friend class Transform;
+  friend class SceneBuilder;
+  friend class SceneBuilderImpl;
+  friend class Scene;
+  friend RoutineTask* detail::CurrentTask();
+
+  Object* NewObject(std::string name, Transform* parent, Scene* scene, bool building);
+  void RegisterComponent(Component* component);
+  void ActivateComponent(Component* component);
+  void DeactivateComponent(Component* component);
+  void QueueStart(Component* component);
+  void RunPendingStarts();
+  void RunFixedSteps();
+  void RunRoutines();
+  void ResumeTask(RoutineTask& task);
+  void CollectFinishedRoutines();
+  void ProcessDestroys();
+  void ProcessSceneLoads();
+  void DestroyObjectNow(Object* object, bool runCallbacks);
+  void DestroyComponentNow(Component* component, bool runCallbacks);
+  void CompactComponents();
+  Scene* NewScene(const std::string& name);
+  // Reads the scene file into `scene`; runs `beforeActivate` once it is known to be good.
+  std::string BuildScene(const std::string& name, Scene* scene, const std::function<void()>& beforeActivate);
+  template <class F>
+  void ForEachAwakeComponent(F&& f);
+
+  std::vector<std::unique_ptr<Object>> objects_;
+  std::vector<Component*> components_;
+  bool componentsNeedCompact_ = false;
+  std::vector<Ref<Component>> pendingStarts_;
+  struct DelayedDestroy {
+    Ref<Object> object;
+    Ref<Component> component;
+    double at;
+  };
+  std::vector<DelayedDestroy> delayedDestroys_;
+  std::vector<Ref<Object>> objectsToDestroy_;
+  std::vector<Ref<Component>> componentsToDestroy_;
+
+  std::vector<std::unique_ptr<Scene>> scenes_;
+  std::unique_ptr<Scene> ddolScene_;
+  Scene* activeScene_ = nullptr;
+  std::vector<std::shared_ptr<SceneLoadOperation>> pendingLoads_;
+
+  std::vector<std::unique_ptr<RoutineTask>> tasks_;
+  uint64_t nextRoutineId_ = 1;
+  RoutineTask* currentTask_ = nullptr;
+  bool inRoutineStep_ = false;
+
+  Event<> hooks_[static_cast<int>(FramePhase::Count)];
+  double fixedAccumulator_ = 0.0;
+  int maxFixedSteps_ = 8;
+  bool quitRequested_ = false;
+  Engine* previous_ = nullptr;
+};
+
+// The engine's static operations, on the current engine.
+inline void Destroy(Object* object, float delay = 0.0f) { Engine::Current().Destroy(object, delay); }
+inline void Destroy(Component* component, float delay = 0.0f) { Engine::Current().Destroy(component, delay); }
+inline void DestroyImmediate(Object* object) { Engine::Current().DestroyImmediate(object); }
+inline void DestroyImmediate(Component* component) { Engine::Current().DestroyImmediate(component); }
+inline void DontDestroyOnLoad(Object* object) { Engine::Current().DontDestroyOnLoad(object); }
+inline Object* Instantiate(const TemplateRef& ref, Transform* parent = nullptr) {
+  return Engine::Current().Instantiate(ref, parent);
+}
+template <class T>
+std::vector<T*> FindObjectsOfType(bool includeInactive = false) {
+  return Engine::Current().FindObjectsOfType<T>(includeInactive);
+}
+template <class T>
+T* FindObjectOfType(bool includeInactive = false) {
+  return Engine::Current().FindObjectOfType<T>(includeInactive);
+}
+
+}  // namespace platform

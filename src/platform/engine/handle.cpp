@@ -1,0 +1,45 @@
+#include "platform/engine/handle.h"
+
+#include <vector>
+
+namespace platform {
+namespace {
+struct Table {
+  std::vector<uint32_t> generations{0};  // slot 0 reserved
+  std::vector<uint32_t> freeSlots;
+};
+Table& GetTable() {
+  static Table table;
+  return table;
+}
+}  // namespace
+
+namespace Handles {
+Handle Allocate() {
+  Table& t = GetTable();
+  uint32_t index;
+  if (!t.freeSlots.empty()) {
+    index = t.freeSlots.back();
+    t.freeSlots.pop_back();
+  } else {
+    index = static_cast<uint32_t>(t.generations.size());
+    t.generations.push_back(1);
+  }
+  return Handle{index, t.generations[index]};
+}
+
+void Release(Handle handle) {
+  Table& t = GetTable();
+  if (!IsAlive(handle)) return;
+  t.generations[handle.index] += 1;
+  t.freeSlots.push_back(handle.index);
+}
+
+bool IsAlive(Handle handle) {
+  const Table& t = GetTable();
+  return handle.index != 0 && handle.index < t.generations.size() &&
+         t.generations[handle.index] == handle.generation;
+}
+}  // namespace Handles
+
+}  // namespace platform

@@ -1,0 +1,130 @@
+#pragma once
+// Object: an engine object with a name, an active flag, a layer, a Transform and the
+// components attached to it. Objects are owned by the engine and live in a scene; make
+// them with Object::Create, Instantiate or a scene file, end them with Destroy.
+#include <memory>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <vector>
+
+#include "platform/engine/component.h"
+#include "platform/engine/engine_object.h"
+#include "platform/engine/transform.h"
+
+namespace platform {
+
+class Scene;
+
+class Object final : public EngineObject {
+ public:
+  // A new empty object, active, in the active scene (or under `parent`, in its scene).
+  static Object* Create(std::string name, Transform* parent = nullptr);
+
+  const std::string& Name() const { return name_; }
+  void SetName(std::string name) { name_ = std::move(name); }
+
+  bool ActiveSelf() const { return activeSelf_; }
+  bool ActiveInHierarchy() const { return activeInHierarchy_; }
+  // Activating runs Awake (first time), OnEnable and queues Start for the components of
+  // every object that becomes active in the hierarchy; deactivating runs OnDisable and
+  // stops their routines.
+  void SetActive(bool active);
+
+  int Layer() const { return layer_; }
+  void SetLayer(int layer) { layer_ = layer; }
+
+  Transform& GetTransform() { return *transform_; }
+  const Transform& GetTransform() const { return *transform_; }
+  // The scene of the object's root.
+  Scene* GetScene() const;
+
+  template <class T>
+  T* AddComponent() {
+    static_assert(std::is_base_of_v<Component, T>);
+    return static_cast<T*>(AddComponent(std::make_unique<T>()));
+  }
+  Component* AddComponent(std::unique_ptr<Component> component);
+
+  template <class T>
+  T* GetComponent() const {
+    for (const auto& c : components_)
+      if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyed_) return t;
+    return nullptr;
+  }
+  template <class T>
+  std::vector<T*> GetComponents() const {
+    std::vector<T*> out;
+    for (const auto& c : components_)
+      if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyed_) out.push_back(t);
+    return out;
+  }
+  // Depth-first from this object; inactive objects only when includeInactive.
+  template <class T>
+  T* GetComponentInChildren(bool includeInactive = false) const;
+  template <class T>
+  std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
+  template <class T>
+  T* GetComponentInParent() const;
+
+  const std::vector<std::unique_ptr<Component>>& Components() const { return components_; }
+  bool IsDestroyPending() const { return destroyPending_; }
+
+ private:
+  friend class Engine;
+  friend class Scene;
+  friend class Transform;
+  friend class Component;
+  friend class SceneBuilder;
+  friend class SceneBuilderImpl;
+  explicit Object(std::string name);
+
+  // Recomputes activeInHierarchy for this subtree and runs the enable/disable steps.
+  void RefreshActiveInHierarchy(bool parentActive);
+
+  std::string name_;
+  bool activeSelf_ = true;
+  bool activeInHierarchy_ = false;
+  int layer_ = 0;
+  Scene* scene_ = nullptr;  // set on roots; children use their root's
+  Transform* transform_ = nullptr;
+  std::vector<std::unique_ptr<Component>> components_;
+  bool destroyPending_ = false;
+  bool building_ = false;  // being read from a file: no lifecycle steps yet
+  bool dead_ = false;      // deleted at the end of the current destroy
+};
+
+template <class T>
+T* Component::GetComponent() const {
+  return object_->GetComponent<T>();
+}
+
+template <class T>
+T* Object::GetComponentInChildren(bool includeInactive) const {
+  if (!includeInactive && !activeInHierarchy_) return nullptr;
+  if (T* t = GetComponent<T>()) return t;
+  for (Transform* child : transform_->Children())
+    if (T* t = child->GetObject().GetComponentInChildren<T>(includeInactive)) return t;
+  return nullptr;
+}
+
+template <class T>
+std::vector<T*> Object::GetComponentsInChildren(bool includeInactive) const {
+  std::vector<T*> out;
+  auto visit = [&](auto&& self, const Object& o) -> void {
+    if (!includeInactive && !o.activeInHierarchy_) return;
+    for (T* t : o.GetComponents<T>()) out.push_back(t);
+    for (Transform* child : o.transform_->Children()) self(self, child->GetObject());
+  };
+  visit(visit, *this);
+  return out;
+}
+
+template <class T>
+T* Object::GetComponentInParent() const {
+  for (const Transform* t = transform_; t; t = t->Parent())
+    if (T* c = t->GetObject().GetComponent<T>()) return c;
+  return nullptr;
+}
+
+}  // namespace platform

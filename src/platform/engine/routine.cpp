@@ -1,0 +1,193 @@
+#include "platform/engine/routine.h"
+
+#include <algorithm>
+#include <exception>
+#include <string>
+
+#include "platform/engine/engine.h"
+#include "platform/engine/log.h"
+#include "platform/engine/time.h"
+
+namespace platform {
+
+Routine& Routine::operator=(Routine&& other) noexcept {
+  if (this != &other) {
+    if (handle_) handle_.destroy();
+    handle_ = std::exchange(other.handle_, {});
+  }
+  return *this;
+}
+
+Routine::~Routine() {
+  if (handle_) handle_.destroy();
+}
+
+void Routine::promise_type::unhandled_exception() {
+  std::string what = "unknown exception";
+  try {
+    throw;
+  } catch (const std::exception& e) {
+    what = e.what();
+  } catch (...) {
+  }
+  Log::Error("A routine stopped with an exception: " + what);
+  if (task) task->stopped = true;
+}
+
+coro::coroutine_handle<> Routine::FinalAwaiter::await_suspend(Handle h) noexcept {
+  auto& promise = h.promise();
+  if (promise.continuation) return promise.continuation;
+  if (promise.task) {
+    promise.task->resume = {};
+    promise.task->wait = WaitKind::None;
+  }
+  return coro::noop_coroutine();
+}
+
+coro::coroutine_handle<> Routine::Awaiter::await_suspend(coro::coroutine_handle<> parent) noexcept {
+  child.promise().continuation = parent;
+  child.promise().task = detail::CurrentTask();
+  return child;
+}
+
+bool RoutineHandle::IsRunning() const {
+  return id != 0 && Engine::HasCurrent() && Engine::Current().IsRoutineRunning(*this);
+}
+
+namespace detail {
+RoutineTask* CurrentTask() { return Engine::HasCurrent() ? Engine::Current().currentTask_ : nullptr; }
+
+void SuspendCurrent(coro::coroutine_handle<> h, WaitKind kind) {
+  RoutineTask* task = CurrentTask();
+  if (!task) {
+    Log::Error("A routine waited outside the engine's routine step; it will not resume.");
+    return;
+  }
+  task->resume = h;
+  task->wait = kind;
+  task->waitFrame = Time::FrameCount();
+}
+}  // namespace detail
+
+void Seconds::await_suspend(coro::coroutine_handle<> h) const {
+  detail::SuspendCurrent(h, WaitKind::ScaledTime);
+  if (RoutineTask* task = detail::CurrentTask()) task->waitUntil = Time::TimeSinceStart() + seconds;
+}
+
+void SecondsRealtime::await_suspend(coro::coroutine_handle<> h) const {
+  detail::SuspendCurrent(h, WaitKind::RealTime);
+  if (RoutineTask* task = detail::CurrentTask()) task->waitUntil = Time::UnscaledTime() + seconds;
+}
+
+void Until::await_suspend(coro::coroutine_handle<> h) {
+  detail::SuspendCurrent(h, WaitKind::Until);
+  if (RoutineTask* task = detail::CurrentTask()) task->predicate = std::move(predicate);
+}
+
+void RoutineHandleAwaiter::await_suspend(coro::coroutine_handle<> h) const {
+  if (!target) {
+    detail::SuspendCurrent(h, WaitKind::NextFrame);
+    return;
+  }
+  detail::SuspendCurrent(h, WaitKind::Routine);
+  if (RoutineTask* task = detail::CurrentTask()) task->waitRoutine = target.id;
+}
+
+// ---- the engine's side ----
+
+RoutineHandle Engine::StartRoutine(Component* owner, Routine routine) {
+  Routine::Handle root = routine.Release();
+  if (!root) return {};
+  auto task = std::make_unique<RoutineTask>();
+  task->id = nextRoutineId_++;
+  task->owner = owner;
+  task->root = root;
+  task->resume = root;
+  root.promise().task = task.get();
+  RoutineTask* t = task.get();
+  tasks_.push_back(std::move(task));
+  const RoutineHandle handle{t->id};
+  ResumeTask(*t);
+  CollectFinishedRoutines();
+  return handle;
+}
+
+void Engine::ResumeTask(RoutineTask& task) {
+  RoutineTask* previous = currentTask_;
+  currentTask_ = &task;
+  task.running = true;
+  task.wait = WaitKind::None;
+  task.predicate = nullptr;
+  auto h = task.resume;
+  task.resume = {};
+  h.resume();
+  task.running = false;
+  currentTask_ = previous;
+}
+
+void Engine::StopRoutine(RoutineHandle handle) {
+  for (auto& task : tasks_)
+    if (task->id == handle.id) task->stopped = true;
+  CollectFinishedRoutines();
+}
+
+void Engine::StopRoutinesOf(const Component* owner) {
+  bool any = false;
+  for (auto& task : tasks_) {
+    if (task->owner == owner && !task->stopped) {
+      task->stopped = true;
+      any = true;
+    }
+  }
+  if (any) CollectFinishedRoutines();
+}
+
+bool Engine::IsRoutineRunning(RoutineHandle handle) const {
+  for (const auto& task : tasks_)
+    if (task->id == handle.id) return !task->stopped && !task->root.done();
+  return false;
+}
+
+size_t Engine::RunningRoutineCount() const {
+  size_t n = 0;
+  for (const auto& task : tasks_) n += !task->stopped && !task->root.done();
+  return n;
+}
+
+void Engine::CollectFinishedRoutines() {
+  // The routine step walks the list by index; it collects once at its end.
+  if (inRoutineStep_) return;
+  // A task on the stack (running, or an outer task resuming a nested start) is kept
+  // until it has suspended.
+  std::erase_if(tasks_, [](std::unique_ptr<RoutineTask>& task) {
+    if (task->running) return false;
+    if (task->stopped || task->root.done()) {
+      task->root.destroy();
+      return true;
+    }
+    return false;
+  });
+}
+
+void Engine::RunRoutines() {
+  const int64_t frame = Time::FrameCount();
+  inRoutineStep_ = true;
+  for (size_t i = 0; i < tasks_.size(); ++i) {
+    RoutineTask& task = *tasks_[i];
+    if (task.stopped || task.running || !task.resume || task.waitFrame >= frame) continue;
+    bool ready = false;
+    switch (task.wait) {
+      case WaitKind::None:
+      case WaitKind::NextFrame: ready = true; break;
+      case WaitKind::ScaledTime: ready = Time::TimeSinceStart() >= task.waitUntil - 1e-9; break;
+      case WaitKind::RealTime: ready = Time::UnscaledTime() >= task.waitUntil - 1e-9; break;
+      case WaitKind::Until: ready = !task.predicate || task.predicate(); break;
+      case WaitKind::Routine: ready = !IsRoutineRunning(RoutineHandle{task.waitRoutine}); break;
+    }
+    if (ready && !task.stopped) ResumeTask(task);
+  }
+  inRoutineStep_ = false;
+  CollectFinishedRoutines();
+}
+
+}  // namespace platform

@@ -1,0 +1,149 @@
+#pragma once
+// Routines: work that waits across frames, written as C++20 coroutines.
+//
+//   Routine FadeThenLoad(Fader& f) {
+//     co_await Seconds(0.25f);          // scaled time
+//     co_await Until([&] { return f.Done(); });
+//     co_await LoadSomething();         // another routine, run to its end
+//     co_await NextFrame();
+//   }
+//   component.StartRoutine(FadeThenLoad(fader));
+//
+// A started routine runs at once up to its first wait, then is resumed by the engine in
+// the routine step of each frame (after Update) once its wait is over. A routine belongs
+// to the component that started it and stops when that component is destroyed or its
+// object leaves the active hierarchy. Waiting never resumes in the frame it began, except
+// for Until and awaiting a routine, which continue at once when already satisfied.
+#include <cstdint>
+#include <functional>
+#include <utility>
+
+#include "platform/engine/coroutine_compat.h"
+
+namespace platform {
+
+class Component;
+struct RoutineTask;
+
+class [[nodiscard]] Routine {
+ public:
+  struct promise_type;
+  using Handle = coro::coroutine_handle<promise_type>;
+
+  struct FinalAwaiter {
+    bool await_ready() noexcept { return false; }
+    coro::coroutine_handle<> await_suspend(Handle h) noexcept;
+    void await_resume() noexcept {}
+  };
+
+  struct promise_type {
+    coro::coroutine_handle<> continuation;  // the routine awaiting this one, if any
+    RoutineTask* task = nullptr;
+    Routine get_return_object() { return Routine(Handle::from_promise(*this)); }
+    coro::suspend_always initial_suspend() noexcept { return {}; }
+    FinalAwaiter final_suspend() noexcept { return {}; }
+    void return_void() {}
+    void unhandled_exception();
+  };
+
+  Routine() = default;
+  Routine(Routine&& other) noexcept : handle_(std::exchange(other.handle_, {})) {}
+  Routine& operator=(Routine&& other) noexcept;
+  ~Routine();
+
+  bool Valid() const { return static_cast<bool>(handle_); }
+  bool Done() const { return !handle_ || handle_.done(); }
+
+  // Awaiting a routine from a routine runs it to its end first.
+  struct Awaiter {
+    Handle child;
+    bool await_ready() const noexcept { return !child || child.done(); }
+    coro::coroutine_handle<> await_suspend(coro::coroutine_handle<> parent) noexcept;
+    void await_resume() const noexcept {}
+  };
+  Awaiter operator co_await() && noexcept { return Awaiter{handle_}; }
+  Awaiter operator co_await() & noexcept { return Awaiter{handle_}; }
+
+  // Engine side: hands the coroutine over to a task.
+  Handle Release() { return std::exchange(handle_, {}); }
+
+ private:
+  explicit Routine(Handle handle) : handle_(handle) {}
+  Handle handle_;
+};
+
+// Identifies a started routine; awaiting it waits until it ends (an empty handle resumes
+// on the next frame).
+struct RoutineHandle {
+  uint64_t id = 0;
+  explicit operator bool() const { return id != 0; }
+  bool operator==(const RoutineHandle&) const = default;
+  // Whether the routine is still running.
+  bool IsRunning() const;
+};
+
+// What a routine can wait for.
+enum class WaitKind { None, NextFrame, ScaledTime, RealTime, Until, Routine };
+
+struct RoutineTask {
+  uint64_t id = 0;
+  Component* owner = nullptr;
+  Routine::Handle root;
+  coro::coroutine_handle<> resume;  // the innermost suspended routine
+  WaitKind wait = WaitKind::None;
+  int64_t waitFrame = 0;
+  double waitUntil = 0.0;
+  std::function<bool()> predicate;
+  uint64_t waitRoutine = 0;
+  bool running = false;
+  bool stopped = false;
+};
+
+namespace detail {
+RoutineTask* CurrentTask();
+void SuspendCurrent(coro::coroutine_handle<> h, WaitKind kind);
+}  // namespace detail
+
+struct NextFrame {
+  bool await_ready() const noexcept { return false; }
+  void await_suspend(coro::coroutine_handle<> h) const { detail::SuspendCurrent(h, WaitKind::NextFrame); }
+  void await_resume() const noexcept {}
+};
+
+// Waits `seconds` of scaled game time (paused while the time scale is 0).
+struct Seconds {
+  float seconds;
+  explicit Seconds(float s) : seconds(s) {}
+  bool await_ready() const noexcept { return false; }
+  void await_suspend(coro::coroutine_handle<> h) const;
+  void await_resume() const noexcept {}
+};
+
+// Waits `seconds` of unscaled time.
+struct SecondsRealtime {
+  float seconds;
+  explicit SecondsRealtime(float s) : seconds(s) {}
+  bool await_ready() const noexcept { return false; }
+  void await_suspend(coro::coroutine_handle<> h) const;
+  void await_resume() const noexcept {}
+};
+
+// Waits until the predicate holds; checked at once and then once per frame.
+struct Until {
+  std::function<bool()> predicate;
+  explicit Until(std::function<bool()> p) : predicate(std::move(p)) {}
+  bool await_ready() const { return predicate(); }
+  void await_suspend(coro::coroutine_handle<> h);
+  void await_resume() const noexcept {}
+};
+
+// Awaiting a RoutineHandle waits until that routine has ended.
+struct RoutineHandleAwaiter {
+  RoutineHandle target;
+  bool await_ready() const noexcept { return target && !target.IsRunning(); }
+  void await_suspend(coro::coroutine_handle<> h) const;
+  void await_resume() const noexcept {}
+};
+inline RoutineHandleAwaiter operator co_await(RoutineHandle handle) { return {handle}; }
+
+}  // namespace platform

@@ -1,0 +1,422 @@
+#include "platform/engine/scene_builder.h"
+
+#include <unordered_map>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/engine/component_registry.h"
+#include "platform/engine/content.h"
+#include "platform/engine/engine.h"
+#include "platform/engine/log.h"
+
+namespace platform {
+
+using nlohmann::json;
+
+namespace {
+
+struct Target {
+  Object* object = nullptr;
+  Component* component = nullptr;
+};
+
+struct BuildState {
+  std::vector<std::string> errors;
+  std::vector<ReadContext::PendingReference> references;
+  std::unordered_map<std::string, Target> ids;
+  std::vector<Object*> roots;  // top-level objects made by this build
+  std::vector<std::string> templateStack;
+  Scene* scene = nullptr;
+  int anonymousInstances = 0;
+};
+
+std::string Shown(const json& j) {
+  std::string text = j.dump();
+  return text.size() > 60 ? text.substr(0, 57) + "..." : text;
+}
+
+}  // namespace
+
+class SceneBuilderImpl {
+ public:
+  explicit SceneBuilderImpl(Engine& engine) : engine_(engine) {}
+
+  Object* BuildObject(const json& j, Transform* parent, const std::string& scope, const std::string& file,
+                      const std::string& parentPath, BuildState& state);
+  void ApplyPlacement(const json& j, Object& o, const std::string& where, BuildState& state);
+  void ResolveReferences(BuildState& state);
+  void Discard(BuildState& state);
+  void Activate(BuildState& state);
+  bool BuildFromTemplate(const std::string& name, Transform* parent, const std::string& scope,
+                         const std::string& where, const std::string& parentPath, BuildState& state, Object** out);
+
+ private:
+  void RegisterId(const std::string& id, Target target, const std::string& where, BuildState& state) {
+    if (state.ids.count(id)) {
+      state.errors.push_back(where + ": id \"" + id + "\" is used twice");
+      return;
+    }
+    state.ids[id] = target;
+  }
+  Engine& engine_;
+};
+
+static const char* kObjectKeys[] = {"name", "id", "active", "layer", "position", "rotation",
+                                    "scale", "components", "children"};
+static const char* kInstanceKeys[] = {"template", "id", "name", "active", "layer", "position",
+                                      "rotation", "scale", "overrides", "children"};
+
+template <size_t N>
+static bool KnownKey(const std::string& key, const char* (&keys)[N]) {
+  for (const char* k : keys)
+    if (key == k) return true;
+  return false;
+}
+
+void SceneBuilderImpl::ApplyPlacement(const json& j, Object& o, const std::string& where, BuildState& state) {
+  auto vec3 = [&](const char* key, auto apply) {
+    if (!j.contains(key)) return;
+    const json& v = j[key];
+    if (!v.is_array() || v.size() != 3 || !v[0].is_number() || !v[1].is_number() || !v[2].is_number()) {
+      state.errors.push_back(where + ", field \"" + key + "\": expected [x, y, z], got " + Shown(v));
+      return;
+    }
+    apply(Vector3(v[0].get<float>(), v[1].get<float>(), v[2].get<float>()));
+  };
+  Transform& t = o.GetTransform();
+  vec3("position", [&](Vector3 v) { t.SetLocalPosition(v); });
+  vec3("rotation", [&](Vector3 v) { t.SetLocalRotation(Quaternion::Euler(v)); });
+  vec3("scale", [&](Vector3 v) { t.SetLocalScale(v); });
+  if (j.contains("active")) {
+    if (j["active"].is_boolean()) o.activeSelf_ = j["active"].get<bool>();
+    else state.errors.push_back(where + ", field \"active\": expected true or false, got " + Shown(j["active"]));
+  }
+  if (j.contains("layer")) {
+    if (j["layer"].is_number_integer() && j["layer"].get<long long>() >= 0 && j["layer"].get<long long>() < 32)
+      o.SetLayer(j["layer"].get<int>());
+    else state.errors.push_back(where + ", field \"layer\": expected a layer number 0..31, got " + Shown(j["layer"]));
+  }
+  if (j.contains("name")) {
+    if (j["name"].is_string()) o.SetName(j["name"].get<std::string>());
+    else state.errors.push_back(where + ", field \"name\": expected a string, got " + Shown(j["name"]));
+  }
+}
+
+bool SceneBuilderImpl::BuildFromTemplate(const std::string& name, Transform* parent, const std::string& scope,
+                                         const std::string& where, const std::string& parentPath,
+                                         BuildState& state, Object** out) {
+  *out = nullptr;
+  if (!Content::TemplateExists(name)) {
+    state.errors.push_back(where + ": no template named \"" + name + "\" (looked for " +
+                           Content::DisplayPath(Content::TemplatePath(name)) + ")");
+    return false;
+  }
+  for (const auto& open : state.templateStack) {
+    if (open == name) {
+      state.errors.push_back(where + ": template \"" + name + "\" contains itself");
+      return false;
+    }
+  }
+  std::string error;
+  auto doc = Content::LoadJson(Content::TemplatePath(name), error);
+  if (!doc) {
+    state.errors.push_back(error);
+    return false;
+  }
+  if (!doc->is_object()) {
+    state.errors.push_back(Content::DisplayPath(Content::TemplatePath(name)) + ": a template is one object, got " + Shown(*doc));
+    return false;
+  }
+  state.templateStack.push_back(name);
+  *out = BuildObject(*doc, parent, scope, Content::DisplayPath(Content::TemplatePath(name)), parentPath, state);
+  state.templateStack.pop_back();
+  return *out != nullptr;
+}
+
+Object* SceneBuilderImpl::BuildObject(const json& j, Transform* parent, const std::string& scope,
+                                      const std::string& file, const std::string& parentPath, BuildState& state) {
+  if (!j.is_object()) {
+    state.errors.push_back(file + ": under \"" + parentPath + "\": expected an object, got " + Shown(j));
+    return nullptr;
+  }
+  const bool isInstance = j.contains("template");
+  std::string name = j.contains("name") && j["name"].is_string() ? j["name"].get<std::string>() : "";
+  std::string path = parentPath.empty() ? name : parentPath + "/" + name;
+  std::string where = file + ": object \"" + path + "\"";
+  for (const auto& [key, value] : j.items()) {
+    if (!(isInstance ? KnownKey(key, kInstanceKeys) : KnownKey(key, kObjectKeys)))
+      state.errors.push_back(where + ": unknown key \"" + key + "\"");
+  }
+  std::string id;
+  if (j.contains("id")) {
+    if (j["id"].is_string() && !j["id"].get<std::string>().empty()) id = j["id"].get<std::string>();
+    else state.errors.push_back(where + ", field \"id\": expected a non-empty string, got " + Shown(j["id"]));
+  }
+
+  Object* o = nullptr;
+  if (isInstance) {
+    if (!j["template"].is_string()) {
+      state.errors.push_back(where + ", field \"template\": expected a template name, got " + Shown(j["template"]));
+      return nullptr;
+    }
+    const std::string instanceScope =
+        scope + (id.empty() ? "#" + std::to_string(++state.anonymousInstances) : id) + "/";
+    if (!BuildFromTemplate(j["template"].get<std::string>(), parent, instanceScope, where, parentPath, state, &o))
+      return nullptr;
+    if (name.empty()) {
+      name = o->Name();
+      path = parentPath.empty() ? name : parentPath + "/" + name;
+      where = file + ": object \"" + path + "\"";
+    }
+  } else {
+    o = engine_.NewObject(name, parent, state.scene, true);
+  }
+  if (!parent) state.roots.push_back(o);
+  if (!id.empty()) RegisterId(scope + id, Target{o, nullptr}, where, state);
+  ApplyPlacement(j, *o, where, state);
+
+  if (!isInstance && j.contains("components")) {
+    const json& list = j["components"];
+    if (!list.is_array()) {
+      state.errors.push_back(where + ", field \"components\": expected a list, got " + Shown(list));
+    } else {
+      for (const json& cj : list) {
+        if (!cj.is_object() || !cj.contains("type") || !cj["type"].is_string()) {
+          state.errors.push_back(where + ": a component needs a \"type\" name, got " + Shown(cj));
+          continue;
+        }
+        const std::string typeName = cj["type"].get<std::string>();
+        const ComponentType* type = ComponentRegistry::Instance().Find(typeName);
+        if (!type || typeName == "Transform") {
+          state.errors.push_back(where + ": unknown component type \"" + typeName + "\"" +
+                                 (typeName == "Transform" ? " (every object has one: set position, rotation, scale)" : ""));
+          continue;
+        }
+        std::unique_ptr<Component> made = type->create();
+        made->type_ = type;
+        Component* c = o->AddComponent(std::move(made));
+        ReadContext ctx;
+        ctx.file = file;
+        ctx.objectPath = path;
+        ctx.componentType = typeName;
+        ctx.idScope = scope;
+        ctx.errors = &state.errors;
+        ctx.references = &state.references;
+        for (const auto& [key, value] : cj.items()) {
+          if (key == "type") continue;
+          if (key == "id") {
+            if (value.is_string() && !value.get<std::string>().empty())
+              RegisterId(scope + value.get<std::string>(), Target{o, c}, ctx.Location(), state);
+            else ctx.Error("\"id\" must be a non-empty string, got " + Shown(value));
+          } else if (key == "enabled") {
+            if (value.is_boolean()) c->enabled_ = value.get<bool>();
+            else ctx.Error("\"enabled\" must be true or false, got " + Shown(value));
+          } else if (key == "fields") {
+            if (!value.is_object()) ctx.Error("\"fields\" must be an object, got " + Shown(value));
+            else if (type->fields) type->fields->ReadAll(c, value, ctx);
+            else if (!value.empty()) ctx.Error("this component type has no configured fields");
+          } else {
+            ctx.Error("unknown key \"" + key + "\" (a component has type, id, enabled, fields)");
+          }
+        }
+      }
+    }
+  }
+
+  if (isInstance && j.contains("overrides")) {
+    const json& list = j["overrides"];
+    if (!list.is_array()) {
+      state.errors.push_back(where + ", field \"overrides\": expected a list, got " + Shown(list));
+    } else {
+      for (const json& ov : list) {
+        if (!ov.is_object() || !ov.contains("component") || !ov["component"].is_string() ||
+            (ov.contains("object") && !ov["object"].is_string()) || !ov.contains("fields") || !ov["fields"].is_object()) {
+          state.errors.push_back(where + ": an override is {\"object\": path, \"component\": type, \"fields\": {...}}, got " + Shown(ov));
+          continue;
+        }
+        const std::string targetPath = ov.value("object", std::string());
+        Transform* target = targetPath.empty() ? &o->GetTransform() : o->GetTransform().Find(targetPath);
+        if (!target) {
+          state.errors.push_back(where + ": override names no object \"" + targetPath + "\" in the template");
+          continue;
+        }
+        const std::string typeName = ov["component"].get<std::string>();
+        Component* c = nullptr;
+        for (const auto& comp : target->GetObject().Components())
+          if (comp->TypeName() == typeName) {
+            c = comp.get();
+            break;
+          }
+        ReadContext ctx;
+        ctx.file = file;
+        ctx.objectPath = path + (targetPath.empty() ? "" : "/" + targetPath);
+        ctx.componentType = typeName;
+        ctx.idScope = scope;
+        ctx.errors = &state.errors;
+        ctx.references = &state.references;
+        if (!c) {
+          ctx.Error("the template's object has no such component to override");
+          continue;
+        }
+        if (c->Type() && c->Type()->fields) c->Type()->fields->ReadAll(c, ov["fields"], ctx);
+        else if (!ov["fields"].empty()) ctx.Error("this component type has no configured fields");
+      }
+    }
+  }
+
+  if (j.contains("children")) {
+    const json& list = j["children"];
+    if (!list.is_array()) {
+      state.errors.push_back(where + ", field \"children\": expected a list, got " + Shown(list));
+    } else {
+      for (const json& child : list) BuildObject(child, &o->GetTransform(), scope, file, path, state);
+    }
+  }
+  return o;
+}
+
+void SceneBuilderImpl::ResolveReferences(BuildState& state) {
+  for (auto& ref : state.references) {
+    auto it = state.ids.find(ref.id);
+    if (it == state.ids.end()) {
+      state.errors.push_back(ref.where + ": no object or component has the id \"" + ref.id + "\"");
+      continue;
+    }
+    const std::string problem = ref.assign(it->second.object, it->second.component);
+    if (!problem.empty()) state.errors.push_back(ref.where + ": reference \"" + ref.id + "\" " + problem);
+  }
+}
+
+void SceneBuilderImpl::Discard(BuildState& state) {
+  for (Object* root : state.roots) engine_.DestroyObjectNow(root, false);
+  state.roots.clear();
+}
+
+void SceneBuilderImpl::Activate(BuildState& state) {
+  // Every object of the file exists and is configured. First every object takes its
+  // place in the active hierarchy (so lookups during Awake see the whole file, as in a
+  // loaded scene), then the components come alive, parents first, in file order.
+  std::vector<Object*> all;
+  for (Object* root : state.roots) {
+    all.push_back(root);
+    for (size_t i = all.size() - 1; i < all.size(); ++i)
+      for (Transform* child : all[i]->GetTransform().Children()) all.push_back(&child->GetObject());
+  }
+  for (Object* o : all) {
+    o->building_ = false;
+    const Transform* parent = o->GetTransform().Parent();
+    o->activeInHierarchy_ = o->activeSelf_ && (parent ? parent->GetObject().ActiveInHierarchy() : true);
+  }
+  std::vector<Ref<Object>> alive(all.begin(), all.end());
+  for (auto& ref : alive) {
+    Object* o = ref.Get();
+    if (!o || !o->ActiveInHierarchy()) continue;
+    for (size_t i = 0; i < o->components_.size(); ++i) {
+      if (!o->ActiveInHierarchy()) break;
+      engine_.ActivateComponent(o->components_[i].get());
+      if (!ref.Get()) break;
+    }
+  }
+}
+
+// ---- engine entry points ----
+
+std::string Engine::BuildScene(const std::string& name, Scene* scene, const std::function<void()>& beforeActivate) {
+  if (!Content::SceneExists(name)) {
+    return "Scene \"" + name + "\" does not exist (looked for " + Content::DisplayPath(Content::ScenePath(name)) + ")";
+  }
+  std::string error;
+  auto doc = Content::LoadJson(Content::ScenePath(name), error);
+  if (!doc) return error;
+  const std::string file = Content::DisplayPath(Content::ScenePath(name));
+  BuildState state;
+  state.scene = scene;
+  SceneBuilderImpl builder(*this);
+  if (!doc->is_object() || !doc->contains("objects") || !(*doc)["objects"].is_array()) {
+    return file + ": a scene is {\"objects\": [...]}";
+  }
+  for (const auto& [key, value] : doc->items())
+    if (key != "objects") state.errors.push_back(file + ": unknown key \"" + key + "\"");
+  for (const json& o : (*doc)["objects"]) builder.BuildObject(o, nullptr, "", file, "", state);
+  builder.ResolveReferences(state);
+  if (!state.errors.empty()) {
+    builder.Discard(state);
+    std::string all = "Scene \"" + name + "\" failed to load:";
+    for (const auto& e : state.errors) all += "\n  " + e;
+    return all;
+  }
+  if (beforeActivate) beforeActivate();
+  builder.Activate(state);
+  return "";
+}
+
+Object* Engine::Instantiate(const TemplateRef& ref, Transform* parent) {
+  if (ref.Empty()) {
+    Log::Error("Instantiate was given an empty template.");
+    return nullptr;
+  }
+  BuildState state;
+  state.scene = parent ? nullptr : activeScene_;
+  SceneBuilderImpl builder(*this);
+  Object* root = nullptr;
+  builder.BuildFromTemplate(ref.name, parent, "", "Instantiate(\"" + ref.name + "\")",
+                            parent ? detail::ObjectPathOf(parent->GetObject()) : "", state, &root);
+  if (root && parent) state.roots.push_back(root);
+  builder.ResolveReferences(state);
+  if (!state.errors.empty()) {
+    builder.Discard(state);
+    std::string all = "Template \"" + ref.name + "\" failed to instantiate:";
+    for (const auto& e : state.errors) all += "\n  " + e;
+    Log::Error(all);
+    return nullptr;
+  }
+  builder.Activate(state);
+  return root;
+}
+
+namespace {
+// Builds into a scratch engine so nothing of the caller's world is touched.
+std::vector<std::string> CheckInScratch(const std::function<std::vector<std::string>(Engine&)>& build) {
+  Engine scratch;
+  return build(scratch);
+}
+}  // namespace
+
+std::vector<std::string> SceneBuilder::CheckScene(const std::string& sceneName) {
+  return CheckInScratch([&](Engine& engine) {
+    std::vector<std::string> errors;
+    if (!Content::SceneExists(sceneName)) {
+      errors.push_back("Scene \"" + sceneName + "\" does not exist");
+      return errors;
+    }
+    std::string error;
+    auto doc = Content::LoadJson(Content::ScenePath(sceneName), error);
+    if (!doc) return std::vector<std::string>{error};
+    const std::string file = Content::DisplayPath(Content::ScenePath(sceneName));
+    if (!doc->is_object() || !doc->contains("objects") || !(*doc)["objects"].is_array())
+      return std::vector<std::string>{file + ": a scene is {\"objects\": [...]}"};
+    BuildState state;
+    state.scene = nullptr;
+    SceneBuilderImpl builder(engine);
+    for (const auto& [key, value] : doc->items())
+      if (key != "objects") state.errors.push_back(file + ": unknown key \"" + key + "\"");
+    for (const json& o : (*doc)["objects"]) builder.BuildObject(o, nullptr, "", file, "", state);
+    builder.ResolveReferences(state);
+    builder.Discard(state);
+    return state.errors;
+  });
+}
+
+std::vector<std::string> SceneBuilder::CheckTemplate(const std::string& templateName) {
+  return CheckInScratch([&](Engine& engine) {
+    BuildState state;
+    SceneBuilderImpl builder(engine);
+    Object* root = nullptr;
+    builder.BuildFromTemplate(templateName, nullptr, "", "template \"" + templateName + "\"", "", state, &root);
+    builder.ResolveReferences(state);
+    builder.Discard(state);
+    return state.errors;
+  });
+}
+
+}  // namespace platform

@@ -1,0 +1,232 @@
+// Objects, components and their lifecycle: the order of the engine's calls, activation,
+// destruction and weak references.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/engine/component_registry.h"
+#include "platform/engine/engine.h"
+#include "platform/engine/log.h"
+#include "platform/engine/time.h"
+#include "support/engine_fixture.h"
+
+namespace lifecycletest {
+using namespace platform;
+
+std::vector<std::string> g_calls;
+
+// Records every engine call as "<name>.<step>".
+class Recorder : public Component {
+ public:
+  std::string label = "r";
+  Object* spawnOnUpdate = nullptr;
+  bool destroySelfOnUpdate = false;
+  void Awake() override { g_calls.push_back(label + ".Awake"); }
+  void OnEnable() override { g_calls.push_back(label + ".OnEnable"); }
+  void Start() override { g_calls.push_back(label + ".Start"); }
+  void Update() override {
+    g_calls.push_back(label + ".Update");
+    if (destroySelfOnUpdate) Destroy(&GetObject());
+  }
+  void LateUpdate() override { g_calls.push_back(label + ".LateUpdate"); }
+  void FixedUpdate() override { g_calls.push_back(label + ".FixedUpdate"); }
+  void OnDisable() override { g_calls.push_back(label + ".OnDisable"); }
+  void OnDestroy() override { g_calls.push_back(label + ".OnDestroy"); }
+  void OnApplicationFocus(bool focus) override { g_calls.push_back(label + (focus ? ".Focus" : ".Unfocus")); }
+  void OnApplicationQuit() override { g_calls.push_back(label + ".Quit"); }
+};
+
+// Adds a Recorder to a new object the first time it updates.
+class Spawner : public Component {
+ public:
+  void Update() override {
+    if (done) return;
+    done = true;
+    Object* o = Object::Create("spawned");
+    o->AddComponent<Recorder>()->label = "s";
+  }
+  bool done = false;
+};
+
+class LifecycleTest : public testsupport::EngineTest {
+ protected:
+  LifecycleTest() { g_calls.clear(); }
+  Recorder* Make(const std::string& label, Transform* parent = nullptr) {
+    Object* o = Object::Create(label, parent);
+    auto* r = o->AddComponent<Recorder>();
+    r->label = label;
+    return r;
+  }
+  std::vector<std::string> Calls(const std::string& step) const {
+    std::vector<std::string> out;
+    for (const auto& c : g_calls)
+      if (c.size() > step.size() && c.compare(c.size() - step.size(), step.size(), step) == 0) out.push_back(c);
+    return out;
+  }
+};
+
+TEST_F(LifecycleTest, FirstFramesRunEveryStepInOrder) {
+  // AddComponent on an active object: Awake (where Label is still the default), OnEnable.
+  Object* o = Object::Create("a");
+  o->AddComponent<Recorder>()->label = "a";
+  EXPECT_EQ(g_calls, (std::vector<std::string>{"r.Awake", "r.OnEnable"}));
+  g_calls.clear();
+  // A 1/60 s frame holds no whole 0.02 s fixed step; the second frame does.
+  Frames(1);
+  EXPECT_EQ(g_calls, (std::vector<std::string>{"a.Start", "a.Update", "a.LateUpdate"}));
+  g_calls.clear();
+  Frames(1);
+  EXPECT_EQ(g_calls, (std::vector<std::string>{"a.FixedUpdate", "a.Update", "a.LateUpdate"}));
+}
+
+TEST_F(LifecycleTest, FixedStepsFollowScaledTime) {
+  Make("a");
+  Frames(60);  // one second
+  EXPECT_EQ(Calls(".FixedUpdate").size(), 50u);
+  g_calls.clear();
+  Time::SetTimeScale(0.0f);
+  Frames(30);
+  EXPECT_TRUE(Calls(".FixedUpdate").empty());
+  EXPECT_EQ(Calls(".Update").size(), 30u) << "frames go on while paused";
+  Time::SetTimeScale(2.0f);
+  g_calls.clear();
+  Frames(60);
+  EXPECT_EQ(Calls(".FixedUpdate").size(), 100u);
+}
+
+TEST_F(LifecycleTest, UpdatesRunInCreationOrder) {
+  Make("first");
+  Make("second");
+  Make("third");
+  Frames(1);
+  EXPECT_EQ(Calls(".Update"), (std::vector<std::string>{"first.Update", "second.Update", "third.Update"}));
+}
+
+TEST_F(LifecycleTest, ComponentMadeDuringUpdateStartsNextFrame) {
+  Object::Create("spawner")->AddComponent<Spawner>();
+  Frames(1);
+  EXPECT_EQ(g_calls, (std::vector<std::string>{"r.Awake", "r.OnEnable"}));
+  g_calls.clear();
+  Frames(1);
+  EXPECT_EQ(g_calls.front(), "s.Start");
+}
+
+TEST_F(LifecycleTest, InactiveObjectWaitsForActivationToAwake) {
+  Recorder* parent = Make("p");
+  parent->GetObject().SetActive(false);
+  Recorder* child = Make("c", &parent->GetTransform());
+  g_calls.clear();
+  Frames(2);
+  EXPECT_TRUE(Calls(".Update").empty());
+  EXPECT_FALSE(child->HasAwoken());
+  parent->GetObject().SetActive(true);
+  EXPECT_EQ(g_calls, (std::vector<std::string>{"p.OnEnable", "c.Awake", "c.OnEnable"}));
+  g_calls.clear();
+  parent->GetObject().SetActive(false);
+  EXPECT_EQ(g_calls, (std::vector<std::string>{"p.OnDisable", "c.OnDisable"}));
+  EXPECT_TRUE(child->GetObject().ActiveSelf());
+  EXPECT_FALSE(child->GetObject().ActiveInHierarchy());
+}
+
+TEST_F(LifecycleTest, DisabledComponentStartsOnlyOnceEnabled) {
+  Recorder* r = Make("a");
+  r->SetEnabled(false);
+  Frames(3);
+  EXPECT_TRUE(Calls(".Start").empty());
+  r->SetEnabled(true);
+  Frames(2);
+  EXPECT_EQ(Calls(".Start").size(), 1u);
+  EXPECT_EQ(Calls(".OnEnable").size(), 2u);
+  EXPECT_EQ(Calls(".OnDisable").size(), 1u);
+}
+
+TEST_F(LifecycleTest, DestroyWaitsForTheEndOfTheFrame) {
+  Recorder* r = Make("a");
+  Ref<Recorder> ref(r);
+  Frames(1);
+  g_calls.clear();
+  r->destroySelfOnUpdate = true;
+  Time::SetFixedDeltaTime(1.0f);  // no fixed step in this frame
+  Frames(1);
+  Time::SetFixedDeltaTime(0.02f);
+  EXPECT_EQ(g_calls, (std::vector<std::string>{"a.Update", "a.LateUpdate", "a.OnDisable", "a.OnDestroy"}));
+  EXPECT_FALSE(ref);
+  EXPECT_EQ(ref.Get(), nullptr);
+  g_calls.clear();
+  Frames(1);
+  EXPECT_TRUE(g_calls.empty());
+}
+
+TEST_F(LifecycleTest, DestroyingAParentEndsItsChildren) {
+  Recorder* p = Make("p");
+  Recorder* c = Make("c", &p->GetTransform());
+  Ref<Object> childObject(&c->GetObject());
+  Ref<Transform> childTransform(&c->GetTransform());
+  g_calls.clear();
+  DestroyImmediate(&p->GetObject());
+  EXPECT_EQ(g_calls, (std::vector<std::string>{"p.OnDisable", "c.OnDisable", "p.OnDestroy", "c.OnDestroy"}));
+  EXPECT_FALSE(childObject);
+  EXPECT_FALSE(childTransform);
+  EXPECT_EQ(engine_->ObjectCount(), 0u);
+}
+
+TEST_F(LifecycleTest, DestroyingOneComponentKeepsTheObject) {
+  Recorder* r = Make("a");
+  auto* other = r->GetObject().AddComponent<Spawner>();
+  other->done = true;
+  Destroy(r);
+  Frames(1);
+  EXPECT_EQ(r->GetObject().GetComponent<Recorder>(), nullptr);
+  EXPECT_EQ(other->GetObject().GetComponent<Spawner>(), other);
+}
+
+TEST_F(LifecycleTest, DelayedDestroyFollowsScaledTime) {
+  Recorder* r = Make("a");
+  Ref<Recorder> ref(r);
+  Destroy(&r->GetObject(), 0.5f);
+  Frames(29);
+  EXPECT_TRUE(ref);
+  Frames(2);
+  EXPECT_FALSE(ref);
+}
+
+TEST_F(LifecycleTest, RefsOfSlotsReusedAfterDestroyStayEmpty) {
+  Recorder* r = Make("a");
+  Ref<Recorder> old(r);
+  DestroyImmediate(&r->GetObject());
+  // The freed handle slot is taken by a new component; the old Ref must not see it.
+  for (int i = 0; i < 4; ++i) Make("b" + std::to_string(i));
+  EXPECT_FALSE(old);
+}
+
+TEST_F(LifecycleTest, FindObjectsOfTypeSeesActiveObjectsUnlessAskedForInactive) {
+  Make("a");
+  Recorder* hidden = Make("b");
+  hidden->GetObject().SetActive(false);
+  EXPECT_EQ(FindObjectsOfType<Recorder>().size(), 1u);
+  EXPECT_EQ(FindObjectsOfType<Recorder>(true).size(), 2u);
+  EXPECT_EQ(FindObjectOfType<Spawner>(), nullptr);
+}
+
+TEST_F(LifecycleTest, ApplicationMessagesReachAwakeComponents) {
+  Make("a");
+  Recorder* asleep = Make("b");
+  asleep->GetObject().SetActive(false);
+  Make("c", &asleep->GetTransform());  // never awoken: its parent is inactive
+  g_calls.clear();
+  loop_->Shutdown();
+  EXPECT_EQ(g_calls, (std::vector<std::string>{"a.Unfocus", "b.Unfocus", "a.Quit", "b.Quit"}));
+}
+
+TEST_F(LifecycleTest, ReparentingUnderAnInactiveParentDisables) {
+  Recorder* p = Make("p");
+  p->GetObject().SetActive(false);
+  Recorder* c = Make("c");
+  g_calls.clear();
+  c->GetTransform().SetParent(&p->GetTransform());
+  EXPECT_EQ(g_calls, (std::vector<std::string>{"c.OnDisable"}));
+  EXPECT_EQ(c->GetObject().GetScene(), p->GetObject().GetScene());
+}
+
+}  // namespace lifecycletest

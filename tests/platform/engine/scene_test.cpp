@@ -1,0 +1,272 @@
+// Scene files, templates and their errors.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/engine/component_registry.h"
+#include "platform/engine/engine.h"
+#include "platform/engine/log.h"
+#include "platform/engine/scene_builder.h"
+#include "platform/math/animation_curve.h"
+#include "platform/math/color.h"
+#include "support/engine_fixture.h"
+
+namespace scenetest {
+using namespace platform;
+
+enum class Mood { Calm = 0, Busy = 1 };
+}  // namespace scenetest
+SK_ENUM_NAMES(scenetest::Mood, SK_ENUM_VALUE(scenetest::Mood, Calm), SK_ENUM_VALUE(scenetest::Mood, Busy));
+
+namespace scenetest {
+
+struct Waypoint {
+  Vector3 position;
+  float speed = 1.0f;
+  static void DescribeFields(FieldTable<Waypoint>& t) {
+    t.Add("position", &Waypoint::position);
+    t.Add("speed", &Waypoint::speed);
+  }
+};
+
+class Probe;
+std::vector<std::string> g_awakeLog;
+
+// A component with one field of each kind the loader reads.
+class Probe : public Component {
+ public:
+  int count = 0;
+  float speed = 0.0f;
+  bool flag = false;
+  std::string label;
+  Mood mood = Mood::Calm;
+  Color tint;
+  AnimationCurve curve;
+  std::vector<Waypoint> waypoints;
+  Ref<Probe> partner;
+  Ref<Transform> anchor;
+  Ref<Object> target;
+  std::vector<TemplateRef> spawns;
+  bool partnerSetAtAwake = false;
+
+  static void DescribeFields(FieldTable<Probe>& t) {
+    t.Add("count", &Probe::count)
+        .Add("speed", &Probe::speed)
+        .Add("flag", &Probe::flag)
+        .Add("label", &Probe::label)
+        .Add("mood", &Probe::mood)
+        .Add("tint", &Probe::tint)
+        .Add("curve", &Probe::curve)
+        .Add("waypoints", &Probe::waypoints)
+        .Add("partner", &Probe::partner)
+        .Add("anchor", &Probe::anchor)
+        .Add("target", &Probe::target)
+        .Add("spawns", &Probe::spawns);
+  }
+  void Awake() override {
+    partnerSetAtAwake = static_cast<bool>(partner);
+    g_awakeLog.push_back(Name());
+  }
+};
+SK_REGISTER_COMPONENT(Probe);
+
+class SceneTest : public testsupport::EngineTest {
+ protected:
+  SceneTest() { g_awakeLog.clear(); }
+  // Loads a scene written from `json` and returns the error ("" on success).
+  std::string Load(const std::string& json, const std::string& name = "Test") {
+    WriteScene(name, json);
+    return engine_->LoadSceneNow(name);
+  }
+  Probe* FindProbe(const std::string& name) {
+    for (Probe* p : FindObjectsOfType<Probe>(true))
+      if (p->Name() == name) return p;
+    return nullptr;
+  }
+};
+
+TEST_F(SceneTest, ReadsEveryKindOfFieldAndResolvesForwardReferences) {
+  WriteTemplate("things/Crate", R"({"name": "Crate"})");
+  ASSERT_EQ(Load(R"({"objects": [
+    {"name": "A", "id": "a", "position": [1, 2, 3], "rotation": [0, 90, 0],
+     "components": [{"type": "Probe", "id": "pa", "fields": {
+        "count": 3, "speed": 2.5, "flag": true, "label": "hello", "mood": "Busy",
+        "tint": "#FF8000", "curve": [[0, 0], [1, 10]],
+        "waypoints": [{"position": [0, 0, 5], "speed": 2}, {"position": [0, 0, 9]}],
+        "partner": "pb", "anchor": "child", "target": "b", "spawns": ["things/Crate", null]}}],
+     "children": [{"name": "Child", "id": "child"}]},
+    {"name": "B", "id": "b", "components": [{"type": "Probe", "id": "pb", "fields": {"partner": "a"}}]}
+  ]})"), "");
+  Probe* a = FindProbe("A");
+  Probe* b = FindProbe("B");
+  ASSERT_TRUE(a && b);
+  EXPECT_EQ(a->count, 3);
+  EXPECT_FLOAT_EQ(a->speed, 2.5f);
+  EXPECT_TRUE(a->flag);
+  EXPECT_EQ(a->label, "hello");
+  EXPECT_EQ(a->mood, Mood::Busy);
+  EXPECT_FLOAT_EQ(a->tint.g, 128.0f / 255.0f);
+  EXPECT_NEAR(a->curve.Evaluate(1.0f), 10.0f, 1e-4f);
+  ASSERT_EQ(a->waypoints.size(), 2u);
+  EXPECT_FLOAT_EQ(a->waypoints[0].speed, 2.0f);
+  EXPECT_FLOAT_EQ(a->waypoints[1].speed, 1.0f) << "unset record fields keep their defaults";
+  EXPECT_EQ(a->partner.Get(), b);
+  EXPECT_EQ(b->partner.Get(), a) << "an object id gives that object's component of the type";
+  EXPECT_EQ(a->anchor.Get(), a->GetTransform().Find("Child"));
+  EXPECT_EQ(a->target.Get(), &b->GetObject());
+  EXPECT_EQ(a->spawns, (std::vector<TemplateRef>{{"things/Crate"}, {}}));
+  EXPECT_NEAR(a->GetTransform().Position().y, 2.0f, 1e-5f);
+  EXPECT_NEAR(a->GetTransform().Forward().x, 1.0f, 1e-5f);
+  EXPECT_TRUE(b->partnerSetAtAwake) << "references are set before any Awake";
+  EXPECT_EQ(g_awakeLog, (std::vector<std::string>{"A", "B"}));
+}
+
+TEST_F(SceneTest, TemplateInstancesTakeOverridesAndScopeTheirIds) {
+  WriteTemplate("Pair", R"({"name": "Pair", "components": [{"type": "Probe", "id": "main", "fields": {"partner": "other", "count": 1}}],
+    "children": [{"name": "Other", "components": [{"type": "Probe", "id": "other"}]}]})");
+  ASSERT_EQ(Load(R"({"objects": [
+    {"template": "Pair", "id": "left", "name": "Left"},
+    {"template": "Pair", "id": "right", "position": [5, 0, 0],
+     "overrides": [{"component": "Probe", "fields": {"count": 7}},
+                   {"object": "Other", "component": "Probe", "fields": {"partner": "left/main"}}]}
+  ]})"), "");
+  Probe* left = FindProbe("Left");
+  Probe* right = FindProbe("Pair");
+  ASSERT_TRUE(left && right);
+  EXPECT_EQ(left->count, 1);
+  EXPECT_EQ(right->count, 7);
+  // Each instance's "other" is its own child.
+  EXPECT_EQ(&left->partner->GetObject(), &left->GetTransform().Find("Other")->GetObject());
+  EXPECT_EQ(&right->partner->GetObject(), &right->GetTransform().Find("Other")->GetObject());
+  // The override reached into the other instance by "left/main".
+  EXPECT_EQ(right->GetTransform().Find("Other")->GetObject().GetComponent<Probe>()->partner.Get(), left);
+  EXPECT_NEAR(right->GetTransform().Position().x, 5.0f, 1e-5f);
+}
+
+TEST_F(SceneTest, InstantiateMakesATemplateUnderAParent) {
+  WriteTemplate("Pair", R"({"name": "Pair", "components": [{"type": "Probe", "fields": {"partner": "o"}}],
+    "children": [{"name": "Other", "components": [{"type": "Probe", "id": "o"}]}]})");
+  Object* holder = Object::Create("Holder");
+  Object* made = Instantiate(TemplateRef{"Pair"}, &holder->GetTransform());
+  ASSERT_NE(made, nullptr);
+  EXPECT_EQ(made->GetTransform().Parent(), &holder->GetTransform());
+  EXPECT_EQ(&made->GetComponent<Probe>()->partner->GetObject(), &made->GetTransform().Find("Other")->GetObject());
+  EXPECT_EQ(g_awakeLog, (std::vector<std::string>{"Pair", "Other"}));
+  LogCapture capture;
+  EXPECT_EQ(Instantiate(TemplateRef{"Missing"}), nullptr);
+  EXPECT_EQ(capture.Count(LogLevel::Error), 1);
+}
+
+TEST_F(SceneTest, AsyncLoadCompletesOnALaterFrameAndReplacesTheScene) {
+  WriteScene("One", R"({"objects": [{"name": "One", "components": [{"type": "Probe"}]}]})");
+  WriteScene("Two", R"({"objects": [{"name": "Two", "components": [{"type": "Probe"}]}]})");
+  ASSERT_EQ(engine_->LoadSceneNow("One"), "");
+  Object* keeper = Object::Create("Keeper");
+  keeper->AddComponent<Probe>();
+  DontDestroyOnLoad(keeper);
+  Ref<Probe> one(FindProbe("One"));
+
+  // Asked for during a frame's update.
+  std::shared_ptr<SceneLoadOperation> op;
+  int completedEvents = 0;
+  auto ask = [](std::shared_ptr<SceneLoadOperation>& op, int& completed) -> Routine {
+    co_await NextFrame();
+    op = Engine::Current().LoadSceneAsync("Two");
+    op->Completed.Subscribe([&](SceneLoadOperation&) { ++completed; });
+  };
+  keeper->GetComponent<Probe>()->StartRoutine(ask(op, completedEvents));
+  Frames(1);
+  ASSERT_TRUE(op);
+  EXPECT_FALSE(op->IsDone()) << "a load asked for in a frame completes in a later one";
+  EXPECT_TRUE(one);
+  Frames(1);
+  EXPECT_TRUE(op->IsDone());
+  EXPECT_FALSE(op->Failed());
+  EXPECT_EQ(completedEvents, 1);
+  EXPECT_FALSE(one);
+  EXPECT_NE(FindProbe("Two"), nullptr);
+  EXPECT_NE(FindProbe("Keeper"), nullptr) << "marked to survive scene loads";
+  EXPECT_EQ(engine_->ActiveScene()->Name(), "Two");
+  EXPECT_EQ(keeper->GetScene(), engine_->DontDestroyOnLoadScene());
+}
+
+TEST_F(SceneTest, AdditiveLoadKeepsTheLoadedScene) {
+  WriteScene("One", R"({"objects": [{"name": "One", "components": [{"type": "Probe"}]}]})");
+  WriteScene("Extra", R"({"objects": [{"name": "Extra", "components": [{"type": "Probe"}]}]})");
+  ASSERT_EQ(engine_->LoadSceneNow("One"), "");
+  ASSERT_EQ(engine_->LoadSceneNow("Extra", LoadSceneMode::Additive), "");
+  EXPECT_NE(FindProbe("One"), nullptr);
+  EXPECT_NE(FindProbe("Extra"), nullptr);
+  EXPECT_EQ(engine_->ActiveScene()->Name(), "One");
+  engine_->UnloadScene(engine_->FindScene("Extra"));
+  EXPECT_EQ(FindProbe("Extra"), nullptr);
+}
+
+struct BadScene {
+  const char* what;
+  const char* json;
+  const char* expectedFragment;
+};
+
+class BadSceneTest : public SceneTest, public ::testing::WithParamInterface<BadScene> {};
+
+TEST_P(BadSceneTest, FailsWithAnErrorNamingFileObjectAndFieldAndMakesNothing) {
+  const BadScene& c = GetParam();
+  WriteScene("Keep", R"({"objects": [{"name": "Survivor", "components": [{"type": "Probe"}]}]})");
+  ASSERT_EQ(engine_->LoadSceneNow("Keep"), "");
+  LogCapture capture;
+  auto op = engine_->LoadSceneAsync("Bad");
+  WriteScene("Bad", c.json);
+  Frames(2);
+  ASSERT_TRUE(op->IsDone());
+  ASSERT_TRUE(op->Failed()) << c.what;
+  EXPECT_NE(op->Error().find(c.expectedFragment), std::string::npos) << c.what << "\n" << op->Error();
+  EXPECT_NE(op->Error().find("scenes/Bad.json"), std::string::npos) << op->Error();
+  EXPECT_TRUE(capture.ContainsFragment(LogLevel::Error, c.expectedFragment));
+  EXPECT_TRUE(g_awakeLog.size() == 1 && g_awakeLog[0] == "Survivor") << "nothing of the bad file came alive";
+  // The validator reports the same problem without loading.
+  const auto problems = SceneBuilder::CheckScene("Bad");
+  ASSERT_FALSE(problems.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BadSceneTest,
+    ::testing::Values(
+        BadScene{"unknown component type",
+                 R"({"objects": [{"name": "Root", "children": [{"name": "Kid", "components": [{"type": "NoSuchThing"}]}]}]})",
+                 "object \"Root/Kid\": unknown component type \"NoSuchThing\""},
+        BadScene{"missing reference id",
+                 R"({"objects": [{"name": "A", "components": [{"type": "Probe", "fields": {"partner": "ghost"}}]}]})",
+                 "object \"A\", component Probe, field \"partner\": no object or component has the id \"ghost\""},
+        BadScene{"field of the wrong type",
+                 R"({"objects": [{"name": "A", "components": [{"type": "Probe", "fields": {"count": "three"}}]}]})",
+                 "object \"A\", component Probe, field \"count\": expected a whole number, got \"three\""},
+        BadScene{"nested field of the wrong type",
+                 R"({"objects": [{"name": "A", "components": [{"type": "Probe", "fields": {"waypoints": [{}, {"speed": true}]}}]}]})",
+                 "field \"waypoints[1].speed\": expected a number, got true"},
+        BadScene{"unknown enumeration value",
+                 R"({"objects": [{"name": "A", "components": [{"type": "Probe", "fields": {"mood": "Angry"}}]}]})",
+                 "field \"mood\": expected one of Calm, Busy, got \"Angry\""},
+        BadScene{"unknown field", R"({"objects": [{"name": "A", "components": [{"type": "Probe", "fields": {"cuont": 1}}]}]})",
+                 "field \"cuont\": no such field"},
+        BadScene{"reference to the wrong type",
+                 R"({"objects": [{"name": "A", "id": "a", "components": [{"type": "Probe", "fields": {"partner": "b"}}]}, {"name": "B", "id": "b"}]})",
+                 "reference \"b\" names object \"B\", which has no Probe"},
+        BadScene{"missing template", R"({"objects": [{"template": "Nope"}]})", "no template named \"Nope\""},
+        BadScene{"duplicate id", R"({"objects": [{"name": "A", "id": "x"}, {"name": "B", "id": "x"}]})",
+                 "id \"x\" is used twice"},
+        BadScene{"broken JSON", R"({"objects": [{"name": )", "not valid JSON"},
+        BadScene{"not a scene", R"([1, 2, 3])", "a scene is {\"objects\": [...]}"}));
+
+TEST_F(SceneTest, LoadingAMissingSceneFails) {
+  auto op = engine_->LoadSceneAsync("Nowhere");
+  Frames(2);
+  ASSERT_TRUE(op->IsDone());
+  EXPECT_NE(op->Error().find("Scene \"Nowhere\" does not exist"), std::string::npos);
+  auto sneaky = engine_->LoadSceneAsync("../outside");
+  Frames(2);
+  EXPECT_TRUE(sneaky->Failed()) << "scene names stay inside the scenes folder";
+}
+
+}  // namespace scenetest
