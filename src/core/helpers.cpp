@@ -47,4 +47,14 @@ std::string Helpers::TimeToDisplayString(std::chrono::seconds time) {
   return RightAligned2(parts.hours) + ":" + RightAligned2(parts.minutes) + "H";
 }
 
+platform::Transform* Helpers::FindChildRecursive(platform::Transform* parent, const ChildSearch& search) {
+  if (!parent || !search) return nullptr;
+  std::vector<platform::Transform*> queue{parent};
+  for (size_t i = 0; i < queue.size(); ++i) {
+    if (search(queue[i])) return queue[i];
+    for (platform::Transform* child : queue[i]->Children()) queue.push_back(child);
+  }
+  return nullptr;
+}
+
 }  // namespace core

@@ -2,6 +2,7 @@
 // List helpers, the game's own shuffle, shallow cloning and the time texts of countdowns.
 #include <algorithm>
 #include <chrono>
+#include <functional>
 #include <iterator>
 #include <memory>
 #include <string>
@@ -9,12 +10,19 @@
 #include <vector>
 
 #include "platform/engine/random.h"
+#include "platform/engine/transform.h"
 
 namespace core {
 
 class Helpers {
  public:
   Helpers() = delete;
+
+  // Tells whether a transform is the one searched for.
+  using ChildSearch = std::function<bool(platform::Transform*)>;
+  // The first transform, breadth-first from `parent` itself (parent, its children in
+  // order, then theirs), for which `search` holds; nullptr when none does.
+  static platform::Transform* FindChildRecursive(platform::Transform* parent, const ChildSearch& search);
 
   // Appends `item` unless the list already holds an equal one.
   template <class T>
