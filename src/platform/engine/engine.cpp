@@ -460,6 +460,7 @@ void Engine::ProcessSceneLoads() {
     op->error_ = LoadSceneNow(op->sceneName_, op->mode_);
     op->scene_ = op->error_.empty() ? FindScene(op->sceneName_) : nullptr;
     op->done_ = true;
+    if (op->Failed()) SceneLoadFailed.Invoke(op->error_);
     op->Completed.Invoke(*op);
   }
 }

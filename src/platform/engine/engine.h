@@ -88,6 +88,8 @@ class Engine {
   std::vector<Scene*> LoadedScenes() const;
   Scene* FindScene(const std::string& name) const;
   bool IsLoadingScene() const { return !pendingLoads_.empty(); }
+  // Raised with the error when an asynchronous load fails (the game stays where it was).
+  Event<const std::string&> SceneLoadFailed;
 
   // Routines.
   RoutineHandle StartRoutine(Component* owner, Routine routine);

@@ -36,7 +36,9 @@ bool ReadNumbers(const json& j, float* out, size_t count) {
 // ---- ReadContext ----
 
 std::string ReadContext::Location() const {
-  std::string where = file + ": object \"" + objectPath + "\"";
+  // Data assets have no object: "content/data/levels.json, field "levels[0]"".
+  std::string where = file;
+  if (!objectPath.empty() || !componentType.empty()) where += ": object \"" + objectPath + "\"";
   if (!componentType.empty()) where += ", component " + componentType;
   if (!fieldPath_.empty()) {
     std::string path;
@@ -59,6 +61,7 @@ void ReadContext::ExpectedGot(const std::string& expected, const json& got) {
 
 void ReadContext::AddReference(const std::string& id, Resolver assign) {
   if (references) references->push_back({idScope + id, Location(), std::move(assign)});
+  else Error("a reference to \"" + id + "\" cannot be resolved here (data assets hold no object references)");
 }
 
 void ReadContext::PushField(std::string name) { fieldPath_.push_back(std::move(name)); }

@@ -1,0 +1,36 @@
+#pragma once
+// The skedaddle program's pieces, callable in-process (the scenario tests use them).
+#include <filesystem>
+#include <iosfwd>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace app {
+
+// Where saves go: the --data-dir given, else $XDG_DATA_HOME/skedaddle, else
+// ~/.local/share/skedaddle, else ./skedaddle-data.
+std::filesystem::path ResolveDataDir(const std::string& given);
+
+struct SimOptions {
+  std::string scene = "Boot";
+  std::optional<long long> frames;
+  std::optional<double> seconds;
+  unsigned seed = 1;
+  std::string dataDir;
+  bool json = false;
+};
+
+// Boots the scene headless, runs the frames, saves at quit and prints a line per second
+// of game time and a summary to `out`. Returns the exit code.
+int RunSim(const SimOptions& options, std::ostream& out, std::ostream& err);
+
+struct ValidateOptions {
+  std::vector<std::string> paths;  // scene or template files; empty = all of content/
+};
+int RunValidate(const ValidateOptions& options, std::ostream& out, std::ostream& err);
+
+// The command line: subcommands sim, validate, play.
+int Main(int argc, char** argv);
+
+}  // namespace app

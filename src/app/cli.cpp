@@ -1,0 +1,61 @@
+#include <CLI/CLI.hpp>
+
+#include <cstdlib>
+#include <iostream>
+
+#include "app/app.h"
+#include "platform/engine/content.h"
+
+namespace app {
+
+int Main(int argc, char** argv) {
+  CLI::App cli{"Skedaddle: a casual racing game. Hold to run, let go to stop, beat the bots to the finish."};
+  cli.require_subcommand(0, 1);
+  std::string contentDir;
+  cli.add_option("--content-dir", contentDir, "Folder of the game's content (default: the built-in one)");
+
+  SimOptions sim;
+  auto* simCmd = cli.add_subcommand("sim", "Play headless: boot a scene, run frames, print progress and a summary");
+  simCmd->add_option("--scene", sim.scene, "Scene to boot")->capture_default_str();
+  const CLI::Validator positive(
+      [](std::string& text) {
+        char* end = nullptr;
+        const double v = std::strtod(text.c_str(), &end);
+        return end && *end == '\0' && v > 0 ? std::string() : "must be a number above 0, got \"" + text + "\"";
+      },
+      "> 0");
+  auto* framesOpt = simCmd->add_option("--frames", sim.frames, "Frames to run (1/60 s each)")->check(positive);
+  auto* secondsOpt = simCmd->add_option("--seconds", sim.seconds, "Seconds of game time to run")->check(positive);
+  framesOpt->excludes(secondsOpt);
+  simCmd->add_option("--seed", sim.seed, "Seed of the random numbers")->capture_default_str();
+  simCmd->add_option("--data-dir", sim.dataDir, "Folder for saves (default: $XDG_DATA_HOME/skedaddle)");
+  simCmd->add_flag("--json", sim.json, "Print the summary as one JSON object on the last line");
+
+  ValidateOptions validate;
+  auto* validateCmd = cli.add_subcommand("validate", "Check scenes and templates; one line per problem");
+  validateCmd->add_option("paths", validate.paths, "Scene or template files (default: all content)");
+
+  std::string playDataDir;
+  auto* playCmd = cli.add_subcommand("play", "Play the game (the default)");
+  playCmd->add_option("--data-dir", playDataDir, "Folder for saves (default: $XDG_DATA_HOME/skedaddle)");
+
+  try {
+    cli.parse(argc, argv);
+  } catch (const CLI::ParseError& e) {
+    return cli.exit(e);
+  }
+  if (!contentDir.empty()) platform::Content::SetRoot(contentDir);
+
+  if (*simCmd) return RunSim(sim, std::cout, std::cerr);
+  if (*validateCmd) return RunValidate(validate, std::cout, std::cerr);
+
+  // play: the window comes with the renderer; until then a short headless demo.
+  std::cout << "The game window is not built yet: playing a short headless demo instead.\n"
+               "(Try `skedaddle sim --help` for the headless player.)\n";
+  SimOptions demo;
+  demo.seconds = 5.0;
+  demo.dataDir = playDataDir;
+  return RunSim(demo, std::cout, std::cerr);
+}
+
+}  // namespace app

@@ -1,0 +1,82 @@
+#include "race/scene_manager.h"
+
+#include "core/game_consts.h"
+#include "core/game_manager.h"
+#include "core/prefs_value_handler.h"
+#include "platform/engine/component_registry.h"
+#include "ui/screen_manager.h"
+
+namespace race {
+using namespace platform;
+using core::PrefsValueHandler;
+
+SK_REGISTER_COMPONENT(SceneManager);
+
+int SceneManager::CurrentRaceIndex() {
+  if (!currentRaceIndex) currentRaceIndex = PrefsValueHandler::GetInt(core::GameConsts::Prefs::RaceIndex, 0);
+  return *currentRaceIndex;
+}
+
+void SceneManager::SetCurrentRaceIndex(int value) {
+  if (currentRaceIndex && *currentRaceIndex == value) return;
+  currentRaceIndex = value;
+  PrefsValueHandler::SetInt(core::GameConsts::Prefs::RaceIndex, value);
+  if (core::GameManager* game = core::GameManager::Instance()) game->Save();
+}
+
+int SceneManager::TimesFinishedGame() {
+  if (!timesFinishedGame) timesFinishedGame = PrefsValueHandler::GetInt(core::GameConsts::Prefs::TimesFinishedGame, 0);
+  return *timesFinishedGame;
+}
+
+void SceneManager::SetTimesFinishedGame(int value) {
+  if (timesFinishedGame && *timesFinishedGame == value) return;
+  timesFinishedGame = value;
+  PrefsValueHandler::SetInt(core::GameConsts::Prefs::TimesFinishedGame, value);
+}
+
+int SceneManager::TotalRaceScenes() const {
+  return levelData ? static_cast<int>(levelData->Levels().size()) : 0;
+}
+
+std::string SceneManager::SceneOfRace(int raceIndex) const {
+  if (!levelData) {
+    Log::Error("[ERROR] Level data is null, failed to load level");
+    return "";
+  }
+  return levelData->GetInitialSceneName(raceIndex);
+}
+
+void SceneManager::LoadFirstScene() { LoadScene(CurrentRaceIndex()); }
+
+RoutineHandle SceneManager::LoadScene(int raceIndex, bool, std::function<void()> onCompleteAction) {
+  const int total = TotalRaceScenes();
+  SetTimesFinishedGame(total > 0 ? raceIndex / total : 0);
+  if (currentRaceIndex && raceIndex < *currentRaceIndex) previousRaceIndex = raceIndex;  // a replay
+  else previousRaceIndex.reset();
+  return StartRoutine(LoadRoutine(SceneOfRace(raceIndex), std::move(onCompleteAction)));
+}
+
+Routine SceneManager::LoadRoutine(std::string sceneName, std::function<void()> onCompleteAction) {
+  sceneLoaded = false;
+  ui::ScreenManager* screens = ui::ScreenManager::Instance();
+  co_await (screens ? screens->FadeDown(ui::ScreenManager::DEFAULT_FADE_DURATION) : RoutineHandle{});
+
+  // Through the blank scene, so the old race is gone before the new one is read.
+  auto empty = Engine::Current().LoadSceneAsync(core::GameConsts::Scenes::SceneEmpty);
+  co_await Until([empty] { return empty->IsDone(); });
+  if (!sceneName.empty()) {
+    auto load = Engine::Current().LoadSceneAsync(sceneName);
+    co_await Until([load] { return load->IsDone(); });
+  }
+
+  screens = ui::ScreenManager::Instance();
+  co_await (screens ? screens->FadeUp(ui::ScreenManager::DEFAULT_FADE_DURATION) : RoutineHandle{});
+
+  if (onCompleteAction) onCompleteAction();
+  OnLevelLoadedCallback.Invoke();
+  sceneLoaded = true;
+  startInMainMenu = false;
+}
+
+}  // namespace race
