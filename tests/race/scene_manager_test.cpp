@@ -1,0 +1,114 @@
+// The race list and the game's scene loader.
+#include <gtest/gtest.h>
+
+#include "core/game_manager.h"
+#include "core/prefs_value_handler.h"
+#include "platform/engine/data_asset.h"
+#include "platform/engine/log.h"
+#include "race/level_data.h"
+#include "race/scene_manager.h"
+#include "support/game_fixture.h"
+#include "ui/screen_manager.h"
+
+namespace {
+using namespace platform;
+using race::LevelData;
+using race::SceneManager;
+
+LevelData TwoRaces() {
+  LevelData data;
+  data.levels = {{"1", "Race A", {}}, {"2", "Race B", {"Race B.1", "Race B.2"}}};
+  return data;
+}
+
+TEST(LevelDataTest, RaceIndicesWrapAroundTheList) {
+  const LevelData data = TwoRaces();
+  EXPECT_EQ(data.GetInitialSceneName(0), "Race A");
+  EXPECT_EQ(data.GetInitialSceneName(3), "Race B");
+  EXPECT_EQ(data.GetRaceIndex("Race B"), 1);
+  EXPECT_EQ(data.GetRaceIndex("Race Z"), std::nullopt);
+  std::string scene;
+  EXPECT_TRUE(data.RestartFromInitialScene(2, scene));
+  EXPECT_EQ(scene, "Race A");
+}
+
+TEST(LevelDataTest, SubLevelsRunOutWithTheRightMessage) {
+  const LevelData data = TwoRaces();
+  struct Case {
+    int race, sub;
+    bool result;
+    const char* scene;
+    const char* message;
+  };
+  for (Case c : {Case{1, 0, true, "Race B.1", nullptr}, Case{1, 1, true, "Race B.2", nullptr},
+                 Case{1, 2, false, "", "Final sub level has already been reached"},
+                 Case{0, 0, false, "", "No additional sub levels have been assigned"}}) {
+    LogCapture log;
+    std::string next = "unchanged";
+    EXPECT_EQ(data.ProgressToNextSubLevel(c.race, c.sub, next), c.result) << c.race << "/" << c.sub;
+    EXPECT_EQ(next, c.scene);
+    if (c.message) {
+      EXPECT_TRUE(log.Contains(LogLevel::Info, c.message));
+    }
+  }
+}
+
+TEST(LevelDataTest, AnEmptyListHasNoScene) {
+  LevelData empty;
+  LogCapture log;
+  EXPECT_EQ(empty.GetInitialSceneName(0), "");
+  EXPECT_TRUE(log.Contains(LogLevel::Error, "Level is null, failed to get initial scene"));
+}
+
+class SceneManagerTest : public testsupport::GameTest {
+ protected:
+  SceneManagerTest() {
+    content_.Write("data/levels.json", R"({"levels": [{"InitialLevelName": "Race A"}, {"InitialLevelName": "Race B"}]})");
+    DataRef<LevelData>::ClearCache();
+    WriteScene("Empty", R"({"objects": []})");
+    WriteScene("Race A", R"({"objects": [{"name": "A"}]})");
+    WriteScene("Race B", R"({"objects": [{"name": "B"}]})");
+    WriteTemplate("Screens", R"({"name": "Screens", "components": [{"type": "ScreenManager"}]})");
+    WriteTemplate("Scenes", R"({"name": "Scenes", "components": [{"type": "SceneManager", "fields": {"levelData": "levels"}}]})");
+    WriteScene("Boot", R"({"objects": [{"name": "GameManager", "components": [{"type": "GameManager", "fields": {
+      "managerParentObject": "m", "managerTemplates": ["Screens", "Scenes"]}}]}, {"name": "M", "id": "m"}]})");
+  }
+  ~SceneManagerTest() override { DataRef<LevelData>::ClearCache(); }
+  std::string Active() { return engine_->ActiveScene() ? engine_->ActiveScene()->Name() : ""; }
+};
+
+TEST_F(SceneManagerTest, StartUpLoadsTheSceneOfTheStoredRaceThroughTheBlankScene) {
+  store_.SetInt("RaceId", 3);
+  ASSERT_EQ(engine_->LoadSceneNow("Boot"), "");
+  bool sawEmpty = false;
+  for (int i = 0; i < 120 && Active() != "Race B"; ++i) {
+    Frames(1);
+    sawEmpty |= Active() == "Empty";
+  }
+  EXPECT_EQ(Active(), "Race B");
+  EXPECT_TRUE(sawEmpty);
+  SceneManager* scenes = SceneManager::Instance();
+  ASSERT_NE(scenes, nullptr);
+  EXPECT_EQ(scenes->TimesFinishedGame(), 1) << "race 3 of two races is the second pass";
+  Frames(30);
+  EXPECT_TRUE(scenes->SceneLoaded());
+  EXPECT_EQ(ui::ScreenManager::Instance()->CurrentState(), ui::ScreenManager::FadingState::FadedUp);
+  ASSERT_TRUE(core::GameManager::HasInstance()) << "the managers survived both loads";
+  EXPECT_EQ(core::GameManager::Instance()->GetObject().GetScene(), engine_->DontDestroyOnLoadScene());
+}
+
+TEST_F(SceneManagerTest, SettingTheRaceIndexStoresItAndSaves) {
+  ASSERT_EQ(engine_->LoadSceneNow("Boot"), "");
+  Frames(5);
+  SceneManager* scenes = SceneManager::Instance();
+  ASSERT_NE(scenes, nullptr);
+  const int flushes = store_.FlushCount();
+  scenes->SetCurrentRaceIndex(1);
+  EXPECT_EQ(store_.GetInt("RaceId"), 1);
+  EXPECT_EQ(store_.FlushCount(), flushes + 1);
+  scenes->SetCurrentRaceIndex(1);
+  EXPECT_EQ(store_.FlushCount(), flushes + 1) << "an unchanged index saves nothing";
+  EXPECT_EQ(scenes->CurrentRaceIndex(), 1);
+}
+
+}  // namespace

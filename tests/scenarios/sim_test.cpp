@@ -1,0 +1,124 @@
+// The headless program as a player, a script or a course designer uses it.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include <nlohmann/json.hpp>
+
+#include "support/run_program.h"
+#include "support/temp_dir.h"
+
+namespace {
+using testsupport::LastLine;
+using testsupport::Quote;
+using testsupport::RunSkedaddle;
+using testsupport::TempDir;
+namespace fs = std::filesystem;
+
+double StoredPlayTime(const TempDir& data) {
+  const auto prefs = nlohmann::json::parse(data.Read("prefs.json"));
+  return std::stod(prefs.at("strings").at("StoredGlobalPlayTime").get<std::string>());
+}
+
+TEST(SimScenario, PlayTimeIsKeptAndGrowsAcrossRuns) {
+  TempDir data;
+  const std::string args = "sim --json --seconds 2 --data-dir " + Quote(data.Path().string());
+  auto first = RunSkedaddle(args);
+  ASSERT_EQ(first.exitCode, 0) << first.err;
+  const double afterFirst = StoredPlayTime(data);
+  EXPECT_GT(afterFirst, 1.5);
+  auto summary = nlohmann::json::parse(LastLine(first.out));
+  EXPECT_EQ(summary["frames"], 120);
+  EXPECT_EQ(summary["hasLoadedManagers"], true);
+  EXPECT_EQ(summary["scene"], "Race 1.00") << "start-up reached the first race";
+  EXPECT_EQ(summary["saved"], true);
+  EXPECT_EQ(summary["errors"], 0) << first.err;
+  // One progress line per second of game time.
+  EXPECT_NE(first.out.find("frame 60  time 1.00 s  scene"), std::string::npos) << first.out;
+  EXPECT_NE(first.out.find("frame 120  time 2.00 s  scene Race 1.00"), std::string::npos) << first.out;
+
+  auto second = RunSkedaddle(args);
+  ASSERT_EQ(second.exitCode, 0) << second.err;
+  EXPECT_GT(StoredPlayTime(data), afterFirst + 1.5);
+}
+
+TEST(SimScenario, AGarbageSaveIsMovedAsideAndTheRunStillSucceeds) {
+  TempDir data;
+  data.Write("prefs.json", "{\"ints\": {\"RaceId\": 2}, \"strings\": {\"Sto");
+  auto run = RunSkedaddle("sim --seconds 1 --data-dir " + Quote(data.Path().string()));
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_TRUE(fs::exists(data / "prefs.json.corrupt"));
+  EXPECT_EQ(data.Read("prefs.json.corrupt"), "{\"ints\": {\"RaceId\": 2}, \"strings\": {\"Sto");
+  EXPECT_NE(run.err.find("prefs.json"), std::string::npos) << run.err;
+  EXPECT_NE(run.err.find("[error]"), std::string::npos) << run.err;
+  // Play started from defaults and saved a good file.
+  EXPECT_GT(StoredPlayTime(data), 0.5);
+}
+
+struct BrokenBoot {
+  const char* what;
+  const char* bootJson;
+  const char* expected;
+};
+
+class BrokenContentScenario : public ::testing::TestWithParam<BrokenBoot> {
+ protected:
+  BrokenContentScenario() {
+    fs::copy(SKEDADDLE_TEST_CONTENT_DIR, content.Path() / "content", fs::copy_options::recursive);
+    content.Write("content/scenes/Boot.json", GetParam().bootJson);
+  }
+  std::string ContentArg() const { return "--content-dir " + Quote((content.Path() / "content").string()); }
+  TempDir content;
+  TempDir data;
+};
+
+TEST_P(BrokenContentScenario, SimFailsWithTheFileObjectAndFieldAndValidateReportsIt) {
+  auto run = RunSkedaddle(ContentArg() + " sim --seconds 1 --data-dir " + Quote(data.Path().string()));
+  EXPECT_NE(run.exitCode, 0) << GetParam().what;
+  EXPECT_NE(run.err.find("content/scenes/Boot.json"), std::string::npos) << run.err;
+  EXPECT_NE(run.err.find(GetParam().expected), std::string::npos) << run.err;
+
+  auto check = RunSkedaddle(ContentArg() + " validate");
+  EXPECT_EQ(check.exitCode, 1);
+  EXPECT_NE(check.out.find(GetParam().expected), std::string::npos) << check.out;
+  // Only the broken file is reported.
+  auto one = RunSkedaddle(ContentArg() + " validate " + Quote((content.Path() / "content/scenes/Empty.json").string()));
+  EXPECT_EQ(one.exitCode, 0) << one.out;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BrokenContentScenario,
+    ::testing::Values(
+        BrokenBoot{"unknown component type",
+                   R"({"objects": [{"name": "GameManager", "children": [{"name": "Inner", "components": [{"type": "GameManagr"}]}]}]})",
+                   "object \"GameManager/Inner\": unknown component type \"GameManagr\""},
+        BrokenBoot{"missing reference id",
+                   R"({"objects": [{"name": "GameManager", "components": [{"type": "GameManager", "fields": {"managerParentObject": "nowhere"}}]}]})",
+                   "object \"GameManager\", component GameManager, field \"managerParentObject\": no object or component has the id \"nowhere\""},
+        BrokenBoot{"field of the wrong type",
+                   R"({"objects": [{"name": "GameManager", "components": [{"type": "GameManager", "fields": {"managerTemplates": "managers/ScreenManager"}}]}]})",
+                   "object \"GameManager\", component GameManager, field \"managerTemplates\": expected a list, got \"managers/ScreenManager\""}));
+
+TEST(SimScenario, BadArgumentsAreRefusedClearly) {
+  struct Case {
+    const char* args;
+    const char* expected;
+  };
+  for (Case c : {Case{"sim --frames -3", "--frames"}, Case{"sim --seconds abc", "--seconds"},
+                 Case{"sim --frames 5 --seconds 1", "excludes"}, Case{"sim --scene NoSuchScene --frames 1 --data-dir /tmp/skedaddle-bad-scene-test", "NoSuchScene"}}) {
+    auto run = RunSkedaddle(c.args);
+    EXPECT_NE(run.exitCode, 0) << c.args;
+    EXPECT_NE((run.out + run.err).find(c.expected), std::string::npos) << c.args << "\n" << run.out << run.err;
+  }
+}
+
+TEST(SimScenario, ThePlayCommandSaysTheWindowComesLaterAndPlaysADemo) {
+  TempDir data;
+  auto run = RunSkedaddle("play --data-dir " + Quote(data.Path().string()));
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_NE(run.out.find("headless demo"), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("summary:"), std::string::npos) << run.out;
+}
+
+}  // namespace
