@@ -11,6 +11,7 @@
 #include <type_traits>
 
 #include "platform/engine/enum_names.h"
+#include "platform/engine/fields.h"
 
 namespace core {
 
@@ -77,3 +78,18 @@ class EnumSerialisedAsString {
 };
 
 }  // namespace core
+
+// In content the value is its name. A name that is no value name is reported, so a typo
+// in a designer's choice is caught when the content loads rather than read as the
+// fallback value.
+template <class E>
+struct platform::FieldCodec<core::EnumSerialisedAsString<E>> {
+  static void Read(const nlohmann::json& j, core::EnumSerialisedAsString<E>& out, ReadContext& ctx) {
+    if (!detail::JsonIsString(j) || !EnumFromName<E>(detail::JsonString(j))) {
+      ctx.ExpectedGot("one of " + EnumValueList<E>(), j);
+      return;
+    }
+    out.serialisedEnumStringValue = detail::JsonString(j);
+    out.parsedValue.reset();
+  }
+};

@@ -63,11 +63,11 @@ Routine SceneManager::LoadRoutine(std::string sceneName, std::function<void()> o
   co_await (screens ? screens->FadeDown(ui::ScreenManager::DEFAULT_FADE_DURATION) : RoutineHandle{});
 
   // Through the blank scene, so the old race is gone before the new one is read.
-  auto empty = Engine::Current().LoadSceneAsync(core::GameConsts::Scenes::SceneEmpty);
-  co_await Until([empty] { return empty->IsDone(); });
+  const auto empty = Engine::Current().LoadSceneAsync(core::GameConsts::Scenes::SceneEmpty);
+  co_await empty;
   if (!sceneName.empty()) {
-    auto load = Engine::Current().LoadSceneAsync(sceneName);
-    co_await Until([load] { return load->IsDone(); });
+    const auto load = Engine::Current().LoadSceneAsync(sceneName);
+    co_await load;
   }
 
   screens = ui::ScreenManager::Instance();

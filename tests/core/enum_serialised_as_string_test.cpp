@@ -72,3 +72,32 @@ TEST(EnumSerialisedAsString, ParsedValueIsCached) {
 }
 
 }  // namespace
+
+// Content sets the stored name; a name that is no value name is a content error.
+namespace {
+enum class Flavour { Plain = 0, Spicy = 1 };
+}
+SK_ENUM_NAMES(Flavour, SK_ENUM_VALUE(Flavour, Plain), SK_ENUM_VALUE(Flavour, Spicy));
+
+#include <nlohmann/json.hpp>
+
+namespace {
+TEST(EnumSerialisedAsStringContent, ReadsTheNameAndRejectsOthers) {
+  using Property = core::EnumSerialisedAsString<Flavour>;
+  std::vector<std::string> errors;
+  platform::ReadContext ctx;
+  ctx.file = "test.json";
+  ctx.errors = &errors;
+  Property p;
+  p.SetValue(Flavour::Plain);
+  platform::FieldCodec<Property>::Read(nlohmann::json("Spicy"), p, ctx);
+  EXPECT_TRUE(errors.empty());
+  EXPECT_EQ(p.serialisedEnumStringValue, "Spicy");
+  EXPECT_EQ(p.GetValue(), Flavour::Spicy) << "the cached value is dropped with the new name";
+  platform::FieldCodec<Property>::Read(nlohmann::json("Spicey"), p, ctx);
+  platform::FieldCodec<Property>::Read(nlohmann::json(1), p, ctx);
+  ASSERT_EQ(errors.size(), 2u);
+  EXPECT_NE(errors[0].find("expected one of Plain, Spicy, got \"Spicey\""), std::string::npos) << errors[0];
+  EXPECT_EQ(p.serialisedEnumStringValue, "Spicy");
+}
+}  // namespace

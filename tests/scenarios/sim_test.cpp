@@ -1,6 +1,8 @@
 // The headless program as a player, a script or a course designer uses it.
 #include <gtest/gtest.h>
 
+#include "support/test_name.h"
+
 #include <filesystem>
 #include <fstream>
 
@@ -98,7 +100,8 @@ INSTANTIATE_TEST_SUITE_P(
                    "object \"GameManager\", component GameManager, field \"managerParentObject\": no object or component has the id \"nowhere\""},
         BrokenBoot{"field of the wrong type",
                    R"({"objects": [{"name": "GameManager", "components": [{"type": "GameManager", "fields": {"managerTemplates": "managers/ScreenManager"}}]}]})",
-                   "object \"GameManager\", component GameManager, field \"managerTemplates\": expected a list, got \"managers/ScreenManager\""}));
+                   "object \"GameManager\", component GameManager, field \"managerTemplates\": expected a list, got \"managers/ScreenManager\""}),
+    [](const ::testing::TestParamInfo<BrokenBoot>& info) { return testsupport::TestName(info.param.what); });
 
 TEST(SimScenario, BadArgumentsAreRefusedClearly) {
   struct Case {

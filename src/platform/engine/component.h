@@ -14,6 +14,8 @@
 //   OnDisable  when disabled, when the object leaves the active hierarchy, before destroy.
 //   OnDestroy  once, when destroyed (only if Awake ran).
 // and the application messages OnApplicationPause/Focus/Quit, sent to every awake one.
+// The engine's own Update, LateUpdate and FixedUpdate tell it that the component has no
+// such step, so it is not called again: an override never calls the base version.
 #include <string>
 #include <string_view>
 
@@ -64,9 +66,9 @@ class Component : public EngineObject {
   virtual void Awake() {}
   virtual void OnEnable() {}
   virtual void Start() {}
-  virtual void Update() {}
-  virtual void LateUpdate() {}
-  virtual void FixedUpdate() {}
+  virtual void Update() { wantsUpdate_ = false; }
+  virtual void LateUpdate() { wantsLateUpdate_ = false; }
+  virtual void FixedUpdate() { wantsFixedUpdate_ = false; }
   virtual void OnDisable() {}
   virtual void OnDestroy() {}
   virtual void OnApplicationPause(bool /*paused*/) {}
@@ -89,6 +91,9 @@ class Component : public EngineObject {
   bool enableSent_ = false;  // OnEnable ran without a matching OnDisable yet
   bool destroyPending_ = false;
   bool destroyed_ = false;
+  bool wantsUpdate_ = true;
+  bool wantsLateUpdate_ = true;
+  bool wantsFixedUpdate_ = true;
 };
 
 }  // namespace platform

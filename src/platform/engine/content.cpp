@@ -80,7 +80,8 @@ std::shared_ptr<const nlohmann::json> LoadJson(const fs::path& path, std::string
   if (doc->is_discarded()) {
     // Parse again with exceptions on, only to get the position of the problem.
     try {
-      (void)nlohmann::json::parse(buffer.str());
+      const nlohmann::json again = nlohmann::json::parse(buffer.str());
+      (void)again;
       error = DisplayPath(path) + ": not valid JSON";
     } catch (const nlohmann::json::parse_error& e) {
       error = DisplayPath(path) + ": not valid JSON (" + e.what() + ")";

@@ -71,13 +71,15 @@ void Engine::Frame(float unscaledDelta) {
 
   for (size_t i = 0, n = components_.size(); i < n; ++i) {
     Component* c = components_[i];
-    if (c && c->started_ && c->enabled_ && !c->destroyed_ && c->object_->activeInHierarchy_) c->Update();
+    if (c && c->wantsUpdate_ && c->started_ && c->enabled_ && !c->destroyed_ && c->object_->activeInHierarchy_)
+      c->Update();
   }
   RunRoutines();
   hooks_[static_cast<int>(FramePhase::Animation)].Invoke();
   for (size_t i = 0, n = components_.size(); i < n; ++i) {
     Component* c = components_[i];
-    if (c && c->started_ && c->enabled_ && !c->destroyed_ && c->object_->activeInHierarchy_) c->LateUpdate();
+    if (c && c->wantsLateUpdate_ && c->started_ && c->enabled_ && !c->destroyed_ && c->object_->activeInHierarchy_)
+      c->LateUpdate();
   }
   hooks_[static_cast<int>(FramePhase::Tweens)].Invoke();
   ProcessDestroys();
@@ -102,7 +104,9 @@ void Engine::RunFixedSteps() {
     Time::BeginFixedStep();
     for (size_t i = 0, n = components_.size(); i < n; ++i) {
       Component* c = components_[i];
-      if (c && c->started_ && c->enabled_ && !c->destroyed_ && c->object_->activeInHierarchy_) c->FixedUpdate();
+      if (c && c->wantsFixedUpdate_ && c->started_ && c->enabled_ && !c->destroyed_ &&
+          c->object_->activeInHierarchy_)
+        c->FixedUpdate();
     }
     hooks_[static_cast<int>(FramePhase::Physics)].Invoke();
     Time::EndFixedStep();

@@ -84,6 +84,16 @@ void Until::await_suspend(coro::coroutine_handle<> h) {
   if (RoutineTask* task = detail::CurrentTask()) task->predicate = std::move(predicate);
 }
 
+bool SceneLoadAwaiter::await_ready() const { return !operation || operation->IsDone(); }
+
+void SceneLoadAwaiter::await_suspend(coro::coroutine_handle<> h) const {
+  detail::SuspendCurrent(h, WaitKind::Until);
+  if (RoutineTask* task = detail::CurrentTask()) {
+    std::shared_ptr<SceneLoadOperation> op = operation;
+    task->predicate = [op] { return op->IsDone(); };
+  }
+}
+
 void RoutineHandleAwaiter::await_suspend(coro::coroutine_handle<> h) const {
   if (!target) {
     detail::SuspendCurrent(h, WaitKind::NextFrame);

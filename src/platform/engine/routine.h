@@ -16,6 +16,8 @@
 // for Until and awaiting a routine, which continue at once when already satisfied.
 #include <cstdint>
 #include <functional>
+#include <memory>
+#include <type_traits>
 #include <utility>
 
 #include "platform/engine/coroutine_compat.h"
@@ -129,9 +131,20 @@ struct SecondsRealtime {
 };
 
 // Waits until the predicate holds; checked at once and then once per frame.
+//
+// Name the predicate before awaiting it:
+//   auto loaded = [op] { return op->IsDone(); };
+//   co_await Until(loaded);
+// GCC 12 destroys temporaries made inside a co_await expression twice (a lambda written
+// in place is such a temporary), so a predicate given in place does not compile.
 struct Until {
   std::function<bool()> predicate;
-  explicit Until(std::function<bool()> p) : predicate(std::move(p)) {}
+  template <class F>
+  explicit Until(F&& p) : predicate(p) {
+    static_assert(std::is_lvalue_reference_v<F>,
+                  "Name the predicate first: `auto done = [...] { ... }; co_await Until(done);` "
+                  "(GCC 12 destroys temporaries inside a co_await expression twice).");
+  }
   bool await_ready() const { return predicate(); }
   void await_suspend(coro::coroutine_handle<> h);
   void await_resume() const noexcept {}
@@ -145,5 +158,15 @@ struct RoutineHandleAwaiter {
   void await_resume() const noexcept {}
 };
 inline RoutineHandleAwaiter operator co_await(RoutineHandle handle) { return {handle}; }
+
+// Awaiting a scene load waits until it is done (or failed).
+class SceneLoadOperation;
+struct SceneLoadAwaiter {
+  std::shared_ptr<SceneLoadOperation> operation;
+  bool await_ready() const;
+  void await_suspend(coro::coroutine_handle<> h) const;
+  void await_resume() const noexcept {}
+};
+inline SceneLoadAwaiter operator co_await(const std::shared_ptr<SceneLoadOperation>& op) { return {op}; }
 
 }  // namespace platform

@@ -173,12 +173,15 @@ TEST_F(LifecycleTest, DestroyingAParentEndsItsChildren) {
 
 TEST_F(LifecycleTest, DestroyingOneComponentKeepsTheObject) {
   Recorder* r = Make("a");
-  auto* other = r->GetObject().AddComponent<Spawner>();
+  Object& object = r->GetObject();
+  auto* other = object.AddComponent<Spawner>();
   other->done = true;
+  Ref<Recorder> ref(r);
   Destroy(r);
   Frames(1);
-  EXPECT_EQ(r->GetObject().GetComponent<Recorder>(), nullptr);
-  EXPECT_EQ(other->GetObject().GetComponent<Spawner>(), other);
+  EXPECT_FALSE(ref);
+  EXPECT_EQ(object.GetComponent<Recorder>(), nullptr);
+  EXPECT_EQ(object.GetComponent<Spawner>(), other);
 }
 
 TEST_F(LifecycleTest, DelayedDestroyFollowsScaledTime) {

@@ -85,10 +85,11 @@ TEST_F(RoutineTest, UntilContinuesAtOnceWhenAlreadyTrueElseChecksEachFrame) {
   int stage = 0;
   bool open = true;
   auto routine = [](int& stage, bool& open) -> Routine {
-    co_await Until([&] { return open; });
+    auto isOpen = [&] { return open; };
+    co_await Until(isOpen);
     stage = 1;
     open = false;
-    co_await Until([&] { return open; });
+    co_await Until(isOpen);
     stage = 2;
   };
   host->StartRoutine(routine(stage, open));

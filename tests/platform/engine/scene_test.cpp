@@ -1,6 +1,8 @@
 // Scene files, templates and their errors.
 #include <gtest/gtest.h>
 
+#include "support/test_name.h"
+
 #include <string>
 #include <vector>
 
@@ -257,7 +259,8 @@ INSTANTIATE_TEST_SUITE_P(
         BadScene{"duplicate id", R"({"objects": [{"name": "A", "id": "x"}, {"name": "B", "id": "x"}]})",
                  "id \"x\" is used twice"},
         BadScene{"broken JSON", R"({"objects": [{"name": )", "not valid JSON"},
-        BadScene{"not a scene", R"([1, 2, 3])", "a scene is {\"objects\": [...]}"}));
+        BadScene{"not a scene", R"([1, 2, 3])", "a scene is {\"objects\": [...]}"}),
+    [](const ::testing::TestParamInfo<BadScene>& info) { return testsupport::TestName(info.param.what); });
 
 TEST_F(SceneTest, LoadingAMissingSceneFails) {
   auto op = engine_->LoadSceneAsync("Nowhere");
