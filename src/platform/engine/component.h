@@ -18,6 +18,7 @@
 // such step, so it is not called again: an override never calls the base version.
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/engine/engine_object.h"
 #include "platform/engine/ref.h"
@@ -55,6 +56,12 @@ class Component : public EngineObject {
 
   template <class T>
   T* GetComponent() const;
+
+  // Content checks beyond field types (the validator and scene loading call it once the
+  // component's fields and references are set): appends one line per problem, saying
+  // which field and what is wrong. The location (file, object, component) is added by
+  // the caller.
+  virtual void CheckConfiguration(std::vector<std::string>& problems) const { (void)problems; }
 
   bool HasAwoken() const { return awoken_; }
   bool HasStarted() const { return started_; }

@@ -25,6 +25,7 @@ struct BuildState {
   std::vector<ReadContext::PendingReference> references;
   std::unordered_map<std::string, Target> ids;
   std::vector<Object*> roots;  // top-level objects made by this build
+  std::unordered_map<const Object*, std::string> fileOf;  // the file each object came from
   std::vector<std::string> templateStack;
   Scene* scene = nullptr;
   int anonymousInstances = 0;
@@ -172,6 +173,7 @@ Object* SceneBuilderImpl::BuildObject(const json& j, Transform* parent, const st
     o = engine_.NewObject(name, parent, state.scene, true);
   }
   if (!parent) state.roots.push_back(o);
+  if (!state.fileOf.count(o)) state.fileOf[o] = file;
   if (!id.empty()) RegisterId(scope + id, Target{o, nullptr}, where, state);
   ApplyPlacement(j, *o, where, state);
 
@@ -275,6 +277,22 @@ Object* SceneBuilderImpl::BuildObject(const json& j, Transform* parent, const st
   return o;
 }
 
+// Each component's own content checks, once its fields and references are set.
+static void CheckConfigurations(BuildState& state) {
+  std::vector<Object*> all(state.roots.begin(), state.roots.end());
+  for (size_t i = 0; i < all.size(); ++i)
+    for (Transform* child : all[i]->GetTransform().Children()) all.push_back(&child->GetObject());
+  for (Object* o : all) {
+    for (const auto& c : o->Components()) {
+      std::vector<std::string> problems;
+      c->CheckConfiguration(problems);
+      for (const auto& p : problems)
+        state.errors.push_back(state.fileOf[o] + ": object \"" + detail::ObjectPathOf(*o) + "\", component " +
+                               std::string(c->TypeName()) + ": " + p);
+    }
+  }
+}
+
 void SceneBuilderImpl::ResolveReferences(BuildState& state) {
   for (auto& ref : state.references) {
     auto it = state.ids.find(ref.id);
@@ -285,6 +303,7 @@ void SceneBuilderImpl::ResolveReferences(BuildState& state) {
     const std::string problem = ref.assign(it->second.object, it->second.component);
     if (!problem.empty()) state.errors.push_back(ref.where + ": reference \"" + ref.id + "\" " + problem);
   }
+  if (state.errors.empty()) CheckConfigurations(state);
 }
 
 void SceneBuilderImpl::Discard(BuildState& state) {

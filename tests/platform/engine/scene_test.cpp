@@ -70,6 +70,9 @@ class Probe : public Component {
     partnerSetAtAwake = static_cast<bool>(partner);
     g_awakeLog.push_back(Name());
   }
+  void CheckConfiguration(std::vector<std::string>& problems) const override {
+    if (count < 0) problems.push_back("field \"count\": must be 0 or more, got " + std::to_string(count));
+  }
 };
 SK_REGISTER_COMPONENT(Probe);
 
@@ -256,6 +259,9 @@ INSTANTIATE_TEST_SUITE_P(
                  R"({"objects": [{"name": "A", "id": "a", "components": [{"type": "Probe", "fields": {"partner": "b"}}]}, {"name": "B", "id": "b"}]})",
                  "reference \"b\" names object \"B\", which has no Probe"},
         BadScene{"missing template", R"({"objects": [{"template": "Nope"}]})", "no template named \"Nope\""},
+        BadScene{"a component's own check",
+                 R"({"objects": [{"name": "Root", "children": [{"name": "A", "components": [{"type": "Probe", "fields": {"count": -2}}]}]}]})",
+                 "object \"Root/A\", component Probe: field \"count\": must be 0 or more, got -2"},
         BadScene{"duplicate id", R"({"objects": [{"name": "A", "id": "x"}, {"name": "B", "id": "x"}]})",
                  "id \"x\" is used twice"},
         BadScene{"broken JSON", R"({"objects": [{"name": )", "not valid JSON"},
