@@ -1,6 +1,8 @@
 #include "ui/screen_manager.h"
 
 #include "platform/engine/component_registry.h"
+#include "platform/engine/log.h"
+#include "ui/screen_start_of_round.h"
 #include "platform/engine/time.h"
 #include "platform/math/mathf.h"
 
@@ -8,6 +10,7 @@ namespace ui {
 using namespace platform;
 
 SK_REGISTER_COMPONENT(ScreenManager);
+SK_REGISTER_COMPONENT(ScreenStartOfRound);
 
 RoutineHandle ScreenManager::FadeDown(float duration) {
   if (currentState != FadingState::FadedUp) return {};
@@ -38,6 +41,49 @@ Routine ScreenManager::FadeRoutine(bool down, float duration) {
     t += Time::DeltaTime();
     co_await NextFrame();
   }
+}
+
+void ScreenManager::LoadScreen(ScreenType screenType, const TemplateRef& screenTemplate, Transform* parentOverride) {
+  if (screens.count(screenType) && screens[screenType]) return;
+  if (screenTemplate.Empty()) return;
+  Transform* parent = parentOverride ? parentOverride : screenMainCanvasParent.Get();
+  if (!parent) parent = &GetTransform();
+  Object* made = Instantiate(screenTemplate, parent);
+  if (!made) return;  // the template's problem is already logged
+  ScreenBase* screen = made->GetComponent<ScreenBase>();
+  if (!screen) {
+    Log::Error("Screen template \"" + screenTemplate.name + "\" holds no screen.");
+    Destroy(made);
+    return;
+  }
+  screens[screenType] = screen;
+}
+
+void ScreenManager::UnloadScreen(ScreenType screenType) {
+  auto it = screens.find(screenType);
+  if (it == screens.end()) return;
+  if (ScreenBase* screen = it->second.Get()) Destroy(&screen->GetObject());
+  screens.erase(it);
+}
+
+void ScreenManager::EnableScreen(ScreenType screenType, bool disableActiveScreen) {
+  if (screenType == ScreenType::Invalid) return;
+  if (disableActiveScreen) {
+    if (ScreenBase* active = activeScreen.Get(); active && !active->RequireManualDisable()) {
+      active->Disable();
+      activeScreen.Reset();
+    }
+  }
+  if (screenType == ScreenType::None) return;
+  if (ScreenBase* screen = GetScreen<ScreenBase>(screenType)) {
+    activeScreen = screen;
+    screen->Enable();
+  }
+}
+
+void ScreenManager::DisableScreen(ScreenType screenType) {
+  if (screenType == ScreenType::Invalid || screenType == ScreenType::None) return;
+  if (ScreenBase* screen = GetScreen<ScreenBase>(screenType)) screen->Disable();
 }
 
 }  // namespace ui

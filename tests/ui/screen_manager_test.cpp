@@ -3,6 +3,7 @@
 
 #include "platform/engine/time.h"
 #include "support/game_fixture.h"
+#include "platform/engine/log.h"
 #include "ui/screen_manager.h"
 
 namespace {
@@ -58,6 +59,60 @@ TEST_F(ScreenFaderTest, RequestsOutOfTurnStartNothing) {
   EXPECT_EQ(screens->CurrentState(), State::FadedUp);
   EXPECT_EQ(screens->FaderAlpha(), 0.0f);
   EXPECT_FALSE(screens->FaderBlocksTouches());
+}
+
+}  // namespace
+
+#include "ui/screen_start_of_round.h"
+
+namespace {
+using ui::ScreenBase;
+using ui::ScreenStartOfRound;
+using ui::ScreenType;
+
+class ScreenRegistryTest : public testsupport::GameTest {
+ protected:
+  ScreenRegistryTest() {
+    WriteTemplate("screens/Start", R"({"name": "Start", "components": [{"type": "ScreenStartOfRound"}]})");
+    WriteTemplate("screens/Sticky", R"({"name": "Sticky", "components": [{"type": "ScreenStartOfRound", "fields": {"requireManualDisable": true}}]})");
+    WriteTemplate("screens/NotAScreen", R"({"name": "Nothing"})");
+    screens->LoadScreen(ScreenType::ScreenStartOfRound, platform::TemplateRef{"screens/Start"});
+    screens->LoadScreen(ScreenType::ScreenHUD, platform::TemplateRef{"screens/Sticky"});
+  }
+  ScreenManager* screens = Object::Create("screens")->AddComponent<ScreenManager>();
+};
+
+TEST_F(ScreenRegistryTest, LoadedScreensStartDisabledAndAreFoundByTypeAndClass) {
+  auto* start = screens->GetScreen<ScreenStartOfRound>(ScreenType::ScreenStartOfRound);
+  ASSERT_NE(start, nullptr);
+  EXPECT_FALSE(start->IsEnabled());
+  EXPECT_EQ(screens->GetScreen<ScreenStartOfRound>(ScreenType::ScreenPause), nullptr);
+  // Loading a taken type again keeps the first.
+  screens->LoadScreen(ScreenType::ScreenStartOfRound, platform::TemplateRef{"screens/Sticky"});
+  EXPECT_EQ(screens->GetScreen<ScreenStartOfRound>(ScreenType::ScreenStartOfRound), start);
+  LogCapture log;
+  screens->LoadScreen(ScreenType::ScreenPause, platform::TemplateRef{"screens/NotAScreen"});
+  EXPECT_EQ(screens->GetScreen<ScreenBase>(ScreenType::ScreenPause), nullptr);
+  EXPECT_EQ(log.Count(LogLevel::Error), 1);
+}
+
+TEST_F(ScreenRegistryTest, EnablingAScreenClosesTheActiveOneUnlessItNeedsAManualDisable) {
+  auto* start = screens->GetScreen<ScreenBase>(ScreenType::ScreenStartOfRound);
+  auto* sticky = screens->GetScreen<ScreenBase>(ScreenType::ScreenHUD);
+  screens->EnableScreen(ScreenType::ScreenHUD, true);
+  EXPECT_TRUE(sticky->IsEnabled());
+  screens->EnableScreen(ScreenType::ScreenStartOfRound, true);
+  EXPECT_TRUE(sticky->IsEnabled()) << "a manual-disable screen stays under the next one";
+  EXPECT_TRUE(start->IsEnabled());
+  EXPECT_EQ(screens->ActiveScreen(), start);
+  screens->EnableScreen(ScreenType::None, true);
+  EXPECT_FALSE(start->IsEnabled());
+  EXPECT_EQ(screens->ActiveScreen(), nullptr);
+  screens->DisableScreen(ScreenType::ScreenHUD);
+  EXPECT_FALSE(sticky->IsEnabled());
+  screens->UnloadScreen(ScreenType::ScreenHUD);
+  Frames(1);
+  EXPECT_EQ(screens->GetScreen<ScreenBase>(ScreenType::ScreenHUD), nullptr);
 }
 
 }  // namespace

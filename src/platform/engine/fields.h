@@ -13,6 +13,12 @@
 //   };
 //   SK_REGISTER_COMPONENT(Spinner);   // in the .cpp, inside the type's namespace
 //
+// A base class shares its fields with its subclasses by making its DescribeFields a
+// template over the table, which each subclass's DescribeFields calls first:
+//   template <class T> static void DescribeFields(platform::FieldTable<T>& t) { t.Add("a", &Base::a); }
+//   static void DescribeFields(platform::FieldTable<Derived>& t) { Base::DescribeFields(t); t.Add(...); }
+// (The table of a component type reads into objects of exactly that type.)
+//
 // The scene loader, the validator and the error messages all use this table. Supported
 // field types: bool, integers, float, double, std::string, named enumerations (by value
 // name), Vector2, Vector3, Quaternion (Euler degrees), Color ("#RRGGBB[AA]" or [r,g,b,a]),

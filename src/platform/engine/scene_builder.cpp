@@ -215,7 +215,7 @@ Object* SceneBuilderImpl::BuildObject(const json& j, Transform* parent, const st
             else ctx.Error("\"enabled\" must be true or false, got " + Shown(value));
           } else if (key == "fields") {
             if (!value.is_object()) ctx.Error("\"fields\" must be an object, got " + Shown(value));
-            else if (type->fields) type->fields->ReadAll(c, value, ctx);
+            else if (type->fields) type->fields->ReadAll(dynamic_cast<void*>(c), value, ctx);
             else if (!value.empty()) ctx.Error("this component type has no configured fields");
           } else {
             ctx.Error("unknown key \"" + key + "\" (a component has type, id, enabled, fields)");
@@ -260,7 +260,7 @@ Object* SceneBuilderImpl::BuildObject(const json& j, Transform* parent, const st
           ctx.Error("the template's object has no such component to override");
           continue;
         }
-        if (c->Type() && c->Type()->fields) c->Type()->fields->ReadAll(c, ov["fields"], ctx);
+        if (c->Type() && c->Type()->fields) c->Type()->fields->ReadAll(dynamic_cast<void*>(c), ov["fields"], ctx);
         else if (!ov["fields"].empty()) ctx.Error("this component type has no configured fields");
       }
     }
