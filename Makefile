@@ -6,7 +6,7 @@ JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 BUILD = cmake --build --preset
 CONFIGURE = cmake --preset
 
-.PHONY: all deps play test test-plain test-sanitize bench validate clean
+.PHONY: all deps play test test-plain test-sanitize bench fuzz validate clean
 
 all: deps
 	$(CONFIGURE) release >/dev/null
@@ -39,6 +39,15 @@ bench: deps
 	$(CONFIGURE) release >/dev/null
 	$(BUILD) release -j $(JOBS)
 	@for b in build/release/bench/bench_*; do echo "== $$b"; $$b; done
+
+# Runs each fuzz target for FUZZ_SECONDS (default 60) from its corpus in fuzz/corpus.
+FUZZ_SECONDS ?= 60
+fuzz:
+	@scripts/install-deps --fuzz
+	$(CONFIGURE) fuzz >/dev/null
+	$(BUILD) fuzz -j $(JOBS)
+	@for t in scene prefs; do mkdir -p build/fuzz/corpus-$$t; \
+	  echo "== fuzz_$$t"; build/fuzz/fuzz/fuzz_$$t -max_total_time=$(FUZZ_SECONDS) build/fuzz/corpus-$$t fuzz/corpus/$$t || exit 1; done
 
 validate: deps
 	$(CONFIGURE) release >/dev/null

@@ -30,7 +30,16 @@ struct ValidateOptions {
 };
 int RunValidate(const ValidateOptions& options, std::ostream& out, std::ostream& err);
 
-// The command line: subcommands sim, validate, play.
+struct MapOptions {
+  std::string scene;
+  std::string out;
+  int width = 1600;
+  int height = 1200;
+};
+// Writes a top-down picture of the scene's course paths and item ranges.
+int RunMap(const MapOptions& options, std::ostream& out, std::ostream& err);
+
+// The command line: subcommands sim, validate, map, play.
 int Main(int argc, char** argv);
 
 }  // namespace app

@@ -35,6 +35,13 @@ int Main(int argc, char** argv) {
   auto* validateCmd = cli.add_subcommand("validate", "Check scenes and templates; one line per problem");
   validateCmd->add_option("paths", validate.paths, "Scene or template files (default: all content)");
 
+  MapOptions map;
+  auto* mapCmd = cli.add_subcommand("map", "Draw a top-down picture of a scene's course paths and item ranges");
+  mapCmd->add_option("scene", map.scene, "Scene to draw, e.g. \"Race 1.00\"")->required();
+  mapCmd->add_option("--out", map.out, "PNG file to write")->required();
+  mapCmd->add_option("--width", map.width, "Picture width in pixels")->capture_default_str();
+  mapCmd->add_option("--height", map.height, "Picture height in pixels")->capture_default_str();
+
   std::string playDataDir;
   auto* playCmd = cli.add_subcommand("play", "Play the game (the default)");
   playCmd->add_option("--data-dir", playDataDir, "Folder for saves (default: $XDG_DATA_HOME/skedaddle)");
@@ -48,6 +55,7 @@ int Main(int argc, char** argv) {
 
   if (*simCmd) return RunSim(sim, std::cout, std::cerr);
   if (*validateCmd) return RunValidate(validate, std::cout, std::cerr);
+  if (*mapCmd) return RunMap(map, std::cout, std::cerr);
 
   // play: the window comes with the renderer; until then a short headless demo.
   std::cout << "The game window is not built yet: playing a short headless demo instead.\n"

@@ -2,7 +2,10 @@
 #include <ostream>
 
 #include "app/app.h"
+#include "paths/path_handler.h"
+#include "paths/paths_manager.h"
 #include "platform/engine/content.h"
+#include "platform/engine/engine.h"
 #include "platform/engine/scene_builder.h"
 
 namespace app {
@@ -47,7 +50,18 @@ int RunValidate(const ValidateOptions& options, std::ostream& out, std::ostream&
     std::string name;
     std::vector<std::string> found;
     if (NameUnder(file, scenes, name)) {
-      found = SceneBuilder::CheckScene(name);
+      found = SceneBuilder::CheckScene(name, [&](std::vector<std::string>& problems) {
+        if (name.rfind("Race ", 0) != 0) return;
+        // A race needs its path manager with at least one master path (the manager checks
+        // its own list); the racers start on those paths.
+        const auto managers = FindObjectsOfType<paths::PathsManager>(true);
+        if (managers.empty())
+          problems.push_back(Content::DisplayPath(Content::ScenePath(name)) +
+                             ": a race scene needs a PathsManager with at least one master path");
+        else if (managers.size() > 1)
+          problems.push_back(Content::DisplayPath(Content::ScenePath(name)) + ": " + std::to_string(managers.size()) +
+                             " PathsManagers; a race scene has exactly one");
+      });
     } else if (NameUnder(file, templates, name)) {
       found = SceneBuilder::CheckTemplate(name);
     } else {

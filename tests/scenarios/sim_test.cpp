@@ -3,11 +3,14 @@
 
 #include "support/test_name.h"
 
+#include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 
 #include <nlohmann/json.hpp>
 
+#include "platform/image/image.h"
 #include "support/run_program.h"
 #include "support/temp_dir.h"
 
@@ -122,6 +125,83 @@ TEST(SimScenario, ThePlayCommandSaysTheWindowComesLaterAndPlaysADemo) {
   EXPECT_EQ(run.exitCode, 0) << run.err;
   EXPECT_NE(run.out.find("headless demo"), std::string::npos) << run.out;
   EXPECT_NE(run.out.find("summary:"), std::string::npos) << run.out;
+}
+
+}  // namespace
+
+// The course designer's tools on the shipped course.
+
+namespace {
+
+TEST(CourseToolsScenario, TheMapOfTheFirstRaceShowsItsPathsSectionsStageAndItems) {
+  TempDir out;
+  const auto png = out / "race.png";
+  auto run = RunSkedaddle("map 'Race 1.00' --out " + Quote(png.string()) + " --width 1200 --height 900");
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_NE(run.out.find("3 section(s)"), std::string::npos) << run.out;
+  std::string error;
+  auto image = platform::Image::ReadPng(png, error);
+  ASSERT_TRUE(image) << error;
+  EXPECT_EQ(image->Width(), 1200);
+  EXPECT_EQ(image->Height(), 900);
+  // Count pixels close to each colour the map promises: master path, the three section
+  // colours, the stage, and the obstruction range colour.
+  auto count = [&](const char* hex) {
+    const platform::Color want = *platform::Color::FromHex(hex);
+    int n = 0;
+    for (int y = 0; y < image->Height(); ++y)
+      for (int x = 0; x < image->Width(); ++x) {
+        const platform::Color c = image->GetPixel(x, y);
+        if (std::abs(c.r - want.r) < 0.02f && std::abs(c.g - want.g) < 0.02f && std::abs(c.b - want.b) < 0.02f) ++n;
+      }
+    return n;
+  };
+  for (const char* colour : {"#3A6EA5", "#2BB673", "#F39C12", "#8E44AD", "#E84393"})
+    EXPECT_GT(count(colour), 100) << colour;
+}
+
+TEST(CourseToolsScenario, ValidateReportsABrokenCourseCopyPrecisely) {
+  TempDir copy;
+  namespace fs = std::filesystem;
+  fs::copy(SKEDADDLE_TEST_CONTENT_DIR, copy.Path() / "content", fs::copy_options::recursive);
+  const auto content = "--content-dir " + Quote((copy.Path() / "content").string());
+  struct Case {
+    const char* what;
+    const char* from;
+    const char* to;
+    const char* expected;
+  };
+  for (Case c : {Case{"broken section reference", "\"connectedPath\": \"bend/path\"", "\"connectedPath\": \"bend/pathh\"",
+                      "field \"pathNodes[1].connectedPaths[0].connectedPath\": no object or component has the id \"bend/pathh\""},
+                 Case{"node count breaking the curves", "{ \"localPosition\": [68, 0, 58] }",
+                      "{ \"localPosition\": [68, 0, 58], \"bezierType\": \"CubicCurve\" }, { \"localPosition\": [70, 0, 58] }",
+                      "field \"pathNodes\""},
+                 // Removes the whole manager object, up to the course object.
+                 Case{"no path manager", "{\n      \"name\": \"PathsManager\"", "", "a race scene needs a PathsManager"}}) {
+    const auto scene = copy.Path() / "content/scenes/Race 1.00.json";
+    const std::string original = copy.Read("content/scenes/Race 1.00.json");
+    std::string broken = original;
+    const auto at = broken.find(c.from);
+    ASSERT_NE(at, std::string::npos) << c.what;
+    const size_t cut = *c.to ? std::strlen(c.from) : broken.find("{\n      \"name\": \"Course\"") - at;
+    broken.replace(at, cut, c.to);
+    copy.Write("content/scenes/Race 1.00.json", broken);
+    auto run = RunSkedaddle(content + " validate");
+    EXPECT_EQ(run.exitCode, 1) << c.what;
+    EXPECT_NE(run.out.find("content/scenes/Race 1.00.json"), std::string::npos) << c.what << "\n" << run.out;
+    EXPECT_NE(run.out.find(c.expected), std::string::npos) << c.what << "\n" << run.out;
+    copy.Write("content/scenes/Race 1.00.json", original);
+  }
+  // And a template with a range outside 0 … 1 names the template file and the field.
+  const std::string section = copy.Read("content/templates/sections/StartStraight.json");
+  std::string broken = section;
+  broken.replace(broken.find("0.64"), 4, "1.64");
+  copy.Write("content/templates/sections/StartStraight.json", broken);
+  auto run = RunSkedaddle(content + " validate");
+  EXPECT_EQ(run.exitCode, 1);
+  EXPECT_NE(run.out.find("content/templates/sections/StartStraight.json: object \"Start Straight/Laser Wall\""),
+            std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("interactionPathZonesInfo[0]"), std::string::npos) << run.out;
 }
 
 }  // namespace

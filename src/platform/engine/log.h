@@ -9,7 +9,8 @@
 
 namespace platform {
 
-enum class LogLevel { Info = 0, Warning = 1, Error = 2 };
+// Off is only a console level: nothing is printed (captures still record).
+enum class LogLevel { Info = 0, Warning = 1, Error = 2, Off = 3 };
 
 struct LogEntry {
   LogLevel level;

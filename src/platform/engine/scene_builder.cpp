@@ -401,7 +401,8 @@ std::vector<std::string> CheckInScratch(const std::function<std::vector<std::str
 }
 }  // namespace
 
-std::vector<std::string> SceneBuilder::CheckScene(const std::string& sceneName) {
+std::vector<std::string> SceneBuilder::CheckScene(const std::string& sceneName,
+                                                  const std::function<void(std::vector<std::string>&)>& sceneChecks) {
   return CheckInScratch([&](Engine& engine) {
     std::vector<std::string> errors;
     if (!Content::SceneExists(sceneName)) {
@@ -421,6 +422,7 @@ std::vector<std::string> SceneBuilder::CheckScene(const std::string& sceneName) 
       if (key != "objects") state.errors.push_back(file + ": unknown key \"" + key + "\"");
     for (const json& o : (*doc)["objects"]) builder.BuildObject(o, nullptr, "", file, "", state);
     builder.ResolveReferences(state);
+    if (sceneChecks && state.errors.empty()) sceneChecks(state.errors);
     builder.Discard(state);
     return state.errors;
   });

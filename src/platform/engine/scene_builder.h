@@ -16,6 +16,7 @@
 // field is made first, then references are resolved; only a file with no problem at all
 // becomes live (Awake, OnEnable). Every problem is reported with the file, the object
 // path and the field.
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -24,7 +25,10 @@ namespace platform {
 class SceneBuilder {
  public:
   // Every problem in the file, without running anything (the validator).
-  static std::vector<std::string> CheckScene(const std::string& sceneName);
+  // `sceneChecks`, when given, runs while the file's objects exist (in a scratch engine,
+  // which is then the current one) and may add problems of the scene as a whole.
+  static std::vector<std::string> CheckScene(
+      const std::string& sceneName, const std::function<void(std::vector<std::string>&)>& sceneChecks = {});
   static std::vector<std::string> CheckTemplate(const std::string& templateName);
 };
 

@@ -1,0 +1,1072 @@
+#include "paths/path_handler.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <limits>
+#include <string>
+
+#include "core/vector_helper.h"
+#include "paths/paths_manager.h"
+#include "platform/engine/component_registry.h"
+#include "platform/engine/engine.h"
+#include "platform/engine/log.h"
+#include "platform/engine/transform.h"
+#include "platform/math/mathf.h"
+
+namespace paths {
+
+SK_REGISTER_COMPONENT(PathHandler);
+
+using platform::Mathf::Clamp01;
+using platform::Quaternion;
+using platform::Vector3;
+
+namespace {
+
+// Shortest text that reads back as the same float ("-0.1", "2.5").
+std::string FormatFloat(float value) {
+  char buffer[32];
+  const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+  return std::string(buffer, result.ptr);
+}
+
+const char* CurveName(PathNodeBezierType type) {
+  switch (type) {
+    case PathNodeBezierType::LinearCurve: return "linear";
+    case PathNodeBezierType::QuadraticCurve: return "quadratic";
+    case PathNodeBezierType::CubicCurve: return "cubic";
+  }
+  return "unknown";
+}
+
+// Calls f(first, last) for each segment of a node list, from node 0, while the segment
+// fits in the list.
+template <class F>
+void ForEachSegment(const std::vector<PathNode>& nodes, F&& f) {
+  const int count = static_cast<int>(nodes.size());
+  int control = 0;
+  while (control < count - 1) {
+    const int required = PathHandler::GetRequiredNodesForBezierType(nodes[static_cast<size_t>(control)].bezierType);
+    if (required < 2) return;
+    const int last = control + required - 1;
+    if (last > count - 1) return;
+    f(control, last);
+    control = last;
+  }
+}
+
+// Paths being cloned right now, so that a section loop cannot clone forever.
+std::vector<const PathHandler*> s_pathsBeingCloned;
+
+}  // namespace
+
+// ---------------------------------------------------------------- building
+
+void PathHandler::Initialise() { InitialiseInternal(true); }
+
+void PathHandler::InitialiseInternal(bool assignOrderIds) {
+  if (m_initialised || pathNodes.empty()) return;
+  ClearCachedData();
+  m_initialised = true;
+  ResolvePathNodesCalculation();
+  for (PathParseType type : {PathParseType::Local, PathParseType::Global}) {
+    ResolveCalculatedPathBezierArcLengths(type);
+    CachedPathData& data = *Data(type);
+    float length = 0.0f;
+    for (const auto& arc : data.bezierArcLengths) length += arc.totalLength;
+    data.pathLength = length;
+    ResolveNodeProgressPoints(type);
+  }
+  ResolveNodeDistPointsData();
+  ResolveDefaultPathItemsData();
+  ResolveCalculatedPathItemsData(assignOrderIds);
+}
+
+void PathHandler::ClearCachedData() {
+  m_initialised = false;
+  for (auto& data : m_pathDataForPathTypes) data = CachedPathData{};
+  m_nodeDistPointsData.clear();
+  m_globalIndexOfLocalNode.clear();
+  m_splicedEndOfRaceStage.Reset();
+}
+
+PathHandler* PathHandler::SpliceableSection(const PathNode& node) {
+  if (!node.HasConnectedPath()) return nullptr;
+  PathHandler* section = node.connectedPaths.front().connectedPath.Get();
+  return section && !section->pathNodes.empty() ? section : nullptr;
+}
+
+void PathHandler::ResolvePathNodesCalculation() {
+  std::vector<PathNode>& global = Data(PathParseType::Global)->pathNodes;
+  global.clear();
+  m_globalIndexOfLocalNode.assign(pathNodes.size(), 0);
+  PathNodeBezierType lastCurveType = PathNodeBezierType::LinearCurve;
+  const platform::Transform& transform = GetTransform();
+
+  // Copies a section's authored nodes into this path's local space; the last one joins
+  // whatever follows by a straight line.
+  auto appendSection = [&](const PathHandler& section) {
+    for (size_t j = 0; j < section.pathNodes.size(); ++j) {
+      PathNode copy = section.pathNodes[j];
+      copy.isATemplatedNode = true;
+      copy.localPosition = transform.InverseTransformPoint(section.pathNodes[j].GetWorldPosition(section));
+      if (section.IsNodeAControlPoint(static_cast<int>(j), PathParseType::Local)) lastCurveType = copy.bezierType;
+      global.push_back(std::move(copy));
+    }
+    global.back().bezierType = PathNodeBezierType::LinearCurve;
+  };
+
+  for (size_t i = 0; i < pathNodes.size(); ++i) {
+    global.push_back(pathNodes[i]);
+    m_globalIndexOfLocalNode[i] = static_cast<int>(global.size()) - 1;
+    if (IsNodeAControlPoint(static_cast<int>(i), PathParseType::Local)) lastCurveType = pathNodes[i].bezierType;
+    if (PathHandler* section = SpliceableSection(pathNodes[i])) {
+      section->Initialise();
+      global.back().bezierType = PathNodeBezierType::LinearCurve;  // straight on to the section's first node
+      appendSection(*section);
+    }
+  }
+
+  // The player's master path ends with the end-of-race stage.
+  if (global.empty() || pathType != PathType::CharacterPath) return;
+  PathsManager* manager = PathsManager::Find();
+  if (!manager) return;
+  const auto masters = manager->MasterPaths();
+  if (masters.empty() || masters.front().Get() != this) return;
+  PathHandler* stage = manager->GetSpawnedEndOfRaceTemplate();
+  if (!stage || stage == this || stage->pathNodes.empty()) return;
+
+  const size_t count = global.size();
+  auto worldAt = [&](size_t fromEnd) {
+    return transform.TransformPoint(global[count - 1 - std::min(fromEnd, count - 1)].localPosition);
+  };
+  const Vector3 end = worldAt(0);
+  stage->GetTransform().SetPosition(end);
+  // A point just before the end, on the last segment, to face the stage along the path.
+  Vector3 beforeEnd = end;
+  if (lastCurveType == PathNodeBezierType::LinearCurve || count < 3) {
+    if (count >= 2) beforeEnd = CalculateLinearCurvePoint(worldAt(1), end, 0.99f);
+  } else if (lastCurveType == PathNodeBezierType::QuadraticCurve || count < 4) {
+    beforeEnd = CalculateQuadraticCurvePoint(worldAt(2), worldAt(1), end, 0.99f);
+  } else {
+    beforeEnd = CalculateCubicCurvePoint(worldAt(3), worldAt(2), worldAt(1), end, 0.99f);
+  }
+  const Vector3 direction = end - beforeEnd;
+  stage->GetTransform().SetRotation(Quaternion::LookRotation(direction, core::VectorHelper::GetUp(direction)));
+  stage->Initialise();
+
+  PathNode& last = global.back();
+  last.connectedPaths.clear();
+  last.connectedPaths.push_back({stage, stage->GetPathLength(PathParseType::Local)});
+  last.bezierType = PathNodeBezierType::LinearCurve;  // straight on to the stage's first node
+  appendSection(*stage);
+  m_splicedEndOfRaceStage = stage;
+}
+
+PathHandler::BezierArcLengthData PathHandler::CalculateBezierArcLength(const std::vector<PathNode>& nodes,
+                                                                       int fromNodeId) const {
+  BezierArcLengthData arc;
+  arc.fromNodeId = fromNodeId;
+  const PathNodeBezierType type = nodes[static_cast<size_t>(fromNodeId)].bezierType;
+  const Vector3 p0 = NodePosition(nodes, fromNodeId);
+  const Vector3 p1 = NodePosition(nodes, fromNodeId + 1);
+  if (type == PathNodeBezierType::LinearCurve) {
+    const float length = Vector3::Distance(p0, p1);
+    arc.lengthTillTangentA = arc.lengthTillTangentB = length * 0.5f;
+    arc.totalLength = length;
+    return arc;
+  }
+  const Vector3 p2 = NodePosition(nodes, fromNodeId + 2);
+  const bool quadratic = type == PathNodeBezierType::QuadraticCurve;
+  const Vector3 p3 = quadratic ? p2 : NodePosition(nodes, fromNodeId + 3);
+  // 200 samples: t is accumulated in single precision, the last sample falls just below 1.
+  float sum = 0.0f;
+  Vector3 previous = p0;
+  for (float t = 0.005f; t <= 1.0f; t += 0.005f) {
+    const Vector3 point =
+        quadratic ? CalculateQuadraticCurvePoint(p0, p1, p2, t) : CalculateCubicCurvePoint(p0, p1, p2, p3, t);
+    sum += Vector3::Distance(previous, point);
+    previous = point;
+    if (quadratic) {
+      if (t <= 0.5f) arc.lengthTillTangentA = arc.lengthTillTangentB = sum;
+    } else {
+      if (t <= 0.3333f) arc.lengthTillTangentA = sum;
+      if (t <= 0.6666f) arc.lengthTillTangentB = sum;
+    }
+  }
+  arc.totalLength = sum;
+  return arc;
+}
+
+void PathHandler::ResolveCalculatedPathBezierArcLengths(PathParseType type) {
+  const std::vector<PathNode>& nodes = GetPathNodes(type);
+  auto& arcs = Data(type)->bezierArcLengths;
+  arcs.clear();
+  if (nodes.empty()) return;
+  ForEachSegment(nodes, [&](int first, int) { arcs.push_back(CalculateBezierArcLength(nodes, first)); });
+  arcs.push_back({static_cast<int>(nodes.size()) - 1, 0.0f, 0.0f, 0.0f});
+}
+
+void PathHandler::ResolveNodeProgressPoints(PathParseType type) {
+  CachedPathData& data = *Data(type);
+  data.nodeProgressPoints.clear();
+  if (data.bezierArcLengths.empty()) return;
+  const float length = GetPathLength(type);
+  float distance = 0.0f;
+  for (size_t i = 0; i + 1 < data.bezierArcLengths.size(); ++i) {
+    data.nodeProgressPoints.push_back(
+        {length > 0.0f ? Clamp01(distance / length) : 0.0f, data.bezierArcLengths[i].fromNodeId});
+    distance += data.bezierArcLengths[i].totalLength;
+  }
+  data.nodeProgressPoints.push_back({1.0f, NodeCount(type) - 1});
+}
+
+void PathHandler::ResolveNodeDistPointsData() {
+  m_nodeDistPointsData.clear();
+  const auto& localArcs = GetBezierArcLengths(PathParseType::Local);
+  const auto& globalArcs = GetBezierArcLengths(PathParseType::Global);
+  auto localSegmentLength = [&](int nodeId) {
+    for (const auto& arc : localArcs)
+      if (arc.fromNodeId == nodeId) return arc.totalLength;
+    return 0.0f;
+  };
+  float local = 0.0f;
+  float global = 0.0f;
+  for (const auto& arc : globalArcs) {  // one record per Global control node, the end point last
+    NodeDistPointsData record;
+    record.globalNodeId = arc.fromNodeId;
+    for (size_t i = 0; i < m_globalIndexOfLocalNode.size(); ++i)
+      if (m_globalIndexOfLocalNode[i] == arc.fromNodeId) record.localNodeId = static_cast<int>(i);
+    record.localStartDistPoint = local;
+    record.localEndDistPoint = local + (record.localNodeId ? localSegmentLength(*record.localNodeId) : 0.0f);
+    record.globalStartDistPoint = global;
+    record.globalEndDistPoint = global + arc.totalLength;
+    local = record.localEndDistPoint;
+    global = record.globalEndDistPoint;
+    m_nodeDistPointsData.push_back(record);
+  }
+}
+
+void PathHandler::ResolveDefaultPathItemsData() {
+  const float length = GetPathLength(PathParseType::Local);
+  PathItemRecords records;
+  for (PathItem* item : platform::FindObjectsOfType<PathItem>())
+    for (const auto& range : item->GetDefaultProgressPointsOfInteraction(this))
+      records.push_back({item, length * range.startProgressPoint, length * range.endProgressPoint});
+  Data(PathParseType::Local)->pathItemsData.SetRecords(std::move(records));
+}
+
+void PathHandler::ResolveCalculatedPathItemsData(bool assignOrderIds) {
+  PathItemRecords records;
+  const int count = static_cast<int>(pathNodes.size());
+  // Index `count` stands for the end-of-race stage, when it is spliced onto the end.
+  PathHandler* stage = m_splicedEndOfRaceStage.Get();
+  const int lastIndex = stage ? count : count - 1;
+  float distance = 0.0f;
+  Vector3 previous = NodePosition(pathNodes, 0);
+  bool afterSection = false;
+  for (int index = 0; index <= lastIndex; ++index) {
+    if (index < count && IsNodeAPivotPoint(index, PathParseType::Local)) continue;
+    if (afterSection && index < count) {
+      // The straight join from the end of the section just spliced to this node.
+      const Vector3 here = NodePosition(pathNodes, index);
+      distance += Vector3::Distance(previous, here);
+      previous = here;
+    }
+    PathHandler* section = nullptr;
+    if (index == count) {
+      section = stage;
+    } else {
+      previous = NodePosition(pathNodes, index);
+      section = SpliceableSection(pathNodes[static_cast<size_t>(index)]);
+    }
+    afterSection = false;
+    if (section) {
+      section->Initialise();
+      distance += Vector3::Distance(previous, section->GetNodeWorldPosition(0, PathParseType::Local));
+      for (const auto& record : section->GetPathItemsCollection(PathParseType::Local).AllInteractables())
+        if (record.item)
+          records.push_back({record.item, record.startDistPoint + distance, record.endDistPoint + distance});
+      previous = section->GetNodeWorldPosition(section->GetFinalNodeId(PathParseType::Global), PathParseType::Global);
+      afterSection = true;
+      distance += section->GetPathLength(PathParseType::Local);
+    } else {
+      distance += GetBezierArcLength(index, PathParseType::Local).totalLength;
+    }
+  }
+
+  // This path's own items, moved by the shift of the authored node they follow.
+  for (const auto& record : GetPathItemsCollection(PathParseType::Local).AllInteractables()) {
+    if (!record.item) continue;
+    float shift = 0.0f;
+    for (const auto& node : m_nodeDistPointsData)
+      if (node.localNodeId && node.localStartDistPoint <= record.startDistPoint)
+        shift = node.globalStartDistPoint - node.localStartDistPoint;
+    records.push_back({record.item, record.startDistPoint + shift, record.endDistPoint + shift});
+  }
+
+  PathItemsCollection& collection = Data(PathParseType::Global)->pathItemsData;
+  collection.SetRecords(std::move(records));
+  // Each item's order number on this path is its record's place in start order.
+  if (!assignOrderIds) return;
+  const auto& sorted = collection.AllInteractables();
+  for (size_t i = 0; i < sorted.size(); ++i)
+    if (PathItem* item = sorted[i].item.Get())
+      item->SetDistPointAndOrderId(this, sorted[i].startDistPoint, static_cast<int>(i));
+}
+
+// ---------------------------------------------------------------- segment structure
+
+int PathHandler::GetRequiredNodesForBezierType(PathNodeBezierType type) {
+  switch (type) {
+    case PathNodeBezierType::LinearCurve: return 2;
+    case PathNodeBezierType::QuadraticCurve: return 3;
+    case PathNodeBezierType::CubicCurve: return 4;
+  }
+  return -1;
+}
+
+bool PathHandler::IsNodeAPivotPoint(int nodeId, PathParseType type) const {
+  const auto& nodes = GetPathNodes(type);
+  if (nodeId < 0 || nodeId >= static_cast<int>(nodes.size())) return false;
+  bool pivot = false;
+  ForEachSegment(nodes, [&](int first, int last) {
+    if (nodeId > first && nodeId < last) pivot = true;
+  });
+  return pivot;
+}
+
+bool PathHandler::IsNodeAPivotPoint(const PathNode* node, PathParseType type) const {
+  return IsNodeAPivotPoint(GetNodeId(node, type), type);
+}
+
+bool PathHandler::IsNodeAControlPoint(int nodeId, PathParseType type) const {
+  return nodeId >= 0 && nodeId < NodeCount(type) && !IsNodeAPivotPoint(nodeId, type);
+}
+
+bool PathHandler::IsNodeAControlPoint(const PathNode* node, PathParseType type) const {
+  return IsNodeAControlPoint(GetNodeId(node, type), type);
+}
+
+int PathHandler::GetControlNodeId(int k, PathParseType type) const {
+  const auto& nodes = GetPathNodes(type);
+  const int count = static_cast<int>(nodes.size());
+  int control = 0;
+  for (int i = 0; i < k; ++i) {
+    if (control >= count) return 0;
+    const int required = GetRequiredNodesForBezierType(nodes[static_cast<size_t>(control)].bezierType);
+    if (required < 2) return 0;
+    control += required - 1;
+    if (control > count - 1) return 0;
+  }
+  return control;
+}
+
+// ---------------------------------------------------------------- measurement
+
+const PathHandler::CachedPathData* PathHandler::Data(PathParseType type) const {
+  return &m_pathDataForPathTypes[type == PathParseType::Global ? 1 : 0];
+}
+
+PathHandler::CachedPathData* PathHandler::Data(PathParseType type) {
+  return &m_pathDataForPathTypes[type == PathParseType::Global ? 1 : 0];
+}
+
+const std::vector<PathNode>& PathHandler::GetPathNodes(PathParseType type) const {
+  return type == PathParseType::Local ? pathNodes : Data(type)->pathNodes;
+}
+
+Vector3 PathHandler::NodePosition(const std::vector<PathNode>& nodes, int nodeId) const {
+  if (nodes.empty()) return Vector3::Zero();
+  const int clamped = std::clamp(nodeId, 0, static_cast<int>(nodes.size()) - 1);
+  return nodes[static_cast<size_t>(clamped)].GetWorldPosition(*this);
+}
+
+float PathHandler::ToProgress(float distPoint, PathParseType type) const {
+  const float length = GetPathLength(type);
+  return length > 0.0f ? distPoint / length : 0.0f;
+}
+
+float PathHandler::GetPathLength(PathParseType type) const {
+  const CachedPathData& data = *Data(type);
+  if (data.pathLength) return *data.pathLength;
+  float length = 0.0f;
+  for (const auto& arc : data.bezierArcLengths) length += arc.totalLength;
+  return length;
+}
+
+PathHandler::BezierArcLengthData PathHandler::GetBezierArcLength(int nodeId, PathParseType type) const {
+  // The entry starting at nodeId, else the one before the first that starts after it,
+  // else the first (for ids before the start or past the last node).
+  const auto& arcs = Data(type)->bezierArcLengths;
+  if (arcs.empty()) return {};
+  auto it = std::upper_bound(arcs.begin(), arcs.end(), nodeId,
+                             [](int id, const BezierArcLengthData& arc) { return id < arc.fromNodeId; });
+  if (it == arcs.begin()) return arcs.front();
+  if (it == arcs.end() && arcs.back().fromNodeId != nodeId) return arcs.front();
+  return *std::prev(it);
+}
+
+const std::vector<PathHandler::NodeProgressPoints>& PathHandler::GetNodeProgressPoints(PathParseType type) const {
+  return Data(type)->nodeProgressPoints;
+}
+
+const std::vector<PathHandler::BezierArcLengthData>& PathHandler::GetBezierArcLengths(PathParseType type) const {
+  return Data(type)->bezierArcLengths;
+}
+
+const PathNode* PathHandler::GetNodeAtIndex(int nodeId, PathParseType type) const {
+  const auto& nodes = GetPathNodes(type);
+  return nodeId >= 0 && nodeId < static_cast<int>(nodes.size()) ? &nodes[static_cast<size_t>(nodeId)] : nullptr;
+}
+
+int PathHandler::GetNodeId(const PathNode* node, PathParseType type) const {
+  const auto& nodes = GetPathNodes(type);
+  for (size_t i = 0; i < nodes.size(); ++i)
+    if (&nodes[i] == node) return static_cast<int>(i);
+  return -1;
+}
+
+int PathHandler::GetFinalNodeId(PathParseType type) const {
+  const int count = NodeCount(type);
+  if (count == 0) {
+    platform::Log::Error("Failed to get final node ID, nodes are null");
+    return 0;
+  }
+  return count - 1;
+}
+
+bool PathHandler::IsAtEndPointNode(int nodeId, PathParseType type) const { return nodeId >= NodeCount(type) - 1; }
+
+Vector3 PathHandler::GetNodeWorldPosition(int nodeId, PathParseType type) const {
+  const auto& nodes = GetPathNodes(type);
+  if (nodes.empty()) {
+    platform::Log::Error("Failed to get node world position, nodes are null");
+    return Vector3::Zero();
+  }
+  return NodePosition(nodes, nodeId);
+}
+
+float PathHandler::GetNodeDistPointOnPath(int nodeId, PathParseType type) const {
+  // The summed lengths of the segments before the last segment start at or before nodeId.
+  float before = 0.0f;
+  float result = 0.0f;
+  for (const auto& arc : Data(type)->bezierArcLengths) {
+    if (arc.fromNodeId > nodeId) break;
+    result = before;
+    before += arc.totalLength;
+  }
+  return result;
+}
+
+int PathHandler::GetCurrentSegmentNodeIdOnPath(float progressPoint, PathParseType type) const {
+  const auto& points = Data(type)->nodeProgressPoints;
+  // The entries never decrease: the last one at or below the progress point.
+  auto it = std::upper_bound(points.begin(), points.end(), progressPoint,
+                             [](float p, const NodeProgressPoints& entry) { return p < entry.progressPoint; });
+  return it == points.begin() ? 0 : std::prev(it)->startNodeId;
+}
+
+int PathHandler::GetSegmentIdNodeBelongsTo(int nodeId, PathParseType type) const {
+  const auto& points = Data(type)->nodeProgressPoints;
+  for (size_t i = 0; i < points.size(); ++i) {
+    if (points[i].startNodeId == nodeId) return static_cast<int>(i);
+    if (points[i].startNodeId > nodeId) return i > 0 ? static_cast<int>(i) - 1 : 0;
+  }
+  return 0;
+}
+
+// ---------------------------------------------------------------- positions and directions
+
+void PathHandler::CalculateAssociatedSegmentDataOnPath(float progressPointOnPath, PathParseType type,
+                                                       int& segmentNodeId, float& fraction) const {
+  const auto& points = Data(type)->nodeProgressPoints;
+  auto it = std::upper_bound(points.begin(), points.end(), progressPointOnPath,
+                             [](float p, const NodeProgressPoints& entry) { return p < entry.progressPoint; });
+  if (it == points.begin()) {
+    segmentNodeId = 0;
+    fraction = 0.0f;
+    platform::Log::Error("_CalculateAssociatedSegmentDataOnPath [" + platform::EnumName(type) +
+                         "] invoked with progressPointOnPath value " + FormatFloat(progressPointOnPath) +
+                         ". However, we could not calculate the point on the path...");
+    return;
+  }
+  const auto entry = std::prev(it);
+  segmentNodeId = entry->startNodeId;
+  // The next entry lies above the progress point, so the span is never empty.
+  fraction = it == points.end()
+                 ? 0.0f
+                 : (progressPointOnPath - entry->progressPoint) / (it->progressPoint - entry->progressPoint);
+}
+
+float PathHandler::ConvertPointOnSegmentToNormalisedPoint(float fraction, const BezierArcLengthData& arc,
+                                                          PathNodeBezierType bezierType) const {
+  if (bezierType == PathNodeBezierType::LinearCurve) return fraction;
+  const float s = fraction * arc.totalLength;
+  const float a = arc.lengthTillTangentA;
+  const float b = arc.lengthTillTangentB;
+  const float total = arc.totalLength;
+  // Where s lies in [from, to]; a span of no length counts as passed.
+  auto along = [s](float from, float to) { return to > from ? (s - from) / (to - from) : 1.0f; };
+  if (bezierType == PathNodeBezierType::QuadraticCurve) {
+    if (s < a) return s / a * 0.5f;
+    return platform::Mathf::Lerp(0.5f, 1.0f, along(a, total));
+  }
+  if (s < a) return s / a * 0.3333f;
+  if (s < b) return platform::Mathf::Lerp(0.3333f, 0.6666f, along(a, b));
+  return platform::Mathf::Lerp(0.6666f, 1.0f, along(b, total));
+}
+
+Vector3 PathHandler::GetPositionOnCurve(int segmentParentNodeId, float t, PathParseType type) const {
+  const auto& nodes = GetPathNodes(type);
+  const int count = static_cast<int>(nodes.size());
+  if (count == 0) return Vector3::Zero();
+  if (segmentParentNodeId >= count - 1) return NodePosition(nodes, count - 1);
+  const int first = std::max(segmentParentNodeId, 0);
+  const PathNodeBezierType bezierType = nodes[static_cast<size_t>(first)].bezierType;
+  const Vector3 p0 = NodePosition(nodes, first);
+  const Vector3 p1 = NodePosition(nodes, first + 1);
+  if (bezierType == PathNodeBezierType::LinearCurve) return CalculateLinearCurvePoint(p0, p1, t);
+  const float curveT = ConvertPointOnSegmentToNormalisedPoint(t, GetBezierArcLength(first, type), bezierType);
+  const Vector3 p2 = NodePosition(nodes, first + 2);
+  if (bezierType == PathNodeBezierType::QuadraticCurve) return CalculateQuadraticCurvePoint(p0, p1, p2, curveT);
+  return CalculateCubicCurvePoint(p0, p1, p2, NodePosition(nodes, first + 3), curveT);
+}
+
+Vector3 PathHandler::GetNormalisedPositionOnCurve(int segmentParentNodeId, float t, PathParseType type) const {
+  return GetPositionOnCurve(segmentParentNodeId, t, type);
+}
+
+Vector3 PathHandler::GetNormalisedPositionOnCurveViaDist(int segmentParentNodeId, float distAttainedOnSegment,
+                                                         PathParseType type) const {
+  const float total = GetBezierArcLength(segmentParentNodeId, type).totalLength;
+  return GetPositionOnCurve(segmentParentNodeId, total > 0.0f ? distAttainedOnSegment / total : 0.0f, type);
+}
+
+Vector3 PathHandler::CalculateLinearCurvePoint(Vector3 start, Vector3 end, float t) {
+  return start + (end - start) * Clamp01(t);
+}
+
+Vector3 PathHandler::CalculateQuadraticCurvePoint(Vector3 start, Vector3 mid, Vector3 end, float t) {
+  const float u = 1.0f - t;
+  return start * (u * u) + mid * (2.0f * u * t) + end * (t * t);
+}
+
+Vector3 PathHandler::CalculateCubicCurvePoint(Vector3 start, Vector3 midA, Vector3 midB, Vector3 end, float t) {
+  const float u = 1.0f - t;
+  return start * (u * u * u) + midA * (3.0f * u * u * t) + midB * (3.0f * u * t * t) + end * (t * t * t);
+}
+
+Vector3 PathHandler::GetPositionOnPath(float progressPoint, PathParseType type) const {
+  const int count = NodeCount(type);
+  if (count == 0) return GetNodeWorldPosition(0, type);  // logs the missing nodes
+  int segment = 0;
+  float fraction = 0.0f;
+  CalculateAssociatedSegmentDataOnPath(progressPoint, type, segment, fraction);
+  if (segment < count - 1) return GetPositionOnCurve(segment, fraction, type);
+  return NodePosition(GetPathNodes(type), count - 1);
+}
+
+Vector3 PathHandler::GetPositionOnPathViaDist(float distPoint, PathParseType type) const {
+  return GetPositionOnPath(Clamp01(ToProgress(distPoint, type)), type);
+}
+
+Vector3 PathHandler::GetNormalisedPositionOnPath(float progressPoint, PathParseType type) const {
+  return GetPositionOnPath(progressPoint, type);
+}
+
+float PathHandler::GetClosestProgressPointOnPath(Vector3 position, float startBounds, float endBounds,
+                                                 PathParseType type) const {
+  auto search = [&](float from, float to, float step) {
+    step = std::clamp(step, platform::Mathf::Epsilon, 1.0f);
+    float best = from;
+    float bestDistance = std::numeric_limits<float>::infinity();
+    for (float p = from; p <= to; p += step) {
+      const float d = (GetPositionOnPath(p, type) - position).SqrMagnitude();
+      if (d < bestDistance) {
+        bestDistance = d;
+        best = p;
+      }
+    }
+    return best;
+  };
+  const float coarse = search(startBounds, endBounds, 0.005f);
+  return search(Clamp01(coarse - 0.1f), Clamp01(coarse + 0.1f), 0.0005f);
+}
+
+float PathHandler::GetClosestDistPointOnPath(Vector3 position, float startBounds, float endBounds,
+                                             PathParseType type) const {
+  return GetClosestProgressPointOnPath(position, startBounds, endBounds, type) * GetPathLength(type);
+}
+
+Vector3 PathHandler::GetClosestPositionOnPath(Vector3 position, float startBounds, float endBounds,
+                                              PathParseType type) const {
+  return GetPositionOnPath(GetClosestProgressPointOnPath(position, startBounds, endBounds, type), type);
+}
+
+Vector3 PathHandler::GetLookDirectionOnPath(float progressPoint, bool onlyRotateOnUpAxis, PathParseType type) const {
+  return GetLookDirectionOnPath(progressPoint, progressPoint, onlyRotateOnUpAxis, type);
+}
+
+Vector3 PathHandler::GetLookDirectionOnPath(float fromProgressPoint, float toProgressPoint, bool onlyRotateOnUpAxis,
+                                            PathParseType type) const {
+  const auto& nodes = GetPathNodes(type);
+  const int count = static_cast<int>(nodes.size());
+  if (count == 0) return Vector3::Forward();
+  int segment = 0;
+  float fraction = 0.0f;
+  CalculateAssociatedSegmentDataOnPath(fromProgressPoint, type, segment, fraction);
+  Vector3 direction;
+  if (segment < count - 1 && nodes[static_cast<size_t>(segment)].bezierType == PathNodeBezierType::LinearCurve) {
+    direction = NodePosition(nodes, segment + 1) - NodePosition(nodes, segment);
+  } else if (fromProgressPoint != toProgressPoint) {
+    direction = GetPositionOnPath(toProgressPoint, type) - GetPositionOnPath(fromProgressPoint, type);
+  } else {
+    // One point: look a short way (0.3 units) ahead, or behind at the very end.
+    const float length = GetPathLength(type);
+    const float ahead = length > 0.0f ? 0.3f / length : 0.0f;
+    if (fromProgressPoint <= 0.0f) {
+      direction = GetPositionOnPath(ahead, type) - NodePosition(nodes, 0);
+    } else if (toProgressPoint >= 1.0f) {
+      direction = NodePosition(nodes, count - 1) - GetPositionOnPath(1.0f - ahead, type);
+    } else {
+      direction = GetPositionOnPath(std::min(1.0f, toProgressPoint + ahead), type) -
+                  GetPositionOnPath(fromProgressPoint, type);
+    }
+  }
+  if (onlyRotateOnUpAxis) direction.y = 0.0f;
+  if (direction.SqrMagnitude() < 0.000001f) return Vector3::Forward();
+  return direction.Normalized();
+}
+
+Quaternion PathHandler::GetLookRotationOnPath(float progressPoint, bool onlyRotateOnUpAxis, PathParseType type) const {
+  const Vector3 direction = GetLookDirectionOnPath(progressPoint, onlyRotateOnUpAxis, type);
+  return Quaternion::LookRotation(direction, core::VectorHelper::GetUp(direction));
+}
+
+Quaternion PathHandler::GetLookRotationOnPath(float fromProgressPoint, float toProgressPoint, bool onlyRotateOnUpAxis,
+                                              PathParseType type) const {
+  return Quaternion::LookRotation(
+      GetLookDirectionOnPath(fromProgressPoint, toProgressPoint, onlyRotateOnUpAxis, type), Vector3::Up());
+}
+
+Quaternion PathHandler::GetLookRotationOnPathViaDist(float distPoint, bool onlyRotateOnUpAxis,
+                                                     PathParseType type) const {
+  return Quaternion::LookRotation(GetLookDirectionOnPath(ToProgress(distPoint, type), onlyRotateOnUpAxis, type),
+                                  Vector3::Up());
+}
+
+Quaternion PathHandler::GetLookRotationOnPathViaDist(float fromDistPointOnPath, float /*toDistPointOnPath*/,
+                                                     bool onlyRotateOnUpAxis, PathParseType type) const {
+  return GetLookRotationOnPathViaDist(fromDistPointOnPath, onlyRotateOnUpAxis, type);
+}
+
+// ---------------------------------------------------------------- movement
+
+PathMoveResult PathHandler::TryUpdatePositionOnPath(PathMovementOutputData& movement, float additionalDistToTravel,
+                                                    bool needsRotationUpdate, bool onlyRotateOnUpAxis,
+                                                    PathParseType type) const {
+  const auto& nodes = GetPathNodes(type);
+  const int count = static_cast<int>(nodes.size());
+  const CachedPathData& data = *Data(type);
+  if (count == 0 || data.nodeProgressPoints.empty()) return PathMoveResult::NoMovement;
+
+  const float length = GetPathLength(type);
+  const float before = movement.totalDistanceTravelled;
+  const float fromProgress = ToProgress(before, type);
+  movement.formerSegmentNodeId = GetCurrentSegmentNodeIdOnPath(fromProgress, type);
+
+  const float target = before + additionalDistToTravel;
+  const float distance = std::clamp(target, 0.0f, length);
+  const float toProgress = ToProgress(distance, type);
+  movement.currentSegmentNodeId = GetCurrentSegmentNodeIdOnPath(toProgress, type);
+  movement.totalDistanceTravelled = distance;
+
+  movement.position = movement.currentSegmentNodeId + 1 == count ? NodePosition(nodes, count - 1)
+                                                                 : GetPositionOnPath(toProgress, type);
+  if (needsRotationUpdate)
+    movement.lookRotation = Quaternion::LookRotation(
+        GetLookDirectionOnPath(fromProgress, toProgress, onlyRotateOnUpAxis, type), Vector3::Up());
+
+  for (const auto& entry : StoredInteractableTypesIdentifier)
+    data.pathItemsData.UpdateTracker(movement.Tracker(entry.type), distance, entry.type);
+
+  if (target >= length) return PathMoveResult::ReachedEndOfPath;
+  return movement.formerSegmentNodeId == movement.currentSegmentNodeId ? PathMoveResult::StuckOnSamePathSegment
+                                                                       : PathMoveResult::ReachedNewPathSegment;
+}
+
+PathMoveResult PathHandler::MoveCharacterToDistPointOnPath(float distPoint, PathMovementOutputData& movement,
+                                                           bool onlyRotateOnUpAxis, PathParseType type) const {
+  const float distance = std::clamp(distPoint, 0.0f, GetPathLength(type));
+  movement.totalDistanceTravelled = 0.0f;
+  const PathMoveResult result = TryUpdatePositionOnPath(movement, distance, false, onlyRotateOnUpAxis, type);
+  movement.lookRotation = GetLookRotationOnPathViaDist(distance, onlyRotateOnUpAxis, type);
+  return result;
+}
+
+PathMoveResult PathHandler::MoveCharacterToProgressPointOnPath(float progressPoint, PathMovementOutputData& movement,
+                                                               bool onlyRotateOnUpAxis, PathParseType type) const {
+  return MoveCharacterToDistPointOnPath(GetPathLength(type) * progressPoint, movement, onlyRotateOnUpAxis, type);
+}
+
+PathMoveResult PathHandler::MoveCharacterToNode(int nodeId, PathMovementOutputData& movement, bool onlyRotateOnUpAxis,
+                                                PathParseType type) const {
+  return MoveCharacterToDistPointOnPath(GetNodeDistPointOnPath(nodeId, type), movement, onlyRotateOnUpAxis, type);
+}
+
+// ---------------------------------------------------------------- items
+
+const PathItemsCollection& PathHandler::GetPathItemsCollection(PathParseType type) const {
+  return Data(type)->pathItemsData;
+}
+
+const PathItemRecords& PathHandler::GetSpecificPathItemsCollection(PathItemCategory category,
+                                                                   PathParseType type) const {
+  return GetPathItemsCollection(type).CategoryInteractables(category);
+}
+
+float PathHandler::GetInteractableItemStartDistPointOnPath(const PathItem* item, float checkFromDistPoint,
+                                                           PathParseType type) const {
+  if (!item) return 0.0f;
+  const PathItemInteractionData* last = nullptr;
+  for (const auto& record : GetPathItemsCollection(type).AllInteractables()) {
+    if (record.item.Get() != item) continue;
+    if (record.startDistPoint >= checkFromDistPoint) return record.startDistPoint;
+    last = &record;
+  }
+  return last ? last->startDistPoint : 0.0f;
+}
+
+float PathHandler::GetInteractableItemEndDistPointOnPath(const PathItem* item, float checkFromDistPoint,
+                                                         PathParseType type) const {
+  if (!item) return 0.0f;
+  const PathItemInteractionData* last = nullptr;
+  for (const auto& record : GetPathItemsCollection(type).AllInteractables()) {
+    if (record.item.Get() != item) continue;
+    if (record.endDistPoint >= checkFromDistPoint) return record.endDistPoint;
+    last = &record;
+  }
+  return last ? last->endDistPoint : 0.0f;
+}
+
+float PathHandler::GetInteractableItemStartProgressPointOnPath(const PathItem* item, float checkFromProgressPoint,
+                                                               PathParseType type) const {
+  return ToProgress(GetInteractableItemStartDistPointOnPath(item, checkFromProgressPoint * GetPathLength(type), type),
+                    type);
+}
+
+float PathHandler::GetInteractableItemEndProgressPointOnPath(const PathItem* item, float checkFromProgressPoint,
+                                                             PathParseType type) const {
+  return ToProgress(GetInteractableItemEndDistPointOnPath(item, checkFromProgressPoint * GetPathLength(type), type),
+                    type);
+}
+
+InteractableObjectsData PathHandler::GetInteractableItemsAtDistPoint(float distPoint, PathParseType type) const {
+  InteractableObjectsData data;
+  GetPathItemsCollection(type).UpdateTrackerOverAll(data, distPoint);
+  return data;
+}
+
+InteractableObjectsData PathHandler::GetInteractableItemsAtProgressPoint(float progressPoint,
+                                                                         PathParseType type) const {
+  return GetInteractableItemsAtDistPoint(progressPoint * GetPathLength(type), type);
+}
+
+InteractableObjectsData PathHandler::GetSpecificItemsAtDistPoint(PathItemCategory category, float distPoint,
+                                                                 PathParseType type) const {
+  InteractableObjectsData data;
+  GetPathItemsCollection(type).UpdateTracker(data, distPoint, category);
+  return data;
+}
+
+InteractableObjectsData PathHandler::GetSpecificItemsAtProgressPoint(PathItemCategory category, float progressPoint,
+                                                                     PathParseType type) const {
+  return GetSpecificItemsAtDistPoint(category, progressPoint * GetPathLength(type), type);
+}
+
+std::vector<PathItem*> PathHandler::GetAllInteractableObjectsBetweenProgressPoints(float start, float end,
+                                                                                   PathParseType type) const {
+  std::vector<PathItem*> items;
+  CollectItemsBetweenProgressPoints(GetPathItemsCollection(type).AllInteractables(), GetPathLength(type), start, end,
+                                    items);
+  return items;
+}
+
+std::vector<PathItem*> PathHandler::GetSpecificInteractableItemsBetweenProgressPoints(PathItemCategory category,
+                                                                                      float start, float end,
+                                                                                      PathParseType type) const {
+  std::vector<PathItem*> items;
+  CollectItemsBetweenProgressPoints(GetSpecificPathItemsCollection(category, type), GetPathLength(type), start, end,
+                                    items);
+  return items;
+}
+
+NextInteractableItemCheckResult PathHandler::GetNextInteractableOnPath(float currentDistancePoint,
+                                                                       PathItem*& nextItem,
+                                                                       float& distFromObstruction,
+                                                                       PathParseType type) const {
+  return FindNextInteractable(GetPathItemsCollection(type).AllInteractables(), currentDistancePoint, nextItem,
+                              distFromObstruction);
+}
+
+NextInteractableItemCheckResult PathHandler::GetNextSpecificInteractableOnPath(PathItemCategory category,
+                                                                               float currentDistancePoint,
+                                                                               PathItem*& nextItem,
+                                                                               float& distFromObstruction,
+                                                                               PathParseType type) const {
+  return FindNextInteractable(GetSpecificPathItemsCollection(category, type), currentDistancePoint, nextItem,
+                              distFromObstruction);
+}
+
+NextInteractableItemCheckResult PathHandler::GetNextKillableInteractableOnPath(float currentDistancePoint,
+                                                                               PathItem*& objectResult,
+                                                                               float& distFromObject,
+                                                                               PathParseType type) const {
+  using Result = NextInteractableItemCheckResult;
+  PathItem* obstruction = nullptr;
+  float obstructionDistance = 0.0f;
+  const Result obstructionResult = GetNextSpecificInteractableOnPath(
+      PathItemCategory::Obstruction, currentDistancePoint, obstruction, obstructionDistance, type);
+  if (obstructionResult == Result::CurrentlyOnAnObject) {
+    objectResult = obstruction;
+    distFromObject = 0.0f;
+    return obstructionResult;
+  }
+  PathItem* pathItem = nullptr;
+  float pathItemDistance = 0.0f;
+  const Result pathItemResult = GetNextSpecificInteractableOnPath(PathItemCategory::PathItem, currentDistancePoint,
+                                                                  pathItem, pathItemDistance, type);
+  if (pathItemResult == Result::CurrentlyOnAnObject) {
+    objectResult = pathItem;
+    distFromObject = 0.0f;
+    return pathItemResult;
+  }
+  if (obstructionResult == Result::HasObjectAhead &&
+      (pathItemResult != Result::HasObjectAhead || obstructionDistance < pathItemDistance)) {
+    objectResult = obstruction;
+    distFromObject = obstructionDistance;
+    return Result::HasObjectAhead;
+  }
+  if (pathItemResult == Result::HasObjectAhead) {
+    objectResult = pathItem;
+    distFromObject = pathItemDistance;
+    return Result::HasObjectAhead;
+  }
+  objectResult = nullptr;
+  distFromObject = 0.0f;
+  return Result::NoRemainingObjects;
+}
+
+// ---------------------------------------------------------------- run-time items
+
+void PathHandler::AddDynamicCollectionItemsToPath(PathItem* collectiblesPath, float startDistPoint,
+                                                  float endDistPoint) {
+  if (!collectiblesPath) return;
+  PathItemsCollection& collection = Data(PathParseType::Global)->pathItemsData;
+  PathItemRecords records = collection.AllInteractables();
+  records.push_back({collectiblesPath, startDistPoint, endDistPoint});
+  collection.SetRecords(std::move(records));
+  collectiblesPath->AddNewInteractableRangeData(this, ToProgress(startDistPoint, PathParseType::Global),
+                                                ToProgress(endDistPoint, PathParseType::Global));
+}
+
+void PathHandler::RemoveDynamicCollectionItemsFromPath(PathItem* collectiblesPath) {
+  if (!collectiblesPath) return;
+  collectiblesPath->RemovePath(this);
+  PathItemsCollection& collection = Data(PathParseType::Global)->pathItemsData;
+  PathItemRecords records = collection.AllInteractables();
+  const auto removed = std::erase_if(
+      records, [collectiblesPath](const PathItemInteractionData& r) { return r.item.Get() == collectiblesPath; });
+  if (removed > 0) collection.SetRecords(std::move(records));
+}
+
+// ---------------------------------------------------------------- connections and cloning
+
+bool PathHandler::DoesThisPathConnectToOtherPath(const PathHandler* other) const {
+  if (pathNodes.empty() || !other) return false;
+  if (pathType == PathType::CharacterPath) {
+    if (PathsManager* manager = PathsManager::Find(); manager && manager->SpawnedEndOfRaceStage() == other)
+      return true;
+  }
+  for (size_t i = 0; i < pathNodes.size(); ++i)
+    if (IsNodeAControlPoint(static_cast<int>(i), PathParseType::Local) && pathNodes[i].HasConnectedPath() &&
+        pathNodes[i].connectedPaths.front().connectedPath.Get() == other)
+      return true;
+  return false;
+}
+
+bool PathHandler::DoesOtherPathConnectToThisPath(const PathHandler* other) const {
+  return other && other->DoesThisPathConnectToOtherPath(this);
+}
+
+PathHandler* PathHandler::ClonePath(float distanceOffsetFromOrigin, std::optional<Vector3> previousNodePosition,
+                                    std::optional<Vector3> rightDir, bool needsToCloneCollectibles) {
+  if (pathNodes.size() < 2) return nullptr;
+  if (std::find(s_pathsBeingCloned.begin(), s_pathsBeingCloned.end(), this) != s_pathsBeingCloned.end())
+    return nullptr;  // a section loop: this path is already being cloned further up
+  s_pathsBeingCloned.push_back(this);
+  Initialise();
+
+  const platform::Transform& transform = GetTransform();
+  platform::Object* object = platform::Object::Create(GetObject().Name() + " (Clone)", transform.Parent());
+  platform::Transform& cloneTransform = object->GetTransform();
+  cloneTransform.SetPositionAndRotation(transform.Position(), transform.Rotation());
+  cloneTransform.SetLocalScale(transform.LossyScale());
+
+  const Vector3 right = rightDir ? *rightDir
+                                 : core::VectorHelper::GetRight(GetLookDirectionOnPath(0.0f, true, PathParseType::Global));
+  PathHandler* clone = object->AddComponent<PathHandler>();  // no nodes yet: its creation step builds nothing
+  clone->pathNodes = ClonePathNodes(*clone, distanceOffsetFromOrigin, previousNodePosition, right,
+                                    needsToCloneCollectibles);
+  clone->pathType = pathType;
+  cloneTransform.SetLocalScale(transform.LocalScale());
+
+  for (const PathNode& node : clone->pathNodes)
+    for (const auto& connection : node.connectedPaths)
+      if (PathHandler* section = connection.connectedPath.Get()) section->GetTransform().SetParent(&cloneTransform);
+
+  ClonePathItems(*clone, needsToCloneCollectibles);
+  s_pathsBeingCloned.pop_back();
+  return clone;
+}
+
+std::vector<PathNode> PathHandler::ClonePathNodes(PathHandler& newPath, float offset,
+                                                  std::optional<Vector3> previousNodeWorldPos,
+                                                  Vector3 previousRightDir, bool needsToCloneCollectibles) {
+  const float sideOffset = newPath.GetTransform().LocalScale().x < 0.0f ? -offset : offset;
+  const size_t count = pathNodes.size();
+  Vector3 right = previousRightDir;
+  std::vector<PathNode> nodes;
+  nodes.reserve(count);
+  for (size_t i = 0; i < count; ++i) {
+    const PathNode& source = pathNodes[i];
+    // The sideways direction here; kept from the node before where it is (nearly) vertical.
+    Vector3 candidate;
+    if (i > 0) {
+      candidate = i + 1 < count ? core::VectorHelper::GetRight(pathNodes[i + 1].localPosition - source.localPosition)
+                                : core::VectorHelper::GetRight(source.localPosition - pathNodes[i - 1].localPosition);
+    } else if (previousNodeWorldPos) {
+      candidate = core::VectorHelper::GetRight(source.localPosition -
+                                               GetTransform().InverseTransformPoint(*previousNodeWorldPos));
+    }
+    if (candidate.SqrMagnitude() >= 0.1f) right = candidate;
+
+    PathNode node;
+    node.bezierType = source.bezierType;
+    node.cameraSwitchType = source.cameraSwitchType;
+    node.cameraToSwitchToWhenReached = source.cameraToSwitchToWhenReached;
+    node.isCheckpoint = source.isCheckpoint;
+    node.nodeType = source.nodeType;
+    node.speedMultiplier = source.speedMultiplier;
+    node.isATemplatedNode = source.isATemplatedNode;
+    node.localPosition = {source.localPosition.x + sideOffset * right.x, source.localPosition.y,
+                          source.localPosition.z + sideOffset * right.z};
+    for (const auto& connection : source.connectedPaths) {
+      PathHandler* section = connection.connectedPath.Get();
+      if (!section) continue;
+      if (PathHandler* sectionClone =
+              section->ClonePath(offset, source.GetWorldPosition(*this), right, needsToCloneCollectibles))
+        node.connectedPaths.push_back({sectionClone, connection.lastKnownPathLength});
+    }
+    nodes.push_back(std::move(node));
+  }
+  return nodes;
+}
+
+void PathHandler::ClonePathItems(PathHandler& newPath, bool needsToCloneCollectibles) {
+  // Measured first without order numbers: the items get them once their ranges are in.
+  newPath.InitialiseInternal(false);
+
+  // Each item once, even when it has several ranges here.
+  std::vector<PathItem*> items;
+  for (const auto& record : GetPathItemsCollection(PathParseType::Local).AllInteractables())
+    if (PathItem* item = record.item.Get(); item && std::find(items.begin(), items.end(), item) == items.end())
+      items.push_back(item);
+  for (PathItem* item : items) {
+    for (const auto& range : item->GetDefaultProgressPointsOfInteraction(this)) {
+      const float low = Clamp01(range.startProgressPoint - 0.0005f);
+      const float high = Clamp01(range.endProgressPoint + 0.0005f);
+      const float start = newPath.GetClosestProgressPointOnPath(
+          GetPositionOnPath(range.startProgressPoint, PathParseType::Local), low, high, PathParseType::Local);
+      const float end = newPath.GetClosestProgressPointOnPath(
+          GetPositionOnPath(range.endProgressPoint, PathParseType::Local), low, high, PathParseType::Local);
+      item->AddNewInteractableRangeData(&newPath, start, end);
+    }
+  }
+
+  // Copies of the collectibles would need a copy of their engine objects, which the engine
+  // cannot make yet: the clone tracks the original collectibles through the ranges above.
+  if (needsToCloneCollectibles && !GetSpecificPathItemsCollection(PathItemCategory::Collectible, PathParseType::Local).empty())
+    platform::Log::Warning("PathHandler.ClonePath invoked for " + GetObject().Name() +
+                           " with needsToCloneCollectibles. However, collectible objects cannot be copied yet, so "
+                           "the clone shares the original collectibles.");
+
+  newPath.ClearCachedData();
+  newPath.Initialise();
+}
+
+// ---------------------------------------------------------------- content checks
+
+void PathHandler::CheckConfiguration(std::vector<std::string>& problems) const {
+  const int count = static_cast<int>(pathNodes.size());
+  auto nodeField = [](int i, const std::string& rest) {
+    return "field \"pathNodes[" + std::to_string(i) + "]" + rest + "\": ";
+  };
+  if (count == 0) {
+    problems.push_back("field \"pathNodes\": no nodes (a path needs at least one)");
+    return;
+  }
+
+  // The segments must close exactly on the last node: N = 1 + the sum of (required - 1).
+  std::vector<bool> startsLinearSegment(static_cast<size_t>(count), false);
+  std::vector<bool> isPivot(static_cast<size_t>(count), false);
+  bool segmentsClose = true;
+  for (int control = 0; control < count - 1;) {
+    const PathNodeBezierType type = pathNodes[static_cast<size_t>(control)].bezierType;
+    const int required = GetRequiredNodesForBezierType(type);
+    if (required < 2) {
+      problems.push_back(nodeField(control, ".bezierType") + "unknown curve type " +
+                         std::to_string(static_cast<int>(type)));
+      segmentsClose = false;
+      break;
+    }
+    const int last = control + required - 1;
+    if (last > count - 1) {
+      problems.push_back("field \"pathNodes\": " + std::to_string(count) + " nodes do not close the last segment (a " +
+                         CurveName(type) + " segment from node " + std::to_string(control) + " needs nodes up to " +
+                         std::to_string(last) + ")");
+      segmentsClose = false;
+      break;
+    }
+    startsLinearSegment[static_cast<size_t>(control)] = type == PathNodeBezierType::LinearCurve;
+    for (int i = control + 1; i < last; ++i) isPivot[static_cast<size_t>(i)] = true;
+    control = last;
+  }
+
+  for (int i = 0; i < count; ++i) {
+    const PathNode& node = pathNodes[static_cast<size_t>(i)];
+    if (!(node.speedMultiplier > 0.0f))
+      problems.push_back(nodeField(i, ".speedMultiplier") + "must be above 0, got " + FormatFloat(node.speedMultiplier));
+    for (size_t j = 0; j < node.connectedPaths.size(); ++j) {
+      const PathHandler* section = node.connectedPaths[j].connectedPath.Get();
+      const std::string field = nodeField(i, ".connectedPaths[" + std::to_string(j) + "].connectedPath");
+      if (!section) problems.push_back(field + "names no path");
+      else if (section == this) problems.push_back(field + "names this path itself");
+      else if (section->pathNodes.empty()) problems.push_back(field + "names a path with no nodes");
+    }
+    // A section is joined by straight lines, so it can only replace a linear segment (or
+    // follow the end point).
+    if (segmentsClose && node.HasConnectedPath() && i < count - 1 && !startsLinearSegment[static_cast<size_t>(i)]) {
+      problems.push_back(nodeField(i, ".connectedPaths") + "a section can only follow a node that starts a linear " +
+                         "segment or ends the path (this node " +
+                         (isPivot[static_cast<size_t>(i)] ? std::string("is a curve handle")
+                                                          : std::string("starts a ") + CurveName(node.bezierType) +
+                                                                " segment") +
+                         ")");
+    }
+  }
+}
+
+}  // namespace paths

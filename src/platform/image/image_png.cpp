@@ -1,0 +1,140 @@
+// PNG encoding and decoding through stb_image_write / stb_image, compiled into this file
+// only (static linkage, so other users of stb elsewhere cannot clash with it). Their
+// implementations trip -Wmissing-field-initializers and -Wunused-function when the headers
+// are not treated as system headers.
+#include <cerrno>
+#include <climits>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <memory>
+
+#include "platform/image/image.h"
+
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
+#pragma GCC diagnostic ignored "-Wunused-function"
+#define STB_IMAGE_WRITE_IMPLEMENTATION
+#define STB_IMAGE_WRITE_STATIC
+#define STBI_WRITE_NO_STDIO
+#include <stb/stb_image_write.h>
+#define STB_IMAGE_IMPLEMENTATION
+#define STB_IMAGE_STATIC
+#define STBI_ONLY_PNG
+#define STBI_NO_STDIO
+#include <stb/stb_image.h>
+#pragma GCC diagnostic pop
+
+namespace platform {
+
+namespace {
+
+struct PngBuffer {
+  std::vector<unsigned char> bytes;
+  bool failed = false;
+};
+
+// stb calls this from C code, so nothing may propagate out of it.
+void AppendToBuffer(void* context, void* data, int size) {
+  auto* buffer = static_cast<PngBuffer*>(context);
+  try {
+    const auto* begin = static_cast<const unsigned char*>(data);
+    buffer->bytes.insert(buffer->bytes.end(), begin, begin + size);
+  } catch (...) {
+    buffer->failed = true;
+  }
+}
+
+std::string SystemReason() { return errno != 0 ? std::strerror(errno) : "unknown error"; }
+
+}  // namespace
+
+bool Image::WritePng(const std::filesystem::path& file, std::string& error) const {
+  try {
+    const std::string name = file.string();
+    if (name.empty()) {
+      error = "Cannot write a PNG to an empty path";
+      return false;
+    }
+    if (width_ == 0 || height_ == 0) {
+      error = "Cannot write an empty " + std::to_string(width_) + "x" + std::to_string(height_) +
+              " image to " + name;
+      return false;
+    }
+    const std::filesystem::path parent = file.parent_path();
+    if (!parent.empty()) {
+      std::error_code ec;
+      std::filesystem::create_directories(parent, ec);
+      if (ec) {
+        error = "Could not create the folder for " + name + ": " + ec.message();
+        return false;
+      }
+    }
+    PngBuffer png;
+    if (!stbi_write_png_to_func(AppendToBuffer, &png, width_, height_, 4, pixels_.data(),
+                                width_ * 4) ||
+        png.failed) {
+      error = "Could not encode the PNG for " + name;
+      return false;
+    }
+    errno = 0;
+    std::ofstream out(file, std::ios::binary | std::ios::trunc);
+    if (!out) {
+      error = "Could not open " + name + " for writing: " + SystemReason();
+      return false;
+    }
+    out.write(reinterpret_cast<const char*>(png.bytes.data()),
+              static_cast<std::streamsize>(png.bytes.size()));
+    out.close();
+    if (!out) {
+      error = "Could not write " + name + ": " + SystemReason();
+      return false;
+    }
+    return true;
+  } catch (const std::exception& e) {
+    try {
+      error = "Could not write " + file.string() + ": " + e.what();
+    } catch (...) {
+    }
+    return false;
+  }
+}
+
+std::optional<Image> Image::ReadPng(const std::filesystem::path& file, std::string& error) {
+  try {
+    const std::string name = file.string();
+    errno = 0;
+    std::ifstream in(file, std::ios::binary);
+    if (!in) {
+      error = "Could not open " + name + ": " + SystemReason();
+      return std::nullopt;
+    }
+    const std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)),
+                                           std::istreambuf_iterator<char>());
+    if (bytes.size() > static_cast<size_t>(INT_MAX)) {
+      error = "Could not read PNG " + name + ": file too large";
+      return std::nullopt;
+    }
+    int width = 0, height = 0, channels = 0;
+    std::unique_ptr<stbi_uc, void (*)(void*)> data(
+        stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()), &width, &height,
+                              &channels, 4),
+        stbi_image_free);
+    if (!data) {
+      const char* reason = stbi_failure_reason();
+      error = "Could not read PNG " + name + ": " + (reason ? reason : "unknown error");
+      return std::nullopt;
+    }
+    Image image(width, height);
+    std::memcpy(image.pixels_.data(), data.get(), image.pixels_.size());
+    return image;
+  } catch (const std::exception& e) {
+    try {
+      error = "Could not read PNG " + file.string() + ": " + e.what();
+    } catch (...) {
+    }
+    return std::nullopt;
+  }
+}
+
+}  // namespace platform
