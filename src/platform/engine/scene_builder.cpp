@@ -48,6 +48,7 @@ class SceneBuilderImpl {
   void ResolveReferences(BuildState& state);
   void Discard(BuildState& state);
   void Activate(BuildState& state);
+  std::string BuildSceneFile(const std::string& name, BuildState& state);
   bool BuildFromTemplate(const std::string& name, Transform* parent, const std::string& scope,
                          const std::string& where, const std::string& parentPath, BuildState& state, Object** out);
 
@@ -340,24 +341,30 @@ void SceneBuilderImpl::Activate(BuildState& state) {
 
 // ---- engine entry points ----
 
-std::string Engine::BuildScene(const std::string& name, Scene* scene, const std::function<void()>& beforeActivate) {
-  if (!Content::SceneExists(name)) {
+// Reads a scene file into `state` (objects made and configured, references resolved).
+// Returns "" when the file could be read as a scene, else the one problem that stopped it;
+// problems inside a readable file are in state.errors.
+std::string SceneBuilderImpl::BuildSceneFile(const std::string& name, BuildState& state) {
+  if (!Content::SceneExists(name))
     return "Scene \"" + name + "\" does not exist (looked for " + Content::DisplayPath(Content::ScenePath(name)) + ")";
-  }
   std::string error;
   auto doc = Content::LoadJson(Content::ScenePath(name), error);
   if (!doc) return error;
   const std::string file = Content::DisplayPath(Content::ScenePath(name));
+  if (!doc->is_object() || !doc->contains("objects") || !(*doc)["objects"].is_array())
+    return file + ": a scene is {\"objects\": [...]}";
+  for (const auto& [key, value] : doc->items())
+    if (key != "objects") state.errors.push_back(file + ": unknown key \"" + key + "\"");
+  for (const json& o : (*doc)["objects"]) BuildObject(o, nullptr, "", file, "", state);
+  ResolveReferences(state);
+  return "";
+}
+
+std::string Engine::BuildScene(const std::string& name, Scene* scene, const std::function<void()>& beforeActivate) {
   BuildState state;
   state.scene = scene;
   SceneBuilderImpl builder(*this);
-  if (!doc->is_object() || !doc->contains("objects") || !(*doc)["objects"].is_array()) {
-    return file + ": a scene is {\"objects\": [...]}";
-  }
-  for (const auto& [key, value] : doc->items())
-    if (key != "objects") state.errors.push_back(file + ": unknown key \"" + key + "\"");
-  for (const json& o : (*doc)["objects"]) builder.BuildObject(o, nullptr, "", file, "", state);
-  builder.ResolveReferences(state);
+  if (std::string unreadable = builder.BuildSceneFile(name, state); !unreadable.empty()) return unreadable;
   if (!state.errors.empty()) {
     builder.Discard(state);
     std::string all = "Scene \"" + name + "\" failed to load:";
@@ -404,24 +411,10 @@ std::vector<std::string> CheckInScratch(const std::function<std::vector<std::str
 std::vector<std::string> SceneBuilder::CheckScene(const std::string& sceneName,
                                                   const std::function<void(std::vector<std::string>&)>& sceneChecks) {
   return CheckInScratch([&](Engine& engine) {
-    std::vector<std::string> errors;
-    if (!Content::SceneExists(sceneName)) {
-      errors.push_back("Scene \"" + sceneName + "\" does not exist");
-      return errors;
-    }
-    std::string error;
-    auto doc = Content::LoadJson(Content::ScenePath(sceneName), error);
-    if (!doc) return std::vector<std::string>{error};
-    const std::string file = Content::DisplayPath(Content::ScenePath(sceneName));
-    if (!doc->is_object() || !doc->contains("objects") || !(*doc)["objects"].is_array())
-      return std::vector<std::string>{file + ": a scene is {\"objects\": [...]}"};
     BuildState state;
-    state.scene = nullptr;
     SceneBuilderImpl builder(engine);
-    for (const auto& [key, value] : doc->items())
-      if (key != "objects") state.errors.push_back(file + ": unknown key \"" + key + "\"");
-    for (const json& o : (*doc)["objects"]) builder.BuildObject(o, nullptr, "", file, "", state);
-    builder.ResolveReferences(state);
+    if (std::string unreadable = builder.BuildSceneFile(sceneName, state); !unreadable.empty())
+      return std::vector<std::string>{unreadable};
     if (sceneChecks && state.errors.empty()) sceneChecks(state.errors);
     builder.Discard(state);
     return state.errors;
