@@ -1,0 +1,259 @@
+#include "platform/render/camera_rig.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "platform/engine/component_registry.h"
+#include "platform/engine/engine.h"
+#include "platform/engine/object.h"
+#include "platform/engine/time.h"
+#include "platform/math/mathf.h"
+#include "platform/render/camera.h"
+
+namespace platform {
+
+SK_REGISTER_COMPONENT(VirtualCamera);
+SK_REGISTER_COMPONENT(CameraBrain);
+
+void VirtualCamera::DescribeFields(FieldTable<VirtualCamera>& t) {
+  t.Add("priority", &VirtualCamera::priority)
+      .Add("follow", &VirtualCamera::follow)
+      .Add("followOffset", &VirtualCamera::followOffset)
+      .Add("followOffsetSpace", &VirtualCamera::followOffsetSpace)
+      .Add("followDamping", &VirtualCamera::followDamping)
+      .Add("lookAt", &VirtualCamera::lookAt)
+      .Add("lookAtOffset", &VirtualCamera::lookAtOffset)
+      .Add("lookAtDamping", &VirtualCamera::lookAtDamping)
+      .Add("fieldOfView", &VirtualCamera::fieldOfView);
+}
+
+void CameraBlend::DescribeFields(FieldTable<CameraBlend>& t) {
+  t.Add("style", &CameraBlend::style).Add("duration", &CameraBlend::duration);
+}
+
+void CameraBrain::DescribeFields(FieldTable<CameraBrain>& t) { t.Add("defaultBlend", &CameraBrain::defaultBlend); }
+
+namespace {
+// A number as content writes it: 200, 0.5, -1.
+std::string Text(float value) {
+  char buffer[32];
+  std::snprintf(buffer, sizeof buffer, "%g", static_cast<double>(value));
+  return buffer;
+}
+// The enabled virtual cameras, in the order they were enabled.
+std::vector<VirtualCamera*>& EnabledCameras() {
+  static std::vector<VirtualCamera*> cameras;
+  return cameras;
+}
+
+uint64_t NextActivationOrder() {
+  static uint64_t counter = 0;
+  return ++counter;
+}
+
+// Damping times are the time to cover 99% of the distance: the share of what is left
+// that one step covers is 1 - e^(-ln(100) * dt / damping). Always within 0..1, so the
+// camera never passes its goal.
+constexpr float kLn100 = 4.605170186f;
+
+float DampFraction(float damping, float deltaTime) {
+  if (!(damping > 0.0f)) return 1.0f;
+  if (!(deltaTime > 0.0f)) return 0.0f;
+  return 1.0f - std::exp(-kLn100 * deltaTime / damping);
+}
+
+void CheckDamping(const char* field, float value, std::vector<std::string>& problems) {
+  if (!(value >= 0.0f))
+    problems.push_back(std::string("field \"") + field + "\": damping " + Text(value) +
+                       " must be 0 (snap) or more seconds");
+}
+}  // namespace
+
+// ---- VirtualCamera ----
+
+void VirtualCamera::OnEnable() {
+  auto& cameras = EnabledCameras();
+  if (std::find(cameras.begin(), cameras.end(), this) == cameras.end()) cameras.push_back(this);
+  activationOrder_ = NextActivationOrder();
+  snapNext_ = true;
+}
+
+void VirtualCamera::OnDisable() { std::erase(EnabledCameras(), this); }
+
+void VirtualCamera::MoveToTopOfPrioritySubqueue() { activationOrder_ = NextActivationOrder(); }
+
+VirtualCamera* VirtualCamera::FindLive() {
+  VirtualCamera* best = nullptr;
+  for (VirtualCamera* camera : EnabledCameras()) {
+    if (!camera->IsActiveAndEnabled()) continue;
+    if (!best || camera->priority > best->priority ||
+        (camera->priority == best->priority && camera->activationOrder_ > best->activationOrder_))
+      best = camera;
+  }
+  return best;
+}
+
+bool VirtualCamera::IsLive() const { return FindLive() == this; }
+
+void VirtualCamera::UpdateAllPoses(float deltaTime) {
+  // Moving a transform calls no game code, so the list cannot change under the loop.
+  for (VirtualCamera* camera : EnabledCameras()) camera->UpdatePose(deltaTime);
+}
+
+void VirtualCamera::UpdatePose(float deltaTime) {
+  const int64_t frame = Time::FrameCount();
+  if (lastPoseFrame_ == frame) return;
+  lastPoseFrame_ = frame;
+  Transform* followTarget = follow.Get();
+  Transform* aimTarget = lookAt.Get();
+  if (!followTarget && !aimTarget) return;  // keeps its own transform
+  const bool snap = snapNext_;
+  snapNext_ = false;
+
+  Transform& self = GetTransform();
+  Vector3 position = self.Position();
+  if (followTarget) {
+    const bool targetSpace = followOffsetSpace == OffsetSpace::Target;
+    const Quaternion axes = targetSpace ? followTarget->Rotation() : Quaternion::Identity();
+    const Vector3 desired = followTarget->Position() + (targetSpace ? axes * followOffset : followOffset);
+    if (snap) {
+      position = desired;
+    } else {
+      // What is left to go, per axis of the offset space, shrinks by each axis' share.
+      const Vector3 toGo = desired - position;
+      Vector3 left = targetSpace ? Quaternion::Inverse(axes) * toGo : toGo;
+      left.x *= 1.0f - DampFraction(followDamping.x, deltaTime);
+      left.y *= 1.0f - DampFraction(followDamping.y, deltaTime);
+      left.z *= 1.0f - DampFraction(followDamping.z, deltaTime);
+      position = desired - (targetSpace ? axes * left : left);
+    }
+  }
+
+  Quaternion rotation = self.Rotation();
+  if (aimTarget) {
+    const Vector3 point = aimTarget->Position() + aimTarget->Rotation() * lookAtOffset;
+    const Vector3 direction = point - position;
+    // Standing on the look-at point there is no direction to face: keep the rotation.
+    if (direction.SqrMagnitude() > 1e-10f) {
+      const Quaternion desired = Quaternion::LookRotation(direction, Vector3::Up());
+      const float share = snap ? 1.0f : DampFraction(lookAtDamping, deltaTime);
+      rotation = share >= 1.0f ? desired : Quaternion::Slerp(rotation, desired, share);
+    }
+  }
+  self.SetPositionAndRotation(position, rotation);
+}
+
+void VirtualCamera::CheckConfiguration(std::vector<std::string>& problems) const {
+  if (!(fieldOfView > 0.0f && fieldOfView < 180.0f))
+    problems.push_back("field \"fieldOfView\": " + Text(fieldOfView) +
+                       " is not between 0 and 180 degrees");
+  CheckDamping("followDamping.x", followDamping.x, problems);
+  CheckDamping("followDamping.y", followDamping.y, problems);
+  CheckDamping("followDamping.z", followDamping.z, problems);
+  CheckDamping("lookAtDamping", lookAtDamping, problems);
+}
+
+// ---- CameraBlend ----
+
+float CameraBlend::Evaluate(float elapsed) const {
+  if (IsCut()) return 1.0f;
+  const float t = Mathf::Clamp01(elapsed / duration);
+  switch (style) {
+    case Style::Linear:
+      return t;
+    case Style::EaseInOut:
+      return t * t * (3.0f - 2.0f * t);
+    case Style::Cut:
+      break;
+  }
+  return 1.0f;
+}
+
+// ---- CameraBrain ----
+
+void CameraBrain::OnEnable() {
+  engine_ = &Engine::Current();
+  hook_ = engine_->AddFrameHook(FramePhase::Tweens, [this] { RigStep(); });
+  active_.Reset();
+  activeSet_ = false;
+  hasPose_ = false;
+  blending_ = false;
+}
+
+void CameraBrain::OnDisable() {
+  if (engine_) engine_->RemoveFrameHook(FramePhase::Tweens, hook_);
+  engine_ = nullptr;
+  hook_ = {};
+  active_.Reset();
+  activeSet_ = false;
+  hasPose_ = false;
+  blending_ = false;
+}
+
+Camera* CameraBrain::OutputCamera() const { return GetComponent<Camera>(); }
+
+void CameraBrain::SetCameraOffset(Vector3 positionOffset, Quaternion rotationOffset) {
+  positionOffset_ = positionOffset;
+  rotationOffset_ = rotationOffset.Normalized();
+}
+
+CameraBrain::Pose CameraBrain::PoseOf(const VirtualCamera& camera) const {
+  const Transform& t = camera.GetTransform();
+  return {t.Position(), t.Rotation(), camera.fieldOfView};
+}
+
+void CameraBrain::Apply(const Pose& pose) {
+  GetTransform().SetPositionAndRotation(pose.position + pose.rotation * positionOffset_,
+                                        pose.rotation * rotationOffset_);
+  if (Camera* camera = OutputCamera()) camera->fieldOfView = pose.fieldOfView;
+}
+
+void CameraBrain::RigStep() {
+  const float deltaTime = Time::DeltaTime();
+  VirtualCamera::UpdateAllPoses(deltaTime);
+  if (blending_) blendElapsed_ += deltaTime;
+
+  VirtualCamera* live = VirtualCamera::FindLive();
+  VirtualCamera* shown = active_.Get();
+  // A destroyed camera reads as nullptr: that too is a change, even with none to follow.
+  if (live != shown || (!shown && activeSet_)) {
+    active_ = live;
+    activeSet_ = live != nullptr;
+    // The first camera after enabling is cut to; later ones blend from where the output is.
+    blending_ = live && hasPose_ && !defaultBlend.IsCut();
+    if (blending_) {
+      blend_ = defaultBlend;
+      blendFrom_ = pose_;
+      blendElapsed_ = 0.0f;
+    }
+    LiveCameraChanged.Invoke(live, shown);
+  }
+
+  VirtualCamera* camera = active_.Get();
+  if (!camera) return;  // nothing live: the output camera stays where it is
+  const Pose target = PoseOf(*camera);
+  if (blending_ && blendElapsed_ >= blend_.duration) blending_ = false;
+  if (blending_) {
+    const float share = blend_.Evaluate(blendElapsed_);
+    if (share <= 0.0f) {
+      pose_ = blendFrom_;
+    } else {
+      pose_.position = Vector3::Lerp(blendFrom_.position, target.position, share);
+      pose_.rotation = Quaternion::Slerp(blendFrom_.rotation, target.rotation, share);
+      pose_.fieldOfView = Mathf::Lerp(blendFrom_.fieldOfView, target.fieldOfView, share);
+    }
+  } else {
+    pose_ = target;
+  }
+  hasPose_ = true;
+  Apply(pose_);
+}
+
+void CameraBrain::CheckConfiguration(std::vector<std::string>& problems) const {
+  if (!(defaultBlend.duration >= 0.0f))
+    problems.push_back("field \"defaultBlend.duration\": " + Text(defaultBlend.duration) +
+                       " must be 0 or more seconds");
+}
+
+}  // namespace platform
