@@ -1,0 +1,449 @@
+#include "platform/input/input.h"
+
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <fstream>
+#include <memory>
+#include <sstream>
+
+#include "platform/engine/engine.h"
+#include "platform/engine/log.h"
+#include "platform/engine/time.h"
+
+namespace platform {
+
+// ---- the script ----
+
+namespace {
+
+bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\f' || c == '\v'; }
+
+// Splits a line (comment removed) into whitespace-separated words.
+void SplitWords(std::string_view line, std::vector<std::string_view>& words) {
+  words.clear();
+  size_t i = 0;
+  while (i < line.size()) {
+    while (i < line.size() && IsSpace(line[i])) ++i;
+    const size_t start = i;
+    while (i < line.size() && !IsSpace(line[i])) ++i;
+    if (i > start) words.push_back(line.substr(start, i - start));
+  }
+}
+
+std::string Quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
+
+}  // namespace
+
+std::optional<InputScript> InputScript::Parse(std::string_view text, std::string& error) {
+  InputScript script;
+  std::vector<std::string_view> words;
+  std::string_view previousTime;
+  int lineNumber = 0;
+  size_t at = 0;
+  while (at <= text.size()) {
+    const size_t end = std::min(text.find('\n', at), text.size());
+    std::string_view line = text.substr(at, end - at);
+    at = end + 1;
+    ++lineNumber;
+    if (const size_t hash = line.find('#'); hash != std::string_view::npos) line = line.substr(0, hash);
+    SplitWords(line, words);
+    if (words.empty()) continue;
+
+    const std::string where = "line " + std::to_string(lineNumber) + ": ";
+    if (words.size() < 2) {
+      error = where + "expected \"SECONDS down|up\", got " + Quoted(words[0]);
+      return std::nullopt;
+    }
+    double time = 0.0;
+    const std::string_view timeWord = words[0];
+    const auto [ptr, ec] = std::from_chars(timeWord.data(), timeWord.data() + timeWord.size(), time);
+    if (ec != std::errc() || ptr != timeWord.data() + timeWord.size() || !std::isfinite(time)) {
+      error = where + Quoted(timeWord) + " is not a time in seconds";
+      return std::nullopt;
+    }
+    if (time < 0.0) {
+      error = where + "the time " + std::string(timeWord) + " is negative";
+      return std::nullopt;
+    }
+    if (!script.steps_.empty() && time < script.steps_.back().time) {
+      error = where + "the time " + std::string(timeWord) + " is before the previous line's " +
+              std::string(previousTime);
+      return std::nullopt;
+    }
+    const std::string_view action = words[1];
+    if (action != "down" && action != "up") {
+      error = where + Quoted(action) + " is neither down nor up";
+      return std::nullopt;
+    }
+    if (words.size() > 2) {
+      error = where + "unexpected " + Quoted(words[2]) + " after " + Quoted(action);
+      return std::nullopt;
+    }
+    script.steps_.push_back({time, action == "down"});
+    previousTime = timeWord;
+  }
+  error.clear();
+  return script;
+}
+
+std::optional<InputScript> InputScript::Load(const std::string& path, std::string& error) {
+  std::ifstream file(path, std::ios::binary);
+  if (!file) {
+    error = path + ": cannot read the input script";
+    return std::nullopt;
+  }
+  std::ostringstream text;
+  text << file.rdbuf();
+  std::optional<InputScript> script = Parse(text.str(), error);
+  if (!script) error = path + ": " + error;
+  return script;
+}
+
+InputScript InputScript::HoldFromStart() {
+  InputScript script;
+  script.steps_.push_back({0.0, true});
+  return script;
+}
+
+InputScript InputScript::Idle() { return InputScript(); }
+
+// ---- the input state ----
+
+namespace {
+
+constexpr int kMouseButtons = 3;
+constexpr int kKeyCount = static_cast<int>(KeyCode::Alpha9) + 1;
+constexpr size_t kReservedTouches = 16;
+constexpr size_t kReservedEvents = 64;
+// A script line counts once unscaled time is within this of it, so frame steps that add
+// up to the line's time in float arithmetic do not slip a frame.
+constexpr double kScriptTimeTolerance = 1e-6;
+
+struct ButtonState {
+  bool held = false;
+  bool down = false;  // pressed this frame
+  bool up = false;    // released this frame
+};
+
+struct QueuedEvent {
+  enum class Kind { MouseButton, MousePosition, Touch, Key };
+  Kind kind;
+  int code;  // button, finger or key
+  bool down;
+  TouchPhase phase;
+  Vector2 position;
+};
+
+struct TouchRecord {
+  Touch touch;
+  Vector2 frameStart;               // the position when this frame began
+  std::optional<TouchPhase> endNext;  // began and ended within one frame: ends next frame
+};
+
+struct State {
+  std::array<ButtonState, kMouseButtons> mouse{};
+  std::array<ButtonState, kKeyCount> keys{};
+  Vector2 mousePosition;
+  std::vector<TouchRecord> touches;
+  std::vector<QueuedEvent> queue;
+  InputScript script;
+  size_t scriptNext = 0;
+  int64_t lastFrame = 0;  // the Time frame whose events were taken in last
+  int screenWidth = 1080;
+  int screenHeight = 1920;
+};
+
+State& S() {
+  static State* state = [] {
+    auto* s = new State();
+    s->touches.reserve(kReservedTouches);
+    s->queue.reserve(kReservedEvents);
+    return s;
+  }();
+  return *state;
+}
+
+// ---- attachment to the engine ----
+
+bool g_attached = false;
+
+void ClearState(bool keepScreen) {
+  State& s = S();
+  const int width = s.screenWidth, height = s.screenHeight;
+  s.mouse = {};
+  s.keys = {};
+  s.mousePosition = {};
+  s.touches.clear();
+  s.queue.clear();
+  s.script = InputScript::Idle();
+  s.scriptNext = 0;
+  s.lastFrame = Time::FrameCount();
+  if (keepScreen) {
+    s.screenWidth = width;
+    s.screenHeight = height;
+  } else {
+    s.screenWidth = 1080;
+    s.screenHeight = 1920;
+  }
+}
+
+// Lives in the engine's Input-phase hook: when the engine is destroyed, so is its hook,
+// and the input forgets that engine's state.
+struct Attachment {
+  Attachment() = default;
+  Attachment(const Attachment&) = delete;
+  Attachment& operator=(const Attachment&) = delete;
+  ~Attachment() {
+    g_attached = false;
+    ClearState(true);
+    S().lastFrame = 0;  // the next engine counts its frames from the start
+  }
+};
+
+void BeginFrame();
+
+// Attaches to the current engine (once per engine) and takes in this frame's events if
+// no one has yet. A nested scratch engine made while one is attached does not take over.
+void Sync() {
+  if (!g_attached && Engine::HasCurrent()) {
+    g_attached = true;
+    auto attachment = std::make_shared<Attachment>();
+    Engine::Current().AddFrameHook(FramePhase::Input, [attachment] { Sync(); });
+  }
+  if (Time::FrameCount() != S().lastFrame) BeginFrame();
+}
+
+// ---- taking in events ----
+
+void ApplyButton(ButtonState& b, bool down) {
+  if (down && !b.held) {
+    b.held = true;
+    b.down = true;
+  } else if (!down && b.held) {
+    b.held = false;
+    b.up = true;
+  }
+}
+
+bool IsEnded(const TouchRecord& r) {
+  return r.touch.phase == TouchPhase::Ended || r.touch.phase == TouchPhase::Canceled || r.endNext.has_value();
+}
+
+TouchRecord* FindLiveTouch(int fingerId) {
+  for (TouchRecord& r : S().touches)
+    if (r.touch.fingerId == fingerId && !IsEnded(r)) return &r;
+  return nullptr;
+}
+
+void ApplyTouch(int fingerId, TouchPhase phase, Vector2 position) {
+  TouchRecord* r = FindLiveTouch(fingerId);
+  if (phase == TouchPhase::Began && !r) {
+    TouchRecord added;
+    added.touch = Touch{fingerId, position, Vector2::Zero(), TouchPhase::Began, 0.0f};
+    added.frameStart = position;
+    S().touches.push_back(added);
+    return;
+  }
+  if (!r) return;  // a move or an end of a finger that is not down
+  r->touch.position = position;
+  if (r->touch.phase != TouchPhase::Began) {
+    r->touch.deltaPosition = {position.x - r->frameStart.x, position.y - r->frameStart.y};
+  }
+  switch (phase) {
+    case TouchPhase::Began:  // a second begin of a finger that is down: a move
+    case TouchPhase::Moved:
+    case TouchPhase::Stationary:
+      if (r->touch.phase == TouchPhase::Stationary &&
+          (r->touch.deltaPosition.x != 0.0f || r->touch.deltaPosition.y != 0.0f))
+        r->touch.phase = TouchPhase::Moved;
+      break;
+    case TouchPhase::Ended:
+    case TouchPhase::Canceled:
+      if (r->touch.phase == TouchPhase::Began)
+        r->endNext = phase;
+      else
+        r->touch.phase = phase;
+      break;
+  }
+}
+
+void TakeIn(const QueuedEvent& e) {
+  State& s = S();
+  switch (e.kind) {
+    case QueuedEvent::Kind::MouseButton:
+      if (e.code < 0 || e.code >= kMouseButtons) return;
+      ApplyButton(s.mouse[static_cast<size_t>(e.code)], e.down);
+      if (e.code == 0) ApplyTouch(0, e.down ? TouchPhase::Began : TouchPhase::Ended, s.mousePosition);
+      return;
+    case QueuedEvent::Kind::MousePosition:
+      s.mousePosition = e.position;
+      ApplyTouch(0, TouchPhase::Moved, e.position);
+      return;
+    case QueuedEvent::Kind::Touch:
+      ApplyTouch(e.code, e.phase, e.position);
+      if (e.code == 0) {
+        s.mousePosition = e.position;
+        if (e.phase == TouchPhase::Began) ApplyButton(s.mouse[0], true);
+        if (e.phase == TouchPhase::Ended || e.phase == TouchPhase::Canceled) ApplyButton(s.mouse[0], false);
+      }
+      return;
+    case QueuedEvent::Kind::Key:
+      if (e.code <= 0 || e.code >= kKeyCount) return;
+      ApplyButton(s.keys[static_cast<size_t>(e.code)], e.down);
+      return;
+  }
+}
+
+void Queue(QueuedEvent e) { S().queue.push_back(e); }
+
+void BeginFrame() {
+  State& s = S();
+  s.lastFrame = Time::FrameCount();
+
+  // The script's presses that are due join the queue, after what the backend sent.
+  const auto& steps = s.script.Steps();
+  const double now = Time::UnscaledTime();
+  const Vector2 centre{static_cast<float>(s.screenWidth) * 0.5f, static_cast<float>(s.screenHeight) * 0.5f};
+  while (s.scriptNext < steps.size() && steps[s.scriptNext].time <= now + kScriptTimeTolerance) {
+    Queue({QueuedEvent::Kind::MousePosition, 0, false, TouchPhase::Moved, centre});
+    Queue({QueuedEvent::Kind::MouseButton, 0, steps[s.scriptNext].down, TouchPhase::Began, centre});
+    ++s.scriptNext;
+  }
+
+  for (ButtonState& b : s.mouse) b.down = b.up = false;
+  for (ButtonState& b : s.keys) b.down = b.up = false;
+
+  // Touches that ended last frame leave; the rest start the frame still.
+  std::erase_if(s.touches, [](const TouchRecord& r) {
+    return r.touch.phase == TouchPhase::Ended || r.touch.phase == TouchPhase::Canceled;
+  });
+  const float dt = Time::UnscaledDeltaTime();
+  for (TouchRecord& r : s.touches) {
+    r.frameStart = r.touch.position;
+    r.touch.deltaPosition = Vector2::Zero();
+    r.touch.deltaTime = dt;
+    r.touch.phase = r.endNext ? *r.endNext : TouchPhase::Stationary;
+    r.endNext.reset();
+  }
+
+  for (const QueuedEvent& e : s.queue) TakeIn(e);
+  s.queue.clear();
+}
+
+}  // namespace
+
+// ---- the accessors ----
+
+int Input::TouchCount() {
+  Sync();
+  return static_cast<int>(S().touches.size());
+}
+
+const Touch& Input::GetTouch(int index) {
+  Sync();
+  const auto& touches = S().touches;
+  if (index < 0 || index >= static_cast<int>(touches.size())) {
+    static const Touch none{-1, {}, {}, TouchPhase::Canceled, 0.0f};
+    Log::Error("Input::GetTouch(" + std::to_string(index) + "): there are " + std::to_string(touches.size()) +
+               " touches.");
+    return none;
+  }
+  return touches[static_cast<size_t>(index)].touch;
+}
+
+bool Input::GetMouseButton(int button) {
+  Sync();
+  if (button < 0 || button >= kMouseButtons) return false;
+  const ButtonState& b = S().mouse[static_cast<size_t>(button)];
+  return b.held || b.down;
+}
+
+bool Input::GetMouseButtonDown(int button) {
+  Sync();
+  return button >= 0 && button < kMouseButtons && S().mouse[static_cast<size_t>(button)].down;
+}
+
+bool Input::GetMouseButtonUp(int button) {
+  Sync();
+  return button >= 0 && button < kMouseButtons && S().mouse[static_cast<size_t>(button)].up;
+}
+
+Vector2 Input::MousePosition() {
+  Sync();
+  return S().mousePosition;
+}
+
+namespace {
+const ButtonState* KeyState(KeyCode key) {
+  const int code = static_cast<int>(key);
+  if (code <= 0 || code >= kKeyCount) return nullptr;
+  return &S().keys[static_cast<size_t>(code)];
+}
+}  // namespace
+
+bool Input::GetKey(KeyCode key) {
+  Sync();
+  const ButtonState* b = KeyState(key);
+  return b && (b->held || b->down);
+}
+
+bool Input::GetKeyDown(KeyCode key) {
+  Sync();
+  const ButtonState* b = KeyState(key);
+  return b && b->down;
+}
+
+bool Input::GetKeyUp(KeyCode key) {
+  Sync();
+  const ButtonState* b = KeyState(key);
+  return b && b->up;
+}
+
+int Input::ScreenWidth() { return S().screenWidth; }
+int Input::ScreenHeight() { return S().screenHeight; }
+
+void Input::SetScreenSize(int width, int height) {
+  if (width <= 0 || height <= 0) {
+    Log::Error("Input::SetScreenSize: the size must be above 0, got " + std::to_string(width) + " x " +
+               std::to_string(height) + ".");
+    return;
+  }
+  S().screenWidth = width;
+  S().screenHeight = height;
+}
+
+void Input::SubmitMouseButton(int button, bool down) {
+  Sync();
+  Queue({QueuedEvent::Kind::MouseButton, button, down, TouchPhase::Began, {}});
+}
+
+void Input::SubmitMousePosition(float x, float y) {
+  Sync();
+  Queue({QueuedEvent::Kind::MousePosition, 0, false, TouchPhase::Moved, {x, y}});
+}
+
+void Input::SubmitTouch(int fingerId, TouchPhase phase, Vector2 position) {
+  Sync();
+  Queue({QueuedEvent::Kind::Touch, fingerId, false, phase, position});
+}
+
+void Input::SubmitKey(KeyCode key, bool down) {
+  Sync();
+  Queue({QueuedEvent::Kind::Key, static_cast<int>(key), down, TouchPhase::Began, {}});
+}
+
+void Input::PlayScript(InputScript script) {
+  Sync();
+  S().script = std::move(script);
+  S().scriptNext = 0;
+}
+
+void Input::Reset() {
+  Sync();
+  ClearState(false);
+}
+
+}  // namespace platform

@@ -1,0 +1,133 @@
+#pragma once
+// Input: the pointer (mouse or touch screen), the touches and the keyboard, as they are
+// this frame. Read anywhere through the static accessors, like Time.
+//
+// Sources. The backend pushes raw events between frames (SubmitMouseButton,
+// SubmitMousePosition, SubmitTouch, SubmitKey), or an InputScript plays presses headless.
+// Each frame begins (in the Input phase) by turning the queued events, in order, into
+// this frame's state, so:
+//   - GetMouseButtonDown / GetKeyDown are true for exactly the one frame in which the
+//     press was taken in, GetMouseButtonUp / GetKeyUp for the frame of the release;
+//   - a press and a release that arrive within one frame give Down and Up both true in
+//     that frame; the button reads as held in that frame (it was pressed in it) and not
+//     held afterwards;
+//   - events submitted during a frame count from the next frame.
+//
+// The primary pointer. The mouse acts as finger 0: while mouse button 0 is down it is
+// listed as the touch with fingerId 0 (Began, Moved or Stationary, Ended), and touch
+// finger 0 drives mouse button 0 and the mouse position, so GetMouseButton(0) and its
+// Down/Up follow the primary pointer whichever source feeds it. A backend feeds the
+// primary pointer from one source, the mouse or the touch screen, and numbers fingers
+// from 0 in the order they go down.
+//
+// Screen positions are in pixels with the origin at the bottom-left of the screen (a
+// backend whose window counts from the top flips y). ScreenWidth/ScreenHeight are the
+// backend's screen size (1080 x 1920 portrait until it says otherwise).
+//
+// Frames. Input attaches itself to the current engine (an Input-phase frame hook) the
+// first time any Input function is called while an engine exists, so it works in every
+// engine without setup; until then a read takes in the current frame's events itself.
+// When that engine is destroyed, the input state goes back to its start (the screen size
+// stays: it belongs to the window). Reset() puts everything back, screen size included.
+//
+// Steady state allocates nothing: the queue and the touch list keep their storage.
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/math/vector2.h"
+
+namespace platform {
+
+enum class TouchPhase { Began, Moved, Stationary, Ended, Canceled };
+
+struct Touch {
+  int fingerId = 0;
+  Vector2 position;       // screen pixels, origin bottom-left
+  Vector2 deltaPosition;  // moved since the previous frame (0 in the frame it began)
+  TouchPhase phase = TouchPhase::Began;
+  float deltaTime = 0.0f;  // unscaled seconds since the previous frame (0 when it began)
+};
+
+enum class KeyCode {
+  None = 0,
+  Space,
+  Escape,
+  Return,
+  UpArrow,
+  DownArrow,
+  LeftArrow,
+  RightArrow,
+  A, B, C, D, E, F, G, H, I, J, K, L, M, N, O, P, Q, R, S, T, U, V, W, X, Y, Z,
+  Alpha0, Alpha1, Alpha2, Alpha3, Alpha4, Alpha5, Alpha6, Alpha7, Alpha8, Alpha9,
+};
+
+// Presses of the primary pointer for headless play, from text: one "SECONDS down|up" a
+// line (whitespace-separated), times in unscaled game seconds since the engine started,
+// never decreasing; '#' starts a comment, blank lines are allowed. Played with
+// Input::PlayScript: at each frame every line whose time has been reached is submitted
+// as a press or release of mouse button 0 (finger 0) at the screen centre.
+class InputScript {
+ public:
+  struct Step {
+    double time = 0.0;
+    bool down = false;
+  };
+
+  // The script, or nullopt with `error` set to "line N: what is wrong".
+  static std::optional<InputScript> Parse(std::string_view text, std::string& error);
+  // Parse of a file; errors start with the file's path ("FILE: line N: ...").
+  static std::optional<InputScript> Load(const std::string& path, std::string& error);
+  // Pressed from the first frame on and never released.
+  static InputScript HoldFromStart();
+  // No presses at all.
+  static InputScript Idle();
+
+  const std::vector<Step>& Steps() const { return steps_; }
+
+ private:
+  std::vector<Step> steps_;
+};
+
+class Input {
+ public:
+  // Touches this frame, in the order they began. A touch is listed in the frame it ends
+  // (Ended or Canceled) and gone the frame after; one that begins and ends within one
+  // frame is Began in that frame and Ended in the next, so no phase is lost.
+  static int TouchCount();
+  // Index 0 .. TouchCount()-1; another index logs an error and reads as a Canceled touch
+  // of finger -1. The reference holds until the next frame begins.
+  static const Touch& GetTouch(int index);
+
+  // Mouse buttons 0 (primary), 1 (secondary), 2 (middle); other buttons read false.
+  static bool GetMouseButton(int button);
+  static bool GetMouseButtonDown(int button);
+  static bool GetMouseButtonUp(int button);
+  // The pointer's last position in screen pixels.
+  static Vector2 MousePosition();
+
+  static bool GetKey(KeyCode key);
+  static bool GetKeyDown(KeyCode key);
+  static bool GetKeyUp(KeyCode key);
+
+  static int ScreenWidth();
+  static int ScreenHeight();
+  // Backend side: the screen's size in pixels.
+  static void SetScreenSize(int width, int height);
+
+  // Backend side: raw events, taken in when the next frame begins.
+  static void SubmitMouseButton(int button, bool down);
+  static void SubmitMousePosition(float x, float y);
+  static void SubmitTouch(int fingerId, TouchPhase phase, Vector2 position);
+  static void SubmitKey(KeyCode key, bool down);
+
+  // Plays the script from the next frame on, in place of any script before (Idle() stops
+  // scripted input). Its times are unscaled game time since the engine started.
+  static void PlayScript(InputScript script);
+
+  // Everything back to its start, screen size included (a new engine or test).
+  static void Reset();
+};
+
+}  // namespace platform
