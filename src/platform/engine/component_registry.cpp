@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "platform/engine/log.h"
+#include "platform/engine/object.h"
 #include "platform/engine/transform.h"
 
 namespace platform {
@@ -40,6 +41,44 @@ std::vector<const ComponentType*> ComponentRegistry::All() const {
   std::vector<const ComponentType*> out;
   for (const auto& t : types_) out.push_back(t.get());
   return out;
+}
+
+bool ComponentRegistry::CanReceive(const Component& c) { return c.awoken_ && !c.destroyed_; }
+
+// ---- messages ----
+
+void MessageTableBase::AddHandler(std::string name, Call call) {
+  // A subclass that names a handler of its base again replaces it.
+  for (auto& h : handlers_) {
+    if (h.name == name) {
+      h.call = std::move(call);
+      return;
+    }
+  }
+  handlers_.push_back({std::move(name), std::move(call)});
+}
+
+int SendMessage(Object& object, std::string_view name, const MessageArgs& args) {
+  int delivered = 0;
+  MessageArgs message = args;
+  message.name = name;
+  const Handle self = object.GetHandle();
+  const auto& components = object.Components();
+  // Components added by a handler wait for the next message; a component destroyed at
+  // once by a handler is simply gone from the list; an object destroyed at once ends it.
+  const size_t count = components.size();
+  for (size_t i = 0; i < count && i < components.size(); ++i) {
+    Component& c = *components[i];
+    if (!ComponentRegistry::CanReceive(c)) continue;
+    const ComponentType* type = c.Type();
+    if (!type || !type->messages) continue;
+    if (const MessageTableBase::Handler* h = type->messages->Find(name)) {
+      h->call(c, message);
+      ++delivered;
+      if (!Handles::IsAlive(self)) break;
+    }
+  }
+  return delivered;
 }
 
 namespace detail {

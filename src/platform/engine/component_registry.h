@@ -1,6 +1,6 @@
 #pragma once
 // The component registry: the component types scene files may name, how to make each,
-// and its field table.
+// its field table and its message handlers (message_table.h).
 #include <functional>
 #include <memory>
 #include <string>
@@ -11,6 +11,7 @@
 
 #include "platform/engine/component.h"
 #include "platform/engine/fields.h"
+#include "platform/engine/message_table.h"
 
 namespace platform {
 
@@ -19,6 +20,7 @@ struct ComponentType {
   std::type_index type{typeid(void)};
   std::function<std::unique_ptr<Component>()> create;
   const FieldTableBase* fields = nullptr;
+  const MessageTableBase* messages = nullptr;  // from T::DescribeMessages, when it has one
 };
 
 class ComponentRegistry {
@@ -33,6 +35,11 @@ class ComponentRegistry {
     t.type = std::type_index(typeid(T));
     t.create = [] { return std::unique_ptr<Component>(new T()); };
     if constexpr (HasDescribeFields<T>) t.fields = &FieldTableOf<T>();
+    // An inherited DescribeMessages(MessageTable<Base>&) would silently give no handlers.
+    static_assert(HasDescribeMessages<T> || !requires { &T::DescribeMessages; },
+                  "DescribeMessages must take MessageTable<T>& of the registered type; a base class declares it "
+                  "as a template over T");
+    if constexpr (HasDescribeMessages<T>) t.messages = &MessageTableOf<T>();
     return Add(std::move(t));
   }
 
@@ -41,6 +48,9 @@ class ComponentRegistry {
   std::vector<const ComponentType*> All() const;
 
  private:
+  friend int SendMessage(Object& object, std::string_view name, const MessageArgs& args);
+  // Awake has run and the component is not destroyed: it may receive messages.
+  static bool CanReceive(const Component& c);
   bool Add(ComponentType type);
   std::vector<std::unique_ptr<ComponentType>> types_;
   std::unordered_map<std::string, ComponentType*> byName_;

@@ -1,0 +1,603 @@
+#include "platform/animation/animator.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/animation/animated_float_target.h"
+#include "platform/animation/animation_system.h"
+#include "platform/engine/component_registry.h"
+#include "platform/engine/log.h"
+#include "platform/engine/object.h"
+#include "platform/engine/transform.h"
+#include "platform/math/mathf.h"
+
+namespace platform {
+
+namespace {
+const std::string kNoName;
+// A looping state fires the events of at most this many loops in one frame.
+constexpr long long kMaxLoopsPerFrame = 1000;
+constexpr int kPerTarget = AnimatorController::ChannelsPerTarget;
+}  // namespace
+
+void Animator::DescribeFields(FieldTable<Animator>& t) {
+  t.Add("controller", &Animator::controller_)
+      .Add("speed", &Animator::speed_)
+      .Add("unscaledTime", &Animator::unscaledTime_);
+}
+SK_REGISTER_COMPONENT(Animator);
+
+// ---- set-up ----
+
+void Animator::SetController(DataRef<AnimatorController> controller) {
+  controller_ = std::move(controller);
+  Initialise(controller_.Get());
+}
+
+const AnimatorController* Animator::Ready() const {
+  const AnimatorController* c = controller_.Get();
+  if (c != initialisedFor_) const_cast<Animator*>(this)->Initialise(c);
+  if (!c && !reportedNoController_) {
+    reportedNoController_ = true;
+    Log::Warning("Animator on \"" + detail::ObjectPathOf(GetObject()) + "\" has no controller");
+  }
+  return c;
+}
+
+void Animator::Initialise(const AnimatorController* c) {
+  initialisedFor_ = c;
+  targetsResolved_ = false;
+  params_.clear();
+  layers_.clear();
+  crossings_.clear();
+  if (!c) return;
+  params_.resize(c->parameters.size());
+  for (size_t i = 0; i < c->parameters.size(); ++i) {
+    const AnimatorParameter& p = c->parameters[i];
+    ParamValue& v = params_[i];
+    switch (p.type) {
+      case AnimatorParameter::Type::Float:
+        v.f = static_cast<float>(p.defaultValue.number);
+        break;
+      case AnimatorParameter::Type::Int:
+        v.i = static_cast<int>(p.defaultValue.number);
+        break;
+      case AnimatorParameter::Type::Bool:
+        v.b = p.defaultValue.flag;
+        break;
+      case AnimatorParameter::Type::Trigger:
+        v.b = false;
+        break;
+    }
+  }
+  layers_.resize(c->layers.size());
+  crossings_.resize(c->layers.size());
+  for (size_t i = 0; i < c->layers.size(); ++i) layers_[i].weight = i == 0 ? 1.0f : c->layers[i].weight;
+  ResetLayers(*c);
+}
+
+void Animator::ResetLayers(const AnimatorController& c) {
+  for (size_t i = 0; i < c.layers.size(); ++i) {
+    LayerState& ls = layers_[i];
+    const unsigned generation = ls.generation + 1;
+    const float weight = ls.weight;
+    ls = LayerState{};
+    ls.state = c.layers[i].defaultStateIndex;
+    ls.generation = generation;
+    ls.weight = weight;
+  }
+}
+
+void Animator::ResolveTargets(const AnimatorController& c) {
+  const size_t targetCount = c.targetPaths.size();
+  targets_.assign(targetCount, {});
+  rest_.channels.assign(static_cast<size_t>(c.ChannelCount()), 0.0f);
+  rest_.rotations.assign(targetCount, Quaternion::Identity());
+  rest_.active.assign(c.activationTargets.size(), 1);
+  for (size_t t = 0; t < targetCount; ++t) {
+    const std::string& path = c.targetPaths[t];
+    Transform* tr = path.empty() ? &GetTransform() : GetTransform().Find(path);
+    if (!tr) {
+      Log::Warning(Describe() + ": animates \"" + path + "\", which is not below its object");
+      continue;
+    }
+    targets_[t] = tr;
+    float* ch = &rest_.channels[t * kPerTarget];
+    const Vector3 p = tr->LocalPosition(), e = tr->LocalEulerAngles(), s = tr->LocalScale();
+    const float values[kPerTarget] = {p.x, p.y, p.z, e.x, e.y, e.z, s.x, s.y, s.z};
+    std::copy(values, values + kPerTarget, ch);
+    rest_.rotations[t] = tr->LocalRotation();
+  }
+  activationObjects_.assign(c.activationTargets.size(), {});
+  for (size_t a = 0; a < c.activationTargets.size(); ++a) {
+    if (Transform* tr = targets_[static_cast<size_t>(c.activationTargets[a])].Get()) {
+      activationObjects_[a] = &tr->GetObject();
+      rest_.active[a] = tr->GetObject().ActiveSelf();
+    }
+  }
+  floatTargets_.clear();
+  const int floatBase = static_cast<int>(targetCount) * kPerTarget;
+  for (size_t f = 0; f < c.floatChannels.size(); ++f) {
+    const AnimatorController::FloatChannel& fc = c.floatChannels[f];
+    Transform* tr = targets_[static_cast<size_t>(fc.target)].Get();
+    if (!tr) continue;
+    bool first = true;
+    for (const auto& comp : tr->GetObject().Components()) {
+      auto* target = dynamic_cast<IAnimatedFloatTarget*>(comp.get());
+      if (!target) continue;
+      const int channel = floatBase + static_cast<int>(f);
+      floatTargets_.push_back({channel, &fc.property, Ref<Component>(comp.get()), target});
+      if (first) rest_.channels[static_cast<size_t>(channel)] = target->GetAnimatedFloat(fc.property);
+      first = false;
+    }
+  }
+  pose_ = rest_;
+  scratch_ = rest_;
+  scratch2_ = rest_;
+  targetsResolved_ = true;
+}
+
+void Animator::Rebind() {
+  const AnimatorController* c = Ready();
+  if (!c) return;
+  ResetLayers(*c);
+  ResolveTargets(*c);
+}
+
+void Animator::OnEnable() {
+  system_ = &AnimationSystem::Join();
+  system_->Add(this);
+}
+
+void Animator::OnDisable() {
+  if (system_) system_->Remove(this);
+  system_ = nullptr;
+}
+
+// ---- reporting ----
+
+std::string Animator::Describe() const {
+  return "Animator on \"" + detail::ObjectPathOf(GetObject()) + "\" (controller \"" + controller_.Name() + "\")";
+}
+
+void Animator::Report(LogLevel level, const std::string& message) const {
+  Log::Write(level, Describe() + ": " + message);
+}
+
+// ---- parameters ----
+
+int Animator::ParameterId(std::string_view name) const {
+  const AnimatorController* c = Ready();
+  if (!c) return -1;
+  const int id = c->FindParameter(name);
+  if (id < 0 && c->FirstReport('p', name)) Report(LogLevel::Error, "no parameter \"" + std::string(name) + "\"");
+  return id;
+}
+
+Animator::ParamValue* Animator::Param(int id, AnimatorParameter::Type type) const {
+  const AnimatorController* c = Ready();
+  if (!c || id < 0) return nullptr;  // unknown names were reported by ParameterId
+  if (static_cast<size_t>(id) >= c->parameters.size()) {
+    if (c->FirstReport('i', "")) Report(LogLevel::Error, "parameter id " + std::to_string(id) + " is out of range");
+    return nullptr;
+  }
+  const AnimatorParameter& p = c->parameters[static_cast<size_t>(id)];
+  if (p.type != type) {
+    if (c->FirstReport('t', p.name))
+      Report(LogLevel::Error, "parameter \"" + p.name + "\" is a " + EnumName(p.type) + ", not a " + EnumName(type));
+    return nullptr;
+  }
+  return &params_[static_cast<size_t>(id)];
+}
+
+void Animator::SetFloat(int id, float value) {
+  if (ParamValue* v = Param(id, AnimatorParameter::Type::Float)) v->f = value;
+}
+float Animator::GetFloat(int id) const {
+  const ParamValue* v = Param(id, AnimatorParameter::Type::Float);
+  return v ? v->f : 0.0f;
+}
+void Animator::SetInteger(int id, int value) {
+  if (ParamValue* v = Param(id, AnimatorParameter::Type::Int)) v->i = value;
+}
+int Animator::GetInteger(int id) const {
+  const ParamValue* v = Param(id, AnimatorParameter::Type::Int);
+  return v ? v->i : 0;
+}
+void Animator::SetBool(int id, bool value) {
+  if (ParamValue* v = Param(id, AnimatorParameter::Type::Bool)) v->b = value;
+}
+bool Animator::GetBool(int id) const {
+  const AnimatorController* c = Ready();
+  if (c && id >= 0 && static_cast<size_t>(id) < c->parameters.size() &&
+      c->parameters[static_cast<size_t>(id)].type == AnimatorParameter::Type::Trigger)
+    return params_[static_cast<size_t>(id)].b;
+  const ParamValue* v = Param(id, AnimatorParameter::Type::Bool);
+  return v && v->b;
+}
+void Animator::SetTrigger(int id) {
+  if (ParamValue* v = Param(id, AnimatorParameter::Type::Trigger)) v->b = true;
+}
+void Animator::ResetTrigger(int id) {
+  if (ParamValue* v = Param(id, AnimatorParameter::Type::Trigger)) v->b = false;
+}
+
+// ---- states ----
+
+const AnimatorLayer* Animator::LayerAt(int layer) const {
+  const AnimatorController* c = Ready();
+  if (!c) return nullptr;
+  if (layer < 0 || static_cast<size_t>(layer) >= c->layers.size()) {
+    if (c->FirstReport('l', ""))
+      Report(LogLevel::Error,
+             "no layer " + std::to_string(layer) + " (it has " + std::to_string(c->layers.size()) + ")");
+    return nullptr;
+  }
+  return &c->layers[static_cast<size_t>(layer)];
+}
+
+void Animator::Play(std::string_view stateName, int layer, float normalizedTime) {
+  const AnimatorLayer* l = LayerAt(layer);
+  if (!l) return;
+  const int index = l->FindState(stateName);
+  if (index < 0) {
+    if (initialisedFor_->FirstReport('s', stateName))
+      Report(LogLevel::Error, "no state \"" + std::string(stateName) + "\" in layer " + std::to_string(layer) + " (\"" +
+                                  l->name + "\")");
+    return;
+  }
+  LayerState& ls = layers_[static_cast<size_t>(layer)];
+  ls.state = index;
+  ls.time = ls.prevTime =
+      std::max(0.0, static_cast<double>(normalizedTime)) * l->states[static_cast<size_t>(index)].Length();
+  ls.startInclusive = true;
+  ls.next = -1;
+  ls.fadeElapsed = ls.fadeDuration = 0.0f;
+  ++ls.generation;
+}
+
+bool Animator::HasState(std::string_view stateName, int layer) const {
+  const AnimatorController* c = Ready();
+  return c && layer >= 0 && static_cast<size_t>(layer) < c->layers.size() &&
+         c->layers[static_cast<size_t>(layer)].FindState(stateName) >= 0;
+}
+
+const std::string& Animator::GetCurrentStateName(int layer) const {
+  const AnimatorLayer* l = LayerAt(layer);
+  return l ? l->states[static_cast<size_t>(layers_[static_cast<size_t>(layer)].state)].name : kNoName;
+}
+
+float Animator::GetCurrentStateNormalizedTime(int layer) const {
+  const AnimatorLayer* l = LayerAt(layer);
+  if (!l) return 0.0f;
+  const LayerState& ls = layers_[static_cast<size_t>(layer)];
+  return static_cast<float>(ls.time / l->states[static_cast<size_t>(ls.state)].Length());
+}
+
+float Animator::GetCurrentStateLength(int layer) const {
+  const AnimatorLayer* l = LayerAt(layer);
+  return l ? l->states[static_cast<size_t>(layers_[static_cast<size_t>(layer)].state)].Length() : 0.0f;
+}
+
+const AnimationClip* Animator::GetCurrentClip(int layer) const {
+  const AnimatorLayer* l = LayerAt(layer);
+  return l ? l->states[static_cast<size_t>(layers_[static_cast<size_t>(layer)].state)].Clip() : nullptr;
+}
+
+bool Animator::IsInTransition(int layer) const {
+  return LayerAt(layer) && layers_[static_cast<size_t>(layer)].next >= 0;
+}
+
+const std::string& Animator::GetNextStateName(int layer) const {
+  const AnimatorLayer* l = LayerAt(layer);
+  if (!l || layers_[static_cast<size_t>(layer)].next < 0) return kNoName;
+  return l->states[static_cast<size_t>(layers_[static_cast<size_t>(layer)].next)].name;
+}
+
+float Animator::GetNextStateNormalizedTime(int layer) const {
+  const AnimatorLayer* l = LayerAt(layer);
+  if (!l) return 0.0f;
+  const LayerState& ls = layers_[static_cast<size_t>(layer)];
+  return ls.next < 0 ? 0.0f : static_cast<float>(ls.nextTime / l->states[static_cast<size_t>(ls.next)].Length());
+}
+
+float Animator::GetTransitionProgress(int layer) const {
+  if (!LayerAt(layer)) return 0.0f;
+  const LayerState& ls = layers_[static_cast<size_t>(layer)];
+  return ls.next < 0 || ls.fadeDuration <= 0.0f ? 0.0f : Mathf::Clamp01(ls.fadeElapsed / ls.fadeDuration);
+}
+
+const AnimationClip* Animator::FindClip(std::string_view clipName) const {
+  const AnimatorController* c = Ready();
+  return c ? c->FindClip(clipName) : nullptr;
+}
+
+int Animator::LayerCount() const {
+  const AnimatorController* c = Ready();
+  return c ? static_cast<int>(c->layers.size()) : 0;
+}
+
+float Animator::GetLayerWeight(int layer) const {
+  return LayerAt(layer) ? layers_[static_cast<size_t>(layer)].weight : 0.0f;
+}
+
+void Animator::SetLayerWeight(int layer, float weight) {
+  if (LayerAt(layer) && layer > 0) layers_[static_cast<size_t>(layer)].weight = Mathf::Clamp01(weight);
+}
+
+// ---- playing ----
+
+double Animator::StateSpeed(const AnimatorState& s) const {
+  double speed = s.speed;
+  if (s.speedParameterIndex >= 0) speed *= params_[static_cast<size_t>(s.speedParameterIndex)].f;
+  return speed > 0.0 ? speed : 0.0;
+}
+
+bool Animator::CanTake(const AnimatorController& c, const AnimatorLayer& layer, const LayerState& ls,
+                       const AnimatorTransition& t) const {
+  if (t.exitTime) {
+    const AnimatorState& s = layer.states[static_cast<size_t>(ls.state)];
+    const double length = s.Length();
+    const double x = *t.exitTime;
+    const double now = ls.time / length, before = ls.prevTime / length;
+    bool reached = now >= x;
+    // Below 1 in a looping state the exit time comes round every loop: from that point
+    // of each loop to its end, or when the last step passed it.
+    if (reached && s.Loops() && x < 1.0)
+      reached = now - std::floor(now) >= x || std::floor(now - x) > std::floor(before - x);
+    if (!reached) return false;
+  }
+  for (const AnimatorCondition& cond : t.conditions) {
+    const ParamValue& v = params_[static_cast<size_t>(cond.parameterIndex)];
+    const bool isFloat = c.parameters[static_cast<size_t>(cond.parameterIndex)].type == AnimatorParameter::Type::Float;
+    bool holds = false;
+    switch (cond.mode) {
+      case AnimatorCondition::Mode::If:
+        holds = v.b;
+        break;
+      case AnimatorCondition::Mode::IfNot:
+        holds = !v.b;
+        break;
+      case AnimatorCondition::Mode::Greater:
+        holds = isFloat ? v.f > cond.threshold : v.i > cond.threshold;
+        break;
+      case AnimatorCondition::Mode::Less:
+        holds = isFloat ? v.f < cond.threshold : v.i < cond.threshold;
+        break;
+      case AnimatorCondition::Mode::Equals:
+        holds = v.i == static_cast<int>(cond.threshold);
+        break;
+      case AnimatorCondition::Mode::NotEquals:
+        holds = v.i != static_cast<int>(cond.threshold);
+        break;
+    }
+    if (!holds) return false;
+  }
+  return true;
+}
+
+bool Animator::TryTransitions(const AnimatorController& c, const AnimatorLayer& layer, LayerState& ls) {
+  if (ls.next >= 0) return false;
+  const AnimatorTransition* chosen = nullptr;
+  for (int index : layer.anyStateTransitions) {
+    const AnimatorTransition& t = layer.transitions[static_cast<size_t>(index)];
+    if (t.toState == ls.state && !t.canTransitionToSelf) continue;
+    if (CanTake(c, layer, ls, t)) {
+      chosen = &t;
+      break;
+    }
+  }
+  if (!chosen) {
+    for (int index : layer.states[static_cast<size_t>(ls.state)].transitions) {
+      const AnimatorTransition& t = layer.transitions[static_cast<size_t>(index)];
+      if (CanTake(c, layer, ls, t)) {
+        chosen = &t;
+        break;
+      }
+    }
+  }
+  if (!chosen) return false;
+  for (const AnimatorCondition& cond : chosen->conditions)
+    if (c.parameters[static_cast<size_t>(cond.parameterIndex)].type == AnimatorParameter::Type::Trigger)
+      params_[static_cast<size_t>(cond.parameterIndex)].b = false;
+  const double start = chosen->offset * layer.states[static_cast<size_t>(chosen->toState)].Length();
+  ++ls.generation;
+  if (chosen->duration <= 0.0f) {
+    ls.state = chosen->toState;
+    ls.time = ls.prevTime = start;
+    ls.startInclusive = true;
+  } else {
+    ls.next = chosen->toState;
+    ls.nextTime = start;
+    ls.nextInclusive = true;
+    ls.fadeElapsed = 0.0f;
+    ls.fadeDuration = chosen->duration;
+  }
+  return true;
+}
+
+void Animator::StepLayer(const AnimatorController& c, size_t index, double dt, Crossing& crossing) {
+  const AnimatorLayer& layer = c.layers[index];
+  LayerState& ls = layers_[index];
+  TryTransitions(c, layer, ls);
+  const AnimatorState& current = layer.states[static_cast<size_t>(ls.state)];
+  if (ls.next < 0) {
+    const double from = ls.time, to = from + dt * StateSpeed(current);
+    crossing = {ls.state, from, to, ls.startInclusive, ls.generation};
+    ls.prevTime = from;
+    ls.time = to;
+    if (to > from) ls.startInclusive = false;
+    return;
+  }
+  // Fading: the source plays on silently, the destination plays and fires its events.
+  ls.prevTime = ls.time;
+  ls.time += dt * StateSpeed(current);
+  const double from = ls.nextTime, to = from + dt * StateSpeed(layer.states[static_cast<size_t>(ls.next)]);
+  crossing = {ls.next, from, to, ls.nextInclusive, ls.generation};
+  ls.nextTime = to;
+  if (to > from) ls.nextInclusive = false;
+  ls.fadeElapsed += static_cast<float>(dt);
+  if (ls.fadeElapsed >= ls.fadeDuration) {
+    ls.state = ls.next;
+    ls.time = to;
+    ls.prevTime = from;
+    ls.startInclusive = ls.nextInclusive;
+    ls.next = -1;
+    ls.fadeElapsed = ls.fadeDuration = 0.0f;
+  }
+}
+
+void Animator::EvaluateState(const AnimatorState& s, double time, Pose& out) const {
+  std::copy(rest_.channels.begin(), rest_.channels.end(), out.channels.begin());
+  std::copy(rest_.rotations.begin(), rest_.rotations.end(), out.rotations.begin());
+  std::copy(rest_.active.begin(), rest_.active.end(), out.active.begin());
+  const AnimationClip* clip = s.Clip();
+  if (!clip) return;
+  const double length = clip->length;
+  const float t = static_cast<float>(clip->loop ? std::fmod(time, length) : std::min(time, length));
+  for (const auto& curve : s.binding.curves)
+    out.channels[static_cast<size_t>(curve.channel)] = curve.curve->Evaluate(t);
+  for (int target : s.binding.rotatedTargets) {
+    const float* e = &out.channels[static_cast<size_t>(target * kPerTarget + 3)];
+    out.rotations[static_cast<size_t>(target)] = Quaternion::Euler(e[0], e[1], e[2]);
+  }
+  for (const auto& a : s.binding.activations) out.active[static_cast<size_t>(a.slot)] = a.track->Evaluate(t);
+}
+
+void Animator::BlendInto(Pose& into, const Pose& from, float weight, const std::vector<int>* channels,
+                         const std::vector<int>& rotatedTargets, const std::vector<int>* activationSlots) const {
+  if (channels) {
+    for (int ch : *channels) {
+      float& v = into.channels[static_cast<size_t>(ch)];
+      v = Mathf::LerpUnclamped(v, from.channels[static_cast<size_t>(ch)], weight);
+    }
+  } else {
+    for (size_t ch = 0; ch < into.channels.size(); ++ch)
+      into.channels[ch] = Mathf::LerpUnclamped(into.channels[ch], from.channels[ch], weight);
+  }
+  for (int t : rotatedTargets) {
+    Quaternion& q = into.rotations[static_cast<size_t>(t)];
+    q = Quaternion::Slerp(q, from.rotations[static_cast<size_t>(t)], weight);
+  }
+  if (weight < 0.5f) return;
+  if (activationSlots) {
+    for (int a : *activationSlots) into.active[static_cast<size_t>(a)] = from.active[static_cast<size_t>(a)];
+  } else {
+    std::copy(from.active.begin(), from.active.end(), into.active.begin());
+  }
+}
+
+void Animator::EvaluateLayer(const AnimatorController& c, size_t index, Pose& out) {
+  const AnimatorLayer& layer = c.layers[index];
+  const LayerState& ls = layers_[index];
+  EvaluateState(layer.states[static_cast<size_t>(ls.state)], ls.time, out);
+  if (ls.next < 0) return;
+  EvaluateState(layer.states[static_cast<size_t>(ls.next)], ls.nextTime, scratch2_);
+  const float weight = ls.fadeDuration > 0.0f ? Mathf::Clamp01(ls.fadeElapsed / ls.fadeDuration) : 1.0f;
+  BlendInto(out, scratch2_, weight, nullptr, c.rotatedTargets, nullptr);
+}
+
+void Animator::ApplyPose(const AnimatorController& c) {
+  EvaluateLayer(c, 0, pose_);
+  for (size_t l = 1; l < c.layers.size(); ++l) {
+    if (!(layers_[l].weight > 0.0f)) continue;
+    EvaluateLayer(c, l, scratch_);
+    const AnimatorLayer& layer = c.layers[l];
+    BlendInto(pose_, scratch_, layers_[l].weight, &layer.channels, layer.rotatedTargets, &layer.activationSlots);
+  }
+
+  for (size_t t = 0; t < targets_.size(); ++t) {
+    const uint8_t mask = c.targetMasks[t];
+    Transform* tr = targets_[t].Get();
+    if (!mask || !tr) continue;
+    const float* ch = &pose_.channels[t * kPerTarget];
+    if (mask & AnimatorController::MaskPosition) {
+      Vector3 p = tr->LocalPosition();
+      if (mask & 1) p.x = ch[0];
+      if (mask & 2) p.y = ch[1];
+      if (mask & 4) p.z = ch[2];
+      if (mask & AnimatorController::MaskRotation)
+        tr->SetLocalPositionAndRotation(p, pose_.rotations[t]);
+      else
+        tr->SetLocalPosition(p);
+    } else if (mask & AnimatorController::MaskRotation) {
+      tr->SetLocalRotation(pose_.rotations[t]);
+    }
+    if (mask & AnimatorController::MaskScale) {
+      Vector3 s = tr->LocalScale();
+      if (mask & 16) s.x = ch[6];
+      if (mask & 32) s.y = ch[7];
+      if (mask & 64) s.z = ch[8];
+      tr->SetLocalScale(s);
+    }
+  }
+  for (const FloatTarget& f : floatTargets_)
+    if (f.owner) f.target->SetAnimatedFloat(*f.property, pose_.channels[static_cast<size_t>(f.channel)]);
+
+  // Last, as switching objects on or off runs their components' callbacks.
+  const Handle self = GetHandle();
+  for (size_t a = 0; a < activationObjects_.size() && a < pose_.active.size(); ++a) {
+    Object* o = activationObjects_[a].Get();
+    const bool active = pose_.active[a] != 0;
+    if (!o || o->ActiveSelf() == active) continue;
+    o->SetActive(active);
+    if (!Handles::IsAlive(self) || initialisedFor_ != &c) return;
+  }
+}
+
+bool Animator::FireEvents(const AnimatorController& c, size_t layerIndex, const Crossing& crossing) {
+  if (crossing.state < 0 || !(crossing.to > crossing.from)) return true;
+  if (layerIndex > 0 && !(layers_[layerIndex].weight > 0.0f)) return true;
+  const AnimatorState& state = c.layers[layerIndex].states[static_cast<size_t>(crossing.state)];
+  const AnimationClip* clip = state.Clip();
+  if (!clip || clip->events.empty()) return true;
+
+  const Handle self = GetHandle();
+  // Sends one event; false once the animator is gone, disabled, or playing something else.
+  auto fire = [&](const AnimationEvent& e) {
+    const MessageArgs args{e.name, e.argument.text, e.argument.number, this};
+    const int handled = SendMessage(GetObject(), e.name, args);
+    if (!Handles::IsAlive(self)) return false;
+    if (handled == 0 && c.FirstReport('e', e.name))
+      Report(LogLevel::Warning, "animation event \"" + e.name + "\" of state \"" + state.name + "\" has no receiver");
+    return initialisedFor_ == &c && layers_[layerIndex].generation == crossing.generation && IsActiveAndEnabled();
+  };
+  auto reached = [&](double at) { return at > crossing.from || (crossing.inclusive && at >= crossing.from); };
+
+  if (!clip->loop) {
+    for (const AnimationEvent& e : clip->events) {
+      if (e.time > crossing.to) break;
+      if (reached(e.time) && !fire(e)) return false;
+    }
+    return true;
+  }
+  const double length = clip->length;
+  const long long first = static_cast<long long>(std::floor(crossing.from / length));
+  const long long last =
+      std::min(static_cast<long long>(std::floor(crossing.to / length)), first + kMaxLoopsPerFrame - 1);
+  for (long long loop = first; loop <= last; ++loop) {
+    const double base = static_cast<double>(loop) * length;
+    for (const AnimationEvent& e : clip->events) {
+      const double at = base + e.time;
+      if (at > crossing.to) break;
+      if (reached(at) && !fire(e)) return false;
+    }
+  }
+  return true;
+}
+
+void Animator::Step(float deltaTime) {
+  const AnimatorController* c = Ready();
+  if (!c) return;
+  const double dt = static_cast<double>(deltaTime) * speed_;
+  if (!(dt > 0.0)) return;
+  if (!targetsResolved_) ResolveTargets(*c);
+  for (size_t i = 0; i < c->layers.size(); ++i) StepLayer(*c, i, dt, crossings_[i]);
+  const Handle self = GetHandle();
+  ApplyPose(*c);
+  if (!Handles::IsAlive(self) || initialisedFor_ != c) return;
+  for (size_t i = 0; i < c->layers.size(); ++i)
+    if (!FireEvents(*c, i, crossings_[i])) return;
+}
+
+}  // namespace platform
