@@ -1,0 +1,779 @@
+#include "racers/path_follower.h"
+
+#include <cmath>
+
+#include "paths/paths_manager.h"
+#include "platform/engine/component_registry.h"
+#include "platform/engine/log.h"
+#include "platform/engine/time.h"
+#include "platform/math/mathf.h"
+#include "racers/race_level.h"
+#include "ui/screen_manager.h"
+#include "ui/screen_start_of_round.h"
+#include "ui/screen_type.h"
+
+namespace racers {
+using platform::Quaternion;
+using platform::Ref;
+using platform::Time;
+using platform::Vector3;
+using paths::PathMoveResult;
+using Status = PathFollower::CharacterStatus;
+using Input = PathFollower::InputState;
+using ItemState = course::InteractablePathItemBase::InteractionState;
+constexpr auto kGlobal = paths::PathParseType::Global;
+
+SK_REGISTER_COMPONENT(PathFollower);
+
+PathFollower::PathFollower() = default;
+PathFollower::~PathFollower() = default;
+
+// ---------------------------------------------------------------- reading
+
+float PathFollower::PercentageTravelledOnCurrentPath() const {
+  const paths::PathHandler* path = currentPath.Get();
+  if (!path) return 0.0f;
+  const float length = path->GetPathLength(kGlobal);
+  return length > 0.0f ? pathMovementOutputData.totalDistanceTravelled / length : 0.0f;
+}
+
+Vector3 PathFollower::GroundPosition() const {
+  const Vector3 position = Position();
+  const paths::PathHandler* path = currentPath.Get();
+  if (!path || path->GetPathNodes(kGlobal).empty()) return position;
+  const Vector3 node = path->GetNodeWorldPosition(pathMovementOutputData.currentSegmentNodeId, kGlobal);
+  return Vector3(position.x, node.y, position.z) + bodyOffset;
+}
+
+Vector3 PathFollower::CurrentMomentum() const {
+  const float dt = Time::DeltaTime();
+  if (dt <= 0.0f) return Vector3::Zero();  // a paused frame moves nothing
+  return (Position() - positionOnPreviousFrame) / dt;
+}
+
+float PathFollower::CurrentMomentumSpeedSqr() const {
+  if (Position() == positionOnPreviousFrame) return 0.0f;
+  return CurrentMomentum().SqrMagnitude();
+}
+
+float PathFollower::CurrentMomentumSpeed() const {
+  if (Position() == positionOnPreviousFrame) return 0.0f;
+  return CurrentMomentum().Magnitude();
+}
+
+course::PathObstructionBase* PathFollower::CurrentInteractableObstruction() const {
+  return pathMovementOutputData.obstructionsInfo.CurrentInteractionAs<course::PathObstructionBase>();
+}
+
+course::InteractablePathItemBase* PathFollower::CurrentInteractablePathItem() const {
+  return pathMovementOutputData.pathItemsInfo.CurrentInteractionAs<course::InteractablePathItemBase>();
+}
+
+course::InteractableAnimationModPointOnPath* PathFollower::CurrentInteractableAnimChangePoint() const {
+  return pathMovementOutputData.animationChangePointsInfo.CurrentInteractionAs<course::InteractableAnimationModPointOnPath>();
+}
+
+bool PathFollower::IsAllowedToUpdate() const {
+  const IRaceLevel* level = IRaceLevel::Current();
+  return level && (level->IsGameplayActive() || level->IsCountingDown());
+}
+
+bool PathFollower::IsCrawlingOrClimbing() const {
+  const PathFollowerAnimation animation = CurrentAnimation();
+  return animation == PathFollowerAnimation::Crawling || animation == PathFollowerAnimation::Climbing;
+}
+
+float PathFollower::GetGrabableRadiusMultiplier() const {
+  return activeSuperPower ? activeSuperPower->GrabRadiusMultiplier() : 1.0f;
+}
+
+bool PathFollower::IsOnAutoMoveItem() const {
+  const course::InteractablePathItemBase* item = CurrentInteractablePathItem();
+  return item && item->IsAutoMoveItem();
+}
+
+float PathFollower::CurrentSegmentSpeedMultiplier() const {
+  const paths::PathHandler* path = currentPath.Get();
+  if (!path) return 1.0f;
+  const paths::PathNode* node = path->GetNodeAtIndex(pathMovementOutputData.currentSegmentNodeId, kGlobal);
+  return node ? node->speedMultiplier : 1.0f;
+}
+
+// ---------------------------------------------------------------- speed model
+
+float PathFollower::CurrentPathMovementSpeed() {
+  const IRaceLevel* level = IRaceLevel::Current();
+  if (!level || !level->IsGameplayActive()) return 0.0f;
+
+  float powerFactor = 1.0f;
+  if (const powers::SuperPowersData* power = activeSuperPower.get()) {
+    if (IsCrawlingOrClimbing())
+      powerFactor = power->CrawlClimbSpeedMultiplier();
+    else if (characterStatus != Status::InteractingWithItem)
+      powerFactor = power->RunSpeedMultiplier();
+  }
+
+  const float fullSpeedTime = baseMovementAcceleration.LastTime();
+  if (isDecelerating) {
+    // The one step after a release: the timer starts again from the curve's beginning.
+    isDecelerating = false;
+    accelerationTimer = 0.0f;
+  } else if (shouldAccelerate) {
+    if (accelerationTimer < fullSpeedTime) accelerationTimer += Time::DeltaTime();
+  } else {
+    accelerationTimer = fullSpeedTime;
+  }
+  const float curveFactor = baseMovementAcceleration.Evaluate(accelerationTimer);
+  if (characterStatus == Status::Idle) return 0.0f;
+  return powerFactor * curveFactor * baseMovementSpeed * CurrentSegmentSpeedMultiplier();
+}
+
+float PathFollower::TimeToMoveDistance(float distance, float nodeSpeedMultiplier) {
+  const float current = CurrentPathMovementSpeed();
+  const auto& keys = baseMovementAcceleration.keys();
+  const float fullSpeedTime = keys.empty() ? 0.0f : keys.back().time;
+  const float fullSpeedValue = keys.empty() ? 0.0f : keys.back().value;
+  const float top = baseMovementSpeed * fullSpeedValue * nodeSpeedMultiplier;
+  if (!(top > 0.0f)) return platform::Mathf::Infinity;
+  if (accelerationTimer >= fullSpeedTime || distance <= 0.0f) return distance / top;
+
+  // The rest of the ramp, taken as a straight rise from the current speed to the top one.
+  const float remaining = fullSpeedTime - accelerationTimer;
+  const float rampDistance = (current + top) * 0.5f * remaining;
+  if (distance >= rampDistance) return remaining + (distance - rampDistance) / top;
+  const float rate = (top - current) / remaining;
+  if (rate == 0.0f) return distance / top;
+  // current·t + rate·t²/2 = distance
+  return (-current + std::sqrt(current * current + 2.0f * rate * distance)) / rate;
+}
+
+// ---------------------------------------------------------------- input and status
+
+void PathFollower::UpdateInput() {
+  const bool pressed = pressRequested;
+  const bool began = pressed && !pressedOnLastInput;
+  const bool ended = !pressed && pressedOnLastInput;
+  pressedOnLastInput = pressed;
+  if (characterStatus == Status::Dead) return;
+  if (began)
+    SetInputState(Input::Triggered, true);
+  else if (pressed)
+    SetInputState(Input::Held, false);
+  else if (ended)
+    SetInputState(Input::ReleasedTriggered, false);
+  else
+    SetInputState(Input::NotPressed, false);
+}
+
+void PathFollower::SetInputState(InputState newState, bool _shouldAccelerate) {
+  if (newState == inputState) return;
+  if (inputState == Input::Held && !IsOnAutoMoveItem()) {
+    isDecelerating = true;
+    const float accelerationLength = baseMovementAcceleration.LastTime();
+    if (accelerationLength > 0.0f) accelerationTimer *= baseMovementDeceleration.LastTime() / accelerationLength;
+  }
+  inputState = newState;
+
+  // A racer that is down or over the line keeps its status: respawn and reset pick the
+  // status from the input then.
+  if (characterStatus == Status::Dead || characterStatus == Status::FinishedRace) return;
+  switch (newState) {
+    case Input::ReleasedTriggered:
+      // On a path item the item decides.
+      if (!CurrentInteractablePathItem()) SetState(Status::Idle);
+      break;
+    case Input::Triggered:
+      if (IsOnAutoMoveItem()) break;
+      isDecelerating = false;
+      accelerationTimer = 0.0f;
+      shouldAccelerate = _shouldAccelerate;
+      SetState(CurrentInteractablePathItem() ? Status::InteractingWithItem : Status::Moving);
+      MoveForward();
+      break;
+    case Input::Held:
+    case Input::NotPressed: break;
+  }
+}
+
+void PathFollower::SetState(CharacterStatus newState) {
+  if (newState == characterStatus) return;
+  switch (characterStatus) {
+    case Status::Idle: OnIdleStateExited(); break;
+    case Status::Moving: OnMovingStateExited(); break;
+    case Status::InteractingWithItem: OnInteractingWithItemStateExited(); break;
+    case Status::FinishedRace: OnFinishedRaceStateExited(); break;
+    case Status::Dead: OnDeathStateExited(); break;
+  }
+  characterStatus = newState;
+  switch (newState) {
+    case Status::Idle: OnIdleStateEntered(); break;
+    case Status::Moving: OnMovingStateEntered(); break;
+    case Status::InteractingWithItem: OnInteractingWithItemStateEntered(); break;
+    case Status::FinishedRace: OnFinishedRaceStateEntered(); break;
+    case Status::Dead: OnDeathStateEntered(); break;
+  }
+}
+
+// ---------------------------------------------------------------- movement
+
+PathMoveResult PathFollower::MoveForward() {
+  const paths::PathHandler* path = currentPath.Get();
+  if (!path) return PathMoveResult::NoMovement;
+  const float distance = CurrentPathMovementSpeed() * Time::DeltaTime();
+  const PathMoveResult result = path->TryUpdatePositionOnPath(pathMovementOutputData, distance, true, true, kGlobal);
+  OnMoved(result);
+  return result;
+}
+
+void PathFollower::UpdateMovement() {
+  if (!IsAnimationAllowingMovement()) return;
+  if (activeSuperPower && !activeSuperPower->CanCharacterMove()) return;
+  if (inputState == Input::Held || isDecelerating) MoveForward();
+}
+
+void PathFollower::MoveCharacterToNode(int nodeId) { MoveCharacterToNode(currentPath.Get(), nodeId); }
+
+void PathFollower::MoveCharacterToNode(paths::PathHandler* path, int nodeId) {
+  if (!path) return;
+  OnMoved(path->MoveCharacterToNode(nodeId, pathMovementOutputData, true, kGlobal));
+  GetTransform().SetRotation(targetRotation);
+  positionOnPreviousFrame = Position();
+}
+
+void PathFollower::MoveCharacterToDistPointOnPath(float distPoint) {
+  MoveCharacterToDistPointOnPath(currentPath.Get(), distPoint);
+}
+
+void PathFollower::MoveCharacterToDistPointOnPath(paths::PathHandler* path, float distPoint) {
+  if (!path) return;
+  OnMoved(path->MoveCharacterToDistPointOnPath(distPoint, pathMovementOutputData, true, kGlobal));
+}
+
+void PathFollower::MoveCharacterToProgressPointOnPath(float progressPoint) {
+  MoveCharacterToProgressPointOnPath(currentPath.Get(), progressPoint);
+}
+
+void PathFollower::MoveCharacterToProgressPointOnPath(paths::PathHandler* path, float progressPoint) {
+  if (!path) return;
+  OnMoved(path->MoveCharacterToProgressPointOnPath(progressPoint, pathMovementOutputData, true, kGlobal));
+  positionOnPreviousFrame = Position();
+}
+
+void PathFollower::OnMoved(PathMoveResult moveResult) {
+  // A path without measured nodes gave no placement.
+  if (moveResult == PathMoveResult::NoMovement) return;
+  GetTransform().SetPosition(pathMovementOutputData.position);
+  targetRotation = pathMovementOutputData.lookRotation;
+
+  if (moveResult == PathMoveResult::ReachedNewPathSegment) {
+    const int nodeId = pathMovementOutputData.currentSegmentNodeId;
+    const paths::PathHandler* path = currentPath.Get();
+    const paths::PathNode* node = path ? path->GetNodeAtIndex(nodeId, kGlobal) : nullptr;
+    if (node && node->isCheckpoint) OnReachedCheckpoint(nodeId);
+  }
+  if (moveResult == PathMoveResult::ReachedEndOfPath) {
+    SetState(Status::FinishedRace);
+    return;
+  }
+  RaiseItemEvents();
+  CheckForAndResolveDeath();
+}
+
+void PathFollower::RaiseItemEvents() {
+  // Read every tracker first: a handler may move the racer again.
+  const auto& m = pathMovementOutputData;
+  auto* obstructionEntered = m.obstructionsInfo.EnteredAs<course::PathObstructionBase>();
+  auto* obstructionExited = m.obstructionsInfo.ExitedAs<course::PathObstructionBase>();
+  auto* itemEntered = m.pathItemsInfo.EnteredAs<course::InteractablePathItemBase>();
+  auto* itemExited = m.pathItemsInfo.ExitedAs<course::InteractablePathItemBase>();
+  auto* spawnEntered = m.spawnPointsInfo.EnteredAs<course::InteractableSpawnPointBase>();
+  auto* spawnExited = m.spawnPointsInfo.ExitedAs<course::InteractableSpawnPointBase>();
+  auto* changerEntered = m.animationChangePointsInfo.EnteredAs<course::InteractableAnimationModPointOnPath>();
+  auto* changerExited = m.animationChangePointsInfo.ExitedAs<course::InteractableAnimationModPointOnPath>();
+  if (obstructionEntered) OnEnteredObstructionKillZoneRange(*obstructionEntered);
+  if (obstructionExited) OnExitedObstructionKillZoneRange(*obstructionExited);
+  if (itemEntered) OnEnteredPathItemActivationRange(*itemEntered);
+  if (itemExited) OnExitedPathItemActivationRange(*itemExited);
+  if (spawnEntered) OnEnteredObjectSpawnPoint(*spawnEntered);
+  if (spawnExited) OnExitedObjectSpawnPoint(*spawnExited);
+  if (changerEntered) OnEnteredAnimationChangePoint(*changerEntered);
+  if (changerExited) OnExitedAnimationChangePoint(*changerExited);
+}
+
+void PathFollower::ApplyMovementOutputPlacement() {
+  GetTransform().SetPositionAndRotation(pathMovementOutputData.position, pathMovementOutputData.lookRotation);
+  targetRotation = pathMovementOutputData.lookRotation;
+  positionOnPreviousFrame = Position();
+  distanceTravelledPreviousFrame = pathMovementOutputData.totalDistanceTravelled;
+}
+
+// ---------------------------------------------------------------- frame
+
+void PathFollower::Awake() {
+  if (beanData) {
+    baseMovementSpeed = beanData->baseMovementSpeed;
+    deathLingerDuration = beanData->deathLingerDuration;
+  }
+  body = GetObject().GetComponentInChildren<PlayerBody>(true);
+  if (PlayerBody* found = body.Get()) found->AssignPathFollower(this);
+  InitialiseAnimation();
+  if (PlayerIdentifier* marker = playerIdentifier.Get()) marker->SetIdentifierActive(false);
+}
+
+void PathFollower::Start() { InitialiseFollower(); }
+
+void PathFollower::InitialiseFollower() {
+  if (initialised) return;
+  initialised = true;
+  SubscribeToRaceStart();
+  if (paths::PathsManager* manager = paths::PathsManager::Instance()) {
+    pathStartedOn = manager->AssignPathFollowerToPath(this, IsPlayer());
+    currentPath = pathStartedOn;
+  }
+  SetInputState(Input::NotPressed, false);
+  checkpointInfo.checkpointPath = currentPath;
+  checkpointInfo.checkpointNodeId = 0;
+  OnRespawn();
+}
+
+void PathFollower::Update() {
+  positionOnPreviousFrame = Position();
+  UpdateRotation();
+  if (!IsAllowedToUpdate()) {
+    UpdateAnimation();
+    return;
+  }
+  distanceTravelledPreviousFrame = pathMovementOutputData.totalDistanceTravelled;
+  assignedNodeIdPreviousFrame = pathMovementOutputData.currentSegmentNodeId;
+  UpdateInput();
+  UpdateSuperPowers();
+  switch (characterStatus) {
+    case Status::Idle: UpdateIdleState(); break;
+    case Status::Moving: UpdateMovingState(); break;
+    case Status::InteractingWithItem: UpdateInteractingWithItemState(); break;
+    case Status::Dead: UpdateDeathState(); break;
+    case Status::FinishedRace: UpdateFinishedRaceState(); break;
+  }
+  if (const powers::SuperPowersData* power = activeSuperPower.get();
+      power && power->SuperPower() == powers::SuperPowerType::TelekinesisHover && power->IsSuperPowerActive() &&
+      characterStatus != Status::InteractingWithItem) {
+    GetTransform().SetPosition(GroundPosition() + power->PositionOffsetDuringUsage());
+  }
+  UpdateAnimation();
+}
+
+void PathFollower::UpdateRotation() {
+  platform::Transform& transform = GetTransform();
+  transform.SetRotation(Quaternion::Slerp(transform.Rotation(), targetRotation, rotationInterpolation));
+}
+
+void PathFollower::LateUpdate() {
+  if (!IsAllowedToUpdate()) return;
+  const IRaceLevel* level = IRaceLevel::Current();
+  const float before = distanceTravelledPreviousFrame;
+  const float now = pathMovementOutputData.totalDistanceTravelled;
+  for (const Ref<PathFollower>& entry : level->AllBeans()) {
+    PathFollower* other = entry.Get();
+    if (!other || other == this) continue;
+    const float otherBefore = other->distanceTravelledPreviousFrame;
+    const float otherNow = other->pathMovementOutputData.totalDistanceTravelled;
+    const bool wasAhead = before > otherBefore;
+    if (wasAhead && now < otherNow)
+      OnLostPlacementToOtherPathFollower(*other);
+    else if (!wasAhead && now > otherNow)
+      OnGainedPlacementOverOtherPathFollower(*other);
+  }
+}
+
+void PathFollower::OnDestroy() { UnsubscribeFromRaceStart(); }
+
+void PathFollower::SubscribeToRaceStart() {
+  // Without a screen manager (tests, tools) there is no countdown to follow.
+  if (!ui::ScreenManager::HasInstance()) return;
+  auto* screen =
+      ui::ScreenManager::Instance()->GetScreen<ui::ScreenStartOfRound>(ui::ScreenType::ScreenStartOfRound);
+  if (!screen) return;
+  startOfRoundScreen = screen;
+  // The handlers check that the racer is still alive, so a screen that outlives it
+  // without being told calls nothing.
+  const Ref<PathFollower> self(this);
+  countdownStartedToken = screen->OnCountdownStarted.Subscribe([self] {
+    if (PathFollower* racer = self.Get()) racer->OnRaceCountdownStarted();
+  });
+  countdownFinishedToken = screen->OnCountdownFinished.Subscribe([self] {
+    if (PathFollower* racer = self.Get()) racer->OnRaceStarted();
+  });
+}
+
+void PathFollower::UnsubscribeFromRaceStart() {
+  if (ui::ScreenStartOfRound* screen = startOfRoundScreen.Get()) {
+    screen->OnCountdownStarted.Unsubscribe(countdownStartedToken);
+    screen->OnCountdownFinished.Unsubscribe(countdownFinishedToken);
+  }
+  startOfRoundScreen.Reset();
+  countdownStartedToken = {};
+  countdownFinishedToken = {};
+}
+
+// ---------------------------------------------------------------- body
+
+platform::Transform* PathFollower::BodyTransform() const {
+  if (PlayerBody* found = body.Get()) return &found->GetTransform();
+  return &GetTransform();
+}
+
+platform::Transform* PathFollower::Spine() const {
+  const PlayerBody* found = body.Get();
+  if (found && found->spine) return found->spine.Get();
+  return BodyTransform();
+}
+
+platform::Transform* PathFollower::MeshRoot() const {
+  const PlayerBody* found = body.Get();
+  if (found && found->meshRoot) return found->meshRoot.Get();
+  return BodyTransform();
+}
+
+PlayerBody* PathFollower::Body() const { return body.Get(); }
+
+// ---------------------------------------------------------------- statuses
+
+void PathFollower::OnIdleStateEntered() { CheckAndSetCurrentApplicableAnimSubState(); }
+
+void PathFollower::UpdateIdleState() {
+  UpdateMovement();
+  // A racer killed by that move is not checked twice.
+  if (characterStatus == Status::Dead) return;
+  if (!CheckForAndResolveDeath()) CheckForCollectibles();
+}
+
+void PathFollower::OnMovingStateEntered() {
+  const course::InteractablePathItemBase* item = CurrentInteractablePathItem();
+  accelerationTimer = item && item->IgnoreAcceleration() ? baseMovementAcceleration.LastTime() : 0.0f;
+  CheckAndSetCurrentApplicableAnimSubState();
+}
+
+void PathFollower::UpdateMovingState() {
+  UpdateMovement();
+  if (characterStatus == Status::Dead) return;
+  if (!CheckForAndResolveDeath()) CheckForCollectibles();
+}
+
+void PathFollower::ApplyInteractionPlacement(bool applyDistance) {
+  const auto& record = pathItemInteractionHandler;
+  if (record.currentPosition) GetTransform().SetPosition(*record.currentPosition);
+  if (record.currentRotation) {
+    GetTransform().SetRotation(*record.currentRotation);
+    targetRotation = *record.currentRotation;
+  }
+  if (applyDistance && record.distPointOnPath) pathMovementOutputData.totalDistanceTravelled = *record.distPointOnPath;
+}
+
+void PathFollower::OnInteractingWithItemStateEntered() {
+  course::InteractablePathItemBase* item = CurrentInteractablePathItem();
+  // An item gone already: the next update leaves the status.
+  if (!item) return;
+  pathItemInteractionHandler = item->StartUsing(*this);
+  ApplyInteractionPlacement(true);
+  if (pathItemInteractionHandler.animationChange) ChangeAnimation(*pathItemInteractionHandler.animationChange);
+}
+
+void PathFollower::UpdateInteractingWithItemState() {
+  course::InteractablePathItemBase* item = CurrentInteractablePathItem();
+  if (!item) {
+    if (HasMovementInput()) {
+      shouldAccelerate = false;
+      SetState(Status::Moving);
+    } else {
+      SetState(Status::Idle);
+    }
+    return;
+  }
+
+  auto& record = pathItemInteractionHandler;
+  item->ContinueUsing(*this, record);
+  if (record.distPointOnPath) {
+    pathMovementOutputData.totalDistanceTravelled = *record.distPointOnPath;
+    MoveCharacterToDistPointOnPath(currentPath.Get(), *record.distPointOnPath);
+  }
+  ApplyInteractionPlacement(false);
+  if (record.animationChange && characterStatus != Status::FinishedRace) {
+    const PathFollowerAnimation animation = *record.animationChange;
+    // A jump lands at full speed.
+    if (animation == PathFollowerAnimation::JumpingAndGrabbing || animation == PathFollowerAnimation::JumpingNormal)
+      accelerationTimer = baseMovementAcceleration.LastTime();
+    ChangeAnimation(animation);
+  }
+  if (characterStatus == Status::Dead || CheckForAndResolveDeath()) return;
+  CheckForCollectibles();
+
+  switch (record.interactionState) {
+    case ItemState::Starting:
+    case ItemState::Moving: PredictionCheck(); break;
+    case ItemState::Finished:
+    case ItemState::Cancelled:
+      item->EndUsing(*this, record);
+      if (record.distPointOnPath) pathMovementOutputData.totalDistanceTravelled = *record.distPointOnPath;
+      // The placement above may have ended the race; a finished racer stays finished.
+      if (characterStatus != Status::InteractingWithItem) break;
+      if (PathItems().Count() <= 1) {
+        if (HasMovementInput()) {
+          shouldAccelerate = false;
+          SetState(Status::Moving);
+        } else {
+          SetState(Status::Idle);
+        }
+      }
+      MoveCharacterToDistPointOnPath(currentPath.Get(), pathMovementOutputData.totalDistanceTravelled);
+      break;
+    case ItemState::Killed: Kill(course::ObstructionDeathType::FallOffMap); break;
+    case ItemState::Finishing:
+    case ItemState::Cancelling:
+    case ItemState::Killing: break;
+  }
+}
+
+void PathFollower::OnFinishedRaceStateEntered() {
+  ChangeAnimation(PathFollowerAnimation::ShowSuperHeroPose);
+  if (PlayerIdentifier* marker = playerIdentifier.Get()) marker->SetObjectActive(false);
+}
+
+void PathFollower::OnDeathStateEntered() {
+  const auto rows = Collectibles();
+  for (int i = 0; i < rows.Count(); ++i)
+    if (course::InteractableCollectibleOnPathBase* row = rows.At(i)) row->MarkCharacterAsDead(*this);
+  if (PlayerIdentifier* marker = playerIdentifier.Get()) marker->SetObjectActive(false);
+}
+
+void PathFollower::UpdateDeathState() {
+  timeSpentLingeringOnDeathAnim += Time::DeltaTime();
+  if (timeSpentLingeringOnDeathAnim > deathLingerDuration) OnRespawn();
+}
+
+void PathFollower::OnDeathStateExited() { GetTransform().SetLocalScale(Vector3::One()); }
+
+// ---------------------------------------------------------------- death and respawn
+
+bool PathFollower::CheckForAndResolveDeath() {
+  const auto obstructions = Obstructions();
+  for (int i = 0; i < obstructions.Count(); ++i) {
+    course::PathObstructionBase* obstruction = obstructions.At(i);
+    if (obstruction && obstruction->CheckObstructionInteraction(*this) ==
+                           course::CharacterObstructionInteractionResult::KilledTrigger)
+      obstructionThatKilledMe = obstruction;
+  }
+  course::PathObstructionBase* killer = obstructionThatKilledMe.Get();
+  if (!killer) return false;
+  if (!activeSuperPower || !activeSuperPower->ShouldIgnoreObstructionKillZone(*killer)) {
+    Kill(killer->DeathType());
+    return true;
+  }
+  // The power saved the racer.
+  obstructionThatKilledMe.Reset();
+  return false;
+}
+
+void PathFollower::Kill(course::ObstructionDeathType deathType) {
+  (void)deathType;
+  SetState(Status::Dead);
+}
+
+void PathFollower::OnRespawn() {
+  const auto obstructions = Obstructions();
+  for (int i = 0; i < obstructions.Count(); ++i)
+    if (course::PathObstructionBase* obstruction = obstructions.At(i))
+      obstruction->OnCharacterExitedInteractionRange(this);
+  if (course::PathObstructionBase* killer = obstructionThatKilledMe.Get())
+    killer->OnCharacterExitedInteractionRange(this);
+  if (PlayerIdentifier* marker = playerIdentifier.Get()) marker->SetObjectActive(true);
+
+  currentPath = checkpointInfo.checkpointPath;
+  obstructionThatKilledMe.Reset();
+  MoveCharacterToNode(checkpointInfo.checkpointPath.Get(), checkpointInfo.checkpointNodeId);
+
+  ToggleInteractionCollider(false);
+  timeSpentLingeringOnDeathAnim = 0.0f;
+  isDecelerating = false;
+  accelerationTimer = 0.0f;
+  ++respawnAmount;
+
+  if (HasMovementInput()) {
+    shouldAccelerate = false;  // straight back to full speed
+    SetState(Status::Moving);
+  } else {
+    SetState(Status::Idle);
+  }
+}
+
+void PathFollower::ToggleInteractionCollider(bool active) { interactionColliderActive = active; }
+
+void PathFollower::OnReachedCheckpoint(int nodeId) {
+  checkpointInfo.checkpointPath = currentPath;
+  checkpointInfo.checkpointNodeId = nodeId;
+}
+
+void PathFollower::CheckConfiguration(std::vector<std::string>& problems) const {
+  if (baseMovementAcceleration.Length() == 0)
+    problems.push_back("field \"baseMovementAcceleration\": no keys (the racer could never move)");
+}
+
+// ---------------------------------------------------------------- race flow
+
+void PathFollower::ResetBean() {
+  SetState(Status::Idle);
+  SetInputState(Input::NotPressed, false);
+  RevertAnimationSubStateToDefault();
+  ChangeAnimation(PathFollowerAnimation::DefaultState);
+  superPowerUsable = false;
+  initialSuperPowerActivationDelayTimer = 0.0f;
+  ToggleInteractionCollider(false);
+
+  if (!currentPath) {
+    if (pathStartedOn) {
+      platform::Log::Error(
+          "Somehow we invoked ResetBean when the currentPath was not assigned. This seems like a critical error!");
+      currentPath = pathStartedOn;
+    } else {
+      platform::Log::Error(
+          "ResetBean was invoked BEFORE Start had initialised the PathFollower. This seems like a critical error!");
+      InitialiseFollower();
+    }
+    checkpointInfo.checkpointPath = currentPath;
+  }
+
+  respawnAmount = 0;
+  obstructionThatKilledMe.Reset();
+  DeactivateSuperPower();
+
+  if (const paths::PathHandler* path = currentPath.Get()) {
+    if (path->MoveCharacterToNode(0, pathMovementOutputData, true, kGlobal) != PathMoveResult::NoMovement)
+      ApplyMovementOutputPlacement();
+  }
+  checkpointInfo.checkpointNodeId = 0;
+
+  timeSpentLingeringOnDeathAnim = 0.0f;
+  isDecelerating = false;
+  accelerationTimer = 0.0f;
+}
+
+void PathFollower::SetPodiumPosition(int newPosition) {
+  podiumPosition = newPosition;
+  if (PlayerIdentifier* marker = playerIdentifier.Get()) marker->SetPodiumPosition(newPosition);
+}
+
+void PathFollower::OnRaceCountdownStarted() {
+  if (activeSuperPower) activeSuperPower->OnRaceCountdownStarted();
+}
+
+void PathFollower::OnRaceStarted() {
+  superPowerUsable = false;
+  initialSuperPowerActivationDelayTimer = 0.0f;
+  if (PlayerIdentifier* marker = playerIdentifier.Get()) marker->SetObjectActive(true);
+  if (activeSuperPower) activeSuperPower->OnRaceStarted();
+}
+
+// ---------------------------------------------------------------- super power
+
+powers::SuperPowersData* PathFollower::ActivateSuperPower(const powers::SuperPowersData* superPower,
+                                                           float overrideDuration) {
+  if (!superPower) return nullptr;
+  std::unique_ptr<powers::SuperPowersData> copy = superPower->Clone();
+  copy->Initialise(*this);
+  copy->ActivateSuperPower(overrideDuration);
+  // A racer runs one power: the one it had ends first.
+  if (activeSuperPower) activeSuperPower->DeactivateSuperPower();
+  activeSuperPower = std::move(copy);
+  return activeSuperPower.get();
+}
+
+void PathFollower::DeactivateSuperPower() {
+  if (!activeSuperPower) return;
+  activeSuperPower->DeactivateSuperPower();
+  activeSuperPower.reset();
+  GetTransform().SetPosition(GroundPosition());
+}
+
+void PathFollower::UpdateSuperPowers() {
+  powers::SuperPowersData* power = activeSuperPower.get();
+  if (!power) return;
+  if (!superPowerUsable) {
+    initialSuperPowerActivationDelayTimer += Time::DeltaTime();
+    if (initialSuperPowerActivationDelayTimer >= 0.0f) superPowerUsable = true;
+  }
+  if (!superPowerUsable) return;
+  power->UpdateSuperPower();
+  if (characterStatus == Status::InteractingWithItem || characterStatus == Status::Dead ||
+      characterStatus == Status::FinishedRace)
+    return;
+  if (power->ActivationMethod() == powers::SuperPowersData::ActivationMethods::Automatic &&
+      power->CanSuperPowerBeUsed())
+    power->ActivateSuperPower(0.0f);
+}
+
+// ---------------------------------------------------------------- item events
+
+void PathFollower::OnEnteredObstructionKillZoneRange(course::PathObstructionBase& obstruction) {
+  if (powers::SuperPowersData* power = activeSuperPower.get()) {
+    power->OnEnteredObstructionRange(obstruction);
+    if (power->CanSuperPowerBeUsed()) power->ActivateSuperPower(0.0f);
+  }
+  if (obstruction.KillCheckType() == course::PathObstructionBase::ObstructionKillCheckType::CollisionBased)
+    ToggleInteractionCollider(true);
+}
+
+void PathFollower::OnExitedObstructionKillZoneRange(course::PathObstructionBase& obstruction) {
+  if (powers::SuperPowersData* power = activeSuperPower.get()) power->OnExitedObstructionRange(obstruction);
+  using KillCheck = course::PathObstructionBase::ObstructionKillCheckType;
+  if (obstruction.KillCheckType() != KillCheck::CollisionBased || !obstruction.ShouldTurnPlayerColliderOff()) return;
+  const auto obstructions = Obstructions();
+  for (int i = 0; i < obstructions.Count(); ++i) {
+    const course::PathObstructionBase* other = obstructions.At(i);
+    if (other && other != &obstruction && other->KillCheckType() == KillCheck::CollisionBased) return;
+  }
+  ToggleInteractionCollider(false);
+}
+
+void PathFollower::OnEnteredPathItemActivationRange(course::InteractablePathItemBase& item) {
+  if (powers::SuperPowersData* power = activeSuperPower.get()) {
+    power->OnEnteredPathItemRange(item);
+    if (power->CanSuperPowerBeUsed()) power->ActivateSuperPower(0.0f);
+    if (power->IsSuperPowerActive() && !power->CanCharacterInteractWithPathItem(item)) return;
+  }
+  // Only a racer on its feet takes an item up; one already interacting keeps its item.
+  if (characterStatus == Status::Idle || characterStatus == Status::Moving) SetState(Status::InteractingWithItem);
+}
+
+void PathFollower::OnExitedPathItemActivationRange(course::InteractablePathItemBase& item) {
+  if (powers::SuperPowersData* power = activeSuperPower.get()) power->OnExitedPathItemRange(item);
+  CheckAndSetCurrentApplicableAnimSubState();
+}
+
+void PathFollower::OnEnteredObjectSpawnPoint(course::InteractableSpawnPointBase& spawnPoint) {
+  spawnPoint.OnCharacterEnteredSpawnZone(*this);
+}
+
+void PathFollower::OnExitedObjectSpawnPoint(course::InteractableSpawnPointBase& spawnPoint) {
+  spawnPoint.OnCharacterLeftSpawnZone(*this);
+}
+
+void PathFollower::OnEnteredAnimationChangePoint(course::InteractableAnimationModPointOnPath& animationChanger) {
+  if (activeSuperPower && !activeSuperPower->CanCharacterChangeAnimations()) return;
+  SetAnimationSubState(animationChanger.NewAnimationState());
+}
+
+void PathFollower::OnExitedAnimationChangePoint(course::InteractableAnimationModPointOnPath& animationChanger) {
+  if (activeSuperPower && !activeSuperPower->CanCharacterChangeAnimations()) return;
+  if (animationChanger.ShouldRevertAnimChangesOnExit()) RevertAnimationSubStateToDefault();
+}
+
+void PathFollower::CheckForCollectibles() {
+  const auto rows = Collectibles();
+  for (int i = 0; i < rows.Count(); ++i) {
+    course::InteractableCollectibleOnPathBase* row = rows.At(i);
+    if (!row) continue;
+    const auto result = row->CheckForCharacterCollectibleInteraction(*this);
+    if (result.success) OnTouchedCollectible(result);
+  }
+}
+
+}  // namespace racers

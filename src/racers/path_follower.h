@@ -1,0 +1,393 @@
+#pragma once
+// PathFollower: a racer — the player's bean or a bot — running along a course path.
+//
+// Each frame it records where it was, turns towards its target rotation, and, while the
+// level lets it (the race is on or counting down), reads its input, updates its super
+// power and runs the update of its status:
+//
+//   Idle / Moving         moves by the speed model while the press is held (and one
+//                         last, zero-length step after a release), then the death check
+//                         and the collectible poll
+//   InteractingWithItem   the current path item steers it through its interaction record
+//   Dead                  lingers, then respawns at its checkpoint
+//   FinishedRace          nothing (the player and the bots add their own)
+//
+// Every move raises, in a fixed order, the events of the items whose ranges it entered or
+// left (obstructions, path items, spawn points, animation change points), then the death
+// check. After all frame updates it compares its progress with every other racer of the
+// level and raises the overtaking events.
+//
+// Speed model: speed = power factor × acceleration curve(accelerationTimer) ×
+// baseMovementSpeed × the speedMultiplier of the node starting the current segment; 0
+// while Idle or while gameplay is not active. A press started with shouldAccelerate ramps
+// up along the curve; without it the racer runs at the curve's end value at once.
+//
+// Input: UpdateInput turns the press set with SetPressed into input states (a press that
+// begins this frame, is held, ends this frame, or none). The player's touch and the bots'
+// decisions override UpdateInput or call SetPressed.
+//
+// Plug-in points for the parts that join the racer later, each a virtual documented
+// below: the animation handler (the "animation" hooks), the player's and bots' subclasses
+// (input, the body transforms, the event hooks), death effects and ragdoll (Kill,
+// OnRespawn, ToggleInteractionCollider).
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "course/course_character.h"
+#include "course/interactable_animation_mod_point_on_path.h"
+#include "course/interactable_collectible_on_path_base.h"
+#include "course/interactable_objects_data.h"
+#include "course/interactable_path_item_base.h"
+#include "course/interactable_spawn_point_base.h"
+#include "course/path_follower_animation.h"
+#include "course/path_obstruction_base.h"
+#include "paths/path_handler.h"
+#include "paths/path_movement_output_data.h"
+#include "paths/path_types.h"
+#include "platform/engine/component.h"
+#include "platform/engine/enum_names.h"
+#include "platform/engine/event.h"
+#include "platform/engine/fields.h"
+#include "platform/engine/ref.h"
+#include "platform/engine/transform.h"
+#include "platform/math/animation_curve.h"
+#include "platform/math/quaternion.h"
+#include "platform/math/vector3.h"
+#include "powers/super_powers_data.h"
+#include "racers/bean_movement_data.h"
+#include "racers/player_body.h"
+#include "racers/player_identifier.h"
+
+namespace ui {
+class ScreenStartOfRound;
+}
+
+namespace racers {
+
+using PathFollowerAnimation = course::PathFollowerAnimation;
+
+class PathFollower : public platform::Component, public course::ICourseCharacter {
+ public:
+  enum class CharacterStatus { Idle = 0, Moving = 1, InteractingWithItem = 2, Dead = 3, FinishedRace = 4 };
+  enum class InputState {
+    Triggered = 0,          // the press began this frame
+    Held = 1,
+    ReleasedTriggered = 2,  // the press ended this frame
+    NotPressed = 3,
+  };
+  // Where the racer respawns.
+  struct CheckpointData {
+    platform::Ref<paths::PathHandler> checkpointPath;
+    int checkpointNodeId = 0;
+  };
+
+  // The fields content sets; subclasses share them.
+  template <class T>
+  static void DescribeFields(platform::FieldTable<T>& t) {
+    t.Add("playerIdentifier", &PathFollower::playerIdentifier);
+    t.Add("baseMovementSpeed", &PathFollower::baseMovementSpeed);
+    t.Add("baseMovementAcceleration", &PathFollower::baseMovementAcceleration);
+    t.Add("baseMovementDeceleration", &PathFollower::baseMovementDeceleration);
+    t.Add("deathLingerDuration", &PathFollower::deathLingerDuration);
+    t.Add("rotationInterpolation", &PathFollower::rotationInterpolation);
+    t.Add("beanData", &PathFollower::beanData);
+    t.Add("bodyOffset", &PathFollower::bodyOffset);
+  }
+
+  PathFollower();
+  ~PathFollower() override;
+
+  // ---- configured
+  platform::Ref<PlayerIdentifier> playerIdentifier;
+  // World units per second at the acceleration curve's value 1.
+  float baseMovementSpeed = 1.0f;
+  // Speed factor over seconds since the press began; the last key marks full speed.
+  platform::AnimationCurve baseMovementAcceleration;
+  // Only its length is read: a release rescales the acceleration timer by it.
+  platform::AnimationCurve baseMovementDeceleration;
+  float deathLingerDuration = 2.5f;
+  // Fraction of the way to the target rotation per frame (not scaled by frame time).
+  float rotationInterpolation = 0.05f;
+  // The bean worn; when set, its speed and linger time replace the two above at creation.
+  std::optional<BeanMovementData> beanData;
+  // Added to the ground position.
+  platform::Vector3 bodyOffset;
+
+  // ---- course::ICourseCharacter
+  platform::Component& CharacterComponent() override { return *this; }
+  // The player's racer; the player subclass answers true.
+  bool IsPlayer() const override { return false; }
+  platform::Vector3 Position() const override { return GetTransform().Position(); }
+  platform::Quaternion TargetRotation() const override { return targetRotation; }
+  paths::PathHandler* CurrentPath() const override { return currentPath.Get(); }
+  float DistanceTravelledOnCurrentPath() const override { return pathMovementOutputData.totalDistanceTravelled; }
+  float PercentageTravelledOnCurrentPath() const override;
+  // Evaluates the speed model once (it advances the acceleration timer).
+  float CurrentPathMovementSpeed() override;
+
+  // ---- read by others
+  platform::Quaternion Rotation() const { return GetTransform().Rotation(); }
+  // (x, z of the position, y of the current segment's first node) + bodyOffset; the
+  // position itself without a path.
+  platform::Vector3 GroundPosition() const;
+  float CurrentDistFromGroundSqr() const { return (Position() - GroundPosition()).SqrMagnitude(); }
+  float CurrentDistFromGround() const { return (Position() - GroundPosition()).Magnitude(); }
+  int CurrentNodeId() const { return pathMovementOutputData.currentSegmentNodeId; }
+  // The speed model again, for jumps (same effect on the acceleration timer).
+  float JumpSpeed() { return CurrentPathMovementSpeed(); }
+  // Movement since the previous frame per second of this frame.
+  platform::Vector3 CurrentMomentum() const;
+  float CurrentMomentumSpeedSqr() const;
+  float CurrentMomentumSpeed() const;
+  bool HasMovementInput() const { return inputState == InputState::Triggered || inputState == InputState::Held; }
+  bool HasFinishedRace() const { return characterStatus == CharacterStatus::FinishedRace; }
+  // The last entered item of each tracker still in range, or nullptr.
+  course::PathObstructionBase* CurrentInteractableObstruction() const;
+  course::InteractablePathItemBase* CurrentInteractablePathItem() const;
+  course::InteractableAnimationModPointOnPath* CurrentInteractableAnimChangePoint() const;
+  // Typed views of the trackers.
+  course::InteractableObjectsData<course::PathObstructionBase> Obstructions() const {
+    return course::InteractableObjectsData<course::PathObstructionBase>(pathMovementOutputData.obstructionsInfo);
+  }
+  course::InteractableObjectsData<course::InteractablePathItemBase> PathItems() const {
+    return course::InteractableObjectsData<course::InteractablePathItemBase>(pathMovementOutputData.pathItemsInfo);
+  }
+  course::InteractableObjectsData<course::InteractableCollectibleOnPathBase> Collectibles() const {
+    return course::InteractableObjectsData<course::InteractableCollectibleOnPathBase>(
+        pathMovementOutputData.collectibleItemsInfo);
+  }
+  const paths::PathMovementOutputData& MovementOutput() const { return pathMovementOutputData; }
+
+  CharacterStatus GetCharacterStatus() const { return characterStatus; }
+  InputState GetInputState() const { return inputState; }
+  int BeanId() const { return beanId; }
+  int PodiumPosition() const { return podiumPosition; }
+  powers::SuperPowersData* ActiveSuperPower() const { return activeSuperPower.get(); }
+  paths::PathHandler* PathStartedOn() const { return pathStartedOn.Get(); }
+  const CheckpointData& CheckpointInfo() const { return checkpointInfo; }
+  int RespawnAmount() const { return respawnAmount; }
+  float AccelerationTimer() const { return accelerationTimer; }
+  bool IsDecelerating() const { return isDecelerating; }
+  bool ShouldAccelerate() const { return shouldAccelerate; }
+  bool IsSuperPowerUsable() const { return superPowerUsable; }
+  bool IsInteractionColliderActive() const { return interactionColliderActive; }
+  float DistanceTravelledPreviousFrame() const { return distanceTravelledPreviousFrame; }
+  const course::InteractablePathItemBase::InteractionHandler& PathItemInteractionHandler() const {
+    return pathItemInteractionHandler;
+  }
+  // The level exists and its race is on or counting down.
+  virtual bool IsAllowedToUpdate() const;
+
+  // ---- input and status
+  // The press the next input update reads (the default UpdateInput).
+  void SetPressed(bool pressed) { pressRequested = pressed; }
+  // A change of input (nothing when unchanged): a release from Held starts the
+  // deceleration, a release off any path item makes the racer Idle, a press starts it
+  // (interacting when on a path item, else Moving) and moves it at once. While Dead or
+  // FinishedRace only the input state is stored.
+  void SetInputState(InputState newState, bool _shouldAccelerate = false);
+  // A change of status: the old status's exit, the new value, the new status's entry.
+  void SetState(CharacterStatus newState);
+
+  // ---- movement
+  // One step of speed × frame time along the current path, then OnMoved.
+  virtual paths::PathMoveResult MoveForward();
+  // Moves while the animation and the power allow it and the press is held (or one last
+  // step after a release).
+  virtual void UpdateMovement();
+  // Placing: at a node (then the rotation snaps to the target and the previous frame's
+  // position is this one), at a dist point, or at a progress point (previous frame's
+  // position reset too). Each runs OnMoved. The forms without a path use the current one.
+  void MoveCharacterToNode(int nodeId);
+  void MoveCharacterToNode(paths::PathHandler* path, int nodeId);
+  void MoveCharacterToDistPointOnPath(float distPoint);
+  void MoveCharacterToDistPointOnPath(paths::PathHandler* path, float distPoint);
+  void MoveCharacterToProgressPointOnPath(float progressPoint);
+  void MoveCharacterToProgressPointOnPath(paths::PathHandler* path, float progressPoint);
+  // Seconds to cover `distance` from the current speed, ramping up along the rest of
+  // the acceleration (taken as linear) to the top speed on a segment of the given
+  // multiplier. Evaluates the speed model once. Infinity when the top speed is 0.
+  float TimeToMoveDistance(float distance, float nodeSpeedMultiplier = 1.0f);
+
+  // ---- race flow
+  // Back to node 0 of the starting path for a new race.
+  virtual void ResetBean();
+  // Stores the place (1 = leading) and shows it on the marker.
+  void SetPodiumPosition(int newPosition);
+  void SetBeanId(int newBeanId) { beanId = newBeanId; }
+
+  // ---- super power
+  // Runs a copy of `superPower` as this racer's power (replacing a running one) and
+  // returns it; nullptr for none.
+  virtual powers::SuperPowersData* ActivateSuperPower(const powers::SuperPowersData* superPower,
+                                                      float overrideDuration = 0.0f);
+  // Ends and forgets the running power; the racer returns to its ground position.
+  void DeactivateSuperPower();
+  float GetGrabableRadiusMultiplier() const;
+
+  // ---- death
+  // The check after every move: asks every obstruction in range; the last that kills
+  // becomes the killer, and unless the power ignores it the racer is killed. True when
+  // killed.
+  bool CheckForAndResolveDeath();
+  // Kills the racer (status Dead). The ragdoll, effects and tumble join it with physics.
+  virtual void Kill(course::ObstructionDeathType deathType);
+  // Back at the checkpoint after a death (and once before the first update).
+  virtual void OnRespawn();
+  // The racer's physical collider for collision-based obstructions; the flag stands in
+  // for the collider until physics lands.
+  virtual void ToggleInteractionCollider(bool active);
+  course::PathObstructionBase* ObstructionThatKilledMe() const { return obstructionThatKilledMe.Get(); }
+
+  // Whether the current animation is crawling or climbing.
+  bool IsCrawlingOrClimbing() const;
+
+  // An acceleration curve without keys would keep the racer standing.
+  void CheckConfiguration(std::vector<std::string>& problems) const override;
+
+  // ---- race start (the start-of-round screen's countdown events)
+  virtual void OnRaceCountdownStarted();
+  virtual void OnRaceStarted();
+
+ protected:
+  // ---- body (the player's and bots' subclasses give their body's)
+  // The body: the PlayerBody under the racer if there is one, else the racer itself.
+  virtual platform::Transform* BodyTransform() const;
+  virtual platform::Transform* Spine() const;
+  virtual platform::Transform* MeshRoot() const;
+  PlayerBody* Body() const;
+
+  // ---- input: the press set by SetPressed, as a touch would give it; ignored while Dead.
+  virtual void UpdateInput();
+
+  // ---- engine steps
+  void Awake() override;
+  void Start() override;
+  void Update() override;
+  // Placements after all frame updates.
+  void LateUpdate() override;
+  void OnDestroy() override;
+  // Turns a fixed fraction towards the target rotation.
+  virtual void UpdateRotation();
+  virtual void UpdateSuperPowers();
+  // After any move: position and target rotation from the movement, checkpoints, the end
+  // of the path, the item events in order, the death check.
+  virtual void OnMoved(paths::PathMoveResult moveResult);
+
+  // ---- status hooks
+  virtual void OnIdleStateEntered();
+  virtual void UpdateIdleState();
+  virtual void OnIdleStateExited() {}
+  virtual void OnMovingStateEntered();
+  virtual void UpdateMovingState();
+  virtual void OnMovingStateExited() {}
+  virtual void OnInteractingWithItemStateEntered();
+  virtual void UpdateInteractingWithItemState();
+  virtual void OnInteractingWithItemStateExited() {}
+  virtual void OnFinishedRaceStateEntered();
+  virtual void UpdateFinishedRaceState() {}
+  virtual void OnFinishedRaceStateExited() {}
+  virtual void OnDeathStateEntered();
+  virtual void UpdateDeathState();
+  virtual void OnDeathStateExited();
+
+  // ---- events (the movement raises the range events in this order)
+  virtual void OnGainedPlacementOverOtherPathFollower(PathFollower& other) { (void)other; }
+  virtual void OnLostPlacementToOtherPathFollower(PathFollower& other) { (void)other; }
+  virtual void OnEnteredObstructionKillZoneRange(course::PathObstructionBase& obstruction);
+  virtual void OnExitedObstructionKillZoneRange(course::PathObstructionBase& obstruction);
+  virtual void OnCollisionWithObstruction(course::PathObstructionBase& obstruction) { (void)obstruction; }
+  virtual void OnEnteredPathItemActivationRange(course::InteractablePathItemBase& item);
+  virtual void OnExitedPathItemActivationRange(course::InteractablePathItemBase& item);
+  virtual void OnTouchedCollectible(const course::InteractableCollectibleOnPathBase::CollectionResult& result) {
+    (void)result;
+  }
+  virtual void OnEnteredObjectSpawnPoint(course::InteractableSpawnPointBase& spawnPoint);
+  virtual void OnExitedObjectSpawnPoint(course::InteractableSpawnPointBase& spawnPoint);
+  virtual void OnEnteredAnimationChangePoint(course::InteractableAnimationModPointOnPath& animationChanger);
+  virtual void OnExitedAnimationChangePoint(course::InteractableAnimationModPointOnPath& animationChanger);
+  virtual void OnReachedCheckpoint(int nodeId);
+  // The bots' look ahead while an item carries them. Base: nothing.
+  virtual void PredictionCheck() {}
+
+  // ---- animation: the racer's animation handler plugs in here. The base keeps no
+  // animation; CurrentAnimation stays DefaultState and movement is always allowed.
+  // Set up with this racer (the creation step).
+  virtual void InitialiseAnimation() {}
+  // Each frame at the end of the racer's update (also while the racer may not update).
+  virtual void UpdateAnimation() {}
+  virtual PathFollowerAnimation CurrentAnimation() const { return PathFollowerAnimation::DefaultState; }
+  // False while an animation holds the racer in place (spawning).
+  virtual bool IsAnimationAllowingMovement() const { return true; }
+  virtual void ChangeAnimation(PathFollowerAnimation newAnimation) { (void)newAnimation; }
+  // The animation the racer returns to after special ones (animation change points).
+  virtual void SetAnimationSubState(PathFollowerAnimation animState) { (void)animState; }
+  virtual void RevertAnimationSubStateToDefault() {}
+  // Choose the animation from the racer's situation (its item, its change point).
+  virtual void CheckAndSetCurrentApplicableAnimSubState() {}
+
+  // Places the racer from a movement result without raising anything (reset).
+  void ApplyMovementOutputPlacement();
+  // The collectible poll: every row in range is asked; a success raises OnTouchedCollectible.
+  void CheckForCollectibles();
+
+  // ---- state
+  CharacterStatus characterStatus = CharacterStatus::Idle;
+  InputState inputState = InputState::NotPressed;
+  int beanId = 0;
+  int podiumPosition = 0;
+  std::unique_ptr<powers::SuperPowersData> activeSuperPower;
+  platform::Ref<paths::PathHandler> pathStartedOn;
+  platform::Ref<paths::PathHandler> currentPath;
+  paths::PathMovementOutputData pathMovementOutputData;
+  course::InteractablePathItemBase::InteractionHandler pathItemInteractionHandler;
+  platform::Ref<course::PathObstructionBase> obstructionThatKilledMe;
+  platform::Vector3 positionOnPreviousFrame;
+  float distanceTravelledPreviousFrame = 0.0f;
+  int assignedNodeIdPreviousFrame = 0;
+  CheckpointData checkpointInfo;
+  float timeSpentLingeringOnDeathAnim = 0.0f;
+  platform::Quaternion targetRotation;
+  int respawnAmount = 0;
+  bool superPowerUsable = false;
+  float initialSuperPowerActivationDelayTimer = 0.0f;
+  float accelerationTimer = 0.0f;
+  bool isDecelerating = false;
+  bool shouldAccelerate = false;
+  bool interactionColliderActive = false;
+
+ private:
+  // The set-up before the first update; runs once (ResetBean may run it early).
+  void InitialiseFollower();
+  void SubscribeToRaceStart();
+  void UnsubscribeFromRaceStart();
+  // The speed multiplier of the node starting the current segment (Global); 1 without a path.
+  float CurrentSegmentSpeedMultiplier() const;
+  // The item's record outputs: position, rotation (also as target) and distance.
+  void ApplyInteractionPlacement(bool applyDistance);
+  void RaiseItemEvents();
+  // The racer's ride on an auto-move section: a release there keeps its speed.
+  bool IsOnAutoMoveItem() const;
+
+  bool pressRequested = false;
+  bool pressedOnLastInput = false;
+  bool initialised = false;
+  platform::Ref<PlayerBody> body;
+  platform::Ref<ui::ScreenStartOfRound> startOfRoundScreen;
+  platform::EventToken countdownStartedToken;
+  platform::EventToken countdownFinishedToken;
+};
+
+}  // namespace racers
+
+SK_ENUM_NAMES(racers::PathFollower::CharacterStatus, SK_ENUM_VALUE(racers::PathFollower::CharacterStatus, Idle),
+              SK_ENUM_VALUE(racers::PathFollower::CharacterStatus, Moving),
+              SK_ENUM_VALUE(racers::PathFollower::CharacterStatus, InteractingWithItem),
+              SK_ENUM_VALUE(racers::PathFollower::CharacterStatus, Dead),
+              SK_ENUM_VALUE(racers::PathFollower::CharacterStatus, FinishedRace));
+SK_ENUM_NAMES(racers::PathFollower::InputState, SK_ENUM_VALUE(racers::PathFollower::InputState, Triggered),
+              SK_ENUM_VALUE(racers::PathFollower::InputState, Held),
+              SK_ENUM_VALUE(racers::PathFollower::InputState, ReleasedTriggered),
+              SK_ENUM_VALUE(racers::PathFollower::InputState, NotPressed));

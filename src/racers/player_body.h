@@ -1,0 +1,33 @@
+#pragma once
+// PlayerBody: the visual body of a racer, made from a bean's body template and placed
+// under the racer. It names the bones the racer's effects and powers attach to and
+// knows its owner. The body's animation controller and its cape's spring bone join it
+// with the animation layer, its bean's settings with the beans, and forwarding contacts
+// to the owner with physics.
+#include "platform/engine/component.h"
+#include "platform/engine/fields.h"
+#include "platform/engine/ref.h"
+#include "platform/engine/transform.h"
+
+namespace racers {
+
+class PathFollower;
+
+class PlayerBody : public platform::Component {
+ public:
+  static void DescribeFields(platform::FieldTable<PlayerBody>& t) {
+    t.Add("spine", &PlayerBody::spine).Add("meshRoot", &PlayerBody::meshRoot);
+  }
+
+  // The racer that wears this body.
+  void AssignPathFollower(PathFollower* owner);
+  PathFollower* Owner() const;
+
+  platform::Ref<platform::Transform> spine;
+  platform::Ref<platform::Transform> meshRoot;
+
+ private:
+  platform::Ref<PathFollower> pathFollower;
+};
+
+}  // namespace racers

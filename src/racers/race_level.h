@@ -1,0 +1,46 @@
+#pragma once
+// What a racer needs of the level object of the loaded race scene: whether the race is
+// on, whether its countdown runs, and the level's racers (to compare placings). The
+// level (race::LevelGameplay) implements this and registers itself when it is created;
+// racers never include the level, which is built on them.
+#include <vector>
+
+#include "platform/engine/component.h"
+#include "platform/engine/ref.h"
+
+namespace racers {
+
+class PathFollower;
+
+class IRaceLevel {
+ public:
+  virtual ~IRaceLevel() = default;
+
+  // Racers move only while gameplay is active.
+  virtual bool IsGameplayActive() const = 0;
+  // The start-of-round countdown is running.
+  virtual bool IsCountingDown() const = 0;
+  // The racers of the level: the player's first, then the bots.
+  virtual const std::vector<platform::Ref<PathFollower>>& AllBeans() const = 0;
+
+  // The registered level while its component lives, else nullptr (no error: racers
+  // outside a race scene simply do not move).
+  static IRaceLevel* Current() { return s_owner ? s_level : nullptr; }
+  // Called by the level when it is created; replaces any earlier one.
+  static void Register(platform::Component& owner, IRaceLevel& level) {
+    s_owner = &owner;
+    s_level = &level;
+  }
+  // Called by the level when it goes; nothing when another level has taken its place.
+  static void Unregister(const IRaceLevel& level) {
+    if (s_level != &level) return;
+    s_owner.Reset();
+    s_level = nullptr;
+  }
+
+ private:
+  static inline platform::Ref<platform::Component> s_owner;
+  static inline IRaceLevel* s_level = nullptr;
+};
+
+}  // namespace racers
