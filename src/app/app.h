@@ -19,6 +19,13 @@ struct SimOptions {
   unsigned seed = 1;
   std::string dataDir;
   bool json = false;
+  // With a race index: once start-up has finished, that race's scene is loaded and played
+  // with `input` until the player finishes or the time runs out (120 s by default).
+  std::optional<int> race;
+  enum class RaceInput { Idle, Hold, Script };
+  RaceInput input = RaceInput::Idle;
+  // Presses and releases, timed in seconds from the start of the race (end of countdown).
+  std::string scriptFile;
 };
 
 // Boots the scene headless, runs the frames, saves at quit and prints a line per second

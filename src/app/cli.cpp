@@ -30,6 +30,16 @@ int Main(int argc, char** argv) {
   simCmd->add_option("--seed", sim.seed, "Seed of the random numbers")->capture_default_str();
   simCmd->add_option("--data-dir", sim.dataDir, "Folder for saves (default: $XDG_DATA_HOME/skedaddle)");
   simCmd->add_flag("--json", sim.json, "Print the summary as one JSON object on the last line");
+  auto* raceOpt = simCmd->add_option("--race", sim.race, "After start-up, play the race of this index (0 = first)")
+                      ->check(CLI::NonNegativeNumber);
+  bool idle = false, hold = false;
+  auto* idleOpt = simCmd->add_flag("--idle", idle, "In the race, never touch the screen (the default)")->needs(raceOpt);
+  auto* holdOpt = simCmd->add_flag("--hold", hold, "In the race, hold the screen from the start")->needs(raceOpt);
+  auto* scriptOpt = simCmd->add_option("--script", sim.scriptFile,
+                                       "In the race, play this file of \"SECONDS down|up\" lines, timed from the start")
+                        ->needs(raceOpt);
+  idleOpt->excludes(holdOpt)->excludes(scriptOpt);
+  holdOpt->excludes(scriptOpt);
 
   ValidateOptions validate;
   auto* validateCmd = cli.add_subcommand("validate", "Check scenes and templates; one line per problem");
@@ -53,7 +63,11 @@ int Main(int argc, char** argv) {
   }
   if (!contentDir.empty()) platform::Content::SetRoot(contentDir);
 
-  if (*simCmd) return RunSim(sim, std::cout, std::cerr);
+  if (*simCmd) {
+    if (hold) sim.input = SimOptions::RaceInput::Hold;
+    if (*scriptOpt) sim.input = SimOptions::RaceInput::Script;
+    return RunSim(sim, std::cout, std::cerr);
+  }
   if (*validateCmd) return RunValidate(validate, std::cout, std::cerr);
   if (*mapCmd) return RunMap(map, std::cout, std::cerr);
 

@@ -7,13 +7,20 @@
 #include <nlohmann/json.hpp>
 
 #include "app/app.h"
+#include "core/game_consts.h"
 #include "core/game_manager.h"
 #include "core/prefs_value_handler.h"
 #include "platform/backend/headless/headless_loop.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/log.h"
 #include "platform/engine/random.h"
+#include "platform/engine/scene.h"
 #include "platform/engine/time.h"
+#include "platform/input/input.h"
+#include "race/level_gameplay.h"
+#include "race/scene_manager.h"
+#include "racers/path_follower.h"
+#include "racers/path_follower_player.h"
 #include "platform/storage/preferences_store.h"
 
 namespace app {
@@ -33,16 +40,126 @@ std::string Fixed(double value, int decimals) {
   std::snprintf(buffer, sizeof buffer, "%.*f", decimals, value);
   return buffer;
 }
+
+// The script moved later by `offset` seconds (its times count from the engine's start).
+InputScript ShiftedScript(const InputScript& script, double offset) {
+  std::string text;
+  for (const InputScript::Step& step : script.Steps())
+    text += Fixed(step.time + offset, 6) + (step.down ? " down\n" : " up\n");
+  std::string error;
+  return InputScript::Parse(text, error).value_or(InputScript::Idle());
+}
+
+// Drives a race run: waits for start-up, loads the race scene, starts the input with the
+// race and follows the racers.
+class RaceRun {
+ public:
+  struct Racer {
+    Ref<racers::PathFollower> racer;
+    std::string name;
+    bool isPlayer = false;
+    bool finished = false;
+    int place = 0;  // 0 while not over the line
+    double finishTime = 0.0;
+    int deaths = 0, respawns = 0;
+    float distance = 0.0f;
+  };
+
+  RaceRun(Engine& engine, int raceIndex, InputScript script)
+      : engine_(engine), sceneName_(core::GameConsts::Scenes::GetRaceScene(raceIndex)), script_(std::move(script)) {}
+
+  const std::string& SceneName() const { return sceneName_; }
+  const std::vector<Racer>& Racers() const { return racers_; }
+  bool PlayerFinished() const {
+    for (const Racer& r : racers_)
+      if (r.isPlayer && r.finished) return true;
+    return false;
+  }
+
+  // After each frame; false when the run is over (the player finished or the load failed).
+  bool AfterFrame() {
+    switch (phase_) {
+      case Phase::Booting: {
+        const auto* game = FindObjectOfType<core::GameManager>();
+        const bool sceneSettled = !race::SceneManager::HasInstance() || race::SceneManager::Instance()->SceneLoaded();
+        if (game && game->HasLoadedManagers() && sceneSettled && !engine_.IsLoadingScene()) {
+          load_ = engine_.LoadSceneAsync(sceneName_);
+          phase_ = Phase::Loading;
+        }
+        return true;
+      }
+      case Phase::Loading:
+        if (!load_->IsDone()) return true;
+        if (load_->Failed()) return false;
+        phase_ = Phase::Countdown;
+        return true;
+      case Phase::Countdown: {
+        const race::LevelGameplay* level = race::LevelGameplay::Instance();
+        if (!level || !level->IsGameplayActive()) return true;
+        // The race is on: the input's times count from here.
+        raceStart_ = Time::TimeSinceStart();
+        Input::PlayScript(ShiftedScript(script_, raceStart_));
+        for (const auto& racer : level->AllBeans())
+          if (racer) racers_.push_back({racer, racer->GetObject().Name(), racer->IsPlayer()});
+        phase_ = Phase::Racing;
+        return true;
+      }
+      case Phase::Racing: Track(); return !PlayerFinished();
+    }
+    return true;
+  }
+
+ private:
+  enum class Phase { Booting, Loading, Countdown, Racing };
+
+  void Track() {
+    for (Racer& r : racers_) {
+      racers::PathFollower* racer = r.racer.Get();
+      if (!racer) continue;
+      r.distance = racer->DistanceTravelledOnCurrentPath();
+      if (auto* player = dynamic_cast<racers::PathFollowerPlayer*>(racer)) {
+        r.deaths = player->Deaths();
+        r.respawns = player->Respawns();
+      }
+      if (!r.finished && racer->HasFinishedRace()) {
+        r.finished = true;
+        r.finishTime = Time::TimeSinceStart() - raceStart_;
+        r.place = ++finishedCount_;
+      }
+    }
+  }
+
+  Engine& engine_;
+  std::string sceneName_;
+  InputScript script_;
+  Phase phase_ = Phase::Booting;
+  std::shared_ptr<SceneLoadOperation> load_;
+  double raceStart_ = 0.0;
+  int finishedCount_ = 0;
+  std::vector<Racer> racers_;
+};
 }  // namespace
 
 int RunSim(const SimOptions& options, std::ostream& out, std::ostream& err) {
   const float frameStep = 1.0f / 60.0f;
-  long long frames = 600;
+  long long frames = options.race ? 7200 : 600;  // with a race: 120 s
   if (options.frames) frames = *options.frames;
   if (options.seconds) frames = static_cast<long long>(std::ceil(*options.seconds / frameStep - 1e-6));
   if (frames <= 0) {
     err << "error: nothing to run: give --frames or --seconds above 0\n";
     return 2;
+  }
+
+  InputScript script = InputScript::Idle();
+  if (options.input == SimOptions::RaceInput::Hold) script = InputScript::HoldFromStart();
+  if (options.input == SimOptions::RaceInput::Script) {
+    std::string error;
+    auto loaded = InputScript::Load(options.scriptFile, error);
+    if (!loaded) {
+      err << "error: " << error << "\n";
+      return 2;
+    }
+    script = std::move(*loaded);
   }
 
   const fs::path dataDir = ResolveDataDir(options.dataDir);
@@ -66,6 +183,7 @@ int RunSim(const SimOptions& options, std::ostream& out, std::ostream& err) {
   int managersLoaded = 0, managersConfigured = 0;
   bool hasLoadedManagers = false;
   bool saved = false;
+  std::optional<RaceRun> raceRun;
   {
     Engine engine;
     HeadlessLoop loop(engine, frameStep);
@@ -79,6 +197,7 @@ int RunSim(const SimOptions& options, std::ostream& out, std::ostream& err) {
       SetCurrentPreferences(nullptr);
       return 2;
     }
+    if (options.race) raceRun.emplace(engine, *options.race, std::move(script));
     const int framesPerSecond = static_cast<int>(std::lround(1.0 / frameStep));
     ran = loop.RunFrames(frames, [&] {
       if (Time::FrameCount() % framesPerSecond == 0) {
@@ -86,8 +205,10 @@ int RunSim(const SimOptions& options, std::ostream& out, std::ostream& err) {
         out << "frame " << Time::FrameCount() << "  time " << Fixed(Time::TimeSinceStart(), 2) << " s  scene "
             << (scene ? scene->Name() : "(none)") << "\n";
       }
-      return true;
+      return raceRun ? raceRun->AfterFrame() : true;
     });
+    if (raceRun && raceRun->PlayerFinished())
+      out << "sim: the player finished at frame " << Time::FrameCount() << "\n";
     seconds = Time::TimeSinceStart();
     loop.Shutdown();  // focus lost, paused, quit: the game saves
     if (const Scene* scene = engine.ActiveScene()) finalScene = scene->Name();
@@ -115,6 +236,25 @@ int RunSim(const SimOptions& options, std::ostream& out, std::ostream& err) {
   out << "summary: " << ran << " frames, " << Fixed(seconds, 2) << " s, scene \"" << finalScene << "\", managers "
       << managersLoaded << "/" << managersConfigured << (hasLoadedManagers ? " loaded" : " (start-up not finished)")
       << ", stored play time " << playTime << " s, " << errorCount << " error(s) logged\n";
+  nlohmann::json racersJson = nlohmann::json::array();
+  if (raceRun) {
+    if (raceRun->Racers().empty())
+      out << "race \"" << raceRun->SceneName() << "\": the race did not start\n";
+    for (const auto& r : raceRun->Racers()) {
+      out << "racer " << r.name << ": " << (r.isPlayer ? "player" : "bot") << ", "
+          << (r.finished ? "finished, place " + std::to_string(r.place) + ", time " + Fixed(r.finishTime, 2) + " s"
+                         : std::string("not finished"))
+          << ", deaths " << r.deaths << ", respawns " << r.respawns << ", distance " << Fixed(r.distance, 2) << "\n";
+      racersJson.push_back({{"name", r.name},
+                            {"isPlayer", r.isPlayer},
+                            {"finished", r.finished},
+                            {"place", r.place},
+                            {"finishTime", r.finished ? nlohmann::json(r.finishTime) : nlohmann::json(nullptr)},
+                            {"deaths", r.deaths},
+                            {"respawns", r.respawns},
+                            {"distance", r.distance}});
+    }
+  }
   if (options.json) {
     nlohmann::json summary = {{"bootScene", options.scene},
                               {"scene", finalScene},
@@ -126,7 +266,8 @@ int RunSim(const SimOptions& options, std::ostream& out, std::ostream& err) {
                               {"hasLoadedManagers", hasLoadedManagers},
                               {"storedPlayTime", std::strtod(playTime.c_str(), nullptr)},
                               {"saved", saved},
-                              {"errors", errorCount}};
+                              {"errors", errorCount},
+                              {"racers", racersJson}};
     out << summary.dump() << "\n";
   }
   return exitCode;

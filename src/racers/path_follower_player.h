@@ -1,0 +1,85 @@
+#pragma once
+// PathFollowerPlayer: the player's racer. Its press comes from the primary pointer (the
+// first finger, or mouse button 0): a press starts it with acceleration, holding keeps it
+// running, letting go stops it. A press that begins while an interface element is
+// selected (a button under the finger) does not move it.
+//
+// It also drives the game camera: a path node with the switch type NewCamera names a
+// virtual camera object; when the racer reaches that node the camera's object is
+// activated (following and looking at the racer) and the previous one deactivated.
+#include <vector>
+
+#include "platform/engine/event.h"
+#include "platform/engine/fields.h"
+#include "platform/engine/ref.h"
+#include "platform/render/camera_rig.h"
+#include "powers/super_powers_data.h"
+#include "racers/path_follower.h"
+
+namespace racers {
+
+class PathFollowerPlayer : public PathFollower {
+ public:
+  static void DescribeFields(platform::FieldTable<PathFollowerPlayer>& t) {
+    PathFollower::DescribeFields(t);
+    t.Add("timeAfterFinishRaceForTransition", &PathFollowerPlayer::timeAfterFinishRaceForTransition);
+    t.Add("bodyParent", &PathFollowerPlayer::bodyParent);
+    t.Add("hapticsTimeInterval", &PathFollowerPlayer::hapticsTimeInterval);
+  }
+
+  // ---- configured
+  // Seconds to wait after finishing before the round ends.
+  float timeAfterFinishRaceForTransition = 5.0f;
+  // Where the bean body is created.
+  platform::Ref<platform::Transform> bodyParent;
+  float hapticsTimeInterval = 0.3f;
+
+  // Raised when the player reaches the end of the path.
+  platform::Event<> OnFinishedLineReached;
+
+  bool IsPlayer() const override { return true; }
+
+  // The camera the player is followed with, or nullptr.
+  platform::VirtualCamera* CurrentLiveCamera() const { return currentLiveCamera.Get(); }
+  // Makes the camera of node 0 of the current path live; logs an error and keeps no live
+  // camera when that node names none.
+  void ResetCamera();
+
+  float TimeSinceFinishedRace() const { return timeSinceFinishedRace; }
+  // Deaths this race (the counter restarts with ResetBean).
+  int Deaths() const { return deaths; }
+  // Respawns after a death this race (the placement at the start is not one).
+  int Respawns() const { return respawns; }
+  const std::vector<powers::SuperPowerType>& UsedSuperPowers() const { return usedSuperPowers; }
+
+  // Remembers the power's type (once), then runs it.
+  powers::SuperPowersData* ActivateSuperPower(const powers::SuperPowersData* superPower,
+                                              float overrideDuration = 0.0f) override;
+  void Kill(course::ObstructionDeathType deathType) override;
+  void OnRespawn() override;
+  void ResetBean() override;
+
+ protected:
+  void UpdateInput() override;
+  void OnMoved(paths::PathMoveResult moveResult) override;
+  void OnFinishedRaceStateEntered() override;
+  void UpdateFinishedRaceState() override;
+
+  // Makes the camera of the current path's node live unless the node keeps the active
+  // camera, names none, or its camera is live already. True when it switched.
+  bool TryActivateCameraAttachedToNode(int nodeId);
+
+ private:
+  // Deactivates the live camera's object and activates `camera`'s, following this racer.
+  void MakeCameraLive(platform::VirtualCamera& camera);
+  void DeactivateLiveCamera();
+
+  platform::Ref<platform::VirtualCamera> currentLiveCamera;
+  float hapticsTimer = 0.0f;
+  float timeSinceFinishedRace = 0.0f;
+  std::vector<powers::SuperPowerType> usedSuperPowers;
+  int deaths = 0;
+  int respawns = 0;
+};
+
+}  // namespace racers
