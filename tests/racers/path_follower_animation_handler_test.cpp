@@ -1,0 +1,184 @@
+// The racer's animation handler driving the shipped bean body's animator.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "platform/animation/animator.h"
+#include "platform/engine/engine.h"
+#include "platform/engine/log.h"
+#include "racers/path_follower_animation_handler.h"
+#include "racers/player_body.h"
+#include "racers/racers_test_support.h"
+
+namespace racerstest {
+namespace {
+using namespace platform;
+using Handler = racers::PathFollowerAnimationHandler;
+
+std::string ReadShipped(const std::string& rel) {
+  std::ifstream in(std::filesystem::path(SKEDADDLE_TEST_CONTENT_DIR) / rel);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+class PathFollowerAnimationHandlerTest : public RacerTest {
+ protected:
+  // The shipped bean body and its animation assets, copied into the test content.
+  void CopyBean() {
+    content_.Write("templates/beans/Bean.json", ReadShipped("templates/beans/Bean.json"));
+    const std::filesystem::path dir = std::filesystem::path(SKEDADDLE_TEST_CONTENT_DIR) / "data/animation";
+    for (const auto& entry : std::filesystem::directory_iterator(dir))
+      content_.Write("data/animation/" + entry.path().filename().string(),
+                     ReadShipped("data/animation/" + entry.path().filename().string()));
+  }
+
+  // A racer wearing the bean body, with the handler on it.
+  void LoadRacerWithBody() {
+    CopyBean();
+    std::string racer = RacerJson(RacerSpec{});
+    racer.replace(racer.size() - 2, 2,
+                  R"(, {"type": "PathFollowerAnimationHandler"}], "children": [{"template": "beans/Bean"}]})");
+    LoadRace({racer});
+    racer_ = Find<TestRacer>("Player");
+    handler_ = racer_->GetComponent<Handler>();
+    ASSERT_NE(handler_, nullptr);
+    Frames(1);
+    animator_ = handler_->GetAnimator();
+    ASSERT_NE(animator_, nullptr) << "the handler finds the body's animator";
+  }
+
+  TestRacer* racer_ = nullptr;
+  Handler* handler_ = nullptr;
+  Animator* animator_ = nullptr;
+};
+
+TEST_F(PathFollowerAnimationHandlerTest, RunningAndStoppingSwitchesIdleAndRunWithSpeedAndIdleTime) {
+  LogCapture log;
+  LoadRacerWithBody();
+  EXPECT_TRUE(animator_->GetBool("IsInDefaultAnimState"));
+
+  // Standing: idle time counts up, no speed, the Idle state.
+  Frames(30);
+  EXPECT_EQ(animator_->GetCurrentStateName(), "Idle");
+  EXPECT_FLOAT_EQ(animator_->GetFloat("MoveSpeed"), 0.0f);
+  const float idled = animator_->GetFloat("TimeSpentIdling");
+  EXPECT_GT(idled, 0.4f);
+  EXPECT_FLOAT_EQ(idled, handler_->TimeSpentIdling());
+
+  // Running: the speed follows the racer, idle time is 0, Run after the fade.
+  racer_->SetPressed(true);
+  Frames(30);
+  EXPECT_EQ(racer_->GetCharacterStatus(), Status::Moving);
+  EXPECT_NEAR(animator_->GetFloat("MoveSpeed"), racer_->CurrentMomentumSpeed(), 1e-4f);
+  EXPECT_NEAR(animator_->GetFloat("MoveSpeed"), 9.0f, 0.01f);
+  EXPECT_FLOAT_EQ(animator_->GetFloat("TimeSpentIdling"), 0.0f);
+  EXPECT_EQ(animator_->GetCurrentStateName(), "Run");
+
+  // Stopping again: back to Idle, idle time restarts from 0.
+  racer_->SetPressed(false);
+  Frames(30);
+  EXPECT_EQ(racer_->GetCharacterStatus(), Status::Idle);
+  EXPECT_FLOAT_EQ(animator_->GetFloat("MoveSpeed"), 0.0f);
+  EXPECT_EQ(animator_->GetCurrentStateName(), "Idle");
+  EXPECT_GT(animator_->GetFloat("TimeSpentIdling"), 0.0f);
+  EXPECT_LT(animator_->GetFloat("TimeSpentIdling"), idled);
+  EXPECT_EQ(log.Count(LogLevel::Error), 0) << "every parameter the handler sets exists";
+}
+
+TEST_F(PathFollowerAnimationHandlerTest, SpecialAnimationsSwitchTheirParameterAndState) {
+  LoadRacerWithBody();
+  struct Row {
+    Anim animation;
+    const char* parameter;
+    const char* state;
+  };
+  const Row rows[] = {{Anim::Crawling, "IsCrawling", "Crawl"},
+                      {Anim::Climbing, "IsClimbing", "Climb"},
+                      {Anim::JumpingNormal, "IsJumpingNormal", "JumpNormal"},
+                      {Anim::Balancing, "IsBalancing", "Balance"},
+                      {Anim::DuckingState, "InDuckingState", "Duck"}};
+  for (const Row& row : rows) {
+    // Shown through the sub-state, as an animation change point asks for it.
+    handler_->SetAnimationSubState(row.animation);
+    ASSERT_EQ(handler_->CurrentAnimation(), row.animation) << row.state;
+    EXPECT_TRUE(animator_->GetBool(row.parameter)) << row.state;
+    EXPECT_FALSE(animator_->GetBool("IsInDefaultAnimState")) << row.state;
+    Frames(1);  // the animator takes the transition
+    EXPECT_EQ(animator_->IsInTransition() ? animator_->GetNextStateName() : animator_->GetCurrentStateName(),
+              std::string(row.state));
+
+    // Back to default: the flag clears and the body returns to Idle.
+    handler_->RevertAnimationSubStateToDefault();
+    EXPECT_FALSE(animator_->GetBool(row.parameter)) << row.state;
+    EXPECT_TRUE(animator_->GetBool("IsInDefaultAnimState")) << row.state;
+    Frames(30);
+    EXPECT_EQ(animator_->GetCurrentStateName(), "Idle") << row.state;
+  }
+}
+
+TEST_F(PathFollowerAnimationHandlerTest, ChangingToTheCurrentAnimationKeepsItsTimers) {
+  LoadRacerWithBody();
+  Frames(20);
+  const float inAnim = handler_->TimeSpentInCurrentAnim();
+  const float idling = handler_->TimeSpentIdling();
+  ASSERT_GT(inAnim, 0.0f);
+  handler_->ChangeAnimation(Anim::DefaultState);
+  EXPECT_FLOAT_EQ(handler_->TimeSpentInCurrentAnim(), inAnim);
+  EXPECT_FLOAT_EQ(handler_->TimeSpentIdling(), idling);
+
+  handler_->ChangeAnimation(Anim::Spawn);
+  EXPECT_FLOAT_EQ(handler_->TimeSpentInCurrentAnim(), 0.0f);
+  EXPECT_FALSE(handler_->IsCharacterAllowedToMove());
+  handler_->RevertToPreviousAnimation();
+  EXPECT_EQ(handler_->CurrentAnimation(), Anim::DefaultState);
+  EXPECT_TRUE(handler_->IsCharacterAllowedToMove());
+}
+
+TEST_F(PathFollowerAnimationHandlerTest, FinishingShowsTheSuperHeroPose) {
+  LoadRacerWithBody();
+  racer_->SetPressed(true);
+  for (int i = 0; i < 600 && !racer_->HasFinishedRace(); ++i) Frames(1);
+  ASSERT_TRUE(racer_->HasFinishedRace());
+  Frames(1);
+  EXPECT_EQ(handler_->CurrentAnimation(), Anim::ShowSuperHeroPose);
+  EXPECT_TRUE(animator_->GetBool("ShowSuperHeroPose"));
+  const int fidget = animator_->GetInteger("Fidget_Variation");
+  EXPECT_GE(fidget, 0);
+  EXPECT_LT(fidget, Handler::SuperHeroPosesCount);
+  Frames(20);
+  EXPECT_EQ(animator_->GetCurrentStateName(), "SuperHeroPose");
+}
+
+// The shipped body, instantiated from the shipped content on its own.
+class BeanTemplateTest : public testsupport::EngineTest {};
+
+TEST_F(BeanTemplateTest, TheShippedBeanLoadsAndItsAnimatorPlays) {
+  Content::SetRoot(SKEDADDLE_TEST_CONTENT_DIR);
+  LogCapture log;
+  Object* bean = Instantiate(TemplateRef{"beans/Bean"});
+  ASSERT_NE(bean, nullptr);
+  auto* body = bean->GetComponent<racers::PlayerBody>();
+  ASSERT_NE(body, nullptr);
+  ASSERT_NE(body->spine.Get(), nullptr);
+  EXPECT_EQ(body->spine->GetObject().Name(), "Spine");
+  auto* animator = bean->GetComponent<Animator>();
+  ASSERT_NE(animator, nullptr);
+
+  Transform* arm = body->spine->Find("ArmL");
+  ASSERT_NE(arm, nullptr);
+  animator->SetFloat("MoveSpeed", 5.0f);
+  Frames(20);
+  EXPECT_EQ(animator->GetCurrentStateName(), "Run");
+  // The run swings the arm: its rotation changes from frame to frame.
+  const Quaternion before = arm->LocalRotation();
+  Frames(5);
+  EXPECT_GT(Quaternion::Angle(before, arm->LocalRotation()), 1.0f);
+  EXPECT_EQ(log.Count(LogLevel::Error), 0);
+}
+
+}  // namespace
+}  // namespace racerstest
