@@ -45,12 +45,9 @@ void AnimatorTransition::DescribeFields(FieldTable<AnimatorTransition>& t) {
 void FieldCodec<AnimationClipRef>::Read(const json& j, AnimationClipRef& out, ReadContext& ctx) {
   out = AnimationClipRef{};
   if (j.is_null()) return;
-  if (j.is_string()) {
-    const std::string name = j.get<std::string>();
-    std::vector<std::string> errors;
-    out.asset = DataRef<AnimationClip>::Load(name, errors);
-    out.name = name;
-    for (const auto& e : errors) ctx.Error("data asset \"" + name + "\": " + e);
+  if (j.is_string()) {  // a clip asset, read like any data asset field
+    FieldCodec<DataRef<AnimationClip>>::Read(j, out.asset, ctx);
+    out.name = j.get<std::string>();
     return;
   }
   if (j.is_object()) {
