@@ -57,6 +57,7 @@
 #include "platform/math/vector3.h"
 #include "powers/super_powers_data.h"
 #include "racers/bean_movement_data.h"
+#include "racers/path_follower_animation_handler.h"
 #include "racers/player_body.h"
 #include "racers/player_identifier.h"
 
@@ -168,6 +169,9 @@ class PathFollower : public platform::Component, public course::ICourseCharacter
   paths::PathHandler* PathStartedOn() const { return pathStartedOn.Get(); }
   const CheckpointData& CheckpointInfo() const { return checkpointInfo; }
   int RespawnAmount() const { return respawnAmount; }
+  // The racer's animation handler (the body's animator parameters).
+  PathFollowerAnimationHandler& AnimationHandler() { return animationHandler; }
+  const PathFollowerAnimationHandler& AnimationHandler() const { return animationHandler; }
   float AccelerationTimer() const { return accelerationTimer; }
   bool IsDecelerating() const { return isDecelerating; }
   bool ShouldAccelerate() const { return shouldAccelerate; }
@@ -312,21 +316,24 @@ class PathFollower : public platform::Component, public course::ICourseCharacter
   // The bots' look ahead while an item carries them. Base: nothing.
   virtual void PredictionCheck() {}
 
-  // ---- animation: the racer's animation handler plugs in here. The base keeps no
-  // animation; CurrentAnimation stays DefaultState and movement is always allowed.
-  // Set up with this racer (the creation step).
-  virtual void InitialiseAnimation() {}
+  // ---- animation: each hook goes to the racer's animation handler (virtual so tests
+  // can watch the racer's requests).
+  // Binds the handler to this racer and its body's animator (the creation step, and
+  // again when the body changes).
+  virtual void InitialiseAnimation() { animationHandler.Initialise(*this); }
   // Each frame at the end of the racer's update (also while the racer may not update).
-  virtual void UpdateAnimation() {}
-  virtual PathFollowerAnimation CurrentAnimation() const { return PathFollowerAnimation::DefaultState; }
+  virtual void UpdateAnimation() { animationHandler.UpdateAnimation(); }
+  virtual PathFollowerAnimation CurrentAnimation() const {
+    return animationHandler.CurrentAnimation().value_or(PathFollowerAnimation::DefaultState);
+  }
   // False while an animation holds the racer in place (spawning).
-  virtual bool IsAnimationAllowingMovement() const { return true; }
-  virtual void ChangeAnimation(PathFollowerAnimation newAnimation) { (void)newAnimation; }
+  virtual bool IsAnimationAllowingMovement() const { return animationHandler.IsCharacterAllowedToMove(); }
+  virtual void ChangeAnimation(PathFollowerAnimation newAnimation) { animationHandler.ChangeAnimation(newAnimation); }
   // The animation the racer returns to after special ones (animation change points).
-  virtual void SetAnimationSubState(PathFollowerAnimation animState) { (void)animState; }
-  virtual void RevertAnimationSubStateToDefault() {}
+  virtual void SetAnimationSubState(PathFollowerAnimation animState) { animationHandler.SetAnimationSubState(animState); }
+  virtual void RevertAnimationSubStateToDefault() { animationHandler.RevertAnimationSubStateToDefault(); }
   // Choose the animation from the racer's situation (its item, its change point).
-  virtual void CheckAndSetCurrentApplicableAnimSubState() {}
+  virtual void CheckAndSetCurrentApplicableAnimSubState() { animationHandler.CheckAndSetCurrentApplicableAnimSubState(); }
 
   // Places the racer from a movement result without raising anything (reset).
   void ApplyMovementOutputPlacement();
@@ -343,6 +350,7 @@ class PathFollower : public platform::Component, public course::ICourseCharacter
   platform::Ref<paths::PathHandler> currentPath;
   paths::PathMovementOutputData pathMovementOutputData;
   course::InteractablePathItemBase::InteractionHandler pathItemInteractionHandler;
+  PathFollowerAnimationHandler animationHandler;
   platform::Ref<course::PathObstructionBase> obstructionThatKilledMe;
   platform::Vector3 positionOnPreviousFrame;
   float distanceTravelledPreviousFrame = 0.0f;

@@ -1,15 +1,12 @@
 #include "racers/path_follower_animation_handler.h"
 
 #include "platform/animation/animator.h"
-#include "platform/engine/component_registry.h"
 #include "platform/engine/object.h"
 #include "platform/engine/random.h"
 #include "platform/engine/time.h"
 #include "racers/path_follower.h"
 
 namespace racers {
-
-SK_REGISTER_COMPONENT(PathFollowerAnimationHandler);
 
 namespace {
 using Param = PathFollowerAnimationHandler::AnimatorParamType;
@@ -25,11 +22,6 @@ static_assert(std::size(kParamNames) == static_cast<size_t>(Param::COUNT));
 }  // namespace
 
 platform::Animator* PathFollowerAnimationHandler::GetAnimator() const { return animator.Get(); }
-
-void PathFollowerAnimationHandler::Start() {
-  if (initialised) return;
-  if (PathFollower* racer = GetObject().GetComponentInParent<PathFollower>()) Initialise(*racer);
-}
 
 void PathFollowerAnimationHandler::Initialise(PathFollower& pathFollowerCharacter) {
   character = &pathFollowerCharacter;
@@ -124,7 +116,7 @@ void PathFollowerAnimationHandler::CheckAndSetCurrentApplicableAnimSubState() {
   ChangeAnimation(currentAnimSubState);
 }
 
-void PathFollowerAnimationHandler::Update() {
+void PathFollowerAnimationHandler::UpdateAnimation() {
   PathFollower* racer = character.Get();
   if (!initialised || !racer) return;
   const float dt = platform::Time::DeltaTime();

@@ -1,7 +1,7 @@
 #pragma once
 // PathFollowerAnimationHandler: turns a racer's situation into the parameters of its
-// body's animator. Put it on the racer; it finds the racer (PathFollower on its object
-// or a parent) and the first Animator under the racer at Start.
+// body's animator. Every racer owns one; the racer initialises it when it is created
+// (and again when it changes body) and updates it at the end of its frame update.
 //
 // Each frame it chooses the animation the racer's situation calls for (the finish pose,
 // the path item's animation while interacting, the animation change point's state, else
@@ -13,8 +13,6 @@
 #include <optional>
 
 #include "course/path_follower_animation.h"
-#include "platform/engine/component.h"
-#include "platform/engine/fields.h"
 #include "platform/engine/ref.h"
 
 namespace platform {
@@ -26,7 +24,7 @@ namespace racers {
 class PathFollower;
 using PathFollowerAnimation = course::PathFollowerAnimation;
 
-class PathFollowerAnimationHandler : public platform::Component {
+class PathFollowerAnimationHandler {
  public:
   enum class AnimatorParamType {
     IsInDefaultAnimState = 0,
@@ -50,11 +48,11 @@ class PathFollowerAnimationHandler : public platform::Component {
   static constexpr float SpawnAnimationDuration = 1.5f;
   static constexpr int SuperHeroPosesCount = 3;
 
-  static void DescribeFields(platform::FieldTable<PathFollowerAnimationHandler>& t) { (void)t; }
-
-  // Binds the racer and its body's animator, resolves the parameter ids and enters
-  // DefaultState. Start does this when nobody did before.
+  // Binds the racer and the first animator under it (its body's), resolves the parameter
+  // ids and enters the current sub-state.
   void Initialise(PathFollower& pathFollowerCharacter);
+  // The frame's work: the applicable animation, the idle timer and the float parameters.
+  void UpdateAnimation();
 
   // Nothing when `newAnimation` is current; otherwise restarts the animation timers,
   // remembers the current one and switches (the old one's bool off, the new one's on).
@@ -75,10 +73,6 @@ class PathFollowerAnimationHandler : public platform::Component {
   float TimeSpentInCurrentAnim() const { return timeSpentInCurrentAnim; }
   float TimeSpentIdling() const { return timeSpentIdling; }
   platform::Animator* GetAnimator() const;
-
- protected:
-  void Start() override;
-  void Update() override;
 
  private:
   // The bool slot of an animation.

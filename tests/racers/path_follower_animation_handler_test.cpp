@@ -36,16 +36,14 @@ class PathFollowerAnimationHandlerTest : public RacerTest {
                      ReadShipped("data/animation/" + entry.path().filename().string()));
   }
 
-  // A racer wearing the bean body, with the handler on it.
+  // A racer wearing the bean body.
   void LoadRacerWithBody() {
     CopyBean();
     std::string racer = RacerJson(RacerSpec{});
-    racer.replace(racer.size() - 2, 2,
-                  R"(, {"type": "PathFollowerAnimationHandler"}], "children": [{"template": "beans/Bean"}]})");
+    racer.replace(racer.size() - 1, 1, R"(, "children": [{"template": "beans/Bean"}]})");
     LoadRace({racer});
     racer_ = Find<TestRacer>("Player");
-    handler_ = racer_->GetComponent<Handler>();
-    ASSERT_NE(handler_, nullptr);
+    handler_ = &racer_->AnimationHandler();
     Frames(1);
     animator_ = handler_->GetAnimator();
     ASSERT_NE(animator_, nullptr) << "the handler finds the body's animator";
