@@ -1,5 +1,6 @@
 #include "race/level_gameplay.h"
 
+#include "core/game_manager.h"
 #include "platform/engine/component_registry.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/time.h"
@@ -30,6 +31,46 @@ void LevelGameplay::Start() {
     if (racer->IsPlayer()) allBeans.emplace_back(racer);
   for (racers::PathFollower* racer : found)
     if (!racer->IsPlayer()) allBeans.emplace_back(racer);
+  player = platform::FindObjectOfType<racers::PathFollowerPlayer>();
+  if (racers::PathFollowerPlayer* p = player.Get())
+    finishLineToken = p->OnFinishedLineReached.Subscribe([this] { OnFinishLineReached(); });
+}
+
+int LevelGameplay::TotalBotsFinishedRace() const {
+  int finished = 0;
+  for (const auto& bean : allBeans)
+    if (const racers::PathFollower* racer = bean.Get(); racer && !racer->IsPlayer() && racer->HasFinishedRace())
+      ++finished;
+  return finished;
+}
+
+void LevelGameplay::PlayerLostRace() {
+  playerHasLostRace = true;
+  ++consecutiveLoses;
+  gameplayActive = false;
+  TransitionToEndOfRound();
+}
+
+void LevelGameplay::TransitionToEndOfRound() {
+  if (roundEnded) return;
+  roundEnded = true;
+  OnRoundEnded.Invoke();
+}
+
+void LevelGameplay::OnFinishLineReached() {
+  if (core::GameManager::HasInstance()) core::GameManager::Instance()->Save();
+}
+
+void LevelGameplay::ResetLevel() {
+  if (racers::PathFollowerPlayer* p = player.Get()) p->ResetCamera();
+  ResetBeans();
+  playerHasLostRace = false;
+  roundEnded = false;
+}
+
+void LevelGameplay::ResetBeans() {
+  for (const auto& bean : allBeans)
+    if (racers::PathFollower* racer = bean.Get()) racer->ResetBean();
 }
 
 void LevelGameplay::Update() {
@@ -42,6 +83,7 @@ void LevelGameplay::Update() {
 }
 
 void LevelGameplay::OnDestroy() {
+  if (racers::PathFollowerPlayer* p = player.Get()) p->OnFinishedLineReached.Unsubscribe(finishLineToken);
   if (s_instance.Get() == this) s_instance.Reset();
   racers::IRaceLevel::Unregister(*this);
 }
@@ -52,6 +94,7 @@ ui::ScreenStartOfRound* LevelGameplay::StartOfRoundScreen() const {
 }
 
 void LevelGameplay::BeginCountdown() {
+  if (resetLevelBeforeCountdown) ResetLevel();
   countdownBegun = true;
   countingDown = true;
   countdownElapsed = 0.0f;

@@ -9,14 +9,20 @@
 // The countdown begins on the first update rather than in Start so that every racer and
 // course object of the scene has subscribed to the screen's events first.
 //
+// Before the countdown it resets the level (the first node's camera, every racer back on
+// its start). The round ends when the player has lost (a bot finished first) or when
+// the player's racer asks for it after its finish.
+//
 // The level's race state machine (menus, pre-start, countdown, gameplay, pause, end of
-// round) replaces this simple start; the flags and the racer list stay.
+// round) replaces this simple start; the flags, the racer list and the race outcome stay.
 #include <vector>
 
 #include "platform/engine/component.h"
 #include "platform/engine/fields.h"
 #include "platform/engine/ref.h"
+#include "platform/engine/event.h"
 #include "racers/path_follower.h"
+#include "racers/path_follower_player.h"
 #include "racers/race_level.h"
 
 namespace ui {
@@ -29,10 +35,15 @@ class LevelGameplay : public platform::Component, public racers::IRaceLevel {
  public:
   static void DescribeFields(platform::FieldTable<LevelGameplay>& t) {
     t.Add("countdownTime", &LevelGameplay::countdownTime);
+    t.Add("resetLevelBeforeCountdown", &LevelGameplay::resetLevelBeforeCountdown);
   }
 
   // Seconds of countdown before gameplay starts.
   float countdownTime = 3.0f;
+  // Put the racers back on their starts and the first camera live before the countdown,
+  // as every new race does. Tests of the racers alone turn it off to watch a racer from
+  // its own first placement.
+  bool resetLevelBeforeCountdown = true;
 
   // The level of the loaded race scene, or nullptr (nothing is logged: racers outside a
   // race scene ask too).
@@ -45,7 +56,21 @@ class LevelGameplay : public platform::Component, public racers::IRaceLevel {
   const std::vector<platform::Ref<racers::PathFollower>>& AllBeans() const override { return allBeans; }
 
   // Sets the time scale to 1 (active) or 0 (not), then the flag.
-  void SetGameplayActive(bool active);
+  void SetGameplayActive(bool active) override;
+
+  // Racers other than the player that exist and have finished.
+  int TotalBotsFinishedRace() const override;
+  // The race is lost: the racers stop and the round ends.
+  void PlayerLostRace() override;
+  // Ends the round once (OnRoundEnded); later calls do nothing.
+  void TransitionToEndOfRound() override;
+  bool PlayerHasLostRace() const { return playerHasLostRace; }
+  bool HasRoundEnded() const { return roundEnded; }
+  // Races lost in a row in this run of the level.
+  int ConsecutiveLoses() const { return consecutiveLoses; }
+
+  // Raised once when the round ends, won or lost.
+  platform::Event<> OnRoundEnded;
 
  protected:
   // Registers the level as the scene's.
@@ -56,6 +81,11 @@ class LevelGameplay : public platform::Component, public racers::IRaceLevel {
   void OnDestroy() override;
 
  private:
+  // Back to the start of the race: the first camera, every racer on its start.
+  void ResetLevel();
+  void ResetBeans();
+  // The player crossed the line (it decides win or loss itself).
+  void OnFinishLineReached();
   void BeginCountdown();
   void FinishCountdown();
   ui::ScreenStartOfRound* StartOfRoundScreen() const;
@@ -64,7 +94,12 @@ class LevelGameplay : public platform::Component, public racers::IRaceLevel {
   bool countingDown = false;
   bool countdownBegun = false;
   float countdownElapsed = 0.0f;
+  bool playerHasLostRace = false;
+  bool roundEnded = false;
+  int consecutiveLoses = 0;
   std::vector<platform::Ref<racers::PathFollower>> allBeans;
+  platform::Ref<racers::PathFollowerPlayer> player;
+  platform::EventToken finishLineToken;
 
   static inline platform::Ref<LevelGameplay> s_instance;
 };

@@ -1,6 +1,7 @@
 #pragma once
 // What a racer needs of the level object of the loaded race scene: whether the race is
-// on, whether its countdown runs, and the level's racers (to compare placings). The
+// on, whether its countdown runs, the level's racers (to compare placings) and the
+// end of the race. The
 // level (race::LevelGameplay) implements this and registers itself when it is created;
 // racers never include the level, which is built on them.
 #include <vector>
@@ -22,6 +23,14 @@ class IRaceLevel {
   virtual bool IsCountingDown() const = 0;
   // The racers of the level: the player's first, then the bots.
   virtual const std::vector<platform::Ref<PathFollower>>& AllBeans() const = 0;
+  // How many racers other than the player have finished.
+  virtual int TotalBotsFinishedRace() const = 0;
+  // The player finished behind a bot (or a bot finished first): the race is lost.
+  virtual void PlayerLostRace() = 0;
+  // Ends the round; later calls do nothing.
+  virtual void TransitionToEndOfRound() = 0;
+  // Pauses (false) or resumes (true) the race.
+  virtual void SetGameplayActive(bool active) = 0;
 
   // The registered level while its component lives, else nullptr (no error: racers
   // outside a race scene simply do not move).

@@ -1,0 +1,58 @@
+// The shipped first race played in-process: the cameras its course places along the path
+// take over one after another as the held bean runs past their nodes.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/engine/content.h"
+#include "platform/engine/log.h"
+#include "platform/engine/object.h"
+#include "platform/input/input.h"
+#include "platform/render/camera_rig.h"
+#include "race/level_gameplay.h"
+#include "racers/path_follower_player.h"
+#include "support/game_fixture.h"
+
+namespace {
+using namespace platform;
+
+class ShippedRaceTest : public testsupport::GameTest {
+ protected:
+  ShippedRaceTest() { Content::SetRoot(SKEDADDLE_TEST_CONTENT_DIR); }
+  ~ShippedRaceTest() override { Input::Reset(); }
+};
+
+TEST_F(ShippedRaceTest, HoldingThroughTheFirstRaceSwitchesToEachSectionsCamera) {
+  LogCapture log;
+  ASSERT_EQ(engine_->LoadSceneNow("Race 1.00"), "");
+  Input::PlayScript(InputScript::HoldFromStart());
+  auto* player = FindObjectOfType<racers::PathFollowerPlayer>();
+  ASSERT_NE(player, nullptr);
+
+  std::vector<std::string> liveCameras;
+  for (int frame = 0; frame < 60 * 30 && !player->HasFinishedRace(); ++frame) {
+    Frames(1);
+    const VirtualCamera* live = player->CurrentLiveCamera();
+    const std::string name = live ? live->GetObject().Name() : "none";
+    if (liveCameras.empty() || liveCameras.back() != name) liveCameras.push_back(name);
+    if (live) {
+      EXPECT_TRUE(live->GetObject().ActiveInHierarchy()) << name;
+      EXPECT_EQ(live->follow.Get(), &player->GetTransform()) << name;
+    }
+  }
+  EXPECT_TRUE(player->HasFinishedRace());
+  EXPECT_EQ(liveCameras, (std::vector<std::string>{"Start Camera", "Bend Camera", "Sweep Camera"}));
+  EXPECT_EQ(log.Count(LogLevel::Error), 0);
+
+  // The level's reset before a race makes the first node's camera live again.
+  player->ResetCamera();
+  ASSERT_NE(player->CurrentLiveCamera(), nullptr);
+  EXPECT_EQ(player->CurrentLiveCamera()->GetObject().Name(), "Start Camera");
+  const auto cameras = FindObjectsOfType<VirtualCamera>(true);
+  int active = 0;
+  for (const VirtualCamera* camera : cameras) active += camera->GetObject().ActiveInHierarchy() ? 1 : 0;
+  EXPECT_EQ(active, 1) << "only the live camera's object is active";
+}
+
+}  // namespace
