@@ -14,6 +14,9 @@
 //   OnDisable  when disabled, when the object leaves the active hierarchy, before destroy.
 //   OnDestroy  once, when destroyed (only if Awake ran).
 // and the application messages OnApplicationPause/Focus/Quit, sent to every awake one.
+// Contact callbacks (physics/): OnCollisionEnter/Stay/Exit and OnTriggerEnter/Stay/Exit,
+// sent after a physics step to the enabled components of a collider's object and of its
+// rigid body's object.
 // The engine's own Update, LateUpdate and FixedUpdate tell it that the component has no
 // such step, so it is not called again: an override never calls the base version.
 #include <string>
@@ -28,6 +31,8 @@ namespace platform {
 
 class Object;
 class Transform;
+class Collider;
+struct Collision;
 struct ComponentType;
 
 class Component : public EngineObject {
@@ -81,9 +86,16 @@ class Component : public EngineObject {
   virtual void OnApplicationPause(bool /*paused*/) {}
   virtual void OnApplicationFocus(bool /*hasFocus*/) {}
   virtual void OnApplicationQuit() {}
+  virtual void OnCollisionEnter(const Collision& /*collision*/) {}
+  virtual void OnCollisionStay(const Collision& /*collision*/) {}
+  virtual void OnCollisionExit(const Collision& /*collision*/) {}
+  virtual void OnTriggerEnter(Collider& /*other*/) {}
+  virtual void OnTriggerStay(Collider& /*other*/) {}
+  virtual void OnTriggerExit(Collider& /*other*/) {}
 
  private:
   friend class Object;
+  friend class PhysicsWorld;
   friend class Engine;
   friend class ComponentRegistry;
   friend class SceneBuilder;

@@ -1,0 +1,184 @@
+#pragma once
+// The physics world: one per engine, made when the engine's first collider, rigid body or
+// joint is enabled and gone with the last of them. It joins the engine's Physics phase
+// (Engine::AddFrameHook) and runs one step per fixed step. What a step does and the
+// contact rules are described in physics.h; this is the machinery behind it.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/engine/event.h"
+#include "platform/engine/ref.h"
+#include "platform/math/quaternion.h"
+#include "platform/math/vector3.h"
+#include "platform/physics/collision.h"
+#include "platform/physics/shapes.h"
+
+namespace platform {
+
+class Collider;
+class Component;
+class Engine;
+class Joint;
+class Object;
+class Rigidbody;
+
+namespace physics_detail {
+// The settings shared by every world (physics.h sets them).
+struct Settings {
+  Vector3 gravity{0.0f, -9.81f, 0.0f};
+  uint32_t layerMasks[32];  // bit b of layerMasks[a]: layers a and b touch
+  int substeps = 8;
+  uint32_t version = 0;  // changes whenever the layer matrix does
+  Settings() {
+    for (auto& m : layerMasks) m = 0xFFFFFFFFu;
+  }
+};
+Settings& CurrentSettings();
+// A number for messages: "0.5", "-1", "2".
+std::string FormatNumber(float value);
+}  // namespace physics_detail
+
+class PhysicsWorld {
+ public:
+  // The running engine's world, or nullptr while it has no physics components.
+  static PhysicsWorld* ForCurrentEngine();
+  // The running engine's world, made and hooked into the frame if needed.
+  static PhysicsWorld& Join();
+
+  PhysicsWorld(const PhysicsWorld&) = delete;
+  PhysicsWorld& operator=(const PhysicsWorld&) = delete;
+  ~PhysicsWorld();
+
+  void Step(float dt);
+
+  void Add(Collider* collider);
+  void Remove(Collider* collider);
+  void Add(Rigidbody* body);
+  void Remove(Rigidbody* body);
+  void Add(Joint* joint);
+  void Remove(Joint* joint);
+
+  // In the order they were enabled.
+  const std::vector<Collider*>& Colliders() const { return colliders_; }
+
+  // The active, enabled rigid body on this object or its nearest parent.
+  static Rigidbody* FindBody(const Object& object);
+
+ private:
+  explicit PhysicsWorld(Engine& engine);
+  void RetireIfEmpty();
+
+  // The step, in order.
+  void PrepareBodies(float dt);
+  void PrepareColliders(float dt);
+  void PrepareMass(float dt);
+  void PrepareJoints();
+  void FindContacts(float dt);
+  void ConsiderPair(Collider* a, Collider* b);
+  void UpdateIslands();
+  void Solve(float dt);
+  void FinishBodies(float dt);
+  void CollectTouches();
+  void DeliverEvents();
+
+  bool Joined(const Rigidbody* a, const Rigidbody* b) const;
+  static void WakeJoined(Joint& j);
+  int FindRoot(int i);
+  void Union(int a, int b);
+
+  struct Contact {
+    Rigidbody* a = nullptr;  // null: a static collider (rA is then a world point)
+    Rigidbody* b = nullptr;
+    Vector3 rA, rB;          // contact points in each body's centre-of-mass frame
+    Vector3 normal;          // from b towards a
+    float lambdaN = 0.0f;
+    float vnBefore = 0.0f;
+    bool overlapping = false;  // already overlapping when the step began
+    bool active = false;
+  };
+  struct Pair {
+    Collider* a = nullptr;   // the lower serial
+    Collider* b = nullptr;
+    bool trigger = false;
+    bool carried = false;      // both sides at rest: the last step's contact stands
+    int firstContact = 0;
+    int contactCount = 0;
+    Vector3 relativeVelocity;  // a's minus b's at the deepest contact, before solving
+  };
+  // A pair in contact after a step.
+  struct Touch {
+    uint64_t key = 0;
+    bool trigger = false;
+    Collider* a = nullptr;
+    Collider* b = nullptr;
+    Ref<Rigidbody> bodyA, bodyB;
+    uint8_t entered = 0;     // bit 0: a's side has had Enter, bit 1: b's side
+    Vector3 point, normal, relativeVelocity;
+  };
+  enum class EventKind : uint8_t { Enter, Stay, Exit };
+  struct PendingEvent {
+    EventKind kind = EventKind::Enter;
+    bool trigger = false;
+    bool consumed = false;
+    uint8_t sides = 3;
+    uint64_t key = 0;
+    Ref<Collider> a, b;
+    Ref<Rigidbody> bodyA, bodyB;
+    Vector3 point, normal, relativeVelocity;
+  };
+  Touch* FindTouch(uint64_t key, bool trigger);
+  // Sends one event to one side (bit 0: a's, bit 1: b's).
+  static void DeliverSide(const PendingEvent& e, int side);
+  static void Send(Object& object, EventKind kind, bool trigger, Collider& other, const Collision& collision);
+
+  // Solver pieces.
+  static bool Active(const Rigidbody* b);
+  static Vector3 PointOf(const Rigidbody* b, Vector3 r);
+  static Vector3 PreviousPointOf(const Rigidbody* b, Vector3 r);
+  static Vector3 PointVelocity(const Rigidbody* b, Vector3 offset);
+  static float InverseMassAlong(const Rigidbody* b, Vector3 offset, Vector3 n);
+  static void ApplyPositionCorrection(Rigidbody* b, Vector3 p, Vector3 offset);
+  static void ApplyVelocityImpulse(Rigidbody* b, Vector3 p, Vector3 offset);
+  static void ApplyRotationCorrection(Rigidbody* a, Rigidbody* b, Vector3 correction);
+  static physics_detail::Mat3 WorldInverseInertia(const Rigidbody& b);
+  static physics_detail::Shape FinalShape(const Collider& c);
+  void SolveJoint(Joint& j);
+  void DampJoint(Joint& j, float h);
+  void SolveContact(Contact& k, float h);
+  void SolveContactVelocity(Contact& k, float h, float gravity);
+
+  Engine* engine_;
+  EventToken hook_;
+  std::vector<Rigidbody*> bodies_;
+  std::vector<Collider*> colliders_;
+  std::vector<Joint*> joints_;
+  uint32_t nextSerial_ = 1;
+  uint32_t bodyVersion_ = 1;
+  uint32_t settingsVersion_ = 0;
+  bool carryRestingPairs_ = false;  // this step may keep the contacts of pairs at rest
+  bool stepping_ = false;
+  bool delivering_ = false;
+  int busy_ = 0;  // callbacks running outside a step: retiring waits
+
+  // Scratch, reused every step.
+  struct SweepEntry {
+    float minX;
+    int index;
+  };
+  std::vector<SweepEntry> sweep_;
+  std::vector<Pair> pairs_;
+  std::vector<Contact> contacts_;
+  std::vector<uint64_t> jointPairs_;
+  std::vector<int> parent_;
+  std::vector<uint8_t> islandAwake_;
+  std::vector<float> islandTimer_;
+  std::vector<int> writeOrder_;
+  std::vector<float> volume_;
+  std::vector<Vector3> weightedCenter_;
+
+  std::vector<Touch> touches_, nextTouches_;
+  std::vector<PendingEvent> events_;
+};
+
+}  // namespace platform

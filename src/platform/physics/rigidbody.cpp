@@ -1,0 +1,166 @@
+#include "platform/physics/rigidbody.h"
+
+#include "platform/engine/component_registry.h"
+#include "platform/engine/object.h"
+#include "platform/physics/physics_world.h"
+
+namespace platform {
+
+void FieldCodec<Rigidbody::Constraints, void>::Read(const nlohmann::json& j, Rigidbody::Constraints& out,
+                                                    ReadContext& ctx) {
+  const std::string expected = "a constraint name or a list of them (" + EnumValueList<Rigidbody::Constraints>() + ")";
+  auto one = [](const nlohmann::json& v, Rigidbody::Constraints& into) {
+    if (!detail::JsonIsString(v)) return false;
+    const auto value = EnumFromName<Rigidbody::Constraints>(detail::JsonString(v));
+    if (value) into = into | *value;
+    return value.has_value();
+  };
+  Rigidbody::Constraints combined = Rigidbody::Constraints::None;
+  if (detail::JsonIsString(j)) {
+    if (!one(j, combined)) ctx.ExpectedGot(expected, j);
+  } else if (detail::JsonIsArray(j)) {
+    for (size_t i = 0; i < detail::JsonSize(j); ++i) {
+      if (one(detail::JsonAt(j, i), combined)) continue;
+      ctx.PushIndex(i);
+      ctx.ExpectedGot("one of " + EnumValueList<Rigidbody::Constraints>(), detail::JsonAt(j, i));
+      ctx.Pop();
+    }
+  } else {
+    ctx.ExpectedGot(expected, j);
+  }
+  out = combined;
+}
+
+void Rigidbody::DescribeFields(FieldTable<Rigidbody>& t) {
+  t.Add("mass", &Rigidbody::mass)
+      .Add("drag", &Rigidbody::drag)
+      .Add("angularDrag", &Rigidbody::angularDrag)
+      .Add("useGravity", &Rigidbody::useGravity)
+      .Add("isKinematic", &Rigidbody::isKinematic)
+      .Add("sleepThreshold", &Rigidbody::sleepThreshold)
+      .Add("constraints", &Rigidbody::constraints);
+}
+
+void Rigidbody::CheckConfiguration(std::vector<std::string>& problems) const {
+  if (!(mass > 0.0f)) problems.push_back("field \"mass\": must be more than 0, got " + physics_detail::FormatNumber(mass));
+  if (drag < 0.0f) problems.push_back("field \"drag\": must be 0 or more, got " + physics_detail::FormatNumber(drag));
+  if (angularDrag < 0.0f)
+    problems.push_back("field \"angularDrag\": must be 0 or more, got " + physics_detail::FormatNumber(angularDrag));
+  if (sleepThreshold < 0.0f)
+    problems.push_back("field \"sleepThreshold\": must be 0 or more, got " + physics_detail::FormatNumber(sleepThreshold));
+}
+
+void Rigidbody::OnEnable() { PhysicsWorld::Join().Add(this); }
+
+void Rigidbody::OnDisable() {
+  if (world_) world_->Remove(this);
+  world_ = nullptr;
+}
+
+void Rigidbody::SetIsKinematic(bool kinematic) {
+  if (kinematic == isKinematic) return;
+  isKinematic = kinematic;
+  velocity_ = angularVelocity_ = Vector3::Zero();
+  force_ = torque_ = angularAcceleration_ = angularImpulse_ = Vector3::Zero();
+  known_ = false;  // the next step starts from the transform
+  sleepTimer_ = 0.0f;
+  if (!kinematic) {
+    sleeping_ = false;
+    wake_ = true;
+  }
+}
+
+void Rigidbody::WakeUp() {
+  sleeping_ = false;
+  wake_ = true;
+  sleepTimer_ = 0.0f;
+}
+
+void Rigidbody::Sleep() {
+  sleeping_ = true;
+  wake_ = false;
+  velocity_ = angularVelocity_ = Vector3::Zero();
+}
+
+void Rigidbody::ApplyVelocityChange(Vector3 dv, Vector3 dw) {
+  const Vector3 linear(HasAny(constraints, Constraints::FreezePositionX) ? 0.0f : 1.0f,
+                       HasAny(constraints, Constraints::FreezePositionY) ? 0.0f : 1.0f,
+                       HasAny(constraints, Constraints::FreezePositionZ) ? 0.0f : 1.0f);
+  const Vector3 angular(HasAny(constraints, Constraints::FreezeRotationX) ? 0.0f : 1.0f,
+                        HasAny(constraints, Constraints::FreezeRotationY) ? 0.0f : 1.0f,
+                        HasAny(constraints, Constraints::FreezeRotationZ) ? 0.0f : 1.0f);
+  velocity_ += Vector3::Scale(linear, dv);
+  angularVelocity_ += Vector3::Scale(angular, dw);
+  WakeUp();
+}
+
+void Rigidbody::SetVelocity(Vector3 v) {
+  if (isKinematic) return;
+  velocity_ = v;
+  WakeUp();
+}
+
+void Rigidbody::SetAngularVelocity(Vector3 w) {
+  if (isKinematic) return;
+  angularVelocity_ = w;
+  WakeUp();
+}
+
+void Rigidbody::AddForce(Vector3 force, ForceMode mode) {
+  if (isKinematic || force == Vector3::Zero()) return;
+  const float m = mass > 0.0f ? mass : 1e-6f;
+  switch (mode) {
+    case ForceMode::Force: force_ += force; break;
+    case ForceMode::Acceleration: force_ += force * m; break;
+    case ForceMode::Impulse: ApplyVelocityChange(force / m, Vector3::Zero()); return;
+    case ForceMode::VelocityChange: ApplyVelocityChange(force, Vector3::Zero()); return;
+  }
+  WakeUp();
+}
+
+void Rigidbody::AddTorque(Vector3 torque, ForceMode mode) {
+  if (isKinematic || torque == Vector3::Zero()) return;
+  switch (mode) {
+    case ForceMode::Force: torque_ += torque; break;
+    case ForceMode::Acceleration: angularAcceleration_ += torque; break;
+    // The inertia is known once the step has gathered the colliders.
+    case ForceMode::Impulse: angularImpulse_ += torque; break;
+    case ForceMode::VelocityChange: ApplyVelocityChange(Vector3::Zero(), torque); return;
+  }
+  WakeUp();
+}
+
+void Rigidbody::AddForceAtPosition(Vector3 force, Vector3 position, ForceMode mode) {
+  // The mass-independent modes push as a force (or impulse) scaled by the mass would.
+  const float m = mass > 0.0f ? mass : 1e-6f;
+  if (mode == ForceMode::Acceleration) {
+    force = force * m;
+    mode = ForceMode::Force;
+  } else if (mode == ForceMode::VelocityChange) {
+    force = force * m;
+    mode = ForceMode::Impulse;
+  }
+  AddForce(force, mode);
+  AddTorque(Vector3::Cross(position - WorldCenterOfMass(), force), mode);
+}
+
+void Rigidbody::MovePosition(Vector3 position) {
+  hasMovePosition_ = true;
+  movePosition_ = position;
+  if (!isKinematic) WakeUp();
+}
+
+void Rigidbody::MoveRotation(Quaternion rotation) {
+  hasMoveRotation_ = true;
+  moveRotation_ = rotation;
+  if (!isKinematic) WakeUp();
+}
+
+Vector3 Rigidbody::WorldCenterOfMass() const {
+  const Transform& t = GetTransform();
+  return t.Position() + t.Rotation() * com_;
+}
+
+SK_REGISTER_COMPONENT(Rigidbody);
+
+}  // namespace platform

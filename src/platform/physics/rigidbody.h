@@ -1,0 +1,184 @@
+#pragma once
+// Rigidbody: puts its object under physics. Its colliders are those on its object and on
+// child objects that have no rigid body of their own; its mass is spread over their
+// volumes (centre of mass and inertia follow from the shapes; a body without colliders
+// is a 0.5-radius ball).
+//
+// Dynamic (isKinematic false): gravity, forces, contacts and joints move it, and every
+// physics step writes its pose to its transform's world position and rotation (the
+// parent is kept). Moving its transform from code teleports it there (velocity kept) and
+// wakes it. With every position and rotation axis frozen it is moved only by its
+// transform, yet still collides as a dynamic body (contact events with static colliders).
+// Kinematic: follows its transform (the game, an animation) or MovePosition/MoveRotation;
+// it pushes dynamic bodies and is not pushed. Forces and impulses on it are ignored.
+//
+// Sleep: a dynamic body whose mass-normalised kinetic energy stays below sleepThreshold
+// for a short while (all bodies joined to it by joints or contacts together) goes to
+// sleep and stops moving until a force, an impulse, a velocity, a contact with a moving
+// body, a teleport or WakeUp wakes it. A threshold of 0 never sleeps.
+//
+// Configured fields: `mass` (1), `drag` (0), `angularDrag` (0.05), `useGravity` (true),
+// `isKinematic` (false), `sleepThreshold` (0.005), `constraints` (a name or a list of
+// names: "FreezePositionX" … "FreezeRotationZ", "FreezePosition", "FreezeRotation",
+// "FreezeAll"; world axes).
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/engine/component.h"
+#include "platform/engine/fields.h"
+#include "platform/math/quaternion.h"
+#include "platform/math/vector3.h"
+#include "platform/physics/shapes.h"
+
+namespace platform {
+
+class PhysicsWorld;
+
+class Rigidbody final : public Component {
+ public:
+  enum class ForceMode {
+    Force = 0,          // newtons, over the next step
+    Acceleration = 1,   // m/s², over the next step, whatever the mass
+    Impulse = 2,        // N·s, at once: velocity changes by impulse / mass
+    VelocityChange = 3  // m/s, at once, whatever the mass
+  };
+  enum class Constraints : uint32_t {
+    None = 0,
+    FreezePositionX = 2,
+    FreezePositionY = 4,
+    FreezePositionZ = 8,
+    FreezeRotationX = 16,
+    FreezeRotationY = 32,
+    FreezeRotationZ = 64,
+    FreezePosition = 14,
+    FreezeRotation = 112,
+    FreezeAll = 126
+  };
+
+  static void DescribeFields(FieldTable<Rigidbody>& t);
+  void CheckConfiguration(std::vector<std::string>& problems) const override;
+
+  float Mass() const { return mass; }
+  void SetMass(float m) { mass = m; }
+  float Drag() const { return drag; }
+  void SetDrag(float d) { drag = d; }
+  float AngularDrag() const { return angularDrag; }
+  void SetAngularDrag(float d) { angularDrag = d; }
+  bool UseGravity() const { return useGravity; }
+  void SetUseGravity(bool g) { useGravity = g; }
+  bool IsKinematic() const { return isKinematic; }
+  // Becoming dynamic starts from the transform's pose, at rest, awake.
+  void SetIsKinematic(bool kinematic);
+  float SleepThreshold() const { return sleepThreshold; }
+  void SetSleepThreshold(float t) { sleepThreshold = t; }
+  Constraints GetConstraints() const { return constraints; }
+  void SetConstraints(Constraints c) { constraints = c; }
+
+  // World velocity of the centre of mass (a kinematic body: how its transform moved in
+  // the last step). Setting it wakes the body; ignored for kinematic bodies.
+  Vector3 Velocity() const { return velocity_; }
+  void SetVelocity(Vector3 v);
+  // World angular velocity, radians per second.
+  Vector3 AngularVelocity() const { return angularVelocity_; }
+  void SetAngularVelocity(Vector3 w);
+
+  void AddForce(Vector3 force, ForceMode mode = ForceMode::Force);
+  void AddTorque(Vector3 torque, ForceMode mode = ForceMode::Force);
+  // A force at a world point: the force plus the torque it makes about the centre of mass.
+  void AddForceAtPosition(Vector3 force, Vector3 position, ForceMode mode = ForceMode::Force);
+
+  void Sleep();
+  void WakeUp();
+  bool IsSleeping() const { return sleeping_; }
+
+  // Kinematic bodies: moves to this world pose during the next step (pushing what is in
+  // the way), then the transform is set there. On a dynamic body it teleports.
+  void MovePosition(Vector3 position);
+  void MoveRotation(Quaternion rotation);
+
+  // The centre of mass in world space.
+  Vector3 WorldCenterOfMass() const;
+
+ protected:
+  void OnEnable() override;
+  void OnDisable() override;
+
+ private:
+  friend class PhysicsWorld;
+  void ApplyVelocityChange(Vector3 dv, Vector3 dw);
+
+  float mass = 1.0f;
+  float drag = 0.0f;
+  float angularDrag = 0.05f;
+  bool useGravity = true;
+  bool isKinematic = false;
+  float sleepThreshold = 0.005f;
+  Constraints constraints = Constraints::None;
+
+  Vector3 velocity_;
+  Vector3 angularVelocity_;
+  Vector3 force_;   // accumulated for the next step
+  Vector3 torque_;
+  Vector3 angularAcceleration_;
+  Vector3 angularImpulse_;  // applied once the step knows the inertia
+  bool sleeping_ = false;
+  bool wake_ = false;  // woken from outside since the last step
+  float sleepTimer_ = 0.0f;
+  bool hasMovePosition_ = false, hasMoveRotation_ = false;
+  Vector3 movePosition_;
+  Quaternion moveRotation_;
+
+  // Kept by the physics world.
+  PhysicsWorld* world_ = nullptr;
+  int index_ = -1;            // in the world's body list this step
+  bool known_ = false;        // pose_ holds the last pose the world wrote or read
+  bool fresh_ = false;        // first step in the world (or since becoming dynamic/kinematic)
+  Vector3 pose_;              // transform position and rotation as physics last left it
+  Quaternion poseRotation_;
+  Vector3 transformPosition_; // the transform as read at the start of this step
+  Quaternion transformRotation_;
+  Vector3 com_;               // centre of mass in the body's frame
+  physics_detail::Mat3 inertiaLocal_, invInertiaLocal_;
+  float invMass_ = 0.0f;
+  bool simulated_ = false;    // moved by the solver this step
+  bool moving_ = false;       // a kinematic or transform-driven body that moved this step
+  Vector3 x_, xPrev_, xStart_, xEnd_;  // centre of mass: solver, previous substep, kinematic path
+  Quaternion q_, qPrev_, qStart_, qEnd_;
+  Vector3 xPredicted_;        // after integrating, before the constraints
+  Quaternion qPredicted_;
+  Vector3 linearMask_ = Vector3::One(), angularMask_ = Vector3::One();
+  physics_detail::Mat3 invInertiaWorld_;
+  int island_ = -1;
+  int depth_ = 0;
+};
+
+constexpr Rigidbody::Constraints operator|(Rigidbody::Constraints a, Rigidbody::Constraints b) {
+  return static_cast<Rigidbody::Constraints>(static_cast<uint32_t>(a) | static_cast<uint32_t>(b));
+}
+constexpr bool HasAny(Rigidbody::Constraints set, Rigidbody::Constraints flags) {
+  return (static_cast<uint32_t>(set) & static_cast<uint32_t>(flags)) != 0;
+}
+
+// Constraints are read from a name or a list of names, combined.
+template <>
+struct FieldCodec<Rigidbody::Constraints, void> {
+  static void Read(const nlohmann::json& j, Rigidbody::Constraints& out, ReadContext& ctx);
+};
+
+}  // namespace platform
+
+SK_ENUM_NAMES(platform::Rigidbody::ForceMode, SK_ENUM_VALUE(platform::Rigidbody::ForceMode, Force),
+              SK_ENUM_VALUE(platform::Rigidbody::ForceMode, Acceleration),
+              SK_ENUM_VALUE(platform::Rigidbody::ForceMode, Impulse),
+              SK_ENUM_VALUE(platform::Rigidbody::ForceMode, VelocityChange));
+SK_ENUM_NAMES(platform::Rigidbody::Constraints, SK_ENUM_VALUE(platform::Rigidbody::Constraints, None),
+              SK_ENUM_VALUE(platform::Rigidbody::Constraints, FreezePositionX),
+              SK_ENUM_VALUE(platform::Rigidbody::Constraints, FreezePositionY),
+              SK_ENUM_VALUE(platform::Rigidbody::Constraints, FreezePositionZ),
+              SK_ENUM_VALUE(platform::Rigidbody::Constraints, FreezeRotationX),
+              SK_ENUM_VALUE(platform::Rigidbody::Constraints, FreezeRotationY),
+              SK_ENUM_VALUE(platform::Rigidbody::Constraints, FreezeRotationZ),
+              SK_ENUM_VALUE(platform::Rigidbody::Constraints, FreezePosition),
+              SK_ENUM_VALUE(platform::Rigidbody::Constraints, FreezeRotation),
+              SK_ENUM_VALUE(platform::Rigidbody::Constraints, FreezeAll));
