@@ -3,6 +3,8 @@
 // whether it dies and collectibles whether it picks them up; they need only these few
 // facts of it. The racer (racers::PathFollower) implements this, so course objects never
 // include the racers.
+#include <limits>
+
 #include "platform/engine/component.h"
 #include "platform/math/quaternion.h"
 #include "platform/math/vector3.h"
@@ -35,6 +37,19 @@ class ICourseCharacter {
   // The racer's speed along its path this step (distance per second). Evaluating it
   // advances the racer's acceleration, so a caller asks once per movement step.
   virtual float CurrentPathMovementSpeed() = 0;
+
+  // Seconds the racer needs to cover `distance` from its current speed, up to its top
+  // speed on a segment of the given speed multiplier (obstructions predict kills with
+  // it). Evaluates the speed model once, like CurrentPathMovementSpeed. Default: the
+  // distance at the current speed; infinity while standing.
+  virtual float TimeToMoveDistance(float distance, float nodeSpeedMultiplier = 1.0f) {
+    const float speed = CurrentPathMovementSpeed() * nodeSpeedMultiplier;
+    return speed > 0.0f ? distance / speed : std::numeric_limits<float>::infinity();
+  }
+  // The racer's interaction capsule: the height of its centre above the racer's position
+  // and its full height. Default: no capsule (both 0).
+  virtual float InteractionColliderCenterHeight() const { return 0.0f; }
+  virtual float InteractionColliderHeight() const { return 0.0f; }
 };
 
 }  // namespace course

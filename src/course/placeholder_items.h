@@ -7,16 +7,18 @@
 #include "course/interactable_path_item_base.h"
 #include "course/interactable_spawn_point_base.h"
 #include "course/path_obstruction_base.h"
+#include "course/simple_animator_obstruction.h"
 
 namespace course {
 
-class PlaceholderObstruction : public PathObstructionBase {
+// Obstructions are SimpleAnimatorObstructions now; this name stays for the course
+// objects that still use it. Without an animator it never switches a kill zone on, so it
+// only marks its ranges.
+class PlaceholderObstruction : public SimpleAnimatorObstruction {
  public:
-  static void DescribeFields(platform::FieldTable<PlaceholderObstruction>& t) { PathObstructionBase::DescribeFields(t); }
-
- protected:
-  // Stands in for an item whose behaviour comes later; it only marks its ranges.
-  void Initialise() override {}
+  static void DescribeFields(platform::FieldTable<PlaceholderObstruction>& t) {
+    SimpleAnimatorObstruction::DescribeFields(t);
+  }
 };
 
 class PlaceholderPathItem : public InteractablePathItemBase {

@@ -4,6 +4,7 @@
 #include "platform/engine/component_registry.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/time.h"
+#include "racers/path_follower_obstruction.h"
 #include "ui/screen_manager.h"
 #include "ui/screen_start_of_round.h"
 #include "ui/screen_type.h"
@@ -26,7 +27,10 @@ void LevelGameplay::Awake() {
 
 void LevelGameplay::Start() {
   allBeans.clear();
-  const auto found = platform::FindObjectsOfType<racers::PathFollower>();
+  // Course objects that run on paths (a chasing fire) move like racers but do not race.
+  std::vector<racers::PathFollower*> found;
+  for (racers::PathFollower* racer : platform::FindObjectsOfType<racers::PathFollower>())
+    if (!dynamic_cast<racers::PathFollowerObstruction*>(racer)) found.push_back(racer);
   for (racers::PathFollower* racer : found)
     if (racer->IsPlayer()) allBeans.emplace_back(racer);
   for (racers::PathFollower* racer : found)
@@ -71,6 +75,13 @@ void LevelGameplay::ResetLevel() {
 void LevelGameplay::ResetBeans() {
   for (const auto& bean : allBeans)
     if (racers::PathFollower* racer = bean.Get()) racer->ResetBean();
+}
+
+int LevelGameplay::NumberOfBots() const {
+  int bots = 0;
+  for (const auto& ref : allBeans)
+    if (const racers::PathFollower* racer = ref.Get(); racer && !racer->IsPlayer()) ++bots;
+  return bots;
 }
 
 void LevelGameplay::Update() {

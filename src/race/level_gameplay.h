@@ -54,6 +54,8 @@ class LevelGameplay : public platform::Component, public racers::IRaceLevel {
   // The racers of the scene as the level started: the player's first, then the others in
   // the order they were created.
   const std::vector<platform::Ref<racers::PathFollower>>& AllBeans() const override { return allBeans; }
+  // Racers other than the player that exist.
+  int NumberOfBots() const override;
 
   // Sets the time scale to 1 (active) or 0 (not), then the flag.
   void SetGameplayActive(bool active) override;

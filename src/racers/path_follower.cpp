@@ -2,11 +2,14 @@
 
 #include <cmath>
 
+#include "core/helpers.h"
 #include "paths/paths_manager.h"
 #include "platform/engine/component_registry.h"
 #include "platform/engine/log.h"
 #include "platform/engine/time.h"
 #include "platform/math/mathf.h"
+#include "platform/physics/joint.h"
+#include "racers/death_pfx_manager.h"
 #include "racers/race_level.h"
 #include "ui/screen_manager.h"
 #include "ui/screen_start_of_round.h"
@@ -331,9 +334,111 @@ void PathFollower::InitialiseFollower() {
     currentPath = pathStartedOn;
   }
   SetInputState(Input::NotPressed, false);
+  FillFromBody();
   checkpointInfo.checkpointPath = currentPath;
   checkpointInfo.checkpointNodeId = 0;
+  PrepareDeathEffects();
   OnRespawn();
+}
+
+void PathFollower::FillFromBody() {
+  platform::Transform* bodyTransform = BodyTransform();
+  if (!bodyTransform) return;
+  platform::Object& bodyObject = bodyTransform->GetObject();
+  if (!interactionRigidBody) interactionRigidBody = bodyObject.GetComponent<platform::Rigidbody>();
+  if (!interactionCollider) AssignCollider(bodyObject.GetComponent<platform::CapsuleCollider>());
+  if (!ragdollHelper) ragdollHelper = bodyObject.GetComponent<RagdollHelper>();
+  const auto isJoints = [](platform::Transform* t) { return t->GetObject().Name() == "joints"; };
+  if (platform::Transform* joints = core::Helpers::FindChildRecursive(bodyTransform, isJoints)) ragdollJoints = joints;
+}
+
+void PathFollower::AssignCollider(platform::CapsuleCollider* collider) {
+  interactionCollider = collider;
+  if (!collider) return;
+  defaultColliderCenter = collider->Center();
+  defaultColliderRadius = collider->Radius();
+  defaultColliderHeight = collider->Height();
+}
+
+void PathFollower::ToggleRagdollColliders(bool active) {
+  for (auto& ref : ragdollColliders)
+    if (platform::Collider* collider = ref.Get()) collider->SetEnabled(active);
+}
+
+void PathFollower::ResetRagdoll() {
+  if (platform::Rigidbody* body = interactionRigidBody.Get()) body->SetVelocity({});
+  RagdollHelper* helper = ragdollHelper.Get();
+  if (helper) {
+    if (ArmIK* arm = helper->rightArmIK.Get()) arm->ClearWeights();
+    if (ArmIK* arm = helper->leftArmIK.Get()) arm->ClearWeights();
+    if (platform::Transform* hips = helper->hips.Get()) hips->SetLocalPosition({});
+    helper->player = this;
+  }
+  ragdollColliders.clear();
+  for (platform::Collider* collider : GetObject().GetComponentsInChildren<platform::Collider>()) {
+    if (collider == interactionCollider.Get() || collider->GetObject().Layer() == kRagdollIgnoredLayer) continue;
+    ragdollColliders.emplace_back(collider);
+  }
+  ToggleRagdollColliders(false);
+  if (!helper) return;
+  for (const auto& ref : helper->RigidBodies()) {
+    platform::Rigidbody* body = ref.Get();
+    if (!body) continue;
+    body->SetUseGravity(true);
+    // Joints attach the racer to items it grabbed; a fresh body holds nothing.
+    for (platform::FixedJoint* joint : body->GetObject().GetComponents<platform::FixedJoint>())
+      platform::Destroy(joint);
+  }
+  helper->SetRagdolled(false, 1000.0f);
+  helper->SetEnabled(false);
+}
+
+void PathFollower::OnBodyContact(platform::Collider& other) {
+  course::PathObstructionBase* obstruction = other.GetObject().GetComponentInParent<course::PathObstructionBase>();
+  if (!obstruction) return;
+  if (activeSuperPower && activeSuperPower->ShouldIgnoreCollisionWithObstruction(*obstruction)) return;
+  if (characterStatus == Status::Dead) return;
+  obstruction->OnCharacterEnteredInteractionRange(this);
+  OnCollisionWithObstruction(*obstruction);
+  ToggleInteractionCollider(false);
+  Kill(obstruction->DeathType());
+  obstruction->OnCharacterExitedInteractionRange(this);
+}
+
+void PathFollower::PrepareDeathEffects() {
+  if (!DeathPFXManager::HasInstance()) return;
+  const DeathPFXManager* manager = DeathPFXManager::Instance();
+  platform::Object* holder = platform::Object::Create("Death PFX", &GetTransform());
+  if (const platform::Transform* spine = Spine()) holder->GetTransform().SetPosition(spine->Position());
+  deathPFXHolder = holder;
+  deathPfxObjects.clear();
+  const auto place = [holder](platform::Object* effect) {
+    if (!effect) return;
+    effect->GetTransform().SetParent(&holder->GetTransform(), false);
+    effect->GetTransform().SetLocalPosition({});
+    effect->SetActive(false);
+  };
+  for (const course::ObstructionDeathType type : DeathPFXManager::GetUniqueDeathTypesForThisLevel()) {
+    DeathPFXObjects objects;
+    objects.deathPFX = manager->GetInstantiatedPFX(type);
+    objects.deathCallout = manager->GetInstantiatedDeathCallout(type);
+    place(objects.deathPFX.Get());
+    place(objects.deathCallout.Get());
+    deathPfxObjects.emplace_back(type, objects);
+  }
+}
+
+const PathFollower::DeathPFXObjects* PathFollower::DeathEffectsOf(course::ObstructionDeathType deathType) const {
+  for (const auto& [type, objects] : deathPfxObjects)
+    if (type == deathType) return &objects;
+  return nullptr;
+}
+
+void PathFollower::SetDeathEffectsActive(bool active) {
+  for (auto& entry : deathPfxObjects) {
+    if (platform::Object* effect = entry.second.deathPFX.Get()) effect->SetActive(active);
+    if (platform::Object* callout = entry.second.deathCallout.Get()) callout->SetActive(active);
+  }
 }
 
 void PathFollower::Update() {
@@ -435,6 +540,12 @@ platform::Transform* PathFollower::MeshRoot() const {
 }
 
 PlayerBody* PathFollower::Body() const { return body.Get(); }
+
+void PathFollower::SetBody(PlayerBody* newBody) {
+  body = newBody;
+  if (newBody) newBody->AssignPathFollower(this);
+  InitialiseAnimation();
+}
 
 // ---------------------------------------------------------------- statuses
 
@@ -574,8 +685,20 @@ bool PathFollower::CheckForAndResolveDeath() {
 }
 
 void PathFollower::Kill(course::ObstructionDeathType deathType) {
-  (void)deathType;
   SetState(Status::Dead);
+  if (const DeathPFXObjects* effects = DeathEffectsOf(deathType)) {
+    if (platform::Object* effect = effects->deathPFX.Get()) effect->SetActive(true);
+    if (platform::Object* callout = effects->deathCallout.Get()) callout->SetActive(true);
+  }
+  RagdollHelper* helper = ragdollHelper.Get();
+  if (!helper) return;
+  helper->SetEnabled(true);
+  // A racer standing still is thrown down onto the course rather than not at all.
+  Vector3 momentum = CurrentMomentum();
+  if (momentum.SqrMagnitude() < 1.0f) momentum.y = -5.0f;
+  helper->AddTumbleForce(momentum * 10.0f, Vector3::One());
+  helper->SetRagdolled(true, 1000.0f);
+  ToggleRagdollColliders(true);
 }
 
 void PathFollower::OnRespawn() {
@@ -585,6 +708,7 @@ void PathFollower::OnRespawn() {
       obstruction->OnCharacterExitedInteractionRange(this);
   if (course::PathObstructionBase* killer = obstructionThatKilledMe.Get())
     killer->OnCharacterExitedInteractionRange(this);
+  SetDeathEffectsActive(false);
   if (PlayerIdentifier* marker = playerIdentifier.Get()) marker->SetObjectActive(true);
 
   currentPath = checkpointInfo.checkpointPath;
@@ -593,9 +717,11 @@ void PathFollower::OnRespawn() {
 
   ToggleInteractionCollider(false);
   timeSpentLingeringOnDeathAnim = 0.0f;
+  ResetRagdoll();
   isDecelerating = false;
   accelerationTimer = 0.0f;
   ++respawnAmount;
+  ToggleInteractionCollider(false);
 
   if (HasMovementInput()) {
     shouldAccelerate = false;  // straight back to full speed
@@ -605,7 +731,21 @@ void PathFollower::OnRespawn() {
   }
 }
 
-void PathFollower::ToggleInteractionCollider(bool active) { interactionColliderActive = active; }
+void PathFollower::ToggleInteractionCollider(bool active) {
+  interactionColliderActive = active;
+  if (platform::CapsuleCollider* collider = interactionCollider.Get()) collider->SetEnabled(active);
+  platform::Rigidbody* body = interactionRigidBody.Get();
+  if (!body) return;
+  body->SetVelocity({});
+  if (active) {
+    body->WakeUp();
+    body->SetSleepThreshold(0.0f);
+    body->SetIsKinematic(false);
+  } else {
+    body->Sleep();
+    body->SetIsKinematic(true);
+  }
+}
 
 void PathFollower::OnReachedCheckpoint(int nodeId) {
   checkpointInfo.checkpointPath = currentPath;

@@ -56,9 +56,13 @@
 #include "platform/math/quaternion.h"
 #include "platform/math/vector3.h"
 #include "powers/super_powers_data.h"
-#include "racers/bean_movement_data.h"
+#include "platform/engine/data_asset.h"
+#include "progression/bean_data.h"
 #include "racers/path_follower_animation_handler.h"
+#include "platform/physics/collider.h"
+#include "platform/physics/rigidbody.h"
 #include "racers/player_body.h"
+#include "racers/ragdoll_helper.h"
 #include "racers/player_identifier.h"
 
 namespace ui {
@@ -77,6 +81,11 @@ class PathFollower : public platform::Component, public course::ICourseCharacter
     Held = 1,
     ReleasedTriggered = 2,  // the press ended this frame
     NotPressed = 3,
+  };
+  // The racer's own copies of one death type's effect and callout (either may be empty).
+  struct DeathPFXObjects {
+    platform::Ref<platform::Object> deathPFX;
+    platform::Ref<platform::Object> deathCallout;
   };
   // Where the racer respawns.
   struct CheckpointData {
@@ -112,7 +121,7 @@ class PathFollower : public platform::Component, public course::ICourseCharacter
   // Fraction of the way to the target rotation per frame (not scaled by frame time).
   float rotationInterpolation = 0.05f;
   // The bean worn; when set, its speed and linger time replace the two above at creation.
-  std::optional<BeanMovementData> beanData;
+  platform::DataRef<progression::BeanData> beanData;
   // Added to the ground position.
   platform::Vector3 bodyOffset;
 
@@ -177,6 +186,26 @@ class PathFollower : public platform::Component, public course::ICourseCharacter
   bool ShouldAccelerate() const { return shouldAccelerate; }
   bool IsSuperPowerUsable() const { return superPowerUsable; }
   bool IsInteractionColliderActive() const { return interactionColliderActive; }
+  platform::CapsuleCollider* InteractionCollider() const { return interactionCollider.Get(); }
+  platform::Rigidbody* InteractionRigidBody() const { return interactionRigidBody.Get(); }
+  RagdollHelper* GetRagdollHelper() const { return ragdollHelper.Get(); }
+  platform::Transform* RagdollJoints() const { return ragdollJoints.Get(); }
+  const std::vector<platform::Ref<platform::Collider>>& RagdollColliders() const { return ragdollColliders; }
+  // The capsule's values when it was assigned.
+  platform::Vector3 DefaultColliderCenter() const { return defaultColliderCenter; }
+  float DefaultColliderRadius() const { return defaultColliderRadius; }
+  float DefaultColliderHeight() const { return defaultColliderHeight; }
+  float InteractionColliderCenterHeight() const override { return defaultColliderCenter.y; }
+  float InteractionColliderHeight() const override { return defaultColliderHeight; }
+
+  // Uses the capsule as the racer's interaction collider and records its defaults.
+  void AssignCollider(platform::CapsuleCollider* collider);
+  // Enables or disables every ragdoll collider.
+  void ToggleRagdollColliders(bool active);
+  // Puts the body back under its animation: ragdoll off, gravity back, grips let go.
+  void ResetRagdoll();
+  // A contact of the body (forwarded by PlayerBody): an obstruction's collider kills.
+  void OnBodyContact(platform::Collider& other);
   float DistanceTravelledPreviousFrame() const { return distanceTravelledPreviousFrame; }
   const course::InteractablePathItemBase::InteractionHandler& PathItemInteractionHandler() const {
     return pathItemInteractionHandler;
@@ -213,7 +242,7 @@ class PathFollower : public platform::Component, public course::ICourseCharacter
   // Seconds to cover `distance` from the current speed, ramping up along the rest of
   // the acceleration (taken as linear) to the top speed on a segment of the given
   // multiplier. Evaluates the speed model once. Infinity when the top speed is 0.
-  float TimeToMoveDistance(float distance, float nodeSpeedMultiplier = 1.0f);
+  float TimeToMoveDistance(float distance, float nodeSpeedMultiplier = 1.0f) override;
 
   // ---- race flow
   // Back to node 0 of the starting path for a new race.
@@ -244,6 +273,8 @@ class PathFollower : public platform::Component, public course::ICourseCharacter
   // for the collider until physics lands.
   virtual void ToggleInteractionCollider(bool active);
   course::PathObstructionBase* ObstructionThatKilledMe() const { return obstructionThatKilledMe.Get(); }
+  // The racer's copy of a death type's effects; nullptr when the level deals no such death.
+  const DeathPFXObjects* DeathEffectsOf(course::ObstructionDeathType deathType) const;
 
   // Whether the current animation is crawling or climbing.
   bool IsCrawlingOrClimbing() const;
@@ -262,6 +293,9 @@ class PathFollower : public platform::Component, public course::ICourseCharacter
   virtual platform::Transform* Spine() const;
   virtual platform::Transform* MeshRoot() const;
   PlayerBody* Body() const;
+  // A new body for the racer (its creator has made it under the racer): the body's owner
+  // becomes this racer and the animation handler binds to its animator.
+  void SetBody(PlayerBody* newBody);
 
   // ---- input: the press set by SetPressed, as a touch would give it; ignored while Dead.
   virtual void UpdateInput();
@@ -340,6 +374,10 @@ class PathFollower : public platform::Component, public course::ICourseCharacter
   // The collectible poll: every row in range is asked; a success raises OnTouchedCollectible.
   void CheckForCollectibles();
 
+  // Colliders on this layer belong to the body but never to its ragdoll (a cape, a
+  // balloon's string).
+  static constexpr int kRagdollIgnoredLayer = 20;
+
   // ---- state
   CharacterStatus characterStatus = CharacterStatus::Idle;
   InputState inputState = InputState::NotPressed;
@@ -357,6 +395,18 @@ class PathFollower : public platform::Component, public course::ICourseCharacter
   int assignedNodeIdPreviousFrame = 0;
   CheckpointData checkpointInfo;
   float timeSpentLingeringOnDeathAnim = 0.0f;
+  // The holder of the death effects (under the racer, at its spine), and the effects by
+  // death type, in the order the level's obstructions deal them.
+  platform::Ref<platform::Object> deathPFXHolder;
+  platform::Ref<platform::Rigidbody> interactionRigidBody;
+  platform::Ref<platform::CapsuleCollider> interactionCollider;
+  platform::Vector3 defaultColliderCenter;
+  float defaultColliderRadius = 0.0f;
+  float defaultColliderHeight = 0.0f;
+  platform::Ref<RagdollHelper> ragdollHelper;
+  std::vector<platform::Ref<platform::Collider>> ragdollColliders;
+  platform::Ref<platform::Transform> ragdollJoints;
+  std::vector<std::pair<course::ObstructionDeathType, DeathPFXObjects>> deathPfxObjects;
   platform::Quaternion targetRotation;
   int respawnAmount = 0;
   bool superPowerUsable = false;
@@ -369,6 +419,12 @@ class PathFollower : public platform::Component, public course::ICourseCharacter
  private:
   // The set-up before the first update; runs once (ResetBean may run it early).
   void InitialiseFollower();
+  // Takes what the body did not give yet: its rigid body, capsule, ragdoll and joints.
+  void FillFromBody();
+  // Copies, under a holder at the spine, the effects of the level's death types.
+  void PrepareDeathEffects();
+  // Shows or hides every death effect and callout.
+  void SetDeathEffectsActive(bool active);
   void SubscribeToRaceStart();
   void UnsubscribeFromRaceStart();
   // The speed multiplier of the node starting the current segment (Global); 1 without a path.

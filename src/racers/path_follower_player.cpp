@@ -2,13 +2,26 @@
 
 #include <algorithm>
 
+#include <cmath>
+
+#include "core/play_time_tracker.h"
+#include "fx/haptics_manager.h"
 #include "paths/path_handler.h"
 #include "paths/path_node.h"
+#include "platform/audio/audio.h"
 #include "platform/engine/component_registry.h"
+#include "platform/engine/engine.h"
 #include "platform/engine/log.h"
 #include "platform/engine/object.h"
 #include "platform/engine/time.h"
 #include "platform/input/input.h"
+#include "powers/super_power_manager.h"
+#include "progression/action_callout_manager.h"
+#include "progression/bean_manager.h"
+#include "progression/currency_manager.h"
+#include "progression/goal_manager.h"
+#include "racers/race_level.h"
+#include "services/analytics_manager.h"
 #include "ui/event_system.h"
 
 namespace racers {
@@ -24,11 +37,64 @@ bool InterfaceHasSelection() {
   return events && events->HasSelection();
 }
 
+using progression::GoalTypes;
+using fx::HapticTypes;
+using fx::HapticsManager;
+
+// The managers the player reports to; each is absent outside a booted game (tests of the
+// racer alone), and then the report is not made.
+void RequestCallout(GoalTypes action) {
+  if (progression::ActionCalloutManager::HasInstance())
+    progression::ActionCalloutManager::Instance()->RequestActionCallout(action);
+}
+services::AnalyticsManager* Analytics() {
+  return services::AnalyticsManager::HasInstance() ? services::AnalyticsManager::Instance() : nullptr;
+}
+
 platform::VirtualCamera* CameraOf(const paths::PathNode& node) {
   platform::Object* object = node.cameraToSwitchToWhenReached.Get();
   return object ? object->GetComponent<platform::VirtualCamera>() : nullptr;
 }
 }  // namespace
+
+// ---------------------------------------------------------------- body
+
+platform::DataRef<progression::BeanData> PathFollowerPlayer::SelectedBean() const {
+  if (progression::BeanManager::HasInstance()) {
+    const progression::BeanData* selected = progression::BeanManager::Instance()->GetPlayerBeanData();
+    for (const auto& bean : progression::BeanManager::AllBeanData())
+      if (selected && bean.Get() == selected) return bean;
+  }
+  return beanData;
+}
+
+void PathFollowerPlayer::Awake() {
+  SetPlayerBody(SelectedBean());
+  PathFollower::Awake();
+}
+
+void PathFollowerPlayer::SetPlayerBody(const platform::DataRef<progression::BeanData>& bean) {
+  if (!bean) return;
+  beanData = bean;
+  PlayerBody* current = Body() ? Body() : GetObject().GetComponentInChildren<PlayerBody>(true);
+  if (current && current->beanData && current->beanData->character == bean->character) return;
+  if (!bean->playerBody.Empty()) {
+    if (current) {
+      // Out of the racer at once, so nothing below the racer finds the old body again.
+      current->GetTransform().SetParent(nullptr);
+      platform::Destroy(&current->GetObject());
+    }
+    platform::Transform* parent = bodyParent ? bodyParent.Get() : &GetTransform();
+    platform::Object* made = platform::Instantiate(bean->playerBody, parent);
+    current = made ? made->GetComponent<PlayerBody>() : nullptr;
+    if (current) current->beanData = bean;
+  }
+  baseMovementSpeed = bean->baseMovementSpeed;
+  deathLingerDuration = bean->deathLingerDuration;
+  SetBody(current);
+}
+
+// ---------------------------------------------------------------- input
 
 void PathFollowerPlayer::UpdateInput() {
   if (characterStatus == CharacterStatus::Dead) return;
@@ -88,20 +154,121 @@ void PathFollowerPlayer::OnMoved(paths::PathMoveResult moveResult) {
   PathFollower::OnMoved(moveResult);
   const int current = CurrentNodeId();
   if (TryActivateCameraAttachedToNode(current)) return;
+  UpdateRunningHaptics();
   // A long step may have passed several nodes: the latest camera passed wins.
   for (int nodeId = current - 1; nodeId >= assignedNodeIdPreviousFrame; --nodeId)
     if (TryActivateCameraAttachedToNode(nodeId)) break;
 }
 
+void PathFollowerPlayer::UpdateRunningHaptics() {
+  const bool itemAllows = pathItemInteractionHandler.interactionState != course::InteractablePathItemBase::InteractionState::Moving ||
+                          (CurrentInteractablePathItem() && CurrentInteractablePathItem()->AllowHaptics());
+  const powers::SuperPowersData* power = ActiveSuperPower();
+  if (!itemAllows || (power && power->IsSuperPowerActive())) return;
+  hapticsTimer -= platform::Time::DeltaTime();
+  if (hapticsTimer > 0.0f) return;
+  hapticsTimer = hapticsTimeInterval;
+  HapticsManager::Play(HapticTypes::LightImpact);
+}
+
 // ---------------------------------------------------------------- race flow
+
+void PathFollowerPlayer::OnRaceStarted() {
+  if (PlayerIdentifier* marker = playerIdentifier.Get()) marker->SetIdentifierActive(true);
+  if (services::AnalyticsManager* analytics = Analytics()) analytics->LogTrackStarted();
+  if (core::PlayTimeTracker::HasInstance()) core::PlayTimeTracker::Instance()->StartTrack();
+  PathFollower::OnRaceStarted();
+}
+
+void PathFollowerPlayer::UpdateMovingState() {
+  PathFollower::UpdateMovingState();
+  CheckSuperPowerTutorial();
+}
+
+void PathFollowerPlayer::CheckSuperPowerTutorial() {
+  if (superPowerTutorialShowing || !powers::SuperPowerManager::HasInstance() ||
+      !powers::SuperPowerManager::IsFTUEActive())
+    return;
+  const paths::PathHandler* path = currentPath.Get();
+  if (!path) return;
+  course::PathObstructionBase* next = nullptr;
+  float distance = 0.0f;
+  const auto found = path->GetNextSpecificInteractableOnPath<course::PathObstructionBase>(
+      DistanceTravelledOnCurrentPath(), next, distance, kGlobal);
+  if (!next || next->ObstructionVariation() != course::PathObstructionBase::ObstructionVariationType::Fire) return;
+  const bool close = found == paths::NextInteractableItemCheckResult::CurrentlyOnAnObject || distance < 3.0f;
+  // The popup belongs to the race's interface; without it there is nothing to show.
+  if (!close || OnSuperPowerTutorialRequested.SubscriberCount() == 0) return;
+  superPowerTutorialShowing = true;
+  if (IRaceLevel* level = IRaceLevel::Current()) level->SetGameplayActive(false);
+  OnSuperPowerTutorialRequested.Invoke();
+}
+
+void PathFollowerPlayer::DismissSuperPowerTutorial() {
+  if (!superPowerTutorialShowing) return;
+  superPowerTutorialShowing = false;
+  if (IRaceLevel* level = IRaceLevel::Current()) level->SetGameplayActive(true);
+  powers::SuperPowerManager::CompleteSuperPowerFTUE();
+}
 
 void PathFollowerPlayer::OnFinishedRaceStateEntered() {
   OnFinishedLineReached.Invoke();
+  if (services::AnalyticsManager* analytics = Analytics()) analytics->LogTrackComplete();
   PathFollower::OnFinishedRaceStateEntered();
   timeSinceFinishedRace = 0.0f;
+  if (PlayerIdentifier* marker = playerIdentifier.Get()) marker->SetIdentifierActive(false);
+
+  IRaceLevel* level = IRaceLevel::Current();
+  if (level && level->TotalBotsFinishedRace() > 0) {
+    level->PlayerLostRace();
+    return;
+  }
+  RequestCallout(GoalTypes::WinRace);
+  if (respawnAmount == 0) RequestCallout(GoalTypes::WinRaceNoRespawn);
+  if (progression::GoalManager::HasInstance()) {
+    const progression::GoalData* goal = nullptr;
+    if (progression::GoalManager::Instance()->IsGoalActive(GoalTypes::WinWithSuperPower, goal) && goal &&
+        std::find(usedSuperPowers.begin(), usedSuperPowers.end(), goal->requiredSuperPower) != usedSuperPowers.end())
+      RequestCallout(GoalTypes::WinWithSuperPower);
+  }
 }
 
-void PathFollowerPlayer::UpdateFinishedRaceState() { timeSinceFinishedRace += platform::Time::DeltaTime(); }
+void PathFollowerPlayer::UpdateFinishedRaceState() {
+  timeSinceFinishedRace += platform::Time::DeltaTime();
+  if (timeSinceFinishedRace > timeAfterFinishRaceForTransition)
+    if (IRaceLevel* level = IRaceLevel::Current()) level->TransitionToEndOfRound();
+}
+
+void PathFollowerPlayer::OnGainedPlacementOverOtherPathFollower(PathFollower& other) {
+  (void)other;
+  RequestCallout(GoalTypes::PassBean);
+}
+
+void PathFollowerPlayer::OnExitedObstructionKillZoneRange(course::PathObstructionBase& obstruction) {
+  PathFollower::OnExitedObstructionKillZoneRange(obstruction);
+  if (obstruction.IsKillzoneActivated() || characterStatus == CharacterStatus::Dead) return;
+  using Variation = course::PathObstructionBase::ObstructionVariationType;
+  if (obstruction.KillCheckType() == course::PathObstructionBase::ObstructionKillCheckType::CollisionBased)
+    RequestCallout(GoalTypes::AvoidCollision);
+  switch (obstruction.ObstructionVariation()) {
+    case Variation::Fire: RequestCallout(GoalTypes::AvoidFire); break;
+    case Variation::Laser: RequestCallout(GoalTypes::AvoidLaser); break;
+    case Variation::Shock: RequestCallout(GoalTypes::AvoidShock); break;
+    case Variation::Bees: RequestCallout(GoalTypes::AvoidBees); break;
+    case Variation::NONE: break;
+  }
+  RequestCallout(GoalTypes::AvoidHazard);
+}
+
+void PathFollowerPlayer::OnTouchedCollectible(const course::InteractableCollectibleOnPathBase::CollectionResult& result) {
+  if (result.collectibleType != course::CollectibleType::Gem) return;
+  int amount = result.rewardedAmount;
+  if (const powers::SuperPowersData* power = ActiveSuperPower(); power && power->IsSuperPowerActive())
+    amount = static_cast<int>(std::ceil(static_cast<float>(amount) * power->CollectedCurrencyMultiplier()));
+  RequestCallout(GoalTypes::CollectCoins);
+  progression::CurrencyManager::AddCurrency(progression::GameCurrencyTypes::Hard, amount, false, true);
+  platform::Audio::Play("SFX_Pickup_Coin");
+}
 
 powers::SuperPowersData* PathFollowerPlayer::ActivateSuperPower(const powers::SuperPowersData* superPower,
                                                                 float overrideDuration) {
@@ -115,12 +282,15 @@ powers::SuperPowersData* PathFollowerPlayer::ActivateSuperPower(const powers::Su
 
 void PathFollowerPlayer::Kill(course::ObstructionDeathType deathType) {
   ++deaths;
+  HapticsManager::Play(HapticTypes::HeavyImpact);
+  if (services::AnalyticsManager* analytics = Analytics()) analytics->LogDeath(deathType);
   PathFollower::Kill(deathType);
 }
 
 void PathFollowerPlayer::OnRespawn() {
   if (characterStatus == CharacterStatus::Dead) ++respawns;
   PathFollower::OnRespawn();
+  HapticsManager::Play(HapticTypes::MediumImpact);
   hapticsTimer = hapticsTimeInterval;
   TryActivateCameraAttachedToNode(CurrentNodeId());
 }

@@ -7,13 +7,20 @@
 // It also drives the game camera: a path node with the switch type NewCamera names a
 // virtual camera object; when the racer reaches that node the camera's object is
 // activated (following and looking at the racer) and the previous one deactivated.
+//
+// It wears the body of the bean the player selected (the bean manager's, else the bean
+// configured on it), plays haptics while running, dying and respawning, and reports the
+// race to the managers: analytics, play time, currency for gems, and the action
+// callouts for winning, passing beans, picking up gems and slipping past hazards.
 #include <vector>
 
+#include "platform/engine/data_asset.h"
 #include "platform/engine/event.h"
 #include "platform/engine/fields.h"
 #include "platform/engine/ref.h"
 #include "platform/render/camera_rig.h"
 #include "powers/super_powers_data.h"
+#include "progression/bean_data.h"
 #include "racers/path_follower.h"
 
 namespace racers {
@@ -39,6 +46,17 @@ class PathFollowerPlayer : public PathFollower {
 
   bool IsPlayer() const override { return true; }
 
+  // Wears the body of `bean`: keeps the current body when it belongs to the same bean,
+  // else replaces it with the bean's body template under bodyParent, and takes the
+  // bean's speed and linger time.
+  void SetPlayerBody(const platform::DataRef<progression::BeanData>& bean);
+
+  // Raised when the first-time super power tutorial should be shown (gameplay is paused
+  // until DismissSuperPowerTutorial). Without a listener the tutorial is not shown.
+  platform::Event<> OnSuperPowerTutorialRequested;
+  // The tutorial's popup was closed: the race goes on and the tutorial is complete.
+  void DismissSuperPowerTutorial();
+
   // The camera the player is followed with, or nullptr.
   platform::VirtualCamera* CurrentLiveCamera() const { return currentLiveCamera.Get(); }
   // Makes the camera of node 0 of the current path live; logs an error and keeps no live
@@ -58,12 +76,19 @@ class PathFollowerPlayer : public PathFollower {
   void Kill(course::ObstructionDeathType deathType) override;
   void OnRespawn() override;
   void ResetBean() override;
+  void OnRaceStarted() override;
 
  protected:
+  // Takes the selected bean's body before the racer's own creation step.
+  void Awake() override;
   void UpdateInput() override;
   void OnMoved(paths::PathMoveResult moveResult) override;
+  void UpdateMovingState() override;
   void OnFinishedRaceStateEntered() override;
   void UpdateFinishedRaceState() override;
+  void OnGainedPlacementOverOtherPathFollower(PathFollower& other) override;
+  void OnExitedObstructionKillZoneRange(course::PathObstructionBase& obstruction) override;
+  void OnTouchedCollectible(const course::InteractableCollectibleOnPathBase::CollectionResult& result) override;
 
   // Makes the camera of the current path's node live unless the node keeps the active
   // camera, names none, or its camera is live already. True when it switched.
@@ -73,6 +98,12 @@ class PathFollowerPlayer : public PathFollower {
   // Deactivates the live camera's object and activates `camera`'s, following this racer.
   void MakeCameraLive(platform::VirtualCamera& camera);
   void DeactivateLiveCamera();
+  // The bean manager's selected bean as a reference to its asset, or the configured one.
+  platform::DataRef<progression::BeanData> SelectedBean() const;
+  // Running haptics: a light tap every hapticsTimeInterval while the racer runs.
+  void UpdateRunningHaptics();
+  // While the super power tutorial runs: stop before the first fire and show it.
+  void CheckSuperPowerTutorial();
 
   platform::Ref<platform::VirtualCamera> currentLiveCamera;
   float hapticsTimer = 0.0f;
@@ -80,6 +111,7 @@ class PathFollowerPlayer : public PathFollower {
   std::vector<powers::SuperPowerType> usedSuperPowers;
   int deaths = 0;
   int respawns = 0;
+  bool superPowerTutorialShowing = false;
 };
 
 }  // namespace racers

@@ -5,9 +5,12 @@
 // with the animation layer, its bean's settings with the beans, and forwarding contacts
 // to the owner with physics.
 #include "platform/engine/component.h"
+#include "platform/engine/data_asset.h"
 #include "platform/engine/fields.h"
+#include "progression/bean_data.h"
 #include "platform/engine/ref.h"
 #include "platform/engine/transform.h"
+#include "platform/physics/collision.h"
 
 namespace racers {
 
@@ -21,10 +24,14 @@ class PlayerBody : public platform::Component {
 
   // The racer that wears this body.
   void AssignPathFollower(PathFollower* owner);
+  // Contacts of the body go to its racer (an obstruction's collider kills it).
+  void OnCollisionEnter(const platform::Collision& collision) override;
   PathFollower* Owner() const;
 
   platform::Ref<platform::Transform> spine;
   platform::Ref<platform::Transform> meshRoot;
+  // The bean this body was made for (set by the racer that creates it).
+  platform::DataRef<progression::BeanData> beanData;
 
  private:
   platform::Ref<PathFollower> pathFollower;

@@ -23,6 +23,8 @@ class IRaceLevel {
   virtual bool IsCountingDown() const = 0;
   // The racers of the level: the player's first, then the bots.
   virtual const std::vector<platform::Ref<PathFollower>>& AllBeans() const = 0;
+  // How many of the level's racers are not the player.
+  virtual int NumberOfBots() const = 0;
   // How many racers other than the player have finished.
   virtual int TotalBotsFinishedRace() const = 0;
   // The player finished behind a bot (or a bot finished first): the race is lost.

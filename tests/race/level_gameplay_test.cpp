@@ -10,6 +10,7 @@
 #include "platform/engine/template_ref.h"
 #include "platform/engine/time.h"
 #include "race/level_gameplay.h"
+#include "racers/path_follower_obstruction.h"
 #include "racers/race_level.h"
 #include "racers/racers_test_support.h"
 #include "support/game_fixture.h"
@@ -139,12 +140,15 @@ TEST_F(LevelGameplayTest, TheRacersAreListedPlayerFirst) {
   };
   auto* botA = racer("Bot A", false);
   auto* player = racer("Player", true);
+  Object::Create("Chasing Fire")->AddComponent<racers::PathFollowerObstruction>();
   auto* botB = racer("Bot B", false);
   LevelGameplay* level = MakeLevel(0.0f);
   Frames(1);
   std::vector<const racers::PathFollower*> listed;
   for (const auto& ref : level->AllBeans()) listed.push_back(ref.Get());
-  EXPECT_EQ(listed, (std::vector<const racers::PathFollower*>{player, botA, botB}));
+  EXPECT_EQ(listed, (std::vector<const racers::PathFollower*>{player, botA, botB})) << "course objects do not race";
+  EXPECT_EQ(level->NumberOfBots(), 2);
+  EXPECT_EQ(level->TotalBotsFinishedRace(), 0);
 }
 
 TEST_F(LevelGameplayTest, SetGameplayActiveAlsoSetsTheTimeScale) {

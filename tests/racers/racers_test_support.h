@@ -175,11 +175,13 @@ class TestObstruction : public course::PathObstructionBase {
     PathObstructionBase::DescribeFields(t);
     t.Add("kills", &TestObstruction::kills)
         .Add("collisionBased", &TestObstruction::collisionBased)
-        .Add("deathType", &TestObstruction::deathType);
+        .Add("deathType", &TestObstruction::deathType)
+        .Add("variation", &TestObstruction::variation);
   }
   bool kills = false;
   bool collisionBased = false;
   course::ObstructionDeathType deathType = course::ObstructionDeathType::Crushed;
+  ObstructionVariationType variation = ObstructionVariationType::NONE;
   int checks = 0;
   int exits = 0;
 
@@ -187,6 +189,7 @@ class TestObstruction : public course::PathObstructionBase {
     return collisionBased ? ObstructionKillCheckType::CollisionBased : ObstructionKillCheckType::KillZoneBased;
   }
   course::ObstructionDeathType DeathType() const override { return deathType; }
+  ObstructionVariationType ObstructionVariation() const override { return variation; }
   course::CharacterObstructionInteractionResult CheckObstructionInteraction(course::ICourseCharacter&) override {
     ++checks;
     return kills ? course::CharacterObstructionInteractionResult::KilledTrigger

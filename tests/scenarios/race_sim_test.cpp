@@ -50,8 +50,9 @@ TEST_F(RaceSimScenario, HoldingRunsThePlayerOverTheLineAndTheRunEndsThere) {
   EXPECT_EQ(player["place"], 1);
   EXPECT_GT(player["finishTime"].get<double>(), 5.0) << "a course of about 120 units at 9 per second";
   EXPECT_GT(player["distance"].get<double>(), 100.0);
-  EXPECT_EQ(player["deaths"], 0);
-  EXPECT_EQ(player["respawns"], 0);
+  // Held through the first race's laser walls the bean is caught now and then; every
+  // death ends in a respawn at a checkpoint and the run goes on to the line.
+  EXPECT_EQ(player["deaths"], player["respawns"]);
   EXPECT_NE(last.out.find("racer Player: player, finished, place 1"), std::string::npos) << last.out;
   const auto summary = nlohmann::json::parse(LastLine(last.out));
   EXPECT_LT(summary["frames"].get<int>(), 7200) << "stopped at the finish, not at the time limit";

@@ -138,7 +138,7 @@ TEST(CourseToolsScenario, TheMapOfTheFirstRaceShowsItsPathsSectionsStageAndItems
   const auto png = out / "race.png";
   auto run = RunSkedaddle("map 'Race 1.00' --out " + Quote(png.string()) + " --width 1200 --height 900");
   ASSERT_EQ(run.exitCode, 0) << run.err;
-  EXPECT_NE(run.out.find("3 section(s)"), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("4 section(s)"), std::string::npos) << run.out;
   std::string error;
   auto image = platform::Image::ReadPng(png, error);
   ASSERT_TRUE(image) << error;
@@ -171,10 +171,10 @@ TEST(CourseToolsScenario, ValidateReportsABrokenCourseCopyPrecisely) {
     const char* to;
     const char* expected;
   };
-  for (Case c : {Case{"broken section reference", "\"connectedPath\": \"bend/path\"", "\"connectedPath\": \"bend/pathh\"",
-                      "field \"pathNodes[1].connectedPaths[0].connectedPath\": no object or component has the id \"bend/pathh\""},
-                 Case{"node count breaking the curves", "{ \"localPosition\": [68, 0, 58] }",
-                      "{ \"localPosition\": [68, 0, 58], \"bezierType\": \"CubicCurve\" }, { \"localPosition\": [70, 0, 58] }",
+  for (Case c : {Case{"broken section reference", "\"connectedPath\": \"s2/path\"", "\"connectedPath\": \"s2/pathh\"",
+                      "field \"pathNodes[2].connectedPaths[0].connectedPath\": no object or component has the id \"s2/pathh\""},
+                 Case{"node count breaking the curves", "{ \"localPosition\": [68.0, 0.0, 92.0] }",
+                      "{ \"localPosition\": [68.0, 0.0, 92.0], \"bezierType\": \"CubicCurve\" }, { \"localPosition\": [70, 0, 92] }",
                       "field \"pathNodes\""},
                  // Removes the whole manager object, up to the course object.
                  Case{"no path manager", "{\n      \"name\": \"PathsManager\"", "", "a race scene needs a PathsManager"}}) {

@@ -4,6 +4,8 @@
 //
 // A component names one with a DataRef<T> field: "levelData": "levels". Loading the
 // component loads the asset (once per run) and reports its problems like any field's.
+// The field may also give the asset's fields inline (an object instead of a name): the
+// component then holds its own unnamed asset — handy for tests and one-off objects.
 #include <map>
 #include <memory>
 #include <string>
@@ -62,6 +64,22 @@ class DataRef {
     return ref;
   }
 
+  // An unnamed asset read from `j` (an object of the asset's fields), not cached.
+  static DataRef Inline(const nlohmann::json& j, ReadContext& ctx) {
+    auto asset = std::make_shared<T>();
+    FieldCodec<T>::Read(j, *asset, ctx);
+    DataRef ref;
+    ref.asset_ = std::move(asset);
+    return ref;
+  }
+  // Wraps an asset made in code (tests, generated data).
+  static DataRef Own(std::shared_ptr<const T> asset, std::string name = {}) {
+    DataRef ref;
+    ref.name_ = std::move(name);
+    ref.asset_ = std::move(asset);
+    return ref;
+  }
+
   // Forgets every loaded asset of this type (tests that rewrite content).
   static void ClearCache() { Cache().clear(); }
 
@@ -81,8 +99,12 @@ struct FieldCodec<DataRef<T>> {
       out = DataRef<T>();
       return;
     }
+    if (detail::JsonIsObject(j)) {
+      out = DataRef<T>::Inline(j, ctx);
+      return;
+    }
     if (!detail::JsonIsString(j)) {
-      ctx.ExpectedGot("a data asset name (string) or null", j);
+      ctx.ExpectedGot("a data asset name (string), its fields (object) or null", j);
       return;
     }
     std::vector<std::string> errors;

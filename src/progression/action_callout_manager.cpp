@@ -1,0 +1,96 @@
+#include "progression/action_callout_manager.h"
+
+#include "platform/engine/component_registry.h"
+#include "platform/engine/log.h"
+#include "platform/engine/object.h"
+#include "progression/action_callout_tracker.h"
+#include "progression/goal_manager.h"
+
+namespace progression {
+
+SK_REGISTER_COMPONENT(ActionCalloutManager);
+
+void ActionCalloutManager::Initialise() {
+  trackers.clear();
+  allTrackers.clear();
+  // The children are not yet active while the manager is created: take them all.
+  for (ActionCalloutTracker_Base* tracker : GetObject().GetComponentsInChildren<ActionCalloutTracker_Base>(true)) {
+    allTrackers.emplace_back(tracker);
+    Register(tracker->LevelGoalType(), *tracker, false);
+    Register(tracker->ConsecutiveGoalType(), *tracker, false);
+    Register(tracker->LifetimeGoalType(), *tracker, true);
+  }
+}
+
+void ActionCalloutManager::Register(GoalTypes type, ActionCalloutTracker_Base& tracker, bool replace) {
+  if (type == GoalTypes::NONE) return;
+  const auto it = trackers.find(type);
+  if (it == trackers.end()) {
+    trackers.emplace(type, &tracker);
+    return;
+  }
+  if (!replace || it->second.Get() == &tracker) return;
+  platform::Log::Warning("ActionCalloutManager's trackers Dictionary already contains a key for " +
+                         platform::EnumName(type) + ". You must have duplicates.");
+  it->second = &tracker;
+}
+
+ActionCalloutTracker_Base* ActionCalloutManager::GetTracker(GoalTypes action) const {
+  const auto it = trackers.find(action);
+  return it == trackers.end() ? nullptr : it->second.Get();
+}
+
+void ActionCalloutManager::RequestActionCallout(GoalTypes action, std::optional<int> additionalAwardedCoins) {
+  if (ActionCalloutTracker_Base* tracker = GetTracker(action)) tracker->OnActionSuccess(additionalAwardedCoins);
+}
+
+void ActionCalloutManager::RequestActionFailure(GoalTypes action) {
+  if (ActionCalloutTracker_Base* tracker = GetTracker(action)) tracker->OnActionFailed();
+}
+
+ActionCalloutManager::StatsData ActionCalloutManager::GetActionStats(GoalTypes action) const {
+  const ActionCalloutTracker_Base* tracker = GetTracker(action);
+  return tracker ? tracker->GetStatsData() : StatsData{};
+}
+
+void ActionCalloutManager::ProgressGoal(GoalTypes goalType, float amount, bool save) {
+  if (GoalManager* goals = GoalManager::Instance()) goals->ProgressGoal(goalType, amount, save);
+}
+
+void ActionCalloutManager::ResetGoal(GoalTypes goalType) {
+  if (GoalManager* goals = GoalManager::Instance()) goals->ResetGoal(goalType);
+}
+
+void ActionCalloutManager::OnTrackedActionTriggered(ActionCalloutTracker_Base& tracker, GoalTypes goalType,
+                                                    int coinsAwarded) {
+  (void)tracker;
+  if (goalType == GoalTypes::NONE) return;
+  OnCalloutRequested.Invoke(goalType, coinsAwarded);
+}
+
+void ActionCalloutManager::OnNewLevelStarted() {
+  for (const auto& ref : allTrackers)
+    if (ActionCalloutTracker_Base* tracker = ref.Get()) tracker->OnNewLevelStarted();
+}
+
+void ActionCalloutManager::OnNewSubLevelStarted() {
+  for (const auto& ref : allTrackers)
+    if (ActionCalloutTracker_Base* tracker = ref.Get()) tracker->OnNewSubLevelStarted();
+}
+
+void ActionCalloutManager::OnSubLevelFinished() {
+  for (const auto& ref : allTrackers)
+    if (ActionCalloutTracker_Base* tracker = ref.Get()) tracker->OnSubLevelFinished();
+}
+
+void ActionCalloutManager::OnLevelCompleted() {
+  for (const auto& ref : allTrackers)
+    if (ActionCalloutTracker_Base* tracker = ref.Get()) tracker->OnLevelCompleted();
+}
+
+void ActionCalloutManager::Save() {
+  for (const auto& ref : allTrackers)
+    if (ActionCalloutTracker_Base* tracker = ref.Get()) tracker->Save();
+}
+
+}  // namespace progression

@@ -1,0 +1,115 @@
+#include "progression/action_callout_tracker.h"
+
+#include <algorithm>
+
+#include "core/game_consts.h"
+#include "core/prefs_value_handler.h"
+#include "platform/audio/audio.h"
+#include "platform/engine/component_registry.h"
+#include "platform/engine/object.h"
+#include "progression/goal_manager.h"
+
+namespace progression {
+
+SK_REGISTER_COMPONENT(ActionCalloutTracker_OnActionPerformed);
+
+namespace {
+double SecondsBetween(platform::UtcTime from, platform::UtcTime to) {
+  return std::chrono::duration<double>(to - from).count();
+}
+}  // namespace
+
+std::string ActionCalloutTracker_Base::LifetimeSuccessesPrefKey() const {
+  return core::GameConsts::Prefs::ActionCallout + platform::EnumName(LifetimeGoalType());
+}
+
+void ActionCalloutTracker_Base::Awake() {
+  m_statsData.lifetimeSuccessesCount = core::PrefsValueHandler::GetInt(LifetimeSuccessesPrefKey(), 0);
+  m_statsData.successesPerSubLevel.clear();
+}
+
+ActionCalloutManager* ActionCalloutTracker_Base::Manager() const {
+  if (auto* owner = GetObject().GetComponentInParent<ActionCalloutManager>()) return owner;
+  return ActionCalloutManager::Instance();
+}
+
+int ActionCalloutTracker_Base::CurrentSubLevel() const {
+  const ActionCalloutManager* manager = GetObject().GetComponentInParent<ActionCalloutManager>();
+  return manager ? manager->CurrentSubLevel() : 0;
+}
+
+int ActionCalloutTracker_Base::successesThisSubLevel() const {
+  const auto index = static_cast<size_t>(CurrentSubLevel());
+  const auto& counts = m_statsData.successesPerSubLevel;
+  return index < counts.size() ? counts[index] : 0;
+}
+
+void ActionCalloutTracker_Base::SetSuccessesThisSubLevel(int count) {
+  const auto index = static_cast<size_t>(CurrentSubLevel());
+  auto& counts = m_statsData.successesPerSubLevel;
+  if (counts.size() <= index) counts.resize(index + 1, 0);
+  counts[index] = count;
+}
+
+void ActionCalloutTracker_Base::Save() {
+  core::PrefsValueHandler::SetInt(LifetimeSuccessesPrefKey(), std::max(m_statsData.lifetimeSuccessesCount, 0));
+}
+
+void ActionCalloutTracker_Base::OnNewLevelStarted() {
+  m_statsData.highestConsecutiveSuccessesThisLevel = 0;
+  m_statsData.successesPerSubLevel.clear();
+  if (LevelGoalType() != GoalTypes::NONE) {
+    if (ActionCalloutManager* manager = Manager()) manager->ResetGoal(LevelGoalType());
+  }
+}
+
+void ActionCalloutTracker_Base::OnNewSubLevelStarted() {
+  if (timeLimitForConsecutiveSuccess > 0.0f) {
+    timeOfLastSuccess.reset();
+    m_statsData.consecutiveSuccessesCount = 0;
+  }
+  Reset();
+}
+
+bool ActionCalloutTracker_Base::OnActionSuccess(std::optional<int> additionalAwardedCoins) {
+  const platform::UtcTime now = platform::Time::UtcNow();
+  int streak = 1;
+  if (timeOfLastSuccess) {
+    const double elapsed = SecondsBetween(*timeOfLastSuccess, now);
+    if (elapsed < spamCooldownTime) return false;
+    if (timeLimitForConsecutiveSuccess <= 0.0f || elapsed < timeLimitForConsecutiveSuccess)
+      streak = m_statsData.consecutiveSuccessesCount + 1;
+  }
+  m_statsData.consecutiveSuccessesCount = streak;
+  m_statsData.highestConsecutiveSuccessesThisLevel = std::max(m_statsData.highestConsecutiveSuccessesThisLevel, streak);
+  ++m_statsData.lifetimeSuccessesCount;
+  SetSuccessesThisSubLevel(successesThisSubLevel() + 1);
+  ++m_statsData.sessionSuccessesCount;
+  timeOfLastSuccess = now;
+
+  ActionCalloutManager* manager = Manager();
+  GoalTypes calloutType = GoalTypes::NONE;
+  for (GoalTypes type : {LifetimeGoalType(), ConsecutiveGoalType(), LevelGoalType()}) {
+    if (type == GoalTypes::NONE) continue;
+    if (manager) manager->ProgressGoal(type, 1.0f, false);
+    calloutType = type;
+  }
+  if (calloutType != GoalTypes::NONE && manager)
+    manager->OnTrackedActionTriggered(*this, calloutType, coinReward + additionalAwardedCoins.value_or(0));
+  return true;
+}
+
+void ActionCalloutTracker_Base::OnActionFailed() {
+  m_statsData.consecutiveSuccessesCount = 0;
+  if (ConsecutiveGoalType() != GoalTypes::NONE) {
+    if (ActionCalloutManager* manager = Manager()) manager->ResetGoal(ConsecutiveGoalType());
+  }
+}
+
+bool ActionCalloutTracker_OnActionPerformed::OnActionSuccess(std::optional<int> additionalAwardedCoins) {
+  if (!ActionCalloutTracker_Base::OnActionSuccess(additionalAwardedCoins)) return false;
+  if (!audioToPlayWhenTriggered.empty()) platform::Audio::Play(audioToPlayWhenTriggered);
+  return true;
+}
+
+}  // namespace progression

@@ -1,0 +1,85 @@
+#pragma once
+// CurrencyManager: the amounts the player holds (Soft, Hard, Energy, RandomLevelEnergy),
+// loaded from "PlayerCurrency_" + name at start and written back by Save. The amount
+// operations are static and act on the registered instance.
+//
+// Adding never clamps (a reward may lift an energy above full). Removing does not check
+// the amount: callers check first (CanAfford) and never remove what cannot be paid.
+//
+// The currency header and the fly-out icons are interface: the manager raises what they
+// need as events — a count-up from the amount before a change, an amount to show at
+// once, and a fly-out of icons for an addition made with showFlyout.
+#include <array>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "core/manager.h"
+#include "platform/engine/event.h"
+#include "progression/game_currency_types.h"
+
+namespace progression {
+
+class CurrencyManager : public core::Manager::ManagerBase<CurrencyManager> {
+ public:
+  static constexpr int MaxEnergy = 15;
+  static constexpr int MaxRandomLevelEnergy = 3;
+  // The countdown whose completion adds an energy point.
+  static constexpr std::string_view EnergyCountdownId = "Energy";
+
+  // The amount; 0 when there is no instance or the kind was never added.
+  static int GetCurrency(GameCurrencyTypes type);
+  // Adds (the kind is added at 0 first if absent): a count-up from the amount before,
+  // a fly-out when showFlyout, and Save when save.
+  static void AddCurrency(GameCurrencyTypes type, int amount, bool save, bool showFlyout);
+  // Subtracts from a kind that exists (it may go below 0): a count-up by −amount, the
+  // new amount shown at once, and Save when save.
+  static void RemoveCurrency(GameCurrencyTypes type, int amount, bool save);
+  // Sets the amount (adding the kind if absent), shows it at once, and Save when save.
+  static void SetCurrency(GameCurrencyTypes type, int amount, bool save);
+  // Energy back to 15, shown at once, saved.
+  static void RefillEnergy();
+  static bool CanAfford(GameCurrencyTypes type, int amount) { return GetCurrency(type) >= amount; }
+
+  static bool IsAtMaxEnergy() { return GetCurrentEnergy() > MaxEnergy - 1; }
+  static int GetCurrentEnergy() { return GetCurrency(GameCurrencyTypes::Energy); }
+  static bool IsAtMaxRandomLevelEnergy() { return GetCurrentRandomLevelEnergy() > MaxRandomLevelEnergy - 1; }
+  static int GetCurrentRandomLevelEnergy() { return GetCurrency(GameCurrencyTypes::RandomLevelEnergy); }
+
+  // Listener for a finished countdown: the energy countdown adds one point (with a
+  // fly-out, saved) while the energy is below full.
+  void OnEnergyCountdownComplete(std::string_view id);
+
+  // "PlayerCurrency_" + the kind's value name, and the amount read while it is absent.
+  static std::string PrefKey(GameCurrencyTypes type);
+  static int DefaultAmount(GameCurrencyTypes type);
+
+  // Writes every present kind to its key (it reaches the disk at the next flush).
+  void Save() override;
+
+  // For the header: a count-up of `change` starting at `from`.
+  platform::Event<GameCurrencyTypes, int /*from*/, int /*change*/> OnCountUpRequested;
+  // For the header: show this amount now.
+  platform::Event<GameCurrencyTypes, int /*amount*/> OnAmountShown;
+  // For the fly-outs: icons worth `amount` fly from the screen's centre to the header.
+  platform::Event<GameCurrencyTypes, int /*amount*/> OnFlyoutRequested;
+
+ protected:
+  void Initialise() override;
+
+ private:
+  static constexpr size_t kKinds = static_cast<size_t>(GameCurrencyTypes::Count);
+  static bool IsKind(GameCurrencyTypes type) {
+    return static_cast<int>(type) >= 0 && static_cast<size_t>(type) < kKinds;
+  }
+  std::optional<int>& Slot(GameCurrencyTypes type) { return currencyValues[static_cast<size_t>(type)]; }
+
+  void Add(GameCurrencyTypes type, int amount, bool save, bool showFlyout);
+  void Remove(GameCurrencyTypes type, int amount, bool save);
+  void Set(GameCurrencyTypes type, int amount, bool save);
+
+  // The current amounts; a kind never added is empty.
+  std::array<std::optional<int>, kKinds> currencyValues;
+};
+
+}  // namespace progression
