@@ -685,6 +685,7 @@ bool PathFollower::CheckForAndResolveDeath() {
 }
 
 void PathFollower::Kill(course::ObstructionDeathType deathType) {
+  killedDuringRespawn = true;
   SetState(Status::Dead);
   if (const DeathPFXObjects* effects = DeathEffectsOf(deathType)) {
     if (platform::Object* effect = effects->deathPFX.Get()) effect->SetActive(true);
@@ -693,11 +694,13 @@ void PathFollower::Kill(course::ObstructionDeathType deathType) {
   RagdollHelper* helper = ragdollHelper.Get();
   if (!helper) return;
   helper->SetEnabled(true);
+  // The bones go dynamic first: a kinematic body takes no impulse, and the throw would
+  // be lost.
+  helper->SetRagdolled(true, 1000.0f);
   // A racer standing still is thrown down onto the course rather than not at all.
   Vector3 momentum = CurrentMomentum();
   if (momentum.SqrMagnitude() < 1.0f) momentum.y = -5.0f;
   helper->AddTumbleForce(momentum * 10.0f, Vector3::One());
-  helper->SetRagdolled(true, 1000.0f);
   ToggleRagdollColliders(true);
 }
 
@@ -713,7 +716,15 @@ void PathFollower::OnRespawn() {
 
   currentPath = checkpointInfo.checkpointPath;
   obstructionThatKilledMe.Reset();
+  killedDuringRespawn = false;
   MoveCharacterToNode(checkpointInfo.checkpointPath.Get(), checkpointInfo.checkpointNodeId);
+  if (killedDuringRespawn) {
+    // The checkpoint lies in a killing range: the racer died again on arrival and lies
+    // there for a full linger; waking it up now would leave it alive inside the range.
+    timeSpentLingeringOnDeathAnim = 0.0f;
+    ++respawnAmount;
+    return;
+  }
 
   ToggleInteractionCollider(false);
   timeSpentLingeringOnDeathAnim = 0.0f;

@@ -435,6 +435,8 @@ class PathFollower : public platform::Component, public course::ICourseCharacter
   // The racer's ride on an auto-move section: a release there keeps its speed.
   bool IsOnAutoMoveItem() const;
 
+  // Set by Kill; lets the respawn see that the racer died again at its checkpoint.
+  bool killedDuringRespawn = false;
   bool pressRequested = false;
   bool pressedOnLastInput = false;
   bool initialised = false;

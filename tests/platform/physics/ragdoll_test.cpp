@@ -62,9 +62,9 @@ constexpr const char* kBean = R"({
   }]
 })";
 
-class RagdollTest : public PhysicsTest {
+class PhysicsRagdollTest : public PhysicsTest {
  protected:
-  RagdollTest() { WriteTemplate("test/Bean", kBean); }
+  PhysicsRagdollTest() { WriteTemplate("test/Bean", kBean); }
 
   // A fresh engine (the determinism test runs twice).
   void Restart() {
@@ -109,7 +109,7 @@ class RagdollTest : public PhysicsTest {
   }
 };
 
-TEST_F(RagdollTest, AThrownBeanComesToRestOnTheFloorInOnePiece) {
+TEST_F(PhysicsRagdollTest, AThrownBeanComesToRestOnTheFloorInOnePiece) {
   LogCapture log;
   Object* bean = ThrowBean();
   ASSERT_NE(bean, nullptr);
@@ -161,7 +161,7 @@ TEST_F(RagdollTest, AThrownBeanComesToRestOnTheFloorInOnePiece) {
   EXPECT_EQ(log.Count(LogLevel::Error), 0);
 }
 
-TEST_F(RagdollTest, TwoRunsGiveTheSamePosesBitForBit) {
+TEST_F(PhysicsRagdollTest, TwoRunsGiveTheSamePosesBitForBit) {
   std::vector<float> runs[2];
   for (auto& poses : runs) {
     Restart();

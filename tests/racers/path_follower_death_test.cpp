@@ -1,0 +1,124 @@
+// Death with a real body: the shipped bean goes limp as a ragdoll, is thrown, rests on
+// the ground, shows its death type's effect and callout, and is put back together at
+// the respawn.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "platform/engine/engine.h"
+#include "platform/engine/log.h"
+#include "platform/physics/rigidbody.h"
+#include "racers/death_pfx_manager.h"
+#include "racers/ragdoll_helper.h"
+#include "racers/racers_test_support.h"
+
+namespace racerstest {
+namespace {
+using namespace platform;
+using racers::RagdollHelper;
+using Death = course::ObstructionDeathType;
+
+std::string ReadShipped(const std::string& rel) {
+  std::ifstream in(std::filesystem::path(SKEDADDLE_TEST_CONTENT_DIR) / rel);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+class PathFollowerDeathTest : public RacerTest {
+ protected:
+  // The shipped bean and its animations; an effect and a callout for Laser deaths only.
+  void WriteContent() {
+    content_.Write("templates/beans/Bean.json", ReadShipped("templates/beans/Bean.json"));
+    const std::filesystem::path dir = std::filesystem::path(SKEDADDLE_TEST_CONTENT_DIR) / "data/animation";
+    for (const auto& entry : std::filesystem::directory_iterator(dir))
+      if (entry.is_regular_file())
+        content_.Write("data/animation/" + entry.path().filename().string(),
+                       ReadShipped("data/animation/" + entry.path().filename().string()));
+    WriteTemplate("fx/Zap", R"({"name": "Zap"})");
+    WriteTemplate("fx/ZapText", R"({"name": "Zap Text"})");
+  }
+  // A racer in the bean body on a course with a ground, and the given obstructions.
+  TestRacer* Load(std::vector<std::string> extra = {}) {
+    WriteContent();
+    std::string racer = RacerJson(RacerSpec{});
+    racer.replace(racer.size() - 1, 1, R"(, "children": [{"template": "beans/Bean"}]})");
+    extra.push_back(racer);
+    extra.push_back(R"({"name": "Effects", "components": [{"type": "DeathPFXManager", "fields": {"deathPFXData": [
+        {"deathType": "Laser", "pfxTemplate": ["fx/Zap"], "deathCallouts": ["fx/ZapText"]},
+        {"deathType": "Crushed", "pfxTemplate": ["fx/Zap"], "deathCallouts": [null]}]}}]})");
+    extra.push_back(R"({"name": "Ground", "position": [0, -0.5, 15],
+        "components": [{"type": "BoxCollider", "fields": {"size": [20, 1, 60]}}]})");
+    LoadRace(extra);
+    return Find<TestRacer>("Player");
+  }
+};
+
+TEST_F(PathFollowerDeathTest, AKilledBeanTumblesRestsOnTheGroundAndIsWholeAgainAfterItsRespawn) {
+  LogCapture log;
+  TestRacer* racer = Load({ItemJson("Laser", "TestObstruction", 0.5f, 0.6f, R"("deathType": "Laser", )")});
+  ASSERT_NE(racer, nullptr);
+  Frames(1);
+  RagdollHelper* ragdoll = racer->GetRagdollHelper();
+  ASSERT_NE(ragdoll, nullptr) << "the body's ragdoll is the racer's";
+  ASSERT_NE(racer->InteractionCollider(), nullptr);
+  ASSERT_NE(racer->RagdollJoints(), nullptr);
+  EXPECT_FLOAT_EQ(racer->DefaultColliderHeight(), 1.1f);
+  EXPECT_EQ(racer->RagdollColliders().size(), 7u) << "every bone's collider, not the interaction capsule";
+  for (const auto& collider : racer->RagdollColliders()) EXPECT_FALSE(collider->Enabled());
+
+  // Only the level's death types get effects; a type with no callout gets none.
+  const auto* laser = racer->DeathEffectsOf(Death::Laser);
+  ASSERT_NE(laser, nullptr);
+  ASSERT_TRUE(laser->deathPFX && laser->deathCallout);
+  EXPECT_FALSE(laser->deathPFX->ActiveSelf());
+  EXPECT_EQ(racer->DeathEffectsOf(Death::Crushed), nullptr) << "no obstruction here crushes";
+
+  // Killed standing still: thrown down at the hips, (1, 1, 1) above them.
+  Rigidbody* hips = ragdoll->HipsRB();
+  ASSERT_NE(hips, nullptr);
+  racer->deathLingerDuration = 3.0f;
+  racer->Kill(Death::Laser);
+  EXPECT_EQ(racer->GetCharacterStatus(), Status::Dead);
+  EXPECT_EQ(ragdoll->State(), RagdollHelper::RagdollState::ragdolled);
+  EXPECT_FALSE(hips->IsKinematic());
+  EXPECT_NEAR(hips->Velocity().y, -50.0f / hips->Mass(), 1e-3f);
+  EXPECT_TRUE(laser->deathPFX->ActiveSelf());
+  EXPECT_TRUE(laser->deathCallout->ActiveSelf());
+  for (const auto& collider : racer->RagdollColliders()) EXPECT_TRUE(collider->Enabled());
+
+  Frames(150);  // thrown up off the ground by the blow, it lands and lies still
+  ASSERT_EQ(racer->GetCharacterStatus(), Status::Dead);
+  ASSERT_EQ(racer->GetCharacterStatus(), Status::Dead);
+  const float restingY = hips->GetTransform().Position().y;
+  EXPECT_GT(restingY, 0.0f) << "on the ground, not through it";
+  EXPECT_LT(restingY, 0.6f) << "down on the ground";
+  EXPECT_LT(hips->Velocity().Magnitude(), 0.5f) << "at rest";
+  const Vector3 head = ragdoll->head->Position();
+  EXPECT_LT((head - hips->GetTransform().Position()).Magnitude(), 0.7f) << "in one piece";
+
+  Frames(40);  // the respawn, after the linger
+  EXPECT_EQ(racer->GetCharacterStatus(), Status::Idle);
+  EXPECT_TRUE(hips->IsKinematic());
+  EXPECT_FALSE(ragdoll->Enabled()) << "the animation takes over at once";
+  EXPECT_FALSE(laser->deathPFX->ActiveSelf());
+  EXPECT_FALSE(laser->deathCallout->ActiveSelf());
+  for (const auto& collider : racer->RagdollColliders()) EXPECT_FALSE(collider->Enabled());
+  EXPECT_EQ(log.Count(LogLevel::Error), 0);
+}
+
+TEST_F(PathFollowerDeathTest, ARespawnInsideAKillingRangeKillsAgainAtOnce) {
+  TestRacer* racer = Load({ItemJson("Trap", "TestObstruction", 0.0f, 0.1f, R"("kills": true, )")});
+  ASSERT_NE(racer, nullptr);
+  Frames(1);
+  ASSERT_EQ(racer->kills.size(), 1u) << "placed at the start, inside the trap";
+  Frames(40);  // past the linger: the respawn at the same checkpoint runs the check there
+  EXPECT_EQ(racer->kills.size(), 2u);
+  EXPECT_EQ(racer->GetCharacterStatus(), Status::Dead);
+}
+
+}  // namespace
+}  // namespace racerstest
