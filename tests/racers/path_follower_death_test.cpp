@@ -120,5 +120,38 @@ TEST_F(PathFollowerDeathTest, ARespawnInsideAKillingRangeKillsAgainAtOnce) {
   EXPECT_EQ(racer->GetCharacterStatus(), Status::Dead);
 }
 
+TEST_F(PathFollowerDeathTest, RunningIntoACollisionBasedObstructionsColliderKillsByItsDeathType) {
+  struct Case {
+    const char* name;
+    float blockX;  // where the obstruction's block stands across the path
+    bool killed;
+  };
+  for (const Case c : {Case{"a block across the path", 0.0f, true}, Case{"a block beside the path", 6.0f, false}}) {
+    const std::string block = R"({"name": "Crusher", "components": [{"type": "SimpleAnimatorObstruction", "fields": {
+        "killCheckType": "CollisionBased", "typeOfDeath": "Crushed",
+        "interactionPathZonesInfo": [{"path": "main", "progressPointOnPathStart": 0.4, "progressPointOnPathEnd": 0.6}]}}],
+        "children": [{"name": "Block", "position": [)" + std::to_string(c.blockX) +
+                              R"(, 1, 15], "components": [{"type": "BoxCollider", "fields": {"size": [3, 2, 1]}}]}]})";
+    TestRacer* racer = Load({block});
+    ASSERT_NE(racer, nullptr) << c.name;
+    racer->SetPressed(true);
+    bool colliderWasOn = false;
+    for (int i = 0; i < 240 && racer->kills.empty() && !racer->HasFinishedRace(); ++i) {
+      Frames(1);
+      colliderWasOn = colliderWasOn || racer->IsInteractionColliderActive();
+    }
+    EXPECT_TRUE(colliderWasOn) << c.name << ": in the obstruction's range the racer's collider is on";
+    if (c.killed) {
+      ASSERT_EQ(racer->kills.size(), 1u) << c.name;
+      EXPECT_EQ(racer->kills[0], Death::Crushed);
+      EXPECT_NEAR(racer->DistanceTravelledOnCurrentPath(), 14.2f, 0.6f) << "stopped at the block's face";
+      EXPECT_FALSE(racer->IsInteractionColliderActive()) << "switched off by the contact";
+    } else {
+      EXPECT_TRUE(racer->kills.empty()) << c.name;
+      EXPECT_TRUE(racer->HasFinishedRace()) << c.name;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace racerstest

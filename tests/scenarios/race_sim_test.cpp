@@ -17,12 +17,13 @@ using testsupport::TempDir;
 
 class RaceSimScenario : public ::testing::Test {
  protected:
-  // Runs `sim --race 0 --json` with more arguments; returns the summary's player entry.
-  nlohmann::json RunRace(const std::string& args) {
-    auto run = RunSkedaddle("sim --race 0 --json --data-dir " + Quote(data.Path().string()) + " " + args);
+  // Runs `sim --race N --json` with more arguments; returns the summary's player entry.
+  nlohmann::json RunRace(const std::string& args, int race = 0) {
+    auto run = RunSkedaddle("sim --race " + std::to_string(race) + " --json --data-dir " + Quote(data.Path().string()) +
+                            " " + args);
     EXPECT_EQ(run.exitCode, 0) << run.err;
     const auto summary = nlohmann::json::parse(LastLine(run.out));
-    EXPECT_EQ(summary["scene"], "Race 1.00");
+    EXPECT_EQ(summary["scene"], "Race 1.0" + std::to_string(race));
     EXPECT_EQ(summary["errors"], 0) << run.err;
     EXPECT_EQ(summary["saved"], true);
     const auto& racers = summary.at("racers");
@@ -84,6 +85,24 @@ TEST_F(RaceSimScenario, AReleaseStopsTheBeanAndAnotherPressRunsItAgain) {
   const auto toTheEnd = RunRace("--script " + Script("finish.txt", "0 down\n3 up\n6 down\n"));
   EXPECT_EQ(toTheEnd["finished"], true);
   EXPECT_GT(toTheEnd["finishTime"].get<double>(), 6.0) << "three seconds spent standing";
+}
+
+TEST_F(RaceSimScenario, ObstaclesKillABeanThatRunsBlindAndSpareOneThatWaitsItsTurn) {
+  // The second race's shock walls and bees catch a bean held down from the start; each
+  // death ends in a respawn at the last checkpoint and the bean still finishes.
+  const auto blind = RunRace("--hold", 1);
+  EXPECT_EQ(blind["finished"], true);
+  EXPECT_GE(blind["deaths"].get<int>(), 1);
+  EXPECT_EQ(blind["respawns"], blind["deaths"]);
+
+  // In the first race, letting go before the laser walls for a second and a half lets
+  // them switch off: the bean passes them without dying.
+  const auto held = RunRace("--hold");
+  EXPECT_GE(held["deaths"].get<int>(), 1) << "held down, the lasers catch it";
+  const auto waited = RunRace("--script " + Script("wait.txt", "0 down\n4 up\n5.5 down\n"));
+  EXPECT_EQ(waited["finished"], true);
+  EXPECT_EQ(waited["deaths"], 0);
+  EXPECT_EQ(waited["respawns"], 0);
 }
 
 TEST(RaceSimOptions, BadInputIsRefused) {
