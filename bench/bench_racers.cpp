@@ -11,6 +11,7 @@
 #include "platform/engine/engine.h"
 #include "platform/engine/log.h"
 #include "platform/math/animation_curve.h"
+#include "course/simple_animator_obstruction.h"
 #include "race/level_gameplay.h"
 #include "racers/path_follower.h"
 
@@ -89,6 +90,33 @@ void BM_RaceFrameEightRacers(benchmark::State& state) {
   state.counters["racers"] = static_cast<double>(race.racers.size());
 }
 BENCHMARK(BM_RaceFrameEightRacers)->Unit(benchmark::kMicrosecond);
+
+// One kill prediction, as a bot asks it before each obstacle: the first race's laser wall,
+// asked for a racer at the start of its section, at a running speed.
+void BM_WillKillPlayer(benchmark::State& state) {
+  Race race;
+  course::SimpleAnimatorObstruction* laser = nullptr;
+  for (auto* o : FindObjectsOfType<course::SimpleAnimatorObstruction>())
+    if (o->ObstructionVariation() == course::PathObstructionBase::ObstructionVariationType::Laser) laser = o;
+  if (!race.ok || !laser) {
+    state.SkipWithError("Race 1.00 or its laser did not load");
+    return;
+  }
+  racers::PathFollower& racer = *race.racers[1];
+  const paths::PathHandler* path = racer.CurrentPath();
+  const long long allocationsBefore = bench::Allocations();
+  long long kills = 0, calls = 0;
+  float distance = 30.0f;
+  for (auto _ : state) {
+    kills += laser->WillKillPlayer(9.0f, racer, distance, path, 1.0f, true) ? 1 : 0;
+    distance = distance > 40.0f ? 30.0f : distance + 0.37f;
+    ++calls;
+  }
+  state.counters["allocs_per_call"] = static_cast<double>(bench::Allocations() - allocationsBefore) /
+                                      static_cast<double>(calls ? calls : 1);
+  state.counters["kill_answers"] = static_cast<double>(kills) / static_cast<double>(calls ? calls : 1);
+}
+BENCHMARK(BM_WillKillPlayer);
 
 }  // namespace
 
