@@ -3,13 +3,16 @@
 // the respawn.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
 
 #include "platform/engine/engine.h"
+#include "platform/animation/animator.h"
 #include "platform/engine/log.h"
+#include "platform/engine/template_ref.h"
 #include "platform/physics/rigidbody.h"
 #include "racers/death_pfx_manager.h"
 #include "racers/ragdoll_helper.h"
@@ -151,6 +154,54 @@ TEST_F(PathFollowerDeathTest, RunningIntoACollisionBasedObstructionsColliderKill
       EXPECT_TRUE(racer->HasFinishedRace()) << c.name;
     }
   }
+}
+
+TEST_F(PathFollowerDeathTest, TheRagdollBlendsBackToItsAnimationAndSaysWhenItIsDone) {
+  WriteContent();
+  Object* body = Instantiate(TemplateRef{"beans/Bean"});
+  ASSERT_NE(body, nullptr);
+  auto* ragdoll = body->GetComponent<RagdollHelper>();
+  auto* animator = body->GetComponent<Animator>();
+  ASSERT_TRUE(ragdoll && animator);
+  EXPECT_EQ(ragdoll->RigidBodies().size(), 7u) << "the bones, not the body's own interaction body";
+  for (const auto& rb : ragdoll->RigidBodies()) EXPECT_TRUE(rb->IsKinematic()) << "animated until told";
+
+  int onCompleteCalls = 0;
+  ragdoll->SetRagdolled(true, 1000.0f, [&] { ++onCompleteCalls; });
+  EXPECT_EQ(onCompleteCalls, 1) << "switching on completes at once";
+  EXPECT_FALSE(animator->Enabled());
+  for (const auto& rb : ragdoll->RigidBodies()) EXPECT_FALSE(rb->IsKinematic());
+  ragdoll->SetRagdolled(true, 1000.0f, [&] { ++onCompleteCalls; });
+  EXPECT_EQ(onCompleteCalls, 1) << "already a ragdoll: nothing more";
+
+  Frames(30);
+  ragdoll->SetRagdolled(false, 0.5f, [&] { ++onCompleteCalls; });
+  EXPECT_EQ(ragdoll->State(), RagdollHelper::RagdollState::blendToAnim);
+  EXPECT_TRUE(animator->Enabled());
+  for (const auto& rb : ragdoll->RigidBodies()) EXPECT_TRUE(rb->IsKinematic());
+  Frames(20);
+  EXPECT_EQ(ragdoll->State(), RagdollHelper::RagdollState::blendToAnim) << "a third of a second into half a second";
+  EXPECT_EQ(onCompleteCalls, 1);
+  Frames(20);
+  EXPECT_EQ(ragdoll->State(), RagdollHelper::RagdollState::animated);
+  EXPECT_EQ(onCompleteCalls, 2) << "the blend's end is reported once";
+  Frames(5);
+  EXPECT_EQ(onCompleteCalls, 2);
+}
+
+TEST_F(PathFollowerDeathTest, APartKeptUprightStaysUprightOnlyWhileItsBodyIsARagdoll) {
+  WriteScene("Upright", R"({"objects": [{"name": "Balloon", "rotation": [0, 0, 40], "components": [
+      {"type": "Rigidbody", "id": "rb", "fields": {"isKinematic": true, "useGravity": false}},
+      {"type": "ZeroRotationWhileRagdolling", "fields": {"rigidbody": "rb"}}]}]})");
+  ASSERT_EQ(engine_->LoadSceneNow("Upright"), "");
+  auto* keeper = FindObjectOfType<racers::ZeroRotationWhileRagdolling>();
+  ASSERT_NE(keeper, nullptr);
+  Frames(1);
+  EXPECT_GT(std::abs(keeper->GetTransform().Rotation().z), 0.1f) << "animated: left alone";
+  keeper->rigidbody->SetIsKinematic(false);
+  Frames(1);
+  const Quaternion q = keeper->GetTransform().Rotation();
+  EXPECT_NEAR(q.w, 1.0f, 1e-5f);
 }
 
 }  // namespace
