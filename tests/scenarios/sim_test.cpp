@@ -195,11 +195,11 @@ TEST(CourseToolsScenario, ValidateReportsABrokenCourseCopyPrecisely) {
   // And a template with a range outside 0 … 1 names the template file and the field.
   const std::string section = copy.Read("content/templates/sections/StartStraight.json");
   std::string broken = section;
-  broken.replace(broken.find("0.64"), 4, "1.64");
+  broken.replace(broken.find("0.25"), 4, "1.25");
   copy.Write("content/templates/sections/StartStraight.json", broken);
   auto run = RunSkedaddle(content + " validate");
   EXPECT_EQ(run.exitCode, 1);
-  EXPECT_NE(run.out.find("content/templates/sections/StartStraight.json: object \"Start Straight/Laser Wall\""),
+  EXPECT_NE(run.out.find("content/templates/sections/StartStraight.json: object \"Start Straight/Gem Row\""),
             std::string::npos) << run.out;
   EXPECT_NE(run.out.find("interactionPathZonesInfo[0]"), std::string::npos) << run.out;
 }
