@@ -117,10 +117,8 @@ class RaceRun {
       racers::PathFollower* racer = r.racer.Get();
       if (!racer) continue;
       r.distance = racer->DistanceTravelledOnCurrentPath();
-      if (auto* player = dynamic_cast<racers::PathFollowerPlayer*>(racer)) {
-        r.deaths = player->Deaths();
-        r.respawns = player->Respawns();
-      }
+      r.deaths = racer->Deaths();
+      r.respawns = racer->Respawns();
       if (!r.finished && racer->HasFinishedRace()) {
         r.finished = true;
         r.finishTime = Time::TimeSinceStart() - raceStart_;

@@ -401,6 +401,7 @@ void PathFollower::OnBodyContact(platform::Collider& other) {
   obstruction->OnCharacterEnteredInteractionRange(this);
   OnCollisionWithObstruction(*obstruction);
   ToggleInteractionCollider(false);
+  pendingKillerType = obstruction->obstructionType;
   Kill(obstruction->DeathType());
   obstruction->OnCharacterExitedInteractionRange(this);
 }
@@ -676,6 +677,7 @@ bool PathFollower::CheckForAndResolveDeath() {
   course::PathObstructionBase* killer = obstructionThatKilledMe.Get();
   if (!killer) return false;
   if (!activeSuperPower || !activeSuperPower->ShouldIgnoreObstructionKillZone(*killer)) {
+    pendingKillerType = killer->obstructionType;
     Kill(killer->DeathType());
     return true;
   }
@@ -686,6 +688,9 @@ bool PathFollower::CheckForAndResolveDeath() {
 
 void PathFollower::Kill(course::ObstructionDeathType deathType) {
   killedDuringRespawn = true;
+  ++deaths;
+  lastKillerType = pendingKillerType;
+  pendingKillerType = course::ObstructionType::Invalid;
   SetState(Status::Dead);
   if (const DeathPFXObjects* effects = DeathEffectsOf(deathType)) {
     if (platform::Object* effect = effects->deathPFX.Get()) effect->SetActive(true);
@@ -705,6 +710,7 @@ void PathFollower::Kill(course::ObstructionDeathType deathType) {
 }
 
 void PathFollower::OnRespawn() {
+  if (characterStatus == Status::Dead) ++respawns;
   const auto obstructions = Obstructions();
   for (int i = 0; i < obstructions.Count(); ++i)
     if (course::PathObstructionBase* obstruction = obstructions.At(i))
@@ -793,6 +799,8 @@ void PathFollower::ResetBean() {
   }
 
   respawnAmount = 0;
+  deaths = 0;
+  respawns = 0;
   obstructionThatKilledMe.Reset();
   DeactivateSuperPower();
 

@@ -178,6 +178,13 @@ class PathFollower : public platform::Component, public course::ICourseCharacter
   paths::PathHandler* PathStartedOn() const { return pathStartedOn.Get(); }
   const CheckpointData& CheckpointInfo() const { return checkpointInfo; }
   int RespawnAmount() const { return respawnAmount; }
+  // Deaths this race, and respawns after a death (the placement at the start is not one);
+  // both restart with ResetBean.
+  int Deaths() const { return deaths; }
+  int Respawns() const { return respawns; }
+  // The kind of obstruction that dealt the last death; Invalid for other deaths (an item
+  // that dropped the racer) and before the first.
+  course::ObstructionType LastKillerType() const { return lastKillerType; }
   // The racer's animation handler (the body's animator parameters).
   PathFollowerAnimationHandler& AnimationHandler() { return animationHandler; }
   const PathFollowerAnimationHandler& AnimationHandler() const { return animationHandler; }
@@ -437,6 +444,11 @@ class PathFollower : public platform::Component, public course::ICourseCharacter
 
   // Set by Kill; lets the respawn see that the racer died again at its checkpoint.
   bool killedDuringRespawn = false;
+  int deaths = 0;
+  int respawns = 0;
+  // The obstruction about to kill (set just before Kill), and the last one that did.
+  course::ObstructionType pendingKillerType = course::ObstructionType::Invalid;
+  course::ObstructionType lastKillerType = course::ObstructionType::Invalid;
   bool pressRequested = false;
   bool pressedOnLastInput = false;
   bool initialised = false;

@@ -281,14 +281,12 @@ powers::SuperPowersData* PathFollowerPlayer::ActivateSuperPower(const powers::Su
 }
 
 void PathFollowerPlayer::Kill(course::ObstructionDeathType deathType) {
-  ++deaths;
   HapticsManager::Play(HapticTypes::HeavyImpact);
   if (services::AnalyticsManager* analytics = Analytics()) analytics->LogDeath(deathType);
   PathFollower::Kill(deathType);
 }
 
 void PathFollowerPlayer::OnRespawn() {
-  if (characterStatus == CharacterStatus::Dead) ++respawns;
   PathFollower::OnRespawn();
   HapticsManager::Play(HapticTypes::MediumImpact);
   hapticsTimer = hapticsTimeInterval;
@@ -297,8 +295,6 @@ void PathFollowerPlayer::OnRespawn() {
 
 void PathFollowerPlayer::ResetBean() {
   usedSuperPowers.clear();
-  deaths = 0;
-  respawns = 0;
   PathFollower::ResetBean();
   TryActivateCameraAttachedToNode(CurrentNodeId());
 }

@@ -64,10 +64,6 @@ class PathFollowerPlayer : public PathFollower {
   void ResetCamera();
 
   float TimeSinceFinishedRace() const { return timeSinceFinishedRace; }
-  // Deaths this race (the counter restarts with ResetBean).
-  int Deaths() const { return deaths; }
-  // Respawns after a death this race (the placement at the start is not one).
-  int Respawns() const { return respawns; }
   const std::vector<powers::SuperPowerType>& UsedSuperPowers() const { return usedSuperPowers; }
 
   // Remembers the power's type (once), then runs it.
@@ -109,8 +105,6 @@ class PathFollowerPlayer : public PathFollower {
   float hapticsTimer = 0.0f;
   float timeSinceFinishedRace = 0.0f;
   std::vector<powers::SuperPowerType> usedSuperPowers;
-  int deaths = 0;
-  int respawns = 0;
   bool superPowerTutorialShowing = false;
 };
 

@@ -103,8 +103,11 @@ TEST_F(PathFollowerDeathTest, AKilledBeanTumblesRestsOnTheGroundAndIsWholeAgainA
   const Vector3 head = ragdoll->head->Position();
   EXPECT_LT((head - hips->GetTransform().Position()).Magnitude(), 0.7f) << "in one piece";
 
+  EXPECT_EQ(racer->Deaths(), 1);
+  EXPECT_EQ(racer->LastKillerType(), course::ObstructionType::Invalid) << "killed by hand, not by an obstruction";
   Frames(40);  // the respawn, after the linger
   EXPECT_EQ(racer->GetCharacterStatus(), Status::Idle);
+  EXPECT_EQ(racer->Respawns(), 1);
   EXPECT_TRUE(hips->IsKinematic());
   EXPECT_FALSE(ragdoll->Enabled()) << "the animation takes over at once";
   EXPECT_FALSE(laser->deathPFX->ActiveSelf());
@@ -131,7 +134,7 @@ TEST_F(PathFollowerDeathTest, RunningIntoACollisionBasedObstructionsColliderKill
   };
   for (const Case c : {Case{"a block across the path", 0.0f, true}, Case{"a block beside the path", 6.0f, false}}) {
     const std::string block = R"({"name": "Crusher", "components": [{"type": "SimpleAnimatorObstruction", "fields": {
-        "killCheckType": "CollisionBased", "typeOfDeath": "Crushed",
+        "killCheckType": "CollisionBased", "typeOfDeath": "Crushed", "obstructionType": "SpinningFloor",
         "interactionPathZonesInfo": [{"path": "main", "progressPointOnPathStart": 0.4, "progressPointOnPathEnd": 0.6}]}}],
         "children": [{"name": "Block", "position": [)" + std::to_string(c.blockX) +
                               R"(, 1, 15], "components": [{"type": "BoxCollider", "fields": {"size": [3, 2, 1]}}]}]})";
@@ -147,6 +150,8 @@ TEST_F(PathFollowerDeathTest, RunningIntoACollisionBasedObstructionsColliderKill
     if (c.killed) {
       ASSERT_EQ(racer->kills.size(), 1u) << c.name;
       EXPECT_EQ(racer->kills[0], Death::Crushed);
+      EXPECT_EQ(racer->LastKillerType(), course::ObstructionType::SpinningFloor);
+      EXPECT_EQ(racer->Deaths(), 1);
       EXPECT_NEAR(racer->DistanceTravelledOnCurrentPath(), 14.2f, 0.6f) << "stopped at the block's face";
       EXPECT_FALSE(racer->IsInteractionColliderActive()) << "switched off by the contact";
     } else {
