@@ -26,6 +26,9 @@ struct SimOptions {
   RaceInput input = RaceInput::Idle;
   // Presses and releases, timed in seconds from the start of the race (end of countdown).
   std::string scriptFile;
+  // With a race: play it this many times, with seeds seed, seed + 1, ..., and report the
+  // series (win rate, each racer's mean place, finish rate, finish time, deaths).
+  int runs = 1;
 };
 
 // Boots the scene headless, runs the frames, saves at quit and prints a line per second

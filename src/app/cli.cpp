@@ -38,6 +38,9 @@ int Main(int argc, char** argv) {
   auto* scriptOpt = simCmd->add_option("--script", sim.scriptFile,
                                        "In the race, play this file of \"SECONDS down|up\" lines, timed from the start")
                         ->needs(raceOpt);
+  simCmd->add_option("--runs", sim.runs, "With --race: play the race this many times with seeds from --seed on")
+      ->check(CLI::Range(1, 100000))
+      ->needs(raceOpt);
   idleOpt->excludes(holdOpt)->excludes(scriptOpt);
   holdOpt->excludes(scriptOpt);
 

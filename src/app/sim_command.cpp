@@ -1,6 +1,8 @@
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <map>
 #include <memory>
 #include <ostream>
 
@@ -70,6 +72,8 @@ class RaceRun {
 
   const std::string& SceneName() const { return sceneName_; }
   const std::vector<Racer>& Racers() const { return racers_; }
+  // Deaths of all racers by the kind of obstruction that dealt them ("Other": items).
+  const std::map<std::string, int>& DeathsByObstacle() const { return deathsByObstacle_; }
   bool PlayerFinished() const {
     for (const Racer& r : racers_)
       if (r.isPlayer && r.finished) return true;
@@ -104,7 +108,7 @@ class RaceRun {
         phase_ = Phase::Racing;
         return true;
       }
-      case Phase::Racing: Track(); return !PlayerFinished();
+      case Phase::Racing: return Track();
     }
     return true;
   }
@@ -112,12 +116,19 @@ class RaceRun {
  private:
   enum class Phase { Booting, Loading, Countdown, Racing };
 
-  void Track() {
+  // False once the run is over: every racer is over the line, or the player has won and
+  // the round has ended. A lost race is played out (gameplay switched back on) so every
+  // racer gets its place.
+  bool Track() {
     for (Racer& r : racers_) {
       racers::PathFollower* racer = r.racer.Get();
       if (!racer) continue;
       r.distance = racer->DistanceTravelledOnCurrentPath();
-      r.deaths = racer->Deaths();
+      while (r.deaths < racer->Deaths()) {
+        ++r.deaths;
+        const course::ObstructionType killer = racer->LastKillerType();
+        ++deathsByObstacle_[killer == course::ObstructionType::Invalid ? std::string("Other") : EnumName(killer)];
+      }
       r.respawns = racer->Respawns();
       if (!r.finished && racer->HasFinishedRace()) {
         r.finished = true;
@@ -125,7 +136,28 @@ class RaceRun {
         r.place = ++finishedCount_;
       }
     }
+    if (finishedCount_ == static_cast<int>(racers_.size())) return false;
+    race::LevelGameplay* level = race::LevelGameplay::Instance();
+    if (!level) return false;
+    if (level->PlayerHasLostRace()) {
+      if (!level->IsGameplayActive()) level->SetGameplayActive(true);
+      return true;
+    }
+    return !level->HasRoundEnded();
   }
+
+ public:
+  // Places for the racers not over the line: after those who are, by distance run.
+  void PlaceTheRest() {
+    std::vector<Racer*> rest;
+    for (Racer& r : racers_)
+      if (!r.finished) rest.push_back(&r);
+    std::stable_sort(rest.begin(), rest.end(), [](const Racer* a, const Racer* b) { return a->distance > b->distance; });
+    int place = finishedCount_;
+    for (Racer* r : rest) r->place = ++place;
+  }
+
+ private:
 
   Engine& engine_;
   std::string sceneName_;
@@ -135,10 +167,17 @@ class RaceRun {
   double raceStart_ = 0.0;
   int finishedCount_ = 0;
   std::vector<Racer> racers_;
+  std::map<std::string, int> deathsByObstacle_;
 };
 }  // namespace
 
-int RunSim(const SimOptions& options, std::ostream& out, std::ostream& err) {
+// What one race run leaves for a series of runs.
+struct RaceOutcome {
+  std::vector<RaceRun::Racer> racers;
+  std::map<std::string, int> deathsByObstacle;
+};
+
+int RunOnce(const SimOptions& options, std::ostream& out, std::ostream& err, RaceOutcome* outcome) {
   const float frameStep = 1.0f / 60.0f;
   long long frames = options.race ? 7200 : 600;  // with a race: 120 s
   if (options.frames) frames = *options.frames;
@@ -205,8 +244,14 @@ int RunSim(const SimOptions& options, std::ostream& out, std::ostream& err) {
       }
       return raceRun ? raceRun->AfterFrame() : true;
     });
-    if (raceRun && raceRun->PlayerFinished())
-      out << "sim: the player finished at frame " << Time::FrameCount() << "\n";
+    if (raceRun) {
+      if (raceRun->PlayerFinished()) out << "sim: the player finished, the run ended at frame " << Time::FrameCount() << "\n";
+      raceRun->PlaceTheRest();
+      if (outcome) {
+        outcome->racers = raceRun->Racers();
+        outcome->deathsByObstacle = raceRun->DeathsByObstacle();
+      }
+    }
     seconds = Time::TimeSinceStart();
     loop.Shutdown();  // focus lost, paused, quit: the game saves
     if (const Scene* scene = engine.ActiveScene()) finalScene = scene->Name();
@@ -241,7 +286,7 @@ int RunSim(const SimOptions& options, std::ostream& out, std::ostream& err) {
     for (const auto& r : raceRun->Racers()) {
       out << "racer " << r.name << ": " << (r.isPlayer ? "player" : "bot") << ", "
           << (r.finished ? "finished, place " + std::to_string(r.place) + ", time " + Fixed(r.finishTime, 2) + " s"
-                         : std::string("not finished"))
+                         : "not finished, place " + std::to_string(r.place))
           << ", deaths " << r.deaths << ", respawns " << r.respawns << ", distance " << Fixed(r.distance, 2) << "\n";
       racersJson.push_back({{"name", r.name},
                             {"isPlayer", r.isPlayer},
@@ -269,6 +314,97 @@ int RunSim(const SimOptions& options, std::ostream& out, std::ostream& err) {
     out << summary.dump() << "\n";
   }
   return exitCode;
+}
+
+namespace {
+// A stream that drops what it is given: the runs of a series print only their one line.
+class NullBuffer : public std::streambuf {
+ protected:
+  int overflow(int c) override { return c; }
+};
+}  // namespace
+
+int RunSim(const SimOptions& options, std::ostream& out, std::ostream& err) {
+  if (options.runs <= 1) return RunOnce(options, out, err, nullptr);
+
+  // A series: the same race with seeds seed, seed + 1, ...; per racer (by name) the mean
+  // place, how often it finished, its mean finish time and deaths; the deaths of the
+  // series by obstacle kind.
+  struct Totals {
+    std::string name;
+    bool isPlayer = false;
+    double places = 0.0, finishTimes = 0.0, deaths = 0.0;
+    int finishes = 0;
+  };
+  std::vector<Totals> totals;
+  std::map<std::string, int> deathsByObstacle;
+  int playerWins = 0;
+  NullBuffer nothing;
+  std::ostream quiet(&nothing);
+  out << "sim: " << options.runs << " runs of race " << *options.race << " from seed " << options.seed << "\n";
+  for (int run = 0; run < options.runs; ++run) {
+    SimOptions one = options;
+    one.runs = 1;
+    one.json = false;
+    one.seed = options.seed + static_cast<unsigned>(run);
+    RaceOutcome outcome;
+    const int code = RunOnce(one, quiet, err, &outcome);
+    if (code != 0) return code;
+    std::string line = "run " + std::to_string(run + 1) + " (seed " + std::to_string(one.seed) + "):";
+    for (const auto& r : outcome.racers) {
+      auto it = std::find_if(totals.begin(), totals.end(), [&](const Totals& t) { return t.name == r.name; });
+      if (it == totals.end()) {
+        totals.push_back({r.name, r.isPlayer});
+        it = totals.end() - 1;
+      }
+      it->places += r.place;
+      it->deaths += r.deaths;
+      if (r.finished) {
+        ++it->finishes;
+        it->finishTimes += r.finishTime;
+      }
+      if (r.isPlayer) {
+        if (r.place == 1 && r.finished) ++playerWins;
+        line += " player place " + std::to_string(r.place) + (r.finished ? "" : " (not finished)") + ", deaths " +
+                std::to_string(r.deaths);
+      }
+    }
+    out << line << "\n";
+    for (const auto& [kind, n] : outcome.deathsByObstacle) deathsByObstacle[kind] += n;
+  }
+
+  const double runs = options.runs;
+  const double winRate = playerWins / runs;
+  out << "series: " << options.runs << " runs, player win rate " << Fixed(winRate, 3) << "\n";
+  nlohmann::json racersJson = nlohmann::json::array();
+  for (const Totals& t : totals) {
+    const double meanFinish = t.finishes ? t.finishTimes / t.finishes : 0.0;
+    out << "racer " << t.name << ": " << (t.isPlayer ? "player" : "bot") << ", mean place " << Fixed(t.places / runs, 2)
+        << ", finished " << t.finishes << "/" << options.runs << ", mean finish time "
+        << (t.finishes ? Fixed(meanFinish, 2) + " s" : std::string("-")) << ", mean deaths " << Fixed(t.deaths / runs, 2)
+        << "\n";
+    racersJson.push_back({{"name", t.name},
+                          {"isPlayer", t.isPlayer},
+                          {"meanPlace", t.places / runs},
+                          {"finishRate", t.finishes / runs},
+                          {"meanFinishTime", t.finishes ? nlohmann::json(meanFinish) : nlohmann::json(nullptr)},
+                          {"meanDeaths", t.deaths / runs}});
+  }
+  nlohmann::json byObstacle = nlohmann::json::object();
+  for (const auto& [kind, n] : deathsByObstacle) {
+    byObstacle[kind] = n / runs;
+    out << "deaths by " << kind << ": " << Fixed(n / runs, 2) << " per race\n";
+  }
+  if (options.json) {
+    const nlohmann::json summary = {{"scene", core::GameConsts::Scenes::GetRaceScene(*options.race)},
+                                    {"runs", options.runs},
+                                    {"seed", options.seed},
+                                    {"winRate", winRate},
+                                    {"racers", racersJson},
+                                    {"deathsByObstacle", byObstacle}};
+    out << summary.dump() << "\n";
+  }
+  return 0;
 }
 
 }  // namespace app

@@ -62,7 +62,7 @@ TEST_F(RaceSimScenario, HoldingRunsThePlayerOverTheLineAndTheRunEndsThere) {
 TEST_F(RaceSimScenario, LeftAloneThePlayerNeverMoves) {
   const auto player = RunRace("--idle --seconds 12");
   EXPECT_EQ(player["finished"], false);
-  EXPECT_EQ(player["place"], 0);
+  EXPECT_EQ(player["place"], 1) << "not over the line, the only racer is placed by distance";
   EXPECT_TRUE(player["finishTime"].is_null());
   EXPECT_EQ(player["distance"].get<double>(), 0.0);
   EXPECT_NE(last.out.find("racer Player: player, not finished"), std::string::npos) << last.out;
@@ -103,6 +103,25 @@ TEST_F(RaceSimScenario, ObstaclesKillABeanThatRunsBlindAndSpareOneThatWaitsItsTu
   EXPECT_EQ(waited["finished"], true);
   EXPECT_EQ(waited["deaths"], 0);
   EXPECT_EQ(waited["respawns"], 0);
+}
+
+TEST_F(RaceSimScenario, ASeriesOfRunsReportsMeansAndDeathsByObstacle) {
+  auto run = RunSkedaddle("sim --race 1 --hold --runs 3 --seed 4 --json --data-dir " + Quote(data.Path().string()));
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_NE(run.out.find("run 3 (seed 6):"), std::string::npos) << run.out;
+  const auto series = nlohmann::json::parse(LastLine(run.out));
+  EXPECT_EQ(series["scene"], "Race 1.01");
+  EXPECT_EQ(series["runs"], 3);
+  EXPECT_EQ(series["seed"], 4);
+  ASSERT_EQ(series["racers"].size(), 1u);
+  const auto& player = series["racers"][0];
+  EXPECT_EQ(player["isPlayer"], true);
+  EXPECT_DOUBLE_EQ(series["winRate"].get<double>(), 1.0) << "alone, it wins every time it finishes";
+  EXPECT_DOUBLE_EQ(player["finishRate"].get<double>(), 1.0);
+  EXPECT_GE(player["meanDeaths"].get<double>(), 1.0);
+  double perRace = 0.0;
+  for (const auto& [kind, mean] : series["deathsByObstacle"].items()) perRace += mean.get<double>();
+  EXPECT_DOUBLE_EQ(perRace, player["meanDeaths"].get<double>()) << "every death has its obstacle";
 }
 
 TEST(RaceSimOptions, BadInputIsRefused) {
