@@ -98,19 +98,36 @@ void PathFollowerPlayer::SetPlayerBody(const platform::DataRef<progression::Bean
 
 void PathFollowerPlayer::UpdateInput() {
   if (characterStatus == CharacterStatus::Dead) return;
+  if (PlayerInputSource* source = inputSource.Get(); source && source->IsActiveAndEnabled()) {
+    // A stand-in for the finger: its wish this frame, turned into the same press edges.
+    const bool press = source->WantsPress(*this);
+    ApplyPress(press && !sourcePressed, press, !press && sourcePressed, false);
+    sourcePressed = press;
+    return;
+  }
   using platform::Input;
-  if (Input::GetMouseButtonDown(0)) {
-    if (!InterfaceHasSelection()) SetInputState(InputState::Triggered, true);
-  } else if (Input::GetMouseButton(0)) {
+  ApplyPress(Input::GetMouseButtonDown(0), Input::GetMouseButton(0), Input::GetMouseButtonUp(0),
+             InterfaceHasSelection());
+}
+
+void PathFollowerPlayer::ApplyPress(bool began, bool held, bool ended, bool interfaceSelected) {
+  if (began) {
+    if (!interfaceSelected) SetInputState(InputState::Triggered, true);
+  } else if (held) {
     // A press the racer never saw begin (it began while the racer was down) starts it
     // now, so a finger held through a respawn runs the racer again.
     const bool unseenPress = inputState == InputState::NotPressed || inputState == InputState::ReleasedTriggered;
-    if (!InterfaceHasSelection()) SetInputState(unseenPress ? InputState::Triggered : InputState::Held, unseenPress);
-  } else if (Input::GetMouseButtonUp(0)) {
+    if (!interfaceSelected) SetInputState(unseenPress ? InputState::Triggered : InputState::Held, unseenPress);
+  } else if (ended) {
     SetInputState(InputState::ReleasedTriggered, false);
   } else {
     SetInputState(InputState::NotPressed, false);
   }
+}
+
+void PathFollowerPlayer::SetInputSource(PlayerInputSource* source) {
+  inputSource = source;
+  sourcePressed = false;
 }
 
 // ---------------------------------------------------------------- cameras

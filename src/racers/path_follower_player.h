@@ -25,6 +25,16 @@
 
 namespace racers {
 
+class PathFollowerPlayer;
+
+// Presses for the player's racer instead of the finger: the autopilot of demos and tests.
+// The racer asks it once per input update whether the screen should be held; the racer's
+// input goes through the same steps as a touch.
+class PlayerInputSource : public platform::Component {
+ public:
+  virtual bool WantsPress(PathFollowerPlayer& player) = 0;
+};
+
 class PathFollowerPlayer : public PathFollower {
  public:
   static void DescribeFields(platform::FieldTable<PathFollowerPlayer>& t) {
@@ -50,6 +60,10 @@ class PathFollowerPlayer : public PathFollower {
   // else replaces it with the bean's body template under bodyParent, and takes the
   // bean's speed and linger time.
   void SetPlayerBody(const platform::DataRef<progression::BeanData>& bean);
+
+  // Takes the racer's presses from `source` instead of the pointer (nullptr: the pointer).
+  void SetInputSource(PlayerInputSource* source);
+  PlayerInputSource* InputSource() const { return inputSource.Get(); }
 
   // Raised when the first-time super power tutorial should be shown (gameplay is paused
   // until DismissSuperPowerTutorial). Without a listener the tutorial is not shown.
@@ -94,6 +108,8 @@ class PathFollowerPlayer : public PathFollower {
   // Deactivates the live camera's object and activates `camera`'s, following this racer.
   void MakeCameraLive(platform::VirtualCamera& camera);
   void DeactivateLiveCamera();
+  // One input update from the press's edges: began this frame, held, ended this frame.
+  void ApplyPress(bool began, bool held, bool ended, bool interfaceSelected);
   // The bean manager's selected bean as a reference to its asset, or the configured one.
   platform::DataRef<progression::BeanData> SelectedBean() const;
   // Running haptics: a light tap every hapticsTimeInterval while the racer runs.
@@ -106,6 +122,8 @@ class PathFollowerPlayer : public PathFollower {
   float timeSinceFinishedRace = 0.0f;
   std::vector<powers::SuperPowerType> usedSuperPowers;
   bool superPowerTutorialShowing = false;
+  platform::Ref<PlayerInputSource> inputSource;
+  bool sourcePressed = false;
 };
 
 }  // namespace racers

@@ -90,6 +90,41 @@ TEST_F(PathFollowerPlayerTest, APressRunsTheRacerAndTheReleaseStopsIt) {
   EXPECT_GT(player->DistanceTravelledOnCurrentPath(), afterRelease) << "a second press runs again";
 }
 
+// An input source a test switches by hand.
+class HandSource : public racers::PlayerInputSource {
+ public:
+  bool press = false;
+  int asked = 0;
+  bool WantsPress(PathFollowerPlayer&) override {
+    ++asked;
+    return press;
+  }
+};
+
+TEST_F(PathFollowerPlayerTest, AnInputSourcePressesThroughTheSameStepsAsATouch) {
+  auto* player = LoadPlayer();
+  auto* source = player->GetObject().AddComponent<HandSource>();
+  player->SetInputSource(source);
+  Press(true);  // the pointer is ignored while a source is set
+  struct Step {
+    bool press;
+    Input expected;
+  };
+  const Step steps[] = {{false, Input::NotPressed}, {true, Input::Triggered}, {true, Input::Held},
+                        {false, Input::ReleasedTriggered}, {false, Input::NotPressed}, {true, Input::Triggered}};
+  for (const Step& step : steps) {
+    source->press = step.press;
+    Frames(1);
+    EXPECT_EQ(player->GetInputState(), step.expected);
+  }
+  EXPECT_TRUE(player->ShouldAccelerate()) << "a fresh press accelerates, as a tap does";
+  EXPECT_EQ(source->asked, 6);
+
+  player->SetInputSource(nullptr);
+  Frames(2);
+  EXPECT_EQ(player->GetInputState(), Input::Held) << "back to the pointer, which is held";
+}
+
 TEST_F(PathFollowerPlayerTest, APressThatBeginsOnASelectedElementDoesNotMoveTheRacer) {
   auto* player = LoadPlayer({kInterface});
   Press(true, 100.0f);  // on the button
