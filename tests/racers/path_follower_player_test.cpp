@@ -39,6 +39,9 @@ std::string CameraNode(const std::string& id) {
 
 class PathFollowerPlayerTest : public RacerTest {
  protected:
+  // The pointer's state is shared by every engine: each test starts with it up.
+  PathFollowerPlayerTest() { platform::Input::Reset(); }
+  ~PathFollowerPlayerTest() override { platform::Input::Reset(); }
   PathFollowerPlayer* LoadPlayer(std::vector<std::string> extra = {}, const std::string& nodes = StraightNodes(),
                                  float speed = 9.0f) {
     extra.insert(extra.begin(), PlayerJson(speed));
