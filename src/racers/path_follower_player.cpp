@@ -261,8 +261,14 @@ void PathFollowerPlayer::OnGainedPlacementOverOtherPathFollower(PathFollower& ot
   RequestCallout(GoalTypes::PassBean);
 }
 
+void PathFollowerPlayer::OnExitedPathItemActivationRange(course::InteractablePathItemBase& item) {
+  PathFollower::OnExitedPathItemActivationRange(item);
+  if (PlayerInputSource* source = inputSource.Get()) source->OnPlayerExitedPathItem(*this);
+}
+
 void PathFollowerPlayer::OnExitedObstructionKillZoneRange(course::PathObstructionBase& obstruction) {
   PathFollower::OnExitedObstructionKillZoneRange(obstruction);
+  if (PlayerInputSource* source = inputSource.Get()) source->OnPlayerExitedObstruction(*this, obstruction);
   if (obstruction.IsKillzoneActivated() || characterStatus == CharacterStatus::Dead) return;
   using Variation = course::PathObstructionBase::ObstructionVariationType;
   if (obstruction.KillCheckType() == course::PathObstructionBase::ObstructionKillCheckType::CollisionBased)
@@ -301,10 +307,12 @@ void PathFollowerPlayer::Kill(course::ObstructionDeathType deathType) {
   HapticsManager::Play(HapticTypes::HeavyImpact);
   if (services::AnalyticsManager* analytics = Analytics()) analytics->LogDeath(deathType);
   PathFollower::Kill(deathType);
+  if (PlayerInputSource* source = inputSource.Get()) source->OnPlayerKilled(*this);
 }
 
 void PathFollowerPlayer::OnRespawn() {
   PathFollower::OnRespawn();
+  if (PlayerInputSource* source = inputSource.Get()) source->OnPlayerRespawned(*this);
   HapticsManager::Play(HapticTypes::MediumImpact);
   hapticsTimer = hapticsTimeInterval;
   TryActivateCameraAttachedToNode(CurrentNodeId());

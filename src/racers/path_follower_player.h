@@ -33,6 +33,14 @@ class PathFollowerPlayer;
 class PlayerInputSource : public platform::Component {
  public:
   virtual bool WantsPress(PathFollowerPlayer& player) = 0;
+  // What happened to the racer, for sources that learn from it.
+  virtual void OnPlayerKilled(PathFollowerPlayer& player) { (void)player; }
+  virtual void OnPlayerRespawned(PathFollowerPlayer& player) { (void)player; }
+  virtual void OnPlayerExitedObstruction(PathFollowerPlayer& player, course::PathObstructionBase& obstruction) {
+    (void)player;
+    (void)obstruction;
+  }
+  virtual void OnPlayerExitedPathItem(PathFollowerPlayer& player) { (void)player; }
 };
 
 class PathFollowerPlayer : public PathFollower {
@@ -99,6 +107,7 @@ class PathFollowerPlayer : public PathFollower {
   void OnGainedPlacementOverOtherPathFollower(PathFollower& other) override;
   void OnExitedObstructionKillZoneRange(course::PathObstructionBase& obstruction) override;
   void OnTouchedCollectible(const course::InteractableCollectibleOnPathBase::CollectionResult& result) override;
+  void OnExitedPathItemActivationRange(course::InteractablePathItemBase& item) override;
 
   // Makes the camera of the current path's node live unless the node keeps the active
   // camera, names none, or its camera is live already. True when it switched.
