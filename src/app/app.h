@@ -22,7 +22,8 @@ struct SimOptions {
   // With a race index: once start-up has finished, that race's scene is loaded and played
   // with `input` until the player finishes or the time runs out (120 s by default).
   std::optional<int> race;
-  enum class RaceInput { Idle, Hold, Script };
+  // Autopilot: the player's racer presses with a bot's best decisions.
+  enum class RaceInput { Idle, Hold, Script, Autopilot };
   RaceInput input = RaceInput::Idle;
   // Presses and releases, timed in seconds from the start of the race (end of countdown).
   std::string scriptFile;

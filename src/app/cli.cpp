@@ -4,6 +4,7 @@
 #include <iostream>
 
 #include "app/app.h"
+#include "app/window_commands.h"
 #include "platform/engine/content.h"
 
 namespace app {
@@ -32,17 +33,20 @@ int Main(int argc, char** argv) {
   simCmd->add_flag("--json", sim.json, "Print the summary as one JSON object on the last line");
   auto* raceOpt = simCmd->add_option("--race", sim.race, "After start-up, play the race of this index (0 = first)")
                       ->check(CLI::NonNegativeNumber);
-  bool idle = false, hold = false;
+  bool idle = false, hold = false, autopilot = false;
   auto* idleOpt = simCmd->add_flag("--idle", idle, "In the race, never touch the screen (the default)")->needs(raceOpt);
   auto* holdOpt = simCmd->add_flag("--hold", hold, "In the race, hold the screen from the start")->needs(raceOpt);
   auto* scriptOpt = simCmd->add_option("--script", sim.scriptFile,
                                        "In the race, play this file of \"SECONDS down|up\" lines, timed from the start")
                         ->needs(raceOpt);
+  auto* autopilotOpt =
+      simCmd->add_flag("--autopilot", autopilot, "In the race, let the autopilot play the player's racer")->needs(raceOpt);
   simCmd->add_option("--runs", sim.runs, "With --race: play the race this many times with seeds from --seed on")
       ->check(CLI::Range(1, 100000))
       ->needs(raceOpt);
-  idleOpt->excludes(holdOpt)->excludes(scriptOpt);
-  holdOpt->excludes(scriptOpt);
+  idleOpt->excludes(holdOpt)->excludes(scriptOpt)->excludes(autopilotOpt);
+  holdOpt->excludes(scriptOpt)->excludes(autopilotOpt);
+  scriptOpt->excludes(autopilotOpt);
 
   ValidateOptions validate;
   auto* validateCmd = cli.add_subcommand("validate", "Check scenes and templates; one line per problem");
@@ -55,9 +59,32 @@ int Main(int argc, char** argv) {
   mapCmd->add_option("--width", map.width, "Picture width in pixels")->capture_default_str();
   mapCmd->add_option("--height", map.height, "Picture height in pixels")->capture_default_str();
 
-  std::string playDataDir;
-  auto* playCmd = cli.add_subcommand("play", "Play the game (the default)");
-  playCmd->add_option("--data-dir", playDataDir, "Folder for saves (default: $XDG_DATA_HOME/skedaddle)");
+  PlayOptions play;
+  auto* playCmd = cli.add_subcommand("play", "Play the game in a window (the default)");
+  playCmd->add_option("--data-dir", play.dataDir, "Folder for saves (default: $XDG_DATA_HOME/skedaddle)");
+  playCmd->add_option("--race", play.race, "After start-up, play the race of this index (0 = first)")
+      ->check(CLI::NonNegativeNumber);
+  playCmd->add_flag("--autopilot", play.autopilot, "Let the autopilot press for the player");
+  playCmd->add_option("--width", play.width, "Window width")->check(CLI::Range(64, 8192))->capture_default_str();
+  playCmd->add_option("--height", play.height, "Window height")->check(CLI::Range(64, 8192))->capture_default_str();
+  playCmd->add_flag("--fullscreen", play.fullscreen, "Fill the primary monitor");
+
+  ScreenshotOptions shot;
+  auto* shotCmd = cli.add_subcommand(
+      "screenshot", "Draw a race with fixed 1/60 s frames in a hidden window and write one frame as a PNG");
+  shotCmd->add_option("--race", shot.race, "The race's index (0 = first)")
+      ->check(CLI::NonNegativeNumber)
+      ->capture_default_str();
+  shotCmd->add_option("--seconds", shot.seconds, "The frame at this time after the race scene has loaded")
+      ->check(CLI::NonNegativeNumber)
+      ->capture_default_str();
+  shotCmd->add_flag("--autopilot", shot.autopilot, "Let the autopilot press instead of holding from the start");
+  shotCmd->add_option("--out", shot.out, "PNG file to write");
+  shotCmd->add_option("--width", shot.width, "Frame width")->check(CLI::Range(16, 8192))->capture_default_str();
+  shotCmd->add_option("--height", shot.height, "Frame height")->check(CLI::Range(16, 8192))->capture_default_str();
+  shotCmd->add_option("--seed", shot.seed, "Seed of the random numbers")->capture_default_str();
+  shotCmd->add_flag("--frames-report", shot.framesReport,
+                    "Print frame times (median, 99th percentile), draw calls and the time to the first frame");
 
   try {
     cli.parse(argc, argv);
@@ -69,18 +96,14 @@ int Main(int argc, char** argv) {
   if (*simCmd) {
     if (hold) sim.input = SimOptions::RaceInput::Hold;
     if (*scriptOpt) sim.input = SimOptions::RaceInput::Script;
+    if (autopilot) sim.input = SimOptions::RaceInput::Autopilot;
     return RunSim(sim, std::cout, std::cerr);
   }
   if (*validateCmd) return RunValidate(validate, std::cout, std::cerr);
   if (*mapCmd) return RunMap(map, std::cout, std::cerr);
 
-  // play: the window comes with the renderer; until then a short headless demo.
-  std::cout << "The game window is not built yet: playing a short headless demo instead.\n"
-               "(Try `skedaddle sim --help` for the headless player.)\n";
-  SimOptions demo;
-  demo.seconds = 5.0;
-  demo.dataDir = playDataDir;
-  return RunSim(demo, std::cout, std::cerr);
+  if (*shotCmd) return RunScreenshot(shot, std::cout, std::cerr);
+  return RunPlay(play, std::cout, std::cerr);
 }
 
 }  // namespace app

@@ -20,9 +20,11 @@
 #include "platform/engine/time.h"
 #include "platform/input/input.h"
 #include "race/level_gameplay.h"
+#include "race/race_hud.h"
 #include "race/scene_manager.h"
 #include "racers/path_follower.h"
 #include "racers/path_follower_player.h"
+#include "racers/player_autopilot.h"
 #include "platform/storage/preferences_store.h"
 
 namespace app {
@@ -65,10 +67,16 @@ class RaceRun {
     double finishTime = 0.0;
     int deaths = 0, respawns = 0;
     float distance = 0.0f;
+    // The run ended with this racer standing still behind the finished player (bots
+    // behind a player about to finish do not move on).
+    bool heldBehindPlayer = false;
   };
 
-  RaceRun(Engine& engine, int raceIndex, InputScript script)
-      : engine_(engine), sceneName_(core::GameConsts::Scenes::GetRaceScene(raceIndex)), script_(std::move(script)) {}
+  RaceRun(Engine& engine, int raceIndex, InputScript script, bool autopilot)
+      : engine_(engine),
+        sceneName_(core::GameConsts::Scenes::GetRaceScene(raceIndex)),
+        script_(std::move(script)),
+        autopilot_(autopilot) {}
 
   const std::string& SceneName() const { return sceneName_; }
   const std::vector<Racer>& Racers() const { return racers_; }
@@ -103,6 +111,7 @@ class RaceRun {
         // The race is on: the input's times count from here.
         raceStart_ = Time::TimeSinceStart();
         Input::PlayScript(ShiftedScript(script_, raceStart_));
+        if (autopilot_) AttachAutopilot();
         for (const auto& racer : level->AllBeans())
           if (racer) racers_.push_back({racer, racer->GetObject().Name(), racer->IsPlayer()});
         phase_ = Phase::Racing;
@@ -115,6 +124,19 @@ class RaceRun {
 
  private:
   enum class Phase { Booting, Loading, Countdown, Racing };
+
+  // No racer still on the course may move (after the player's finish: all held back).
+  bool NoneCanMove() const {
+    for (const Racer& r : racers_)
+      if (!r.finished && r.racer && r.racer->IsAllowedToUpdate()) return false;
+    return true;
+  }
+
+  void AttachAutopilot() {
+    if (const race::LevelGameplay* level = race::LevelGameplay::Instance())
+      for (const auto& ref : level->AllBeans())
+        if (auto* player = dynamic_cast<racers::PathFollowerPlayer*>(ref.Get())) racers::PlayerAutopilot::AttachTo(*player);
+  }
 
   // False once the run is over: every racer is over the line, or the player has won and
   // the round has ended. A lost race is played out (gameplay switched back on) so every
@@ -137,6 +159,10 @@ class RaceRun {
       }
     }
     if (finishedCount_ == static_cast<int>(racers_.size())) return false;
+    if (PlayerFinished() && NoneCanMove()) {
+      for (Racer& r : racers_) r.heldBehindPlayer = !r.finished;
+      return false;
+    }
     race::LevelGameplay* level = race::LevelGameplay::Instance();
     if (!level) return false;
     if (level->PlayerHasLostRace()) {
@@ -147,6 +173,21 @@ class RaceRun {
   }
 
  public:
+  // While racing: the player's place and share of its path, and the racers over the line.
+  std::string Progress() const {
+    if (phase_ != Phase::Racing) return "";
+    for (const Racer& r : racers_) {
+      const racers::PathFollower* racer = r.racer.Get();
+      if (!r.isPlayer || !racer) continue;
+      const int count = static_cast<int>(racers_.size());
+      return "  player " + (r.finished ? "over the line" : race::RaceHud::PlaceText(racer->PodiumPosition(), count)) +
+             ", " + Fixed(100.0 * racer->PercentageTravelledOnCurrentPath(), 0) + "% of the course, deaths " +
+             std::to_string(r.deaths) + ", " + std::to_string(finishedCount_) + "/" + std::to_string(count) +
+             " over the line";
+    }
+    return "";
+  }
+
   // Places for the racers not over the line: after those who are, by distance run.
   void PlaceTheRest() {
     std::vector<Racer*> rest;
@@ -162,6 +203,7 @@ class RaceRun {
   Engine& engine_;
   std::string sceneName_;
   InputScript script_;
+  bool autopilot_ = false;
   Phase phase_ = Phase::Booting;
   std::shared_ptr<SceneLoadOperation> load_;
   double raceStart_ = 0.0;
@@ -234,13 +276,13 @@ int RunOnce(const SimOptions& options, std::ostream& out, std::ostream& err, Rac
       SetCurrentPreferences(nullptr);
       return 2;
     }
-    if (options.race) raceRun.emplace(engine, *options.race, std::move(script));
+    if (options.race) raceRun.emplace(engine, *options.race, std::move(script), options.input == SimOptions::RaceInput::Autopilot);
     const int framesPerSecond = static_cast<int>(std::lround(1.0 / frameStep));
     ran = loop.RunFrames(frames, [&] {
       if (Time::FrameCount() % framesPerSecond == 0) {
         const Scene* scene = engine.ActiveScene();
         out << "frame " << Time::FrameCount() << "  time " << Fixed(Time::TimeSinceStart(), 2) << " s  scene "
-            << (scene ? scene->Name() : "(none)") << "\n";
+            << (scene ? scene->Name() : "(none)") << (raceRun ? raceRun->Progress() : std::string()) << "\n";
       }
       return raceRun ? raceRun->AfterFrame() : true;
     });
@@ -286,7 +328,8 @@ int RunOnce(const SimOptions& options, std::ostream& out, std::ostream& err, Rac
     for (const auto& r : raceRun->Racers()) {
       out << "racer " << r.name << ": " << (r.isPlayer ? "player" : "bot") << ", "
           << (r.finished ? "finished, place " + std::to_string(r.place) + ", time " + Fixed(r.finishTime, 2) + " s"
-                         : "not finished, place " + std::to_string(r.place))
+                         : std::string(r.heldBehindPlayer ? "held behind the player, " : "not finished, ") +
+                               "place " + std::to_string(r.place))
           << ", deaths " << r.deaths << ", respawns " << r.respawns << ", distance " << Fixed(r.distance, 2) << "\n";
       racersJson.push_back({{"name", r.name},
                             {"isPlayer", r.isPlayer},

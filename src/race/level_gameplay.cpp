@@ -1,5 +1,7 @@
 #include "race/level_gameplay.h"
 
+#include <algorithm>
+
 #include "core/game_manager.h"
 #include "platform/engine/component_registry.h"
 #include "platform/engine/engine.h"
@@ -91,6 +93,19 @@ void LevelGameplay::Update() {
     countdownElapsed += platform::Time::DeltaTime();
   }
   if (countingDown && countdownElapsed >= countdownTime) FinishCountdown();
+  if (gameplayActive) UpdateBeanPodiumPosition();
+}
+
+void LevelGameplay::UpdateBeanPodiumPosition() {
+  if (NumberOfBots() == 0) return;
+  rankScratch.clear();
+  for (const auto& ref : allBeans)
+    if (racers::PathFollower* racer = ref.Get()) rankScratch.push_back(racer);
+  std::sort(rankScratch.begin(), rankScratch.end(), [](const racers::PathFollower* a, const racers::PathFollower* b) {
+    return a->PercentageTravelledOnCurrentPath() > b->PercentageTravelledOnCurrentPath();
+  });
+  for (size_t i = 0; i < rankScratch.size(); ++i)
+    if (!rankScratch[i]->HasFinishedRace()) rankScratch[i]->SetPodiumPosition(static_cast<int>(i) + 1);
 }
 
 void LevelGameplay::OnDestroy() {

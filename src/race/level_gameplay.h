@@ -62,6 +62,10 @@ class LevelGameplay : public platform::Component, public racers::IRaceLevel {
 
   // Racers other than the player that exist and have finished.
   int TotalBotsFinishedRace() const override;
+  // Live placings, every frame of gameplay: racers ranked by the share of their path run,
+  // furthest first; a finished racer keeps the place it finished in and still takes its
+  // rank. Nothing without bots.
+  void UpdateBeanPodiumPosition();
   // The race is lost: the racers stop and the round ends.
   void PlayerLostRace() override;
   // Ends the round once (OnRoundEnded); later calls do nothing.
@@ -74,6 +78,9 @@ class LevelGameplay : public platform::Component, public racers::IRaceLevel {
   // Raised once when the round ends, won or lost.
   platform::Event<> OnRoundEnded;
 
+  // Every racer of the level back on its start (ResetBean), in order.
+  void ResetBeans();
+
  protected:
   // Registers the level as the scene's.
   void Awake() override;
@@ -85,7 +92,6 @@ class LevelGameplay : public platform::Component, public racers::IRaceLevel {
  private:
   // Back to the start of the race: the first camera, every racer on its start.
   void ResetLevel();
-  void ResetBeans();
   // The player crossed the line (it decides win or loss itself).
   void OnFinishLineReached();
   void BeginCountdown();
@@ -100,6 +106,8 @@ class LevelGameplay : public platform::Component, public racers::IRaceLevel {
   bool roundEnded = false;
   int consecutiveLoses = 0;
   std::vector<platform::Ref<racers::PathFollower>> allBeans;
+  // Kept between frames so ranking allocates nothing.
+  std::vector<racers::PathFollower*> rankScratch;
   platform::Ref<racers::PathFollowerPlayer> player;
   platform::EventToken finishLineToken;
 

@@ -164,3 +164,54 @@ TEST_F(LevelGameplayTest, SetGameplayActiveAlsoSetsTheTimeScale) {
 
 }  // namespace
 }  // namespace leveltest
+
+namespace placingtest {
+namespace {
+using racerstest::RacerJson;
+using racerstest::RacerSpec;
+using racerstest::TestRacer;
+
+class LivePlacingTest : public racerstest::RacerTest {};
+
+TEST_F(LivePlacingTest, RacersAreRankedByTheirShareOfThePathAndAFinisherKeepsItsPlace) {
+  // Three racers at different speeds on the same 30-unit path, all pressed from the start.
+  auto spec = [](const std::string& name, bool player, float speed) {
+    RacerSpec r;
+    r.name = name;
+    r.player = player;
+    r.speed = speed;
+    return RacerJson(r);
+  };
+  LoadRace({spec("Player", true, 6.0f), spec("Fast", false, 12.0f), spec("Slow", false, 3.0f)});
+  auto* player = Find<TestRacer>("Player");
+  auto* fast = Find<TestRacer>("Fast");
+  auto* slow = Find<TestRacer>("Slow");
+  ASSERT_TRUE(player && fast && slow);
+  for (TestRacer* r : {player, fast, slow}) r->SetPressed(true);
+  Frames(30);
+  EXPECT_EQ(fast->PodiumPosition(), 1);
+  EXPECT_EQ(player->PodiumPosition(), 2);
+  EXPECT_EQ(slow->PodiumPosition(), 3);
+
+  // The fast racer finishes first and stays first; the slow one is stopped and passed.
+  slow->SetPressed(false);
+  for (int i = 0; i < 600 && !fast->HasFinishedRace(); ++i) Frames(1);
+  ASSERT_TRUE(fast->HasFinishedRace());
+  Frames(60);
+  EXPECT_EQ(fast->PodiumPosition(), 1);
+  EXPECT_EQ(player->PodiumPosition(), 2);
+  EXPECT_EQ(slow->PodiumPosition(), 3);
+}
+
+TEST_F(LivePlacingTest, APlayerWithoutBotsGetsNoPlace) {
+  RacerSpec r;
+  LoadRace({RacerJson(r)});
+  auto* player = Find<TestRacer>("Player");
+  ASSERT_TRUE(player);
+  player->SetPressed(true);
+  Frames(30);
+  EXPECT_EQ(player->PodiumPosition(), 0) << "placings are kept only in a race with bots";
+}
+
+}  // namespace
+}  // namespace placingtest

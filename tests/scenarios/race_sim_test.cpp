@@ -1,8 +1,10 @@
-// The headless program playing a race: the player's bean held, left alone, or driven by
-// a script of presses and releases.
+// The headless program playing a race against the seven bots: the player's bean held,
+// left alone, driven by a script of presses and releases, or by the autopilot.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -17,7 +19,8 @@ using testsupport::TempDir;
 
 class RaceSimScenario : public ::testing::Test {
  protected:
-  // Runs `sim --race N --json` with more arguments; returns the summary's player entry.
+  // Runs `sim --race N --json` with more arguments; returns the summary's player entry
+  // (the full list stays in `racers`).
   nlohmann::json RunRace(const std::string& args, int race = 0) {
     auto run = RunSkedaddle("sim --race " + std::to_string(race) + " --json --data-dir " + Quote(data.Path().string()) +
                             " " + args);
@@ -26,13 +29,19 @@ class RaceSimScenario : public ::testing::Test {
     EXPECT_EQ(summary["scene"], "Race 1.0" + std::to_string(race));
     EXPECT_EQ(summary["errors"], 0) << run.err;
     EXPECT_EQ(summary["saved"], true);
-    const auto& racers = summary.at("racers");
-    EXPECT_EQ(racers.size(), 1u) << run.out;
-    if (racers.empty()) return nlohmann::json::object();
-    EXPECT_EQ(racers[0]["name"], "Player");
-    EXPECT_EQ(racers[0]["isPlayer"], true);
+    racers = summary.at("racers");
+    EXPECT_EQ(racers.size(), 8u) << "the player and seven bots\n" << run.out;
     last = run;
-    return racers[0];
+    nlohmann::json player = nlohmann::json::object();
+    int players = 0;
+    for (const auto& r : racers)
+      if (r["isPlayer"] == true) {
+        player = r;
+        ++players;
+      }
+    EXPECT_EQ(players, 1);
+    EXPECT_EQ(player.value("name", ""), "Player");
+    return player;
   }
   // A script file of the given lines.
   std::string Script(const std::string& name, const std::string& text) {
@@ -43,26 +52,32 @@ class RaceSimScenario : public ::testing::Test {
   TempDir data;
   TempDir scripts;
   testsupport::RunResult last;
+  nlohmann::json racers;
 };
 
 TEST_F(RaceSimScenario, HoldingRunsThePlayerOverTheLineAndTheRunEndsThere) {
   const auto player = RunRace("--hold");
   EXPECT_EQ(player["finished"], true);
-  EXPECT_EQ(player["place"], 1);
+  EXPECT_GE(player["place"].get<int>(), 1);
   EXPECT_GT(player["finishTime"].get<double>(), 5.0) << "a course of about 120 units at 9 per second";
   EXPECT_GT(player["distance"].get<double>(), 100.0);
   // Held through the first race's laser walls the bean is caught now and then; every
   // death ends in a respawn at a checkpoint and the run goes on to the line.
   EXPECT_EQ(player["deaths"], player["respawns"]);
-  EXPECT_NE(last.out.find("racer Player: player, finished, place 1"), std::string::npos) << last.out;
+  EXPECT_NE(last.out.find("racer Player: player, finished, place"), std::string::npos) << last.out;
   const auto summary = nlohmann::json::parse(LastLine(last.out));
-  EXPECT_LT(summary["frames"].get<int>(), 7200) << "stopped at the finish, not at the time limit";
+  EXPECT_LT(summary["frames"].get<int>(), 7200) << "stopped after the finish, not at the time limit";
+  // Places are 1 … 8, each once: those over the line by time, the rest by distance.
+  std::vector<int> places;
+  for (const auto& r : racers) places.push_back(r["place"].get<int>());
+  std::sort(places.begin(), places.end());
+  EXPECT_EQ(places, (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8}));
 }
 
 TEST_F(RaceSimScenario, LeftAloneThePlayerNeverMoves) {
   const auto player = RunRace("--idle --seconds 12");
   EXPECT_EQ(player["finished"], false);
-  EXPECT_EQ(player["place"], 1) << "not over the line, the only racer is placed by distance";
+  EXPECT_EQ(player["place"], 8) << "not over the line and never moved: last by distance";
   EXPECT_TRUE(player["finishTime"].is_null());
   EXPECT_EQ(player["distance"].get<double>(), 0.0);
   EXPECT_NE(last.out.find("racer Player: player, not finished"), std::string::npos) << last.out;
@@ -113,15 +128,53 @@ TEST_F(RaceSimScenario, ASeriesOfRunsReportsMeansAndDeathsByObstacle) {
   EXPECT_EQ(series["scene"], "Race 1.01");
   EXPECT_EQ(series["runs"], 3);
   EXPECT_EQ(series["seed"], 4);
-  ASSERT_EQ(series["racers"].size(), 1u);
+  ASSERT_EQ(series["racers"].size(), 8u);
   const auto& player = series["racers"][0];
   EXPECT_EQ(player["isPlayer"], true);
-  EXPECT_DOUBLE_EQ(series["winRate"].get<double>(), 1.0) << "alone, it wins every time it finishes";
+  const double winRate = series["winRate"].get<double>();
+  EXPECT_TRUE(winRate == 0.0 || winRate == 1.0 / 3 || winRate == 2.0 / 3 || winRate == 1.0) << winRate;
   EXPECT_DOUBLE_EQ(player["finishRate"].get<double>(), 1.0);
   EXPECT_GE(player["meanDeaths"].get<double>(), 1.0);
+  double allDeaths = 0.0;
+  for (const auto& r : series["racers"]) allDeaths += r["meanDeaths"].get<double>();
   double perRace = 0.0;
   for (const auto& [kind, mean] : series["deathsByObstacle"].items()) perRace += mean.get<double>();
-  EXPECT_DOUBLE_EQ(perRace, player["meanDeaths"].get<double>()) << "every death has its obstacle";
+  EXPECT_NEAR(perRace, allDeaths, 1e-9) << "every death has its obstacle";
+}
+
+// A series of seeds, as a designer balancing a course runs it: the summary's JSON line.
+nlohmann::json Series(const std::string& args, const TempDir& data) {
+  auto run = RunSkedaddle("sim " + args + " --json --data-dir " + Quote(data.Path().string()));
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  return nlohmann::json::parse(LastLine(run.out));
+}
+
+TEST_F(RaceSimScenario, TheAutopilotPlaysTheFirstRaceWellAgainstTheBotsEveryTime) {
+  const auto series = Series("--race 0 --autopilot --runs 20 --seed 1", data);
+  ASSERT_EQ(series["racers"].size(), 8u);
+  const auto& player = series["racers"][0];
+  ASSERT_EQ(player["isPlayer"], true);
+  EXPECT_DOUBLE_EQ(player["finishRate"].get<double>(), 1.0);
+  EXPECT_DOUBLE_EQ(player["meanDeaths"].get<double>(), 0.0) << "it waits for every kill zone";
+  EXPECT_LE(player["meanPlace"].get<double>(), 2.0);
+  EXPECT_GE(series["winRate"].get<double>(), 0.5);
+  // Some bot beats it now and then: the race is a race.
+  EXPECT_LT(series["winRate"].get<double>(), 1.0);
+}
+
+TEST_F(RaceSimScenario, LeftToThemselvesTheBotsAllFinishAndTheHarderRacesKillThem) {
+  // With the player standing at the start no bot is held back for it: all of them reach
+  // the line, some after deaths.
+  for (int race : {1, 2}) {
+    const auto series = Series("--race " + std::to_string(race) + " --idle --runs 5 --seed 3", data);
+    double botDeaths = 0.0;
+    for (const auto& r : series["racers"]) {
+      if (r["isPlayer"] == true) continue;
+      EXPECT_DOUBLE_EQ(r["finishRate"].get<double>(), 1.0) << race << ": " << r["name"];
+      botDeaths += r["meanDeaths"].get<double>();
+    }
+    EXPECT_GT(botDeaths, 0.0) << race;
+  }
 }
 
 TEST(RaceSimOptions, BadInputIsRefused) {
@@ -136,8 +189,10 @@ TEST(RaceSimOptions, BadInputIsRefused) {
   EXPECT_EQ(run.exitCode, 2);
   EXPECT_NE(run.err.find("missing.txt"), std::string::npos) << run.err;
 
-  for (const char* both : {"--idle --hold", "--hold --script x", "--idle --script x", "--hold"}) {
-    run = RunSkedaddle(std::string("sim ") + (std::string(both) == "--hold" ? "" : "--race 0 ") + both);
+  for (const char* both : {"--idle --hold", "--hold --script x", "--idle --script x", "--autopilot --hold",
+                           "--autopilot --idle", "--autopilot --script x", "--hold", "--autopilot"}) {
+    const bool alone = std::string(both) == "--hold" || std::string(both) == "--autopilot";
+    run = RunSkedaddle(std::string("sim ") + (alone ? "" : "--race 0 ") + both);
     EXPECT_NE(run.exitCode, 0) << both << " was accepted";
   }
 }

@@ -119,12 +119,14 @@ TEST(SimScenario, BadArgumentsAreRefusedClearly) {
   }
 }
 
-TEST(SimScenario, ThePlayCommandSaysTheWindowComesLaterAndPlaysADemo) {
+TEST(SimScenario, WithoutADisplayThePlayCommandSaysSoAndTheAutopilotPlaysARace) {
   TempDir data;
-  auto run = RunSkedaddle("play --data-dir " + Quote(data.Path().string()));
+  auto run = RunSkedaddle("play --data-dir " + Quote(data.Path().string()), "env -u DISPLAY -u WAYLAND_DISPLAY");
   EXPECT_EQ(run.exitCode, 0) << run.err;
-  EXPECT_NE(run.out.find("headless demo"), std::string::npos) << run.out;
-  EXPECT_NE(run.out.find("summary:"), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("No game window"), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("headless"), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("% of the course"), std::string::npos) << "progress while it runs\n" << run.out;
+  EXPECT_NE(run.out.find("racer Player: player, finished"), std::string::npos) << run.out;
 }
 
 }  // namespace

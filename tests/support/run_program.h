@@ -24,10 +24,11 @@ inline std::string Quote(const std::string& s) {
 }
 
 // `args` is appended to the program's path as shell words (quote them with Quote).
-inline RunResult RunSkedaddle(const std::string& args) {
+// `env`: words put before the program, e.g. "env -u DISPLAY" for a run without a display.
+inline RunResult RunSkedaddle(const std::string& args, const std::string& env = "") {
   TempDir scratch;
   const std::string errFile = (scratch / "stderr").string();
-  const std::string command = Quote(SKEDADDLE_BINARY) + " " + args + " 2>" + Quote(errFile) + " </dev/null";
+  const std::string command = env + (env.empty() ? "" : " ") + Quote(SKEDADDLE_BINARY) + " " + args + " 2>" + Quote(errFile) + " </dev/null";
   RunResult result;
   FILE* pipe = ::popen(command.c_str(), "r");
   if (!pipe) return result;

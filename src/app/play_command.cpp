@@ -1,0 +1,77 @@
+#include <filesystem>
+#include <ostream>
+
+#include "app/app.h"
+#include "app/window_commands.h"
+#include "platform/backend/desktop/desktop_window.h"
+#include "platform/engine/engine.h"
+#include "platform/input/input.h"
+#include "platform/render/renderer.h"
+#include "platform/storage/preferences_store.h"
+
+namespace app {
+namespace fs = std::filesystem;
+using namespace platform;
+
+int RunPlay(const PlayOptions& options, std::ostream& out, std::ostream& err) {
+  std::string error;
+  DesktopWindow::Options windowOptions;
+  windowOptions.width = options.width;
+  windowOptions.height = options.height;
+  windowOptions.fullscreen = options.fullscreen;
+  auto window = DesktopWindow::Open(windowOptions, error);
+  std::unique_ptr<Renderer> renderer;
+  if (window) renderer = Renderer::Create(error);
+  if (!window || !renderer) {
+    renderer.reset();
+    window.reset();
+    out << "No game window: " << error << ".\nPlaying one race headless instead, the autopilot at the "
+        << "player's bean (try `skedaddle sim --help` for the headless player).\n";
+    SimOptions demo;
+    demo.dataDir = options.dataDir;
+    demo.race = options.race.value_or(0);
+    demo.input = SimOptions::RaceInput::Autopilot;
+    return RunSim(demo, out, err);
+  }
+
+  const fs::path dataDir = ResolveDataDir(options.dataDir);
+  std::error_code ec;
+  fs::create_directories(dataDir, ec);
+  if (ec) {
+    err << "error: cannot use the data folder " << dataDir << ": " << ec.message() << "\n";
+    return 2;
+  }
+  PreferencesStore store(dataDir / "prefs.json");
+  SetCurrentPreferences(&store);
+  int exitCode = 0;
+  {
+    Engine engine;
+    Input::Reset();
+    Input::SetScreenSize(window->Width(), window->Height());
+    if (!engine.LoadSceneNow("Boot").empty()) {
+      SetCurrentPreferences(nullptr);
+      return 2;
+    }
+    out << (options.autopilot ? "play: the autopilot runs the player's bean; close the window to quit. Saves in "
+                              : "play: hold the left mouse button to run, let go to stop; close the window to quit. "
+                                "Saves in ")
+        << dataDir.string() << "\n";
+    RaceBooter booter(engine, options.race, options.autopilot);
+    DesktopLoop loop(engine, *window, *renderer);
+    loop.Run([&] {
+      if (booter.AfterFrame()) return true;
+      err << "error: " << booter.Error() << "\n";
+      exitCode = 3;
+      return false;
+    });
+    loop.Shutdown();  // focus lost, paused, quit: the game saves
+    if (!store.Flush()) {
+      err << "error: the game could not be saved in " << dataDir.string() << "\n";
+      exitCode = exitCode ? exitCode : 4;
+    }
+  }
+  SetCurrentPreferences(nullptr);
+  return exitCode;
+}
+
+}  // namespace app

@@ -1,0 +1,173 @@
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <ostream>
+#include <vector>
+
+#include "app/app.h"
+#include "app/window_commands.h"
+#include "platform/backend/desktop/desktop_window.h"
+#include "platform/engine/engine.h"
+#include "platform/engine/random.h"
+#include "platform/engine/time.h"
+#include "platform/input/input.h"
+#include "platform/render/renderer.h"
+#include "platform/storage/preferences_store.h"
+#include <unistd.h>
+
+namespace app {
+namespace fs = std::filesystem;
+using namespace platform;
+using Clock = std::chrono::steady_clock;
+
+namespace {
+// A fresh folder removed when it goes out of scope.
+class TempFolder {
+ public:
+  explicit TempFolder(const std::string& prefix) {
+    path_ = fs::temp_directory_path() / (prefix + "-" + std::to_string(::getpid()));
+    std::error_code ec;
+    fs::remove_all(path_, ec);
+    fs::create_directories(path_, ec);
+  }
+  ~TempFolder() {
+    std::error_code ec;
+    fs::remove_all(path_, ec);
+  }
+  const fs::path& Path() const { return path_; }
+
+ private:
+  fs::path path_;
+};
+
+std::string Ms(double seconds) {
+  char buffer[32];
+  std::snprintf(buffer, sizeof buffer, "%.2f ms", seconds * 1000.0);
+  return buffer;
+}
+
+double Percentile(std::vector<double> values, double p) {
+  if (values.empty()) return 0.0;
+  std::sort(values.begin(), values.end());
+  const size_t i = std::min(values.size() - 1, static_cast<size_t>(std::ceil(p * values.size())) - (p > 0 ? 1 : 0));
+  return values[i];
+}
+}  // namespace
+
+int RunScreenshot(const ScreenshotOptions& options, std::ostream& out, std::ostream& err) {
+  const auto started = Clock::now();
+  if (options.out.empty() && !options.framesReport) {
+    err << "error: give --out FILE.png (or --frames-report)\n";
+    return 2;
+  }
+  std::string error;
+  DesktopWindow::Options windowOptions;
+  windowOptions.width = options.width;
+  windowOptions.height = options.height;
+  windowOptions.visible = false;
+  windowOptions.vsync = false;
+  auto window = DesktopWindow::Open(windowOptions, error);
+  if (!window) {
+    err << "error: screenshot needs a display: " << error << " (run it under `xvfb-run -a`)\n";
+    return 3;
+  }
+  auto renderer = Renderer::Create(error);
+  if (!renderer) {
+    err << "error: " << error << "\n";
+    return 3;
+  }
+
+  // Saves go to a scratch folder: a screenshot never touches the player's progress.
+  TempFolder scratch("skedaddle-screenshot");
+  PreferencesStore store(scratch.Path() / "prefs.json");
+  SetCurrentPreferences(&store);
+  Random::InitState(options.seed);
+
+  const float frameStep = 1.0f / 60.0f;
+  int exitCode = 0;
+  {
+    Engine engine;
+    Input::Reset();
+    Input::SetScreenSize(window->Width(), window->Height());
+    bool capture = false, captured = false, firstDrawn = false;
+    double firstFrameSeconds = 0.0;
+    Image frame(0, 0);
+    const EventToken hook = engine.AddFrameHook(FramePhase::Render, [&] {
+      renderer->Render(window->Width(), window->Height());
+      if (!firstDrawn) {
+        renderer->Finish();
+        firstDrawn = true;
+        firstFrameSeconds = std::chrono::duration<double>(Clock::now() - started).count();
+      }
+      if (capture && !captured) {
+        frame = renderer->ReadPixels(window->Width(), window->Height());
+        captured = true;
+      }
+    });
+    const std::string bootError = engine.LoadSceneNow("Boot");
+    if (!bootError.empty()) {
+      SetCurrentPreferences(nullptr);
+      return 2;
+    }
+    RaceBooter booter(engine, options.race, options.autopilot);
+    bool holding = false;
+    std::vector<double> frameTimes;
+    std::vector<int> drawCalls;
+    // Boot and load within 60 s of game time, then the race to the time asked for.
+    const long long limit = static_cast<long long>((60.0 + options.seconds) / frameStep);
+    for (long long i = 0; i < limit && !captured; ++i) {
+      capture = booter.RaceLoaded() && booter.SinceLoaded() + frameStep >= options.seconds - 1e-6;
+      const auto t0 = Clock::now();
+      window->PollEvents(engine);
+      engine.Frame(frameStep);
+      renderer->Finish();
+      frameTimes.push_back(std::chrono::duration<double>(Clock::now() - t0).count());
+      drawCalls.push_back(renderer->LastFrameStats().drawCalls);
+      window->SwapBuffers();
+      if (!booter.AfterFrame()) {
+        err << "error: " << booter.Error() << "\n";
+        exitCode = 3;
+        break;
+      }
+      // The screen is held from the moment the race starts (unless the autopilot plays).
+      if (!holding && !options.autopilot && booter.RaceStarted()) {
+        Input::SubmitMousePosition(window->Width() * 0.5f, window->Height() * 0.5f);
+        Input::SubmitMouseButton(0, true);
+        holding = true;
+      }
+    }
+    engine.RemoveFrameHook(FramePhase::Render, hook);
+    if (exitCode == 0 && !captured) {
+      err << "error: the race did not load in time, so no frame was written\n";
+      exitCode = 3;
+    }
+    if (captured && !options.out.empty()) {
+      if (!frame.WritePng(options.out, error)) {
+        err << "error: " << error << "\n";
+        exitCode = 4;
+      } else {
+        out << "screenshot: wrote " << options.out << " (" << frame.Width() << " x " << frame.Height() << ", race "
+            << options.race << " at " << options.seconds << " s)\n";
+      }
+    }
+    if (options.framesReport && !frameTimes.empty()) {
+      double sum = 0;
+      int maxCalls = 0;
+      for (int c : drawCalls) {
+        sum += c;
+        maxCalls = std::max(maxCalls, c);
+      }
+      out << "frames: " << frameTimes.size() << " at " << window->Width() << " x " << window->Height()
+          << ", frame time median " << Ms(Percentile(frameTimes, 0.5)) << ", 99th percentile "
+          << Ms(Percentile(frameTimes, 0.99)) << ", draw calls per frame mean " << sum / drawCalls.size() << " max "
+          << maxCalls << ", first drawn frame after " << Ms(firstFrameSeconds) << "\n";
+    }
+    engine.SendApplicationQuit();
+  }
+  SetCurrentPreferences(nullptr);
+  return exitCode;
+}
+
+}  // namespace app

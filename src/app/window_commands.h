@@ -1,0 +1,73 @@
+#pragma once
+// The commands that draw: `play` in a window and `screenshot`, and what they share:
+// booting a race in an engine and dressing each race scene for drawing.
+#include <iosfwd>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "platform/engine/engine.h"
+#include "platform/engine/scene.h"
+
+namespace app {
+
+struct PlayOptions {
+  std::optional<int> race;  // after start-up, load this race (0 = first); else the saved one
+  bool autopilot = false;
+  int width = 540;
+  int height = 960;
+  bool fullscreen = false;
+  std::string dataDir;
+};
+// Opens the game window and plays until it is closed. Without a display it says so and
+// plays a short headless demo instead.
+int RunPlay(const PlayOptions& options, std::ostream& out, std::ostream& err);
+
+struct ScreenshotOptions {
+  int race = 0;
+  double seconds = 3.0;  // after the race scene has loaded
+  bool autopilot = false;
+  std::string out;
+  int width = 540;
+  int height = 960;
+  unsigned seed = 1;
+  // Print frame times (median, 99th percentile), draw calls and the time to the first
+  // drawn frame.
+  bool framesReport = false;
+};
+// Runs the race with fixed 1/60 s frames in a hidden window (the screen held from the
+// start of the race, or the autopilot playing) and writes the frame at `seconds` as a PNG.
+int RunScreenshot(const ScreenshotOptions& options, std::ostream& out, std::ostream& err);
+
+// Boots the game, then loads a race and dresses it for drawing (the course surface, the
+// HUD, the racers' shadows and colours). AfterFrame after each frame.
+class RaceBooter {
+ public:
+  // Without a race index the game's own start-up chooses the scene; each scene that
+  // becomes active is dressed.
+  // With `autopilot` the player's racer of each race plays itself.
+  RaceBooter(platform::Engine& engine, std::optional<int> race, bool autopilot = false);
+  // False when the race could not be loaded.
+  bool AfterFrame();
+  // The race scene is loaded (and dressed); seconds of unscaled time since then.
+  bool RaceLoaded() const { return loaded_; }
+  double SinceLoaded() const;
+  // Gameplay has begun (the countdown is over).
+  bool RaceStarted() const;
+  const std::string& Error() const { return error_; }
+
+ private:
+  void Dress();
+
+  platform::Engine& engine_;
+  std::optional<int> race_;
+  bool autopilot_ = false;
+  std::shared_ptr<platform::SceneLoadOperation> load_;
+  bool loaded_ = false;
+  double loadedAt_ = 0.0;
+  const platform::Scene* dressedScene_ = nullptr;
+  int dressFrames_ = 0;
+  std::string error_;
+};
+
+}  // namespace app

@@ -1,0 +1,58 @@
+#pragma once
+// Renderer: the forward renderer over OpenGL 3.3 core (WebGL2 in the web build; one
+// shader source, the version line swapped). Each frame it draws, for the current engine:
+// a sky gradient, every MeshRenderer lit and flat-shaded with distance fog, blob shadows,
+// particles as round billboards, world text, and the interface canvas on top.
+//
+// The camera is Camera::Main(), else the first enabled camera; its aspect is set to the
+// window's. Without GL support built in, Create says so and nothing can be drawn.
+#include <memory>
+#include <string>
+
+#include "platform/image/image.h"
+#include "platform/math/color.h"
+#include "platform/math/vector3.h"
+
+namespace platform {
+
+class Camera;
+
+class Renderer {
+ public:
+  struct Stats {
+    int drawCalls = 0;
+    int triangles = 0;
+  };
+  // The look: light, sky and fog.
+  struct Look {
+    Color skyTop{0.33f, 0.63f, 0.98f, 1.0f};
+    Color skyHorizon{0.82f, 0.93f, 1.0f, 1.0f};
+    Color skyBelow{0.93f, 0.88f, 0.80f, 1.0f};
+    Vector3 sunDirection{-0.35f, -0.85f, 0.4f};  // the way the light travels
+    Color sunColor{1.0f, 0.96f, 0.88f, 1.0f};
+    Color skyAmbient{0.62f, 0.68f, 0.78f, 1.0f};
+    Color groundAmbient{0.42f, 0.38f, 0.36f, 1.0f};
+    float fogStart = 35.0f;
+    float fogEnd = 140.0f;
+  };
+
+  // Needs a current OpenGL 3.3 core (or WebGL2) context. nullptr with `error` set when
+  // GL support is not built in or the shaders fail.
+  static std::unique_ptr<Renderer> Create(std::string& error);
+  virtual ~Renderer() = default;
+
+  // Draws one frame of the current engine into the current framebuffer.
+  virtual void Render(int width, int height) = 0;
+  // The framebuffer's pixels (top row first).
+  virtual Image ReadPixels(int width, int height) const = 0;
+  virtual const Stats& LastFrameStats() const = 0;
+  // Waits until the GPU has finished every command given so far (for timing).
+  virtual void Finish() const = 0;
+  virtual Look& GetLook() = 0;
+
+  // The camera a frame is drawn from: Camera::Main(), else the first enabled camera on an
+  // active object; nullptr when there is none.
+  static Camera* FindCamera();
+};
+
+}  // namespace platform

@@ -1,0 +1,76 @@
+#pragma once
+// UiCanvas: 2D drawing for the interface, laid out on the 1080 x 1920 portrait reference
+// screen and scaled to the window. Coordinates are reference units from the top-left
+// corner, y down; the scale is the largest that fits the reference into the window
+// (min(width / 1080, height / 1920)), so the canvas is 1080 wide or 1920 high and longer
+// the other way on a screen of another shape (Size()).
+//
+// Drawing appends triangles in window pixels (top-left origin) to a list the renderer
+// draws in one call over the scene; solid shapes sample the font atlas' white texel.
+// Each frame the renderer calls Begin, raises OnDraw for whatever draws interface
+// (the HUD), then draws the list. Headless nothing raises OnDraw.
+#include <string_view>
+#include <vector>
+
+#include "platform/engine/event.h"
+#include "platform/math/color.h"
+#include "platform/math/vector2.h"
+#include "platform/render/font_atlas.h"
+
+namespace platform {
+
+struct UiRect {
+  float x = 0, y = 0, width = 0, height = 0;
+};
+
+struct UiVertex {
+  Vector2 position;  // window pixels, top-left origin
+  Vector2 uv;        // 0..1 in the font atlas
+  Color color;
+};
+
+class UiCanvas {
+ public:
+  static constexpr float REFERENCE_WIDTH = 1080.0f;
+  static constexpr float REFERENCE_HEIGHT = 1920.0f;
+
+  enum class Align { Left, Center, Right };
+
+  // Clears the list for a window of this size (sizes below 1 count as 1).
+  void Begin(int screenWidth, int screenHeight);
+  // The font text is drawn with; without one DrawText draws nothing.
+  void SetFont(const FontAtlas* font) { font_ = font; }
+  const FontAtlas* Font() const { return font_; }
+
+  float Scale() const { return scale_; }
+  // The canvas in reference units.
+  Vector2 Size() const { return {screenWidth_ / scale_, screenHeight_ / scale_}; }
+  // A reference point in window pixels.
+  Vector2 ToScreen(Vector2 point) const { return {point.x * scale_, point.y * scale_}; }
+
+  void FillRect(const UiRect& rect, Color color);
+  // Corners rounded with `radius` (clamped to half the shorter side).
+  void FillRoundedRect(const UiRect& rect, float radius, Color color);
+  // One line of UTF-8 text `size` units high (the em height) with its baseline at
+  // `baseline.y`; `baseline.x` is its left end, centre or right end by `align`.
+  void DrawText(Vector2 baseline, std::string_view text, float size, Color color, Align align = Align::Left);
+  // DrawText's width in reference units; 0 without a font.
+  float MeasureText(std::string_view text, float size) const;
+
+  const std::vector<UiVertex>& Vertices() const { return vertices_; }
+
+  // The canvas the renderer draws, and the event it raises after Begin each frame.
+  static UiCanvas& Main();
+  static Event<UiCanvas&>& OnDraw();
+
+ private:
+  void Quad(Vector2 p0, Vector2 p1, Vector2 uv0, Vector2 uv1, Color color);
+  void Triangle(Vector2 a, Vector2 b, Vector2 c, Color color);
+
+  const FontAtlas* font_ = nullptr;
+  int screenWidth_ = 1080, screenHeight_ = 1920;
+  float scale_ = 1.0f;
+  std::vector<UiVertex> vertices_;
+};
+
+}  // namespace platform

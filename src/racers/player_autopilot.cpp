@@ -1,0 +1,19 @@
+#include "racers/player_autopilot.h"
+
+#include "platform/engine/component_registry.h"
+#include "platform/engine/object.h"
+
+namespace racers {
+
+SK_REGISTER_COMPONENT(PlayerAutopilot);
+
+PlayerAutopilot* PlayerAutopilot::AttachTo(PathFollowerPlayer& player) {
+  PlayerAutopilot* autopilot = player.GetObject().GetComponent<PlayerAutopilot>();
+  if (!autopilot) autopilot = player.GetObject().AddComponent<PlayerAutopilot>();
+  player.SetInputSource(autopilot);
+  return autopilot;
+}
+
+bool PlayerAutopilot::WantsPress(PathFollowerPlayer& player) { return decisions_.WantsToMove(player); }
+
+}  // namespace racers
