@@ -1,31 +1,37 @@
-// Racers: one game-logic frame of a race of eight racers on Race 1.00 (three spliced
-// sections with their items, the end-of-race stage and a lane for every bot), and the
-// heap allocations such a frame makes.
+// Racers: one game-logic frame of Race 1.00 with its eight racers (the player on
+// autopilot and seven bots, on the spliced sections with their items, the end-of-race
+// stage and a lane for every bot) and the heap allocations such a frame makes; one kill
+// prediction; and whole headless races through the program's own sim.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <sstream>
+#include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "alloc_counter.h"
+#include "app/app.h"
 #include "platform/backend/headless/headless_loop.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/log.h"
-#include "platform/math/animation_curve.h"
 #include "course/simple_animator_obstruction.h"
 #include "race/level_gameplay.h"
 #include "racers/path_follower.h"
+#include "racers/path_follower_player.h"
+#include "racers/player_autopilot.h"
 
 namespace {
 using namespace platform;
 
-class BenchPlayer : public racers::PathFollower {
- public:
-  bool IsPlayer() const override { return true; }
-};
-
+// Race 1.00 as shipped: the player (on autopilot) and seven bots deciding for themselves.
 struct Race {
   Engine engine;
   HeadlessLoop loop{engine};
+  race::LevelGameplay* level = nullptr;
   std::vector<racers::PathFollower*> racers;
   long long finishes = 0;
   bool ok = false;
@@ -33,39 +39,30 @@ struct Race {
   Race() {
     Log::SetConsoleLevel(LogLevel::Error);
     if (!engine.LoadSceneNow("Race 1.00").empty()) return;
-    Object::Create("Level")->AddComponent<race::LevelGameplay>()->countdownTime = 0.0f;
-    for (int i = 0; i < 8; ++i) {
-      Object* object = Object::Create("Racer");
-      object->SetActive(false);
-      racers::PathFollower* racer = i == 0 ? object->AddComponent<BenchPlayer>()
-                                           : object->AddComponent<racers::PathFollower>();
-      // Speeds a little apart, so the racers keep overtaking one another.
-      racer->baseMovementSpeed = 8.6f + 0.1f * static_cast<float>(i);
-      racer->baseMovementAcceleration = AnimationCurve::Linear(0.0f, 0.3f, 0.4f, 1.0f);
-      racer->baseMovementDeceleration = AnimationCurve::Linear(0.0f, 1.0f, 0.2f, 0.0f);
-      object->SetActive(true);
+    level = race::LevelGameplay::Instance();
+    for (int i = 0; i < 600 && level && !level->IsGameplayActive(); ++i) loop.Step();  // the countdown
+    if (!level || !level->IsGameplayActive()) return;
+    for (const auto& ref : level->AllBeans()) {
+      racers::PathFollower* racer = ref.Get();
+      if (!racer) continue;
       racers.push_back(racer);
+      if (auto* player = dynamic_cast<racers::PathFollowerPlayer*>(racer)) racers::PlayerAutopilot::AttachTo(*player);
     }
-    loop.Step();  // every Start, the countdown ends
-    for (racers::PathFollower* racer : racers) racer->SetPressed(true);
-    // A few laps, so that every tracker's list has grown to its working size.
-    for (int i = 0; i < 3 * 60 * 20; ++i) Step();
-    ok = true;
+    // A few races, so that every tracker's list has grown to its working size.
+    for (int i = 0; i < 3 * 60 * 30; ++i) Step();
+    ok = racers.size() == 8;
   }
 
-  // One frame. A racer over the line goes back to the start and lets go; the next frame
-  // it presses again (a press held through a reset does not start a racer).
+  // One frame. A racer over the line goes back to the start, and the race goes on even
+  // when a bot has won it.
   void Step() {
     loop.Step();
-    for (racers::PathFollower* racer : racers) {
+    for (racers::PathFollower* racer : racers)
       if (racer->HasFinishedRace()) {
         racer->ResetBean();
-        racer->SetPressed(false);
         ++finishes;
-      } else if (racer->GetInputState() == racers::PathFollower::InputState::NotPressed) {
-        racer->SetPressed(true);
       }
-    }
+    if (!level->IsGameplayActive()) level->SetGameplayActive(true);
   }
 };
 
@@ -78,16 +75,29 @@ void BM_RaceFrameEightRacers(benchmark::State& state) {
   const long long allocationsBefore = bench::Allocations();
   const long long finishesBefore = race.finishes;
   long long frames = 0;
+  // Frames that allocated although no racer died, respawned or finished in them.
+  long long quietFramesAllocating = 0;
+  auto events = [&race] {
+    long long n = race.finishes;
+    for (const racers::PathFollower* r : race.racers) n += r->Deaths() + r->Respawns();
+    return n;
+  };
   for (auto _ : state) {
+    const long long allocs = bench::Allocations();
+    const long long before = events();
     race.Step();
+    if (bench::Allocations() != allocs && events() == before) ++quietFramesAllocating;
     ++frames;
   }
   const long long allocations = bench::Allocations() - allocationsBefore;
+  // Deaths, respawns (their effects are made then) and resets allocate; frames between
+  // them do not, so this is a small fraction, not a steady cost.
   state.counters["allocs_per_frame"] = static_cast<double>(allocations) / static_cast<double>(frames ? frames : 1);
   // Laps finished per thousand frames: shows that the racers really run the course.
   state.counters["laps_per_1000_frames"] =
       1000.0 * static_cast<double>(race.finishes - finishesBefore) / static_cast<double>(frames ? frames : 1);
   state.counters["racers"] = static_cast<double>(race.racers.size());
+  state.counters["quiet_frames_allocating"] = static_cast<double>(quietFramesAllocating);
 }
 BENCHMARK(BM_RaceFrameEightRacers)->Unit(benchmark::kMicrosecond);
 
@@ -117,6 +127,40 @@ void BM_WillKillPlayer(benchmark::State& state) {
   state.counters["kill_answers"] = static_cast<double>(kills) / static_cast<double>(calls ? calls : 1);
 }
 BENCHMARK(BM_WillKillPlayer);
+
+// A whole headless race as `skedaddle sim --race 0 --autopilot` plays it: start-up, the
+// race scene's load, the countdown and the race of eight racers to its end. Reported as
+// races per second and as game time per wall-clock time.
+void BM_WholeHeadlessRace(benchmark::State& state) {
+  const std::filesystem::path data = std::filesystem::temp_directory_path() / "skedaddle-bench-race";
+  app::SimOptions options;
+  options.race = 0;
+  options.input = app::SimOptions::RaceInput::Autopilot;
+  options.json = true;
+  options.dataDir = data.string();
+  double gameSeconds = 0.0;
+  long long races = 0;
+  const auto started = std::chrono::steady_clock::now();
+  for (auto _ : state) {
+    options.seed = static_cast<unsigned>(races + 1);
+    std::ostringstream out, err;
+    if (app::RunSim(options, out, err) != 0) {
+      state.SkipWithError("the race failed");
+      break;
+    }
+    const std::string text = out.str();
+    const size_t lastLine = text.rfind('\n', text.size() - 2);
+    gameSeconds += nlohmann::json::parse(text.substr(lastLine + 1)).at("seconds").get<double>();
+    ++races;
+  }
+  const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+  state.counters["races_per_second"] = static_cast<double>(races) / wall;
+  state.counters["game_seconds_per_race"] = gameSeconds / static_cast<double>(races ? races : 1);
+  state.counters["times_real_time"] = gameSeconds / wall;
+  std::error_code ec;
+  std::filesystem::remove_all(data, ec);
+}
+BENCHMARK(BM_WholeHeadlessRace)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -1,9 +1,10 @@
 #pragma once
 // GameplayManager: the loss table. Each row gives, from a count of consecutive losses
 // on, the range from which a bot draws its chance to stop for a safe moment at an
-// obstacle; a bot reads the row for the manager's count before its first update. Rows
-// for higher counts should stop more often, so a player who keeps losing meets bots
-// that hold back.
+// obstacle; a bot reads the row for the manager's count before its first update. A bot
+// that "stops" waits for a safe moment by the kill prediction; one that does not waits a
+// random time and runs blind, losing time and often its life. Rows for higher counts
+// should therefore stop less often, so a player who keeps losing meets weaker bots.
 #include <optional>
 #include <vector>
 

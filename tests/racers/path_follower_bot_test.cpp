@@ -17,23 +17,11 @@
 #include "race/level_gameplay.h"
 #include "racers/bot_decisions.h"
 #include "racers/path_follower_bot.h"
+#include "racers/path_follower_player.h"
+#include "racers/player_autopilot.h"
 #include "racers/racers_test_support.h"
 
 namespace racerstest {
-
-// Drives a racer by the best decisions, ahead of the racer's own update each frame.
-class AutopilotDriver : public platform::Component {
- public:
-  static void DescribeFields(platform::FieldTable<AutopilotDriver>& t) { t.Add("racer", &AutopilotDriver::racer); }
-  platform::Ref<racers::PathFollower> racer;
-  racers::BotDecisions decisions{racers::BotDecisions::BestSettings()};
-
- protected:
-  void Update() override {
-    if (racers::PathFollower* r = racer.Get()) r->SetPressed(decisions.WantsToMove(*r));
-  }
-};
-SK_REGISTER_COMPONENT(AutopilotDriver);
 
 // A swing bar whose safety answers a test sets. A fresh press at its edge starts the
 // swing (Moving); a fresh press while swinging lets go: across when safe, else a fall.
@@ -393,24 +381,31 @@ INSTANTIATE_TEST_SUITE_P(Bars, BotSwingTest,
 
 // ---------------------------------------------------------------- autopilot
 
-TEST_F(BotTest, TheBestDecisionsTakeARacerThroughAKillZoneAliveWhereHoldingOnDies) {
+TEST_F(BotTest, TheAutopilotTakesThePlayerThroughAKillZoneAliveWhereHoldingOnDies) {
   RacerSpec runner;
   runner.name = "Runner";
   runner.player = false;
-  LoadRace({R"({"name": "Driver", "components": [{"type": "AutopilotDriver", "fields": {"racer": "pilot"}}]})",
-            R"({"name": "Pilot", "id": "pilotObject", "components": [{"type": "TestRacer", "id": "pilot", "fields": {"player": true,
-               "beanData": {"baseMovementSpeed": 9, "deathLingerDuration": 0.5}, "baseMovementAcceleration": )" +
+  LoadRace({R"({"name": "Player", "components": [{"type": "PathFollowerPlayer", "fields": {"beanData": )"
+            R"({"baseMovementSpeed": 9, "deathLingerDuration": 0.5}, "baseMovementAcceleration": )" +
                 std::string(kFlatCurve) + R"(, "baseMovementDeceleration": {"keys": [[0, 1, 0, 0], [0.25, 0, 0, 0]]}}}]})",
             RacerJson(runner), LaserJson()});
-  auto* pilot = Find<TestRacer>("Pilot");
+  auto* player = Find<racers::PathFollowerPlayer>("Player");
   auto* holder = Find<TestRacer>("Runner");
-  ASSERT_TRUE(pilot && holder);
+  ASSERT_TRUE(player && holder);
+  racers::PlayerAutopilot* autopilot = racers::PlayerAutopilot::AttachTo(*player);
+  ASSERT_EQ(player->InputSource(), autopilot) << "it presses through the player's input source";
+  EXPECT_EQ(racers::PlayerAutopilot::AttachTo(*player), autopilot) << "attaching twice keeps the one autopilot";
   // The runner sets off a second late, so that it meets the laser while its zone is on.
   Frames(60);
   holder->SetPressed(true);
-  for (int frame = 0; frame < 900 && !pilot->HasFinishedRace(); ++frame) Frames(1);
-  EXPECT_TRUE(pilot->HasFinishedRace());
-  EXPECT_EQ(pilot->Deaths(), 0);
+  int releases = 0;
+  for (int frame = 0; frame < 900 && !player->HasFinishedRace(); ++frame) {
+    Frames(1);
+    releases += player->GetInputState() == Input::ReleasedTriggered;
+  }
+  EXPECT_TRUE(player->HasFinishedRace());
+  EXPECT_EQ(player->Deaths(), 0);
+  EXPECT_GE(releases, 1) << "it let go before the laser, as a finger would";
   EXPECT_GT(holder->Deaths(), 0) << "the laser's rhythm kills a racer that just runs";
 }
 
