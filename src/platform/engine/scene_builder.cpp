@@ -1,5 +1,6 @@
 #include "platform/engine/scene_builder.h"
 
+#include <algorithm>
 #include <unordered_map>
 
 #include <nlohmann/json.hpp>
@@ -173,7 +174,8 @@ Object* SceneBuilderImpl::BuildObject(const json& j, Transform* parent, const st
   } else {
     o = engine_.NewObject(name, parent, state.scene, true);
   }
-  if (!parent) state.roots.push_back(o);
+  // A top-level template instance was listed already when its template's root was built.
+  if (!parent && std::find(state.roots.begin(), state.roots.end(), o) == state.roots.end()) state.roots.push_back(o);
   if (!state.fileOf.count(o)) state.fileOf[o] = file;
   if (!id.empty()) RegisterId(scope + id, Target{o, nullptr}, where, state);
   ApplyPlacement(j, *o, where, state);

@@ -149,6 +149,23 @@ TEST_F(SceneTest, TemplateInstancesTakeOverridesAndScopeTheirIds) {
   EXPECT_NEAR(right->GetTransform().Position().x, 5.0f, 1e-5f);
 }
 
+TEST_F(SceneTest, ATopLevelInstanceComesAliveOnceAndABadFileWithOneIsDiscardedWhole) {
+  WriteTemplate("Pair", R"({"name": "Pair", "components": [{"type": "Probe"}],
+    "children": [{"name": "Other", "components": [{"type": "Probe"}]}]})");
+  ASSERT_EQ(Load(R"({"objects": [{"template": "Pair"}, {"name": "Plain", "components": [{"type": "Probe"}]}]})"), "");
+  EXPECT_EQ(g_awakeLog, (std::vector<std::string>{"Pair", "Other", "Plain"}));
+
+  // The same instance in a file with a bad reference: nothing is made, nothing freed twice.
+  g_awakeLog.clear();
+  const std::string bad = R"({"objects": [{"template": "Pair"}, {"name": "A", "components": [{"type": "Probe", "fields": {"partner": "ghost"}}]}]})";
+  LogCapture capture;
+  EXPECT_NE(Load(bad, "Bad"), "");
+  EXPECT_TRUE(g_awakeLog.empty());
+  const auto problems = SceneBuilder::CheckScene("Bad");
+  ASSERT_EQ(problems.size(), 1u);
+  EXPECT_NE(problems[0].find("\"ghost\""), std::string::npos) << problems[0];
+}
+
 TEST_F(SceneTest, InstantiateMakesATemplateUnderAParent) {
   WriteTemplate("Pair", R"({"name": "Pair", "components": [{"type": "Probe", "fields": {"partner": "o"}}],
     "children": [{"name": "Other", "components": [{"type": "Probe", "id": "o"}]}]})");
