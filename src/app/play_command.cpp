@@ -3,9 +3,12 @@
 
 #include "app/app.h"
 #include "app/window_commands.h"
+#include "platform/audio/audio.h"
 #include "platform/backend/desktop/desktop_window.h"
 #include "platform/engine/engine.h"
 #include "platform/input/input.h"
+#include "platform/engine/transform.h"
+#include "platform/render/camera.h"
 #include "platform/render/renderer.h"
 #include "platform/storage/preferences_store.h"
 
@@ -44,6 +47,9 @@ int RunPlay(const PlayOptions& options, std::ostream& out, std::ostream& err) {
   PreferencesStore store(dataDir / "prefs.json");
   SetCurrentPreferences(&store);
   int exitCode = 0;
+  std::string audioError;
+  if (!Audio::OpenDevice(audioError)) out << "play: no sound (" << audioError << ")\n";
+  if (std::string libraryError; !Audio::LoadSoundLibrary(libraryError)) err << "warning: " << libraryError << "\n";
   {
     Engine engine;
     Input::Reset();
@@ -59,6 +65,12 @@ int RunPlay(const PlayOptions& options, std::ostream& out, std::ostream& err) {
     RaceBooter booter(engine, options.race, options.autopilot);
     DesktopLoop loop(engine, *window, *renderer);
     loop.Run([&] {
+      // Sounds are heard from the camera the frame is drawn from.
+      if (const Camera* camera = Renderer::FindCamera()) {
+        const Transform& t = camera->GetTransform();
+        Audio::SetListener(t.Position(), t.Forward(), t.Up());
+      }
+      Audio::Update();
       if (booter.AfterFrame()) return true;
       err << "error: " << booter.Error() << "\n";
       exitCode = 3;
@@ -70,6 +82,7 @@ int RunPlay(const PlayOptions& options, std::ostream& out, std::ostream& err) {
       exitCode = exitCode ? exitCode : 4;
     }
   }
+  Audio::CloseDevice();
   SetCurrentPreferences(nullptr);
   return exitCode;
 }

@@ -4,6 +4,7 @@
 #include "app/app.h"
 #include "paths/path_handler.h"
 #include "paths/paths_manager.h"
+#include "platform/audio/sound_library.h"
 #include "platform/engine/content.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/scene_builder.h"
@@ -67,6 +68,14 @@ int RunValidate(const ValidateOptions& options, std::ostream& out, std::ostream&
     } else {
       found.push_back(file.string() + ": not a scene or template under " + Content::DisplayPath(Content::Root()));
     }
+    ++checked;
+    for (const auto& line : found) out << line << "\n";
+    problems += found.size();
+  }
+  // With all content: the sound library and the sound files it names too.
+  if (options.paths.empty()) {
+    std::vector<std::string> found;
+    SoundLibrary::Load(SoundLibrary::DefaultPath(), found);
     ++checked;
     for (const auto& line : found) out << line << "\n";
     problems += found.size();

@@ -33,6 +33,9 @@ TEST_F(ShippedRaceTest, HoldingThroughTheFirstRaceSwitchesToEachSectionsCamera) 
   std::vector<std::string> liveCameras;
   for (int frame = 0; frame < 60 * 30 && !player->HasFinishedRace(); ++frame) {
     Frames(1);
+    // A bot over the line first ends the race for the player; play it out to the line.
+    if (auto* level = race::LevelGameplay::Instance(); level && level->PlayerHasLostRace() && !level->IsGameplayActive())
+      level->SetGameplayActive(true);
     const VirtualCamera* live = player->CurrentLiveCamera();
     const std::string name = live ? live->GetObject().Name() : "none";
     if (liveCameras.empty() || liveCameras.back() != name) liveCameras.push_back(name);

@@ -266,8 +266,9 @@ void PhysicsWorld::Step(float dt) {
   PrepareJoints();
   FindContacts(dt);
   UpdateIslands();
-  if (std::any_of(bodies_.begin(), bodies_.end(), [](const Rigidbody* b) { return Active(b) || b->moving_; }))
-    Solve(dt);
+  // Kinematic bodies already stand at their end pose (PrepareMass); their path through
+  // the substeps matters only to awake simulated bodies they may push.
+  if (std::any_of(bodies_.begin(), bodies_.end(), [](const Rigidbody* b) { return Active(b); })) Solve(dt);
   FinishBodies(dt);
   CollectTouches();
   DeliverEvents();

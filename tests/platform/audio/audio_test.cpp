@@ -6,6 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "platform/audio/wav_bytes.h"
+#include "platform/engine/content.h"
+#include "support/temp_dir.h"
+
 namespace {
 using platform::Audio;
 using platform::Vector3;
@@ -95,6 +99,35 @@ TEST_F(AudioTest, KeepsTheLatestPlays) {
   ASSERT_EQ(played.size(), static_cast<size_t>(Audio::kRecordCapacity));
   EXPECT_EQ(played.front().id, "Sound2");
   EXPECT_EQ(played.back().id, "Sound" + std::to_string(plays - 1));
+}
+
+// With a library but no device (a headless run, or a machine where none opens) nothing
+// changes: a one-shot keeps counting as playing however many frames pass, no voice sounds.
+TEST_F(AudioTest, WithALibraryAndNoDeviceTheToolkitStaysSilentAndUnchanged) {
+  testsupport::TempDir content;
+  content.Write("audio/tone.wav", audiotest::Wav16(1, 22050, audiotest::Tone(440.0, 0.01)));
+  content.Write("library.json", R"({"categories": ["SFX"], "sounds": {
+      "Shot": {"file": "audio/tone.wav", "category": "SFX", "volume": 0.5}}})");
+  platform::Content::SetRoot(content.Path());
+  std::string error;
+  EXPECT_TRUE(Audio::LoadSoundLibrary(content / "library.json", error)) << error;
+  platform::Content::SetRoot(SKEDADDLE_TEST_CONTENT_DIR);
+#if !SKEDADDLE_HAS_OPENAL
+  EXPECT_FALSE(Audio::OpenDevice(error));
+  EXPECT_NE(error.find("OpenAL"), std::string::npos) << error;
+#endif
+  ASSERT_FALSE(Audio::DeviceOpen());
+
+  Audio::SetCategoryVolume("SFX", 0.5f);
+  EXPECT_TRUE(Audio::Play("Shot", Vector3(1.0f, 0.0f, 0.0f)));
+  EXPECT_TRUE(Audio::Play("Unknown"));
+  for (int frame = 0; frame < 100; ++frame) Audio::Update();
+  EXPECT_EQ(Audio::Playing(), (std::vector<std::string>{"Shot", "Unknown"}));
+  EXPECT_TRUE(Audio::Voices().empty());
+  ASSERT_EQ(Audio::RecentlyPlayed().size(), 2u);
+  EXPECT_FLOAT_EQ(Audio::RecentlyPlayed()[0].volume, 0.5f) << "master × category, as before";
+  EXPECT_EQ(Audio::StopCategory("SFX"), 1);
+  EXPECT_EQ(Audio::Playing(), (std::vector<std::string>{"Unknown"}));
 }
 
 }  // namespace
