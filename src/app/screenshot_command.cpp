@@ -115,6 +115,7 @@ int RunScreenshot(const ScreenshotOptions& options, std::ostream& out, std::ostr
     bool holding = false;
     std::vector<double> frameTimes;
     std::vector<int> drawCalls;
+    long long triangles = 0;
     // Boot and load within 60 s of game time, then the race to the time asked for.
     const long long limit = static_cast<long long>((60.0 + options.seconds) / frameStep);
     for (long long i = 0; i < limit && !captured; ++i) {
@@ -125,6 +126,7 @@ int RunScreenshot(const ScreenshotOptions& options, std::ostream& out, std::ostr
       renderer->Finish();
       frameTimes.push_back(std::chrono::duration<double>(Clock::now() - t0).count());
       drawCalls.push_back(renderer->LastFrameStats().drawCalls);
+      triangles += renderer->LastFrameStats().triangles;
       window->SwapBuffers();
       if (!booter.AfterFrame()) {
         err << "error: " << booter.Error() << "\n";
@@ -162,7 +164,8 @@ int RunScreenshot(const ScreenshotOptions& options, std::ostream& out, std::ostr
       out << "frames: " << frameTimes.size() << " at " << window->Width() << " x " << window->Height()
           << ", frame time median " << Ms(Percentile(frameTimes, 0.5)) << ", 99th percentile "
           << Ms(Percentile(frameTimes, 0.99)) << ", draw calls per frame mean " << sum / drawCalls.size() << " max "
-          << maxCalls << ", first drawn frame after " << Ms(firstFrameSeconds) << "\n";
+          << maxCalls << ", triangles per frame mean " << triangles / static_cast<long long>(frameTimes.size())
+          << ", first drawn frame after " << Ms(firstFrameSeconds) << "\n";
     }
     engine.SendApplicationQuit();
   }

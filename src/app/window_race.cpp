@@ -7,6 +7,7 @@
 #include "platform/engine/object.h"
 #include "platform/engine/time.h"
 #include "platform/math/color.h"
+#include "platform/render/camera_rig.h"
 #include "platform/render/mesh_renderer.h"
 #include "race/level_gameplay.h"
 #include "race/race_hud.h"
@@ -19,6 +20,8 @@ namespace app {
 using namespace platform;
 
 namespace {
+// Farther than a racer runs in a frame, nearer than any checkpoint it is sent back to.
+constexpr float kCameraWarpDistance = 5.0f;
 // Bots wear these so the player's bean stands out in its own colour.
 const Color kBotColours[] = {{0.45f, 0.7f, 1.0f}, {1.0f, 0.55f, 0.75f}, {0.55f, 0.85f, 0.55f},
                              {0.75f, 0.6f, 1.0f}, {0.4f, 0.85f, 0.85f}, {1.0f, 0.5f, 0.45f},
@@ -69,6 +72,9 @@ bool RaceBooter::AfterFrame() {
 void RaceBooter::Dress() {
   course::PathSurface::AddToMasterPaths();
   race::RaceHud::AddToLevel();
+  // A racer put back at its checkpoint is cut to, not swept to across the course.
+  for (VirtualCamera* camera : FindObjectsOfType<VirtualCamera>(true))
+    if (camera->warpDistance <= 0.0f) camera->warpDistance = kCameraWarpDistance;
   const race::LevelGameplay* level = race::LevelGameplay::Instance();
   if (!level) return;
   int bot = 0;

@@ -29,6 +29,11 @@ std::string RaceHud::CountdownText(const State& state, float goDuration) {
 
 std::string RaceHud::PlaceText(int place, int racers) {
   if (place <= 0 || racers <= 0) return "";
+  return OrdinalText(place) + " / " + std::to_string(racers);
+}
+
+std::string RaceHud::OrdinalText(int place) {
+  if (place <= 0) return "";
   const int lastTwo = place % 100;
   const char* suffix = "th";
   if (lastTwo < 11 || lastTwo > 13) {
@@ -39,7 +44,7 @@ std::string RaceHud::PlaceText(int place, int racers) {
       default: break;
     }
   }
-  return std::to_string(place) + suffix + " / " + std::to_string(racers);
+  return std::to_string(place) + suffix;
 }
 
 void RaceHud::Draw(UiCanvas& canvas, const State& state) const {
@@ -69,16 +74,21 @@ void RaceHud::Draw(UiCanvas& canvas, const State& state) const {
     canvas.DrawText({pill.x + 32.0f, pill.y + 84.0f}, place, size, ink);
   }
 
-  // The countdown, big in the middle.
+  // Big outlined words in the middle: the countdown, or the place at the finish.
+  auto bigText = [&](const std::string& text, float size, float y, Color fill) {
+    const float o = size / 45.0f;
+    canvas.DrawText({width * 0.5f + o * 1.25f, y + o * 1.5f}, text, size, shadow, UiCanvas::Align::Center);
+    for (const auto& [dx, dy] : {std::pair{-o, 0.0f}, {o, 0.0f}, {0.0f, -o}, {0.0f, o}})
+      canvas.DrawText({width * 0.5f + dx, y + dy}, text, size, ink, UiCanvas::Align::Center);
+    canvas.DrawText({width * 0.5f, y}, text, size, fill, UiCanvas::Align::Center);
+  };
   const std::string countdown = CountdownText(state, goDuration);
   if (!countdown.empty()) {
-    const float size = 360.0f;
-    const float y = canvas.Size().y * 0.42f;
     const Color fill = countdown == "GO!" ? Color{0.35f, 0.85f, 0.35f, 1.0f} : Color{1.0f, 0.8f, 0.2f, 1.0f};
-    canvas.DrawText({width * 0.5f + 10.0f, y + 12.0f}, countdown, size, shadow, UiCanvas::Align::Center);
-    for (const auto& [dx, dy] : {std::pair{-8.0f, 0.0f}, {8.0f, 0.0f}, {0.0f, -8.0f}, {0.0f, 8.0f}})
-      canvas.DrawText({width * 0.5f + dx, y + dy}, countdown, size, ink, UiCanvas::Align::Center);
-    canvas.DrawText({width * 0.5f, y}, countdown, size, fill, UiCanvas::Align::Center);
+    bigText(countdown, 360.0f, canvas.Size().y * 0.42f, fill);
+  } else if (state.finished && state.place > 0) {
+    const Color fill = state.place == 1 ? Color{1.0f, 0.8f, 0.2f, 1.0f} : Color{0.55f, 0.8f, 1.0f, 1.0f};
+    bigText(OrdinalText(state.place), 300.0f, canvas.Size().y * 0.3f, fill);
   }
 }
 
@@ -97,6 +107,7 @@ RaceHud::State RaceHud::Current() const {
     if (racer->IsPlayer()) {
       state.progress = racer->PercentageTravelledOnCurrentPath();
       state.place = racer->PodiumPosition();
+      state.finished = racer->HasFinishedRace();
     }
   }
   state.racers = racers;

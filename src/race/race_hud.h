@@ -1,7 +1,8 @@
 #pragma once
 // RaceHud: the in-race heads-up display drawn over the course while the race runs:
 // the countdown ("3", "2", "1", then "GO!" for a second), a bar of the player's progress
-// along its path with a marker, and the player's place ("2nd / 4").
+// along its path with a marker, the player's place ("2nd / 4"), and that place big
+// ("2nd") once the player is over the line.
 //
 // It draws through the interface canvas each frame the renderer raises the canvas' draw
 // event, so it costs nothing headless. A front-end that draws adds it to the level with
@@ -37,6 +38,7 @@ class RaceHud : public platform::Component {
     float progress = 0.0f;        // the player's share of its path, 0..1
     int place = 0;                // 1 = first; 0 = unknown
     int racers = 0;
+    bool finished = false;        // the player is over the line
   };
 
   // The countdown's big text: "3", "2", "1" while counting (whole seconds left, rounded
@@ -45,6 +47,8 @@ class RaceHud : public platform::Component {
   // "1st / 4", "2nd / 4", "3rd / 4", "4th / 4", "11th / 12", "21st / 30"; "" when the
   // place or the racer count is unknown.
   static std::string PlaceText(int place, int racers);
+  // "1st", "2nd", "3rd", "4th", "11th", "22nd"; "" when the place is unknown.
+  static std::string OrdinalText(int place);
 
   // Draws the HUD for `state` on the canvas.
   void Draw(platform::UiCanvas& canvas, const State& state) const;

@@ -45,7 +45,7 @@ TEST_F(ShippedRaceTest, HoldingThroughTheFirstRaceSwitchesToEachSectionsCamera) 
     }
   }
   EXPECT_TRUE(player->HasFinishedRace());
-  EXPECT_EQ(liveCameras, (std::vector<std::string>{"Start Camera", "Bend Camera", "Sweep Camera"}));
+  EXPECT_EQ(liveCameras, (std::vector<std::string>{"Start Camera", "Bend Camera", "Sweep Camera", "Podium Camera"}));
   EXPECT_EQ(log.Count(LogLevel::Error), 0);
 
   // The level's reset before a race makes the first node's camera live again.

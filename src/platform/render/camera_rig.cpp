@@ -25,7 +25,8 @@ void VirtualCamera::DescribeFields(FieldTable<VirtualCamera>& t) {
       .Add("lookAt", &VirtualCamera::lookAt)
       .Add("lookAtOffset", &VirtualCamera::lookAtOffset)
       .Add("lookAtDamping", &VirtualCamera::lookAtDamping)
-      .Add("fieldOfView", &VirtualCamera::fieldOfView);
+      .Add("fieldOfView", &VirtualCamera::fieldOfView)
+      .Add("warpDistance", &VirtualCamera::warpDistance);
 }
 
 void CameraBlend::DescribeFields(FieldTable<CameraBlend>& t) {
@@ -77,6 +78,7 @@ void VirtualCamera::OnEnable() {
   if (std::find(cameras.begin(), cameras.end(), this) == cameras.end()) cameras.push_back(this);
   activationOrder_ = NextActivationOrder();
   snapNext_ = true;
+  hasWatched_ = false;
 }
 
 void VirtualCamera::OnDisable() { std::erase(EnabledCameras(), this); }
@@ -108,7 +110,13 @@ void VirtualCamera::UpdatePose(float deltaTime) {
   Transform* followTarget = follow.Get();
   Transform* aimTarget = lookAt.Get();
   if (!followTarget && !aimTarget) return;  // keeps its own transform
-  const bool snap = snapNext_;
+  // A target that jumped (a respawn, a teleport) is not chased across the course.
+  const Transform* watched = followTarget ? followTarget : aimTarget;
+  const Vector3 watchedAt = watched->Position();
+  const bool warped = hasWatched_ && warpDistance > 0.0f && (watchedAt - watchedPosition_).Magnitude() > warpDistance;
+  watchedPosition_ = watchedAt;
+  hasWatched_ = true;
+  const bool snap = snapNext_ || warped;
   snapNext_ = false;
 
   Transform& self = GetTransform();
@@ -131,8 +139,8 @@ void VirtualCamera::UpdatePose(float deltaTime) {
   }
 
   Quaternion rotation = self.Rotation();
-  if (aimTarget) {
-    const Vector3 point = aimTarget->Position() + aimTarget->Rotation() * lookAtOffset;
+  Vector3 point;
+  if (AimPoint(point)) {
     const Vector3 direction = point - position;
     // Standing on the look-at point there is no direction to face: keep the rotation.
     if (direction.SqrMagnitude() > 1e-10f) {
@@ -144,6 +152,13 @@ void VirtualCamera::UpdatePose(float deltaTime) {
   self.SetPositionAndRotation(position, rotation);
 }
 
+bool VirtualCamera::AimPoint(Vector3& point) const {
+  const Transform* aimTarget = lookAt.Get();
+  if (!aimTarget) return false;
+  point = aimTarget->Position() + aimTarget->Rotation() * lookAtOffset;
+  return true;
+}
+
 void VirtualCamera::CheckConfiguration(std::vector<std::string>& problems) const {
   if (!(fieldOfView > 0.0f && fieldOfView < 180.0f))
     problems.push_back("field \"fieldOfView\": " + Text(fieldOfView) +
@@ -152,6 +167,8 @@ void VirtualCamera::CheckConfiguration(std::vector<std::string>& problems) const
   CheckDamping("followDamping.y", followDamping.y, problems);
   CheckDamping("followDamping.z", followDamping.z, problems);
   CheckDamping("lookAtDamping", lookAtDamping, problems);
+  if (!(warpDistance >= 0.0f))
+    problems.push_back("field \"warpDistance\": " + Text(warpDistance) + " must be 0 or more units");
 }
 
 // ---- CameraBlend ----
@@ -200,7 +217,43 @@ void CameraBrain::SetCameraOffset(Vector3 positionOffset, Quaternion rotationOff
 
 CameraBrain::Pose CameraBrain::PoseOf(const VirtualCamera& camera) const {
   const Transform& t = camera.GetTransform();
-  return {t.Position(), t.Rotation(), camera.fieldOfView};
+  Pose pose;
+  pose.position = t.Position();
+  pose.rotation = t.Rotation();
+  pose.fieldOfView = camera.fieldOfView;
+  pose.aims = camera.AimPoint(pose.aimPoint) && (pose.aimPoint - pose.position).SqrMagnitude() > 1e-6f;
+  return pose;
+}
+
+CameraBrain::Pose CameraBrain::BlendPoses(const Pose& from, const Pose& to, float share) {
+  Pose pose;
+  pose.fieldOfView = Mathf::Lerp(from.fieldOfView, to.fieldOfView, share);
+  if (!from.aims || !to.aims) {
+    pose.position = Vector3::Lerp(from.position, to.position, share);
+    pose.rotation = Quaternion::Slerp(from.rotation, to.rotation, share);
+    return pose;
+  }
+  // Each camera as seen from its aim point: a heading around Y, a flat distance and a
+  // height. Easing those moves the camera around the target, the short way round.
+  const Vector3 a = from.position - from.aimPoint, b = to.position - to.aimPoint;
+  const float yawA = std::atan2(a.x, a.z), yawB = std::atan2(b.x, b.z);
+  float turn = yawB - yawA;
+  while (turn > Mathf::PI) turn -= 2.0f * Mathf::PI;
+  while (turn < -Mathf::PI) turn += 2.0f * Mathf::PI;
+  const float yaw = yawA + turn * share;
+  const float flat = Mathf::Lerp(std::hypot(a.x, a.z), std::hypot(b.x, b.z), share);
+  pose.aims = true;
+  pose.aimPoint = Vector3::Lerp(from.aimPoint, to.aimPoint, share);
+  pose.position = pose.aimPoint + Vector3{std::sin(yaw) * flat, Mathf::Lerp(a.y, b.y, share), std::cos(yaw) * flat};
+  // Face the aim point, keeping each camera's own difference from facing it exactly (its
+  // look-at damping) so the blend starts and ends on the cameras' real rotations.
+  auto facing = [](Vector3 direction) { return Quaternion::LookRotation(direction, Vector3::Up()); };
+  const Quaternion fromOwn = from.rotation * Quaternion::Inverse(facing(-a));
+  const Quaternion toOwn = to.rotation * Quaternion::Inverse(facing(-b));
+  const Vector3 direction = pose.aimPoint - pose.position;
+  const Quaternion face = direction.SqrMagnitude() > 1e-10f ? facing(direction) : Quaternion::Slerp(from.rotation, to.rotation, share);
+  pose.rotation = Quaternion::Slerp(fromOwn, toOwn, share) * face;
+  return pose;
 }
 
 void CameraBrain::Apply(const Pose& pose) {
@@ -239,9 +292,7 @@ void CameraBrain::RigStep() {
     if (share <= 0.0f) {
       pose_ = blendFrom_;
     } else {
-      pose_.position = Vector3::Lerp(blendFrom_.position, target.position, share);
-      pose_.rotation = Quaternion::Slerp(blendFrom_.rotation, target.rotation, share);
-      pose_.fieldOfView = Mathf::Lerp(blendFrom_.fieldOfView, target.fieldOfView, share);
+      pose_ = BlendPoses(blendFrom_, target, share);
     }
   } else {
     pose_ = target;

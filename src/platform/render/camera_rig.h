@@ -72,7 +72,12 @@ class VirtualCamera : public Component {
   // Seconds to turn 99% of the way to facing the look-at point; 0 snaps.
   float lookAtDamping = 0.0f;
   float fieldOfView = 60.0f;  // vertical, degrees: given to the output camera
+  // A target that moves farther than this in one step has jumped (a respawn): the camera
+  // snaps to it instead of sweeping across everything between. 0: never.
+  float warpDistance = 0.0f;
 
+  // The point it turns to face (look-at target plus offset), when it has a look-at target.
+  bool AimPoint(Vector3& point) const;
   // Makes this camera the newest of its priority, so it wins ties (enabling does the same).
   void MoveToTopOfPrioritySubqueue();
   // The next pose step goes straight to the followed position and look-at rotation,
@@ -98,6 +103,8 @@ class VirtualCamera : public Component {
   uint64_t activationOrder_ = 0;
   int64_t lastPoseFrame_ = -1;
   bool snapNext_ = true;
+  bool hasWatched_ = false;  // watchedPosition_ holds the target's position at the last step
+  Vector3 watchedPosition_;
 };
 
 // How the brain goes from one live camera to the next.
@@ -142,6 +149,20 @@ class CameraBrain : public Component {
   Vector3 PositionOffset() const { return positionOffset_; }
   Quaternion RotationOffset() const { return rotationOffset_; }
 
+  // A view the brain shows or blends between.
+  struct Pose {
+    Vector3 position;
+    Quaternion rotation;
+    float fieldOfView = 60.0f;
+    bool aims = false;  // the camera looks at a target: the point it aims at
+    Vector3 aimPoint;
+  };
+  // The view `share` (0..1) of the way from `from` to `to`. Between two views that both
+  // aim, the camera swings around the aim points (heading the short way round, height and
+  // distance eased) so the target stays in view, instead of cutting across beside it;
+  // otherwise position and rotation are interpolated directly.
+  static Pose BlendPoses(const Pose& from, const Pose& to, float share);
+
   void CheckConfiguration(std::vector<std::string>& problems) const override;
 
  protected:
@@ -149,11 +170,6 @@ class CameraBrain : public Component {
   void OnDisable() override;
 
  private:
-  struct Pose {
-    Vector3 position;
-    Quaternion rotation;
-    float fieldOfView = 60.0f;
-  };
   void RigStep();
   Pose PoseOf(const VirtualCamera& camera) const;
   void Apply(const Pose& pose);

@@ -11,11 +11,6 @@ namespace platform {
 
 namespace {
 constexpr float kPi = 3.14159265358979f;
-
-// A point on a unit sphere: `lat` from +pi/2 (top) to -pi/2, `lon` around Y.
-Vector3 SpherePoint(float lat, float lon) {
-  return {std::cos(lat) * std::cos(lon), std::sin(lat), std::cos(lat) * std::sin(lon)};
-}
 }  // namespace
 
 Bounds Mesh::GetBounds() const {
@@ -33,9 +28,36 @@ void Mesh::AddTriangle(Vector3 a, Vector3 b, Vector3 c) {
   const float length = n.Magnitude();
   if (!(length > 1e-9f)) return;
   const Vector3 normal = n * (1.0f / length);
-  vertices_.push_back({a, normal});
-  vertices_.push_back({b, normal});
-  vertices_.push_back({c, normal});
+  vertices_.push_back({a, normal, paint_});
+  vertices_.push_back({b, normal, paint_});
+  vertices_.push_back({c, normal, paint_});
+}
+
+void Mesh::Fill(Color color) {
+  for (MeshVertex& v : vertices_) v.color = color;
+}
+
+void Mesh::Append(const Mesh& other, const Matrix4x4& transform, Color tint) {
+  if (&other == this) {
+    const Mesh copy = other;
+    Append(copy, transform, tint);
+    return;
+  }
+  const Matrix4x4 normalMatrix = transform.Inverse().Transpose();
+  // A mirroring transform turns clockwise faces anticlockwise: swap two corners back.
+  const Vector3 x = transform.MultiplyVector(Vector3::Right()), y = transform.MultiplyVector(Vector3::Up()),
+                z = transform.MultiplyVector(Vector3::Forward());
+  const bool mirrored = Vector3::Dot(Vector3::Cross(x, y), z) < 0.0f;
+  vertices_.reserve(vertices_.size() + other.vertices_.size());
+  for (size_t i = 0; i + 2 < other.vertices_.size(); i += 3) {
+    for (size_t k : {size_t{0}, mirrored ? size_t{2} : size_t{1}, mirrored ? size_t{1} : size_t{2}}) {
+      const MeshVertex& v = other.vertices_[i + k];
+      Vector3 n = normalMatrix.MultiplyVector(v.normal);
+      n = n.SqrMagnitude() > 1e-12f ? n.Normalized() : v.normal;
+      vertices_.push_back({transform.MultiplyPoint3x4(v.position), n,
+                           Color(v.color.r * tint.r, v.color.g * tint.g, v.color.b * tint.b, v.color.a * tint.a)});
+    }
+  }
 }
 
 void Mesh::AddQuad(Vector3 a, Vector3 b, Vector3 c, Vector3 d) {
@@ -180,6 +202,13 @@ std::optional<Mesh> Mesh::Parse(std::string_view text, std::string& error) {
         return std::nullopt;
       }
       positions.push_back(p);
+    } else if (kind == "c") {
+      Color c;
+      if (!(words >> c.r >> c.g >> c.b)) {
+        error = "line " + std::to_string(lineNo) + ": a colour needs three numbers";
+        return std::nullopt;
+      }
+      m.SetPaint(c);
     } else if (kind == "f") {
       std::vector<long> ids;
       long id;
@@ -197,7 +226,7 @@ std::optional<Mesh> Mesh::Parse(std::string_view text, std::string& error) {
       if (ids.size() == 3) m.AddTriangle(positions[ids[0] - 1], positions[ids[1] - 1], positions[ids[2] - 1]);
       else m.AddQuad(positions[ids[0] - 1], positions[ids[1] - 1], positions[ids[2] - 1], positions[ids[3] - 1]);
     } else {
-      error = "line " + std::to_string(lineNo) + ": unknown record \"" + kind + "\" (expected v or f)";
+      error = "line " + std::to_string(lineNo) + ": unknown record \"" + kind + "\" (expected v, c or f)";
       return std::nullopt;
     }
   }

@@ -1,6 +1,8 @@
 #pragma once
-// Mesh: triangles with a position and a normal per vertex, made from procedural
-// primitives, a ribbon along a polyline, or a small text mesh file.
+// Mesh: triangles with a position, a normal and a colour per vertex, made from procedural
+// primitives, a ribbon along a polyline, copies of other meshes, or a small text mesh
+// file. The vertex colour multiplies the material's colour, so one mesh (one draw) can
+// carry many flat colours: a course with its kerbs and scenery, a chequered banner.
 //
 // The look is flat-shaded low-poly, so every builder here emits unshared vertices: each
 // triangle has its own three vertices carrying the triangle's face normal. Triangles wind
@@ -8,6 +10,7 @@
 //
 // Mesh file format (".mesh", text, one record a line, '#' starts a comment):
 //   v X Y Z        a position
+//   c R G B        the colour of the faces that follow (0..1; white before the first)
 //   f A B C [D]    a triangle or a quad of 1-based position indices (clockwise from outside)
 // Faces are flat-shaded on load.
 #include <cstdint>
@@ -16,6 +19,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/math/color.h"
+#include "platform/math/matrix4x4.h"
 #include "platform/math/vector3.h"
 
 namespace platform {
@@ -23,6 +28,7 @@ namespace platform {
 struct MeshVertex {
   Vector3 position;
   Vector3 normal;
+  Color color = Color::White();
 };
 
 struct Bounds {
@@ -41,10 +47,18 @@ class Mesh {
   Bounds GetBounds() const;
 
   // Adds the triangle a, b, c (clockwise from the side its normal faces) with its face
-  // normal; a degenerate triangle is dropped.
+  // normal, in the paint colour; a degenerate triangle is dropped.
   void AddTriangle(Vector3 a, Vector3 b, Vector3 c);
   // Two triangles a-b-c and a-c-d.
   void AddQuad(Vector3 a, Vector3 b, Vector3 c, Vector3 d);
+  // The colour the triangles added from now on get (white at first).
+  void SetPaint(Color color) { paint_ = color; }
+  Color Paint() const { return paint_; }
+  // Recolours every vertex so far.
+  void Fill(Color color);
+  // Adds a copy of `other` moved by `transform` (normals follow, renormalised), its
+  // colours multiplied by `tint`. A transform that mirrors keeps faces facing out.
+  void Append(const Mesh& other, const Matrix4x4& transform = Matrix4x4::Identity(), Color tint = Color::White());
 
   // Primitives, centred on the origin, Y up.
   // A box of the given size.
@@ -76,6 +90,7 @@ class Mesh {
 
  private:
   std::vector<MeshVertex> vertices_;
+  Color paint_ = Color::White();
 };
 
 }  // namespace platform

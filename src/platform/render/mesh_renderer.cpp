@@ -94,6 +94,22 @@ void MeshRenderer::OnEnable() {
 }
 void MeshRenderer::OnDisable() { Remove(Renderers(), this); }
 
+BlobShadow::Placement BlobShadow::Place() const {
+  const Vector3 origin = GetTransform().Position();
+  Placement p{origin + Vector3{0.0f, height, 0.0f}, opacity};
+  const Transform* part = follow.Get();
+  if (!part) return p;
+  const Vector3 at = part->Position();
+  p.centre.x = at.x;
+  p.centre.z = at.z;
+  const float lift = at.y - origin.y;
+  if (lift > fadeStart) {
+    const float span = fadeEnd - fadeStart;
+    p.opacity *= span > 0.0f ? std::clamp(1.0f - (lift - fadeStart) / span, 0.0f, 1.0f) : 0.0f;
+  }
+  return p;
+}
+
 const std::vector<BlobShadow*>& BlobShadow::All() { return Shadows(); }
 void BlobShadow::OnEnable() {
   Remove(Shadows(), this);

@@ -8,7 +8,9 @@
 // surface glows in its own colour, unlit — lasers, fire) and the colour's alpha (below 1
 // draws the surface see-through). Headless nothing is drawn but the state is kept.
 //
-// BlobShadow: a soft dark disc on the ground under its object (racers).
+// BlobShadow: a soft dark disc on the ground under its object (racers). With `follow` set
+// (a racer's hips) the disc stays at the object's height but goes where the followed
+// part is, so a tumbling body keeps its shadow; it fades as that part rises.
 #include <memory>
 #include <string>
 #include <string_view>
@@ -18,6 +20,8 @@
 #include "platform/engine/component.h"
 #include "platform/engine/enum_names.h"
 #include "platform/engine/fields.h"
+#include "platform/engine/ref.h"
+#include "platform/engine/transform.h"
 #include "platform/math/color.h"
 #include "platform/math/vector2.h"
 #include "platform/render/mesh.h"
@@ -117,12 +121,30 @@ class MeshRenderer : public Component, public IAnimatedFloatTarget {
 class BlobShadow : public Component {
  public:
   static void DescribeFields(FieldTable<BlobShadow>& t) {
-    t.Add("radius", &BlobShadow::radius).Add("opacity", &BlobShadow::opacity).Add("height", &BlobShadow::height);
+    t.Add("radius", &BlobShadow::radius)
+        .Add("opacity", &BlobShadow::opacity)
+        .Add("height", &BlobShadow::height)
+        .Add("follow", &BlobShadow::follow)
+        .Add("fadeStart", &BlobShadow::fadeStart)
+        .Add("fadeEnd", &BlobShadow::fadeEnd);
   }
   float radius = 0.4f;
   float opacity = 0.3f;
   // Height above the object's origin (its feet) the disc is drawn at.
   float height = 0.02f;
+  // The part the disc goes under; empty: the object itself.
+  Ref<Transform> follow;
+  // Heights of the followed part above the object's origin: full shadow up to
+  // `fadeStart`, none from `fadeEnd`.
+  float fadeStart = 1.0f;
+  float fadeEnd = 4.0f;
+
+  struct Placement {
+    Vector3 centre;
+    float opacity = 0.0f;
+  };
+  // Where the disc is drawn now and how dark.
+  Placement Place() const;
 
   static const std::vector<BlobShadow*>& All();
 

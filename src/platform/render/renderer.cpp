@@ -30,6 +30,7 @@ std::unique_ptr<Renderer> Renderer::Create(std::string& error) {
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <map>
 #include <unordered_map>
 #include <vector>
@@ -199,9 +200,14 @@ class GlRenderer final : public Renderer {
       const Matrix4x4 view = camera->ViewMatrix();
       const Matrix4x4 viewProj = camera->ProjectionMatrix() * view;
       const Vector3 eye = camera->GetTransform().Position();
+      // Opaque surfaces first, then the ground and the sky only where nothing is in
+      // front (early depth rejection spares most of their pixels), then everything
+      // see-through over them.
+      DrawOpaque(viewProj, eye);
+      DrawGround(viewProj, eye);
       DrawSky(viewProj, eye);
-      DrawMeshes(viewProj, eye);
       DrawShadows(viewProj, eye);
+      DrawTranslucent(viewProj, eye);
       DrawParticles(viewProj, view);
       AddWorldText(*camera, width, height);
     }
@@ -254,7 +260,9 @@ class GlRenderer final : public Renderer {
     glEnableVertexAttribArray(0);
     glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), nullptr);
     glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), reinterpret_cast<void*>(sizeof(Vector3)));
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), reinterpret_cast<void*>(offsetof(MeshVertex, normal)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), reinterpret_cast<void*>(offsetof(MeshVertex, color)));
     glBindVertexArray(0);
     gpu.count = static_cast<GLsizei>(mesh.Vertices().size());
     return gpu;
@@ -341,8 +349,11 @@ class GlRenderer final : public Renderer {
     // The inverse of the rotation-only view-projection turns a screen point into a view ray.
     Matrix4x4 rotOnly = viewProj * Matrix4x4::Translate(eye);
     const Matrix4x4 inv = rotOnly.Inverse();
-    glDisable(GL_DEPTH_TEST);
+    // At the far end of the depth range: drawn only where nothing else is.
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
     glDepthMask(GL_FALSE);
+    glDisable(GL_BLEND);
     glUseProgram(sky_);
     glUniformMatrix4fv(glGetUniformLocation(sky_, "uInvViewProj"), 1, GL_FALSE, inv.m);
     glUniform3f(glGetUniformLocation(sky_, "uTop"), look_.skyTop.r, look_.skyTop.g, look_.skyTop.b);
@@ -354,7 +365,25 @@ class GlRenderer final : public Renderer {
     glDepthMask(GL_TRUE);
   }
 
-  void DrawMeshes(const Matrix4x4& viewProj, Vector3 eye) {
+  void DrawGround(const Matrix4x4& viewProj, Vector3 eye) {
+    if (!look_.ground || eye.y <= look_.groundHeight) return;
+    // A square under the eye reaching past the end of the fog, where it has become the
+    // horizon colour and meets the sky without a seam.
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDisable(GL_BLEND);
+    SetLitUniforms(viewProj, eye);
+    const auto key = "#" + std::to_string(static_cast<int>(MeshRenderer::Primitive::Plane));
+    auto it = meshes_.find(key);
+    if (it == meshes_.end())
+      it = meshes_.emplace(key, Upload(MeshRenderer::PrimitiveMesh(MeshRenderer::Primitive::Plane))).first;
+    const float size = look_.fogEnd * 2.5f;
+    DrawLit(it->second,
+            Matrix4x4::TRS({eye.x, look_.groundHeight, eye.z}, Quaternion::Identity(), {size, 1.0f, size}),
+            look_.groundColor, 0.0f);
+  }
+
+  void DrawOpaque(const Matrix4x4& viewProj, Vector3 eye) {
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glDisable(GL_CULL_FACE);
@@ -371,7 +400,11 @@ class GlRenderer final : public Renderer {
       }
       DrawLit(*mesh, r->GetTransform().LocalToWorldMatrix(), r->material.color, r->material.GetFloat("_Emission"));
     }
+  }
+
+  void DrawTranslucent(const Matrix4x4& viewProj, Vector3 eye) {
     if (translucent_.empty()) return;
+    SetLitUniforms(viewProj, eye);
     // See-through surfaces last, farthest first, without writing depth.
     std::sort(translucent_.begin(), translucent_.end(), [&](const auto& a, const auto& b) {
       return (a.first->GetTransform().Position() - eye).SqrMagnitude() >
@@ -401,13 +434,14 @@ class GlRenderer final : public Renderer {
     glPolygonOffset(-1.0f, -1.0f);
     for (BlobShadow* s : shadows) {
       if (s->IsDestroyPending()) continue;
-      const Vector3 p = s->GetTransform().Position() + Vector3{0.0f, s->height, 0.0f};
+      const BlobShadow::Placement place = s->Place();
+      if (place.opacity <= 0.01f) continue;
       const float d = s->radius * 2.0f;
       // Two discs, a wide faint one and a smaller darker one, read as a soft edge.
-      DrawLit(it->second, Matrix4x4::TRS(p, Quaternion::Identity(), {d * 1.25f, 1.0f, d * 1.25f}),
-              Color(0.1f, 0.1f, 0.2f, s->opacity * 0.5f), 1.0f);
-      DrawLit(it->second, Matrix4x4::TRS(p, Quaternion::Identity(), {d, 1.0f, d}),
-              Color(0.1f, 0.1f, 0.2f, s->opacity * 0.6f), 1.0f);
+      DrawLit(it->second, Matrix4x4::TRS(place.centre, Quaternion::Identity(), {d * 1.25f, 1.0f, d * 1.25f}),
+              Color(0.1f, 0.1f, 0.2f, place.opacity * 0.5f), 1.0f);
+      DrawLit(it->second, Matrix4x4::TRS(place.centre, Quaternion::Identity(), {d, 1.0f, d}),
+              Color(0.1f, 0.1f, 0.2f, place.opacity * 0.6f), 1.0f);
     }
     glDisable(GL_POLYGON_OFFSET_FILL);
     glDepthMask(GL_TRUE);

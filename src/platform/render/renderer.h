@@ -1,8 +1,9 @@
 #pragma once
 // Renderer: the forward renderer over OpenGL 3.3 core (WebGL2 in the web build; one
 // shader source, the version line swapped). Each frame it draws, for the current engine:
-// a sky gradient, every MeshRenderer lit and flat-shaded with distance fog, blob shadows,
-// particles as round billboards, world text, and the interface canvas on top.
+// a sky gradient, open ground to the horizon, every MeshRenderer lit and flat-shaded with
+// distance fog, blob shadows, particles as round billboards, world text, and the
+// interface canvas on top.
 //
 // The camera is Camera::Main(), else the first enabled camera; its aspect is set to the
 // window's. Without GL support built in, Create says so and nothing can be drawn.
@@ -34,6 +35,10 @@ class Renderer {
     Color groundAmbient{0.42f, 0.38f, 0.36f, 1.0f};
     float fogStart = 35.0f;
     float fogEnd = 140.0f;
+    // Open grass to the horizon at this height (just under the running surfaces).
+    bool ground = true;
+    Color groundColor{0.48f, 0.72f, 0.36f, 1.0f};
+    float groundHeight = -0.05f;
   };
 
   // Needs a current OpenGL 3.3 core (or WebGL2) context. nullptr with `error` set when

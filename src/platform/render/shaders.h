@@ -13,21 +13,24 @@ inline std::string WithVersion(const char* body) {
 #endif
 }
 
-// Lit, flat-shaded surfaces: a warm sun with soft wrap-around light, sky and ground
-// ambient by the normal's direction, emission for glowing parts, and distance fog
-// into the horizon colour.
+// Lit, flat-shaded surfaces in the material colour times the vertex colour: a warm sun
+// with soft wrap-around light, sky and ground ambient by the normal's direction, emission
+// for glowing parts, and distance fog into the horizon colour.
 inline constexpr const char* LIT_VERTEX = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec4 aColor;
 uniform mat4 uViewProj;
 uniform mat4 uModel;
 uniform mat3 uNormalMatrix;
 out vec3 vNormal;
 out vec3 vWorld;
+out vec4 vColor;
 void main() {
   vec4 world = uModel * vec4(aPosition, 1.0);
   vWorld = world.xyz;
   vNormal = uNormalMatrix * aNormal;
+  vColor = aColor;
   gl_Position = uViewProj * world;
 }
 )";
@@ -35,6 +38,7 @@ void main() {
 inline constexpr const char* LIT_FRAGMENT = R"(
 in vec3 vNormal;
 in vec3 vWorld;
+in vec4 vColor;
 uniform vec4 uColor;
 uniform float uEmission;
 uniform vec3 uSunDir;
@@ -46,13 +50,14 @@ uniform vec2 uFog;
 uniform vec3 uEye;
 out vec4 fragColor;
 void main() {
+  vec4 base = uColor * vColor;
   vec3 n = normalize(vNormal);
   float wrap = clamp((dot(n, -uSunDir) + 0.35) / 1.35, 0.0, 1.0);
   vec3 ambient = mix(uGroundAmbient, uSkyAmbient, n.y * 0.5 + 0.5);
-  vec3 lit = uColor.rgb * (ambient + uSunColor * wrap * 0.65);
-  vec3 colour = mix(lit, uColor.rgb, clamp(uEmission, 0.0, 1.0));
+  vec3 lit = base.rgb * (ambient + uSunColor * wrap * 0.65);
+  vec3 colour = mix(lit, base.rgb, clamp(uEmission, 0.0, 1.0));
   float fog = clamp((distance(vWorld, uEye) - uFog.x) / max(uFog.y - uFog.x, 0.001), 0.0, 1.0);
-  fragColor = vec4(mix(colour, uFogColor, fog * fog), uColor.a);
+  fragColor = vec4(mix(colour, uFogColor, fog * fog), base.a);
 }
 )";
 

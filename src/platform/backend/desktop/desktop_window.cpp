@@ -52,7 +52,8 @@ std::unique_ptr<DesktopWindow> DesktopWindow::Open(const Options& options, std::
   glfwWindowHint(GLFW_OPENGL_FORWARD_COMPAT, GLFW_TRUE);
   glfwWindowHint(GLFW_RESIZABLE, GLFW_TRUE);
   glfwWindowHint(GLFW_VISIBLE, options.visible ? GLFW_TRUE : GLFW_FALSE);
-  glfwWindowHint(GLFW_SAMPLES, options.visible ? 4 : 0);
+  // 4x multisampling, hidden windows too: screenshots show what the window shows.
+  glfwWindowHint(GLFW_SAMPLES, 4);
   GLFWmonitor* monitor = options.fullscreen ? glfwGetPrimaryMonitor() : nullptr;
   int width = std::max(options.width, 1), height = std::max(options.height, 1);
   if (monitor) {

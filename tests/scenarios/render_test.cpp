@@ -1,0 +1,138 @@
+// Real frames of a race, drawn by `skedaddle screenshot` in a virtual X server with Mesa's
+// software renderer, read back and looked at region by region.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <string>
+
+#include "platform/image/image.h"
+#include "support/run_program.h"
+#include "support/temp_dir.h"
+
+namespace {
+using platform::Color;
+using platform::Image;
+using testsupport::Quote;
+using testsupport::RunSkedaddle;
+using testsupport::TempDir;
+
+// A rectangle of the frame in fractions of its size.
+struct Region {
+  float x0, y0, x1, y1;
+};
+
+// The share of the region's pixels (0..1) that pass `test`, and where they are on average.
+struct Match {
+  int count = 0;
+  float share = 0.0f;
+  float meanX = 0.0f, meanY = 0.0f;  // fractions of the frame
+};
+
+Match Find(const Image& image, Region r, const std::function<bool(const Color&)>& test) {
+  const int x0 = static_cast<int>(r.x0 * image.Width()), x1 = static_cast<int>(r.x1 * image.Width());
+  const int y0 = static_cast<int>(r.y0 * image.Height()), y1 = static_cast<int>(r.y1 * image.Height());
+  Match m;
+  double sx = 0, sy = 0;
+  int total = 0;
+  for (int y = y0; y < y1; ++y)
+    for (int x = x0; x < x1; ++x) {
+      ++total;
+      if (!test(image.GetPixel(x, y))) continue;
+      ++m.count;
+      sx += x;
+      sy += y;
+    }
+  if (total > 0) m.share = static_cast<float>(m.count) / total;
+  if (m.count > 0) {
+    m.meanX = static_cast<float>(sx / m.count / image.Width());
+    m.meanY = static_cast<float>(sy / m.count / image.Height());
+  }
+  return m;
+}
+
+float MeanRed(const Image& image, Region r) {
+  double sum = 0;
+  int n = 0;
+  Find(image, r, [&](const Color& c) {
+    sum += c.r;
+    ++n;
+    return true;
+  });
+  return n ? static_cast<float>(sum / n) : 0.0f;
+}
+
+// Colour classes, loose enough for lighting, fog and antialiased edges.
+bool SkyBlue(const Color& c) { return c.b > 0.9f && c.b >= c.g && c.b - c.r > 0.1f; }
+bool Track(const Color& c) { return c.b > 0.85f && c.b - c.r > 0.15f && c.b - c.g > 0.12f && c.g >= c.r; }
+bool Grass(const Color& c) { return c.g - c.r > 0.15f && c.g - c.b > 0.15f; }
+// The player's bean (Botch, amber orange) under the sun or in shade.
+bool BeanOrange(const Color& c) { return c.r > 0.7f && c.r - c.g > 0.15f && c.g > 0.4f && c.g - c.b > 0.3f; }
+bool PaleWhite(const Color& c) { return c.r > 0.92f && c.g > 0.92f && c.b > 0.92f; }
+bool Ink(const Color& c) { return c.r < 0.45f && c.g < 0.45f && c.b < 0.55f && c.b >= c.r; }
+bool BarTrack(const Color& c) { return std::abs(c.r - 0.84f) < 0.06f && std::abs(c.g - 0.86f) < 0.06f && c.b > 0.88f; }
+bool BarFill(const Color& c) { return c.r > 0.9f && c.g > 0.55f && c.g < 0.8f && c.b < 0.3f; }
+
+bool HaveXvfb() { return std::system("command -v xvfb-run >/dev/null 2>&1") == 0; }
+
+const char* kXvfb = "xvfb-run -a -s '-screen 0 1280x1024x24'";
+
+TEST(RenderScenario, ARaceFrameShowsSkyCourseThePlayersBeanAndTheHud) {
+#if !SKEDADDLE_HAS_GL
+  GTEST_SKIP() << "this build has no OpenGL window (GLFW or OpenGL were missing when it was configured)";
+#endif
+  if (!HaveXvfb()) GTEST_SKIP() << "xvfb-run is not installed (scripts/install-deps installs it)";
+  TempDir out;
+  const auto png = out / "race.png";
+  // Just after "GO!" has gone (a three-second countdown, then a second of "GO!"), the
+  // autopilot running.
+  auto run = RunSkedaddle("screenshot --race 0 --seconds 4.6 --autopilot --width 360 --height 640 --out " +
+                              Quote(png.string()),
+                          kXvfb);
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_NE(run.out.find("screenshot: wrote"), std::string::npos) << run.out;
+  std::string error;
+  auto image = Image::ReadPng(png, error);
+  ASSERT_TRUE(image) << error;
+  ASSERT_EQ(image->Width(), 360);
+  ASSERT_EQ(image->Height(), 640);
+
+  // Sky: above the progress bar and between the HUD and the horizon, a blue gradient that
+  // is deeper at the top.
+  const Region skyTop{0.0f, 0.005f, 1.0f, 0.025f}, skyLow{0.45f, 0.15f, 1.0f, 0.2f};
+  EXPECT_GT(Find(*image, skyTop, SkyBlue).share, 0.8f);
+  EXPECT_GT(Find(*image, skyLow, SkyBlue).share, 0.8f);
+  EXPECT_LT(MeanRed(*image, skyTop), MeanRed(*image, skyLow) - 0.05f) << "the sky should deepen upwards";
+
+  // The course under the racers, and grass beside it.
+  EXPECT_GT(Find(*image, {0.3f, 0.9f, 0.7f, 0.99f}, Track).share, 0.7f);
+  EXPECT_GT(Find(*image, {0.0f, 0.3f, 1.0f, 0.6f}, Grass).share, 0.15f);
+
+  // The player's bean in its own colour, near the middle of the frame.
+  const Match bean = Find(*image, {0.0f, 0.3f, 1.0f, 1.0f}, BeanOrange);
+  EXPECT_GT(bean.count, 600);
+  EXPECT_NEAR(bean.meanX, 0.5f, 0.12f);
+  EXPECT_NEAR(bean.meanY, 0.68f, 0.15f);
+
+  // HUD: the place pill (white with dark letters) under a progress bar with some fill.
+  const Region pill{0.14f, 0.085f, 0.4f, 0.125f};
+  EXPECT_GT(Find(*image, pill, PaleWhite).share, 0.4f);
+  EXPECT_GT(Find(*image, pill, Ink).share, 0.03f);
+  const Region bar{0.12f, 0.04f, 0.86f, 0.056f};
+  EXPECT_GT(Find(*image, bar, BarTrack).share, 0.4f);
+  EXPECT_GT(Find(*image, bar, BarFill).count, 40);
+}
+
+TEST(RenderScenario, WithoutADisplayScreenshotFailsWithAMessageAndWritesNothing) {
+  TempDir out;
+  const auto png = out / "never.png";
+  auto run = RunSkedaddle("screenshot --race 0 --seconds 1 --out " + Quote(png.string()),
+                          "env -u DISPLAY -u WAYLAND_DISPLAY");
+  EXPECT_EQ(run.exitCode, 3) << run.out << run.err;
+  EXPECT_NE(run.err.find("error: screenshot needs a display"), std::string::npos) << run.err;
+  EXPECT_NE(run.err.find("xvfb-run"), std::string::npos) << "it says how to get one\n" << run.err;
+  EXPECT_FALSE(std::filesystem::exists(png));
+}
+
+}  // namespace
