@@ -1,3 +1,4 @@
+#include <csignal>
 #include <filesystem>
 #include <ostream>
 
@@ -15,6 +16,12 @@
 namespace app {
 namespace fs = std::filesystem;
 using namespace platform;
+
+namespace {
+// Ctrl-C or a polite kill ends the game as closing the window does: it saves first.
+volatile std::sig_atomic_t g_quitRequested = 0;
+void RequestQuit(int) { g_quitRequested = 1; }
+}  // namespace
 
 int RunPlay(const PlayOptions& options, std::ostream& out, std::ostream& err) {
   std::string error;
@@ -61,10 +68,14 @@ int RunPlay(const PlayOptions& options, std::ostream& out, std::ostream& err) {
     out << (options.autopilot ? "play: the autopilot runs the player's bean; close the window to quit. Saves in "
                               : "play: hold the left mouse button to run, let go to stop; close the window to quit. "
                                 "Saves in ")
-        << dataDir.string() << "\n";
+        << dataDir.string() << std::endl;
     RaceBooter booter(engine, options.race, options.autopilot);
     DesktopLoop loop(engine, *window, *renderer);
+    g_quitRequested = 0;
+    auto previousInt = std::signal(SIGINT, RequestQuit);
+    auto previousTerm = std::signal(SIGTERM, RequestQuit);
     loop.Run([&] {
+      if (g_quitRequested) return false;
       // Sounds are heard from the camera the frame is drawn from.
       if (const Camera* camera = Renderer::FindCamera()) {
         const Transform& t = camera->GetTransform();
@@ -76,6 +87,8 @@ int RunPlay(const PlayOptions& options, std::ostream& out, std::ostream& err) {
       exitCode = 3;
       return false;
     });
+    std::signal(SIGINT, previousInt);
+    std::signal(SIGTERM, previousTerm);
     loop.Shutdown();  // focus lost, paused, quit: the game saves
     if (!store.Flush()) {
       err << "error: the game could not be saved in " << dataDir.string() << "\n";

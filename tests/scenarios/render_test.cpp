@@ -124,6 +124,21 @@ TEST(RenderScenario, ARaceFrameShowsSkyCourseThePlayersBeanAndTheHud) {
   EXPECT_GT(Find(*image, bar, BarFill).count, 40);
 }
 
+TEST(RenderScenario, AGameInAWindowStoppedByTheSystemSavesBeforeItQuits) {
+#if !SKEDADDLE_HAS_GL
+  GTEST_SKIP() << "this build has no OpenGL window (GLFW or OpenGL were missing when it was configured)";
+#endif
+  if (!HaveXvfb()) GTEST_SKIP() << "xvfb-run is not installed (scripts/install-deps installs it)";
+  TempDir data;
+  // Four seconds of the first race in a window, then the polite kill a desktop sends.
+  auto run = RunSkedaddle("play --race 0 --autopilot --data-dir " + Quote(data.Path().string()),
+                          std::string(kXvfb) + " timeout -s TERM 4");
+  EXPECT_EQ(run.exitCode, 124) << "stopped by the timeout, not by an error\n" << run.out << run.err;
+  EXPECT_NE(run.out.find("play: the autopilot runs the player's bean"), std::string::npos) << run.out << run.err;
+  EXPECT_EQ(run.out.find("No game window"), std::string::npos) << "it had a window\n" << run.out;
+  EXPECT_TRUE(std::filesystem::exists(data / "prefs.json")) << "the game saves on its way out";
+}
+
 TEST(RenderScenario, WithoutADisplayScreenshotFailsWithAMessageAndWritesNothing) {
   TempDir out;
   const auto png = out / "never.png";
