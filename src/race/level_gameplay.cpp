@@ -1,8 +1,10 @@
 #include "race/level_gameplay.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "core/game_manager.h"
+#include "platform/audio/audio.h"
 #include "platform/engine/component_registry.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/time.h"
@@ -55,6 +57,8 @@ void LevelGameplay::PlayerLostRace() {
   ++consecutiveLoses;
   gameplayActive = false;
   TransitionToEndOfRound();
+  platform::Audio::Play("Music_Gameplay_Lose");
+  platform::Audio::Stop("Mus_Gameplay");
 }
 
 void LevelGameplay::TransitionToEndOfRound() {
@@ -64,6 +68,10 @@ void LevelGameplay::TransitionToEndOfRound() {
 }
 
 void LevelGameplay::OnFinishLineReached() {
+  platform::Audio::StopCategory("Superpower");
+  platform::Audio::Play("UI_EndOfRace");
+  platform::Audio::Stop("Mus_Gameplay");
+  platform::Audio::Play("MUS_Gameplay_EndSting");
   if (core::GameManager::HasInstance()) core::GameManager::Instance()->Save();
 }
 
@@ -91,6 +99,7 @@ void LevelGameplay::Update() {
     BeginCountdown();
   } else if (countingDown) {
     countdownElapsed += platform::Time::DeltaTime();
+    PlayCountdownBeep();
   }
   if (countingDown && countdownElapsed >= countdownTime) FinishCountdown();
   if (gameplayActive) UpdateBeanPodiumPosition();
@@ -124,7 +133,9 @@ void LevelGameplay::BeginCountdown() {
   countdownBegun = true;
   countingDown = true;
   countdownElapsed = 0.0f;
+  countdownBeeped = 0;
   gameplayActive = false;
+  PlayCountdownBeep();
   if (ui::ScreenStartOfRound* screen = StartOfRoundScreen()) {
     ui::ScreenManager::Instance()->EnableScreen(ui::ScreenType::ScreenStartOfRound, true);
     screen->OnCountdownStarted.Invoke();
@@ -139,6 +150,17 @@ void LevelGameplay::FinishCountdown() {
   countingDown = false;
   gameplayActive = true;
   if (screen) ui::ScreenManager::Instance()->DisableScreen(ui::ScreenType::ScreenStartOfRound);
+  platform::Audio::Play("UI_RaceCountDownGo");
+  if (!platform::Audio::IsPlaying("Mus_Gameplay")) platform::Audio::Play("Mus_Gameplay");
+}
+
+void LevelGameplay::PlayCountdownBeep() {
+  // One beep as each of the last three whole seconds begins.
+  const int left = static_cast<int>(std::ceil(countdownTime - countdownElapsed - 1e-4f));
+  if (left == countdownBeeped || left < 1 || left > 3) return;
+  countdownBeeped = left;
+  static constexpr const char* kBeeps[] = {"UI_RaceCountdown1", "UI_RaceCountdown2", "UI_RaceCountdown3"};
+  platform::Audio::Play(kBeeps[left - 1]);
 }
 
 }  // namespace race

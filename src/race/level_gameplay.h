@@ -13,6 +13,10 @@
 // its start). The round ends when the player has lost (a bot finished first) or when
 // the player's racer asks for it after its finish.
 //
+// Sounds: a beep as each of the countdown's last three seconds begins, "GO" and the
+// gameplay music at the start; the end sounds at the player's finish, the losing jingle
+// when the race is lost.
+//
 // The level's race state machine (menus, pre-start, countdown, gameplay, pause, end of
 // round) replaces this simple start; the flags, the racer list and the race outcome stay.
 #include <vector>
@@ -95,6 +99,7 @@ class LevelGameplay : public platform::Component, public racers::IRaceLevel {
   // The player crossed the line (it decides win or loss itself).
   void OnFinishLineReached();
   void BeginCountdown();
+  void PlayCountdownBeep();
   void FinishCountdown();
   ui::ScreenStartOfRound* StartOfRoundScreen() const;
 
@@ -102,6 +107,8 @@ class LevelGameplay : public platform::Component, public racers::IRaceLevel {
   bool countingDown = false;
   bool countdownBegun = false;
   float countdownElapsed = 0.0f;
+  // The whole second of the countdown last beeped (0: none yet).
+  int countdownBeeped = 0;
   bool playerHasLostRace = false;
   bool roundEnded = false;
   int consecutiveLoses = 0;

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/audio/audio.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/log.h"
 #include "platform/engine/template_ref.h"
@@ -149,6 +150,23 @@ TEST_F(LevelGameplayTest, TheRacersAreListedPlayerFirst) {
   EXPECT_EQ(listed, (std::vector<const racers::PathFollower*>{player, botA, botB})) << "course objects do not race";
   EXPECT_EQ(level->NumberOfBots(), 2);
   EXPECT_EQ(level->TotalBotsFinishedRace(), 0);
+}
+
+TEST_F(LevelGameplayTest, TheCountdownBeepsItsLastThreeSecondsThenGoesWithTheMusicAndALossStopsIt) {
+  Audio::Reset();
+  LevelGameplay* level = MakeLevel(3.0f);
+  Frames(60 * 4);
+  ASSERT_TRUE(level->IsGameplayActive());
+  std::vector<std::string> played;
+  for (const auto& record : Audio::RecentlyPlayed()) played.push_back(record.id);
+  EXPECT_EQ(played, (std::vector<std::string>{"UI_RaceCountdown3", "UI_RaceCountdown2", "UI_RaceCountdown1",
+                                              "UI_RaceCountDownGo", "Mus_Gameplay"}));
+  EXPECT_TRUE(Audio::IsPlaying("Mus_Gameplay"));
+
+  level->PlayerLostRace();
+  EXPECT_FALSE(Audio::IsPlaying("Mus_Gameplay"));
+  EXPECT_EQ(Audio::RecentlyPlayed().back().id, "Music_Gameplay_Lose");
+  Audio::Reset();
 }
 
 TEST_F(LevelGameplayTest, SetGameplayActiveAlsoSetsTheTimeScale) {
