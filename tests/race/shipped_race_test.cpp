@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/audio/audio.h"
 #include "platform/engine/content.h"
 #include "platform/engine/log.h"
 #include "platform/engine/object.h"
@@ -56,6 +57,25 @@ TEST_F(ShippedRaceTest, HoldingThroughTheFirstRaceSwitchesToEachSectionsCamera) 
   int active = 0;
   for (const VirtualCamera* camera : cameras) active += camera->GetObject().ActiveInHierarchy() ? 1 : 0;
   EXPECT_EQ(active, 1) << "only the live camera's object is active";
+}
+
+TEST_F(ShippedRaceTest, ARunningBeanPlaysItsFootstepsWhereItRuns) {
+  ASSERT_EQ(engine_->LoadSceneNow("Race 1.00"), "");
+  Input::PlayScript(InputScript::HoldFromStart());
+  auto* player = FindObjectOfType<racers::PathFollowerPlayer>();
+  ASSERT_NE(player, nullptr);
+  Frames(60 * 4);  // the countdown
+  Audio::Reset();
+  Frames(60);
+  int steps = 0;
+  for (const auto& record : Audio::RecentlyPlayed())
+    if (record.id == "Footstep") {
+      ++steps;
+      ASSERT_TRUE(record.position.has_value()) << "a footstep is heard where it falls";
+    }
+  // Eight beans running for a second, two steps per half-second stride each.
+  EXPECT_GE(steps, 8 * 3);
+  Audio::Reset();
 }
 
 }  // namespace
