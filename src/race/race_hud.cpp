@@ -4,6 +4,8 @@
 #include <cmath>
 
 #include "platform/engine/component_registry.h"
+#include "platform/engine/content.h"
+#include "platform/engine/log.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/object.h"
 #include "platform/engine/time.h"
@@ -13,6 +15,11 @@
 namespace race {
 
 SK_REGISTER_COMPONENT(RaceHud);
+
+namespace {
+// The share of "GO!"'s time over which it fades out.
+constexpr float kGoFadeShare = 0.35f;
+}  // namespace
 
 using platform::Color;
 using platform::UiCanvas;
@@ -63,6 +70,14 @@ void RaceHud::Draw(UiCanvas& canvas, const State& state) const {
                            {1.0f, 0.68f, 0.16f, 1.0f});
   // The finish flag at the end of the track.
   canvas.FillRoundedRect({track.x + track.width - 14, track.y - 14, 28, track.height + 28}, 10.0f, ink);
+  // The player's bean riding the bar.
+  const float iconSize = 76.0f;
+  const UiRect icon{track.x + (track.width - track.height) * progress + track.height * 0.5f - iconSize * 0.5f,
+                    track.y + track.height * 0.5f - iconSize * 0.5f, iconSize, iconSize};
+  if (const platform::UiSprite* sprite = Icon())
+    canvas.DrawSprite(icon, *sprite);
+  else
+    canvas.FillRoundedRect(icon, iconSize * 0.5f, {1.0f, 0.68f, 0.16f, 1.0f});
 
   // Place, under the bar on the left.
   const std::string place = PlaceText(state.place, state.racers);
@@ -84,8 +99,13 @@ void RaceHud::Draw(UiCanvas& canvas, const State& state) const {
   };
   const std::string countdown = CountdownText(state, goDuration);
   if (!countdown.empty()) {
-    const Color fill = countdown == "GO!" ? Color{0.35f, 0.85f, 0.35f, 1.0f} : Color{1.0f, 0.8f, 0.2f, 1.0f};
+    // "GO!" fades out over the last part of its time.
+    const bool go = countdown == "GO!";
+    const float goLeft = goDuration > 0.0f ? 1.0f - state.sinceStart / goDuration : 0.0f;
+    canvas.PushGroupAlpha(go ? std::clamp(goLeft / kGoFadeShare, 0.0f, 1.0f) : 1.0f);
+    const Color fill = go ? Color{0.35f, 0.85f, 0.35f, 1.0f} : Color{1.0f, 0.8f, 0.2f, 1.0f};
     bigText(countdown, 360.0f, canvas.Size().y * 0.42f, fill);
+    canvas.PopGroupAlpha();
   } else if (state.finished && state.place > 0) {
     const Color fill = state.place == 1 ? Color{1.0f, 0.8f, 0.2f, 1.0f} : Color{0.55f, 0.8f, 1.0f, 1.0f};
     bigText(OrdinalText(state.place), 300.0f, canvas.Size().y * 0.3f, fill);
@@ -143,6 +163,16 @@ void RaceHud::Update() {
   else if (sinceStart_ >= 0.0f) sinceStart_ += platform::Time::DeltaTime();
   if (level && !counting && !level->IsGameplayActive() && sinceStart_ < 0.0f) countdownElapsed_ = 0.0f;
   wasCounting_ = counting;
+}
+
+const platform::UiSprite* RaceHud::Icon() const {
+  if (!iconTried_ && !progressIcon.empty()) {
+    iconTried_ = true;
+    std::string error;
+    icon_ = platform::UiSprite::Load(platform::Content::Root() / progressIcon, error);
+    if (!icon_) platform::Log::Warning("RaceHud: field \"progressIcon\": " + error);
+  }
+  return icon_.get();
 }
 
 }  // namespace race

@@ -7,6 +7,7 @@
 // It draws through the interface canvas each frame the renderer raises the canvas' draw
 // event, so it costs nothing headless. A front-end that draws adds it to the level with
 // AddToLevel once a race scene is loaded.
+#include <memory>
 #include <string>
 
 #include "platform/engine/component.h"
@@ -15,6 +16,7 @@
 
 namespace platform {
 class UiCanvas;
+class UiSprite;
 }
 
 namespace race {
@@ -24,11 +26,14 @@ class LevelGameplay;
 class RaceHud : public platform::Component {
  public:
   static void DescribeFields(platform::FieldTable<RaceHud>& t) {
-    t.Add("goDuration", &RaceHud::goDuration);
+    t.Add("goDuration", &RaceHud::goDuration).Add("progressIcon", &RaceHud::progressIcon);
   }
 
-  // Seconds "GO!" stays up after the countdown.
+  // Seconds "GO!" stays up after the countdown (fading out over them).
   float goDuration = 1.0f;
+  // The picture riding the progress bar at the player's place along the course, a PNG
+  // under content/; without one (or when it cannot be read) a plain dot.
+  std::string progressIcon = "sprites/bean_icon.png";
 
   // What the HUD shows at one moment of a race.
   struct State {
@@ -65,6 +70,11 @@ class RaceHud : public platform::Component {
   void Update() override;
 
  private:
+  // The progress icon, read on first use.
+  const platform::UiSprite* Icon() const;
+  mutable std::shared_ptr<const platform::UiSprite> icon_;
+  mutable bool iconTried_ = false;
+
   platform::EventToken drawToken_;
   bool subscribed_ = false;
   bool wasCounting_ = false;

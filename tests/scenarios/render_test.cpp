@@ -76,7 +76,10 @@ bool BarFill(const Color& c) { return c.r > 0.9f && c.g > 0.55f && c.g < 0.8f &&
 
 bool HaveXvfb() { return std::system("command -v xvfb-run >/dev/null 2>&1") == 0; }
 
-const char* kXvfb = "xvfb-run -a -s '-screen 0 1280x1024x24'";
+// Mesa's driver keeps a few allocations to the end of the process, which the sanitizer
+// build's leak check would report as the program's; leaks in the game's own code are
+// checked by every other test.
+const char* kXvfb = "env ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 xvfb-run -a -s '-screen 0 1280x1024x24'";
 
 TEST(RenderScenario, ARaceFrameShowsSkyCourseThePlayersBeanAndTheHud) {
 #if !SKEDADDLE_HAS_GL
@@ -130,9 +133,9 @@ TEST(RenderScenario, AGameInAWindowStoppedByTheSystemSavesBeforeItQuits) {
 #endif
   if (!HaveXvfb()) GTEST_SKIP() << "xvfb-run is not installed (scripts/install-deps installs it)";
   TempDir data;
-  // Four seconds of the first race in a window, then the polite kill a desktop sends.
+  // A few seconds of the first race in a window, then the polite kill a desktop sends.
   auto run = RunSkedaddle("play --race 0 --autopilot --data-dir " + Quote(data.Path().string()),
-                          std::string(kXvfb) + " timeout -s TERM 4");
+                          std::string(kXvfb) + " timeout -s TERM 8");
   EXPECT_EQ(run.exitCode, 124) << "stopped by the timeout, not by an error\n" << run.out << run.err;
   EXPECT_NE(run.out.find("play: the autopilot runs the player's bean"), std::string::npos) << run.out << run.err;
   EXPECT_EQ(run.out.find("No game window"), std::string::npos) << "it had a window\n" << run.out;

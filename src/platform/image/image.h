@@ -33,6 +33,8 @@ class Image {
 
   int Width() const { return width_; }
   int Height() const { return height_; }
+  // RGBA8 rows, top row first (for uploading as a texture).
+  const std::vector<std::uint8_t>& Pixels() const { return pixels_; }
 
   // The pixel's colour (channels k / 255); transparent black outside the image.
   Color GetPixel(int x, int y) const;

@@ -178,6 +178,7 @@ class GlRenderer final : public Renderer {
     glDeleteVertexArrays(1, &uiVao_);
     glDeleteVertexArrays(1, &emptyVao_);
     glDeleteTextures(1, &fontTexture_);
+    for (const auto& [id, texture] : spriteTextures_) glDeleteTextures(1, &texture);
     glDeleteProgram(lit_);
     glDeleteProgram(sky_);
     glDeleteProgram(sprite_);
@@ -504,6 +505,23 @@ class GlRenderer final : public Renderer {
     }
   }
 
+  // The sprite's texture, uploaded on its first use.
+  GLuint SpriteTexture(const UiSprite& sprite) {
+    if (auto it = spriteTextures_.find(sprite.Id()); it != spriteTextures_.end()) return it->second;
+    GLuint texture = 0;
+    glGenTextures(1, &texture);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    const Image& image = sprite.Pixels();
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, image.Width(), image.Height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                 image.Pixels().data());
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    spriteTextures_.emplace(sprite.Id(), texture);
+    return texture;
+  }
+
   void DrawCanvas(const UiCanvas& canvas, int width, int height) {
     const auto& vertices = canvas.Vertices();
     if (vertices.empty()) return;
@@ -513,14 +531,19 @@ class GlRenderer final : public Renderer {
     glUseProgram(ui_);
     glUniform2f(glGetUniformLocation(ui_, "uScreen"), static_cast<float>(width), static_cast<float>(height));
     glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, fontTexture_);
     glUniform1i(glGetUniformLocation(ui_, "uAtlas"), 0);
+    const GLint spriteMode = glGetUniformLocation(ui_, "uSprite");
     glBindVertexArray(uiVao_);
     glBindBuffer(GL_ARRAY_BUFFER, uiVbo_);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(UiVertex)), vertices.data(),
                  GL_STREAM_DRAW);
-    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(vertices.size()));
-    ++stats_.drawCalls;
+    for (const UiCanvas::Batch& batch : canvas.Batches()) {
+      if (batch.count == 0) continue;
+      glBindTexture(GL_TEXTURE_2D, batch.sprite ? SpriteTexture(*batch.sprite) : fontTexture_);
+      glUniform1f(spriteMode, batch.sprite ? 1.0f : 0.0f);
+      glDrawArrays(GL_TRIANGLES, static_cast<GLint>(batch.first), static_cast<GLsizei>(batch.count));
+      ++stats_.drawCalls;
+    }
     glDisable(GL_BLEND);
     glEnable(GL_DEPTH_TEST);
   }
@@ -529,6 +552,7 @@ class GlRenderer final : public Renderer {
   GLint uModel_ = -1, uNormal_ = -1, uColor_ = -1, uEmission_ = -1;
   GLuint emptyVao_ = 0, spriteVao_ = 0, spriteVbo_ = 0, uiVao_ = 0, uiVbo_ = 0, fontTexture_ = 0;
   std::unique_ptr<FontAtlas> font_;
+  std::unordered_map<std::uint64_t, GLuint> spriteTextures_;
   std::map<std::string, GpuMesh> meshes_;
   std::unordered_map<const MeshRenderer*, CustomEntry> custom_;
   std::vector<std::pair<MeshRenderer*, const GpuMesh*>> translucent_;

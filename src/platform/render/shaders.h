@@ -133,9 +133,12 @@ inline constexpr const char* UI_FRAGMENT = R"(
 in vec2 vUv;
 in vec4 vColor;
 uniform sampler2D uAtlas;
+// 0: the font atlas (coverage in red); 1: a sprite's own colours.
+uniform float uSprite;
 out vec4 fragColor;
 void main() {
-  fragColor = vec4(vColor.rgb, vColor.a * texture(uAtlas, vUv).r);
+  vec4 texel = texture(uAtlas, vUv);
+  fragColor = uSprite > 0.5 ? vColor * texel : vec4(vColor.rgb, vColor.a * texel.r);
 }
 )";
 

@@ -1,9 +1,22 @@
 #include "platform/render/ui_canvas.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 
 namespace platform {
+
+namespace {
+std::atomic<std::uint64_t> g_nextSpriteId{1};
+}  // namespace
+
+UiSprite::UiSprite(Image pixels) : pixels_(std::move(pixels)), id_(g_nextSpriteId++) {}
+
+std::shared_ptr<const UiSprite> UiSprite::Load(const std::filesystem::path& png, std::string& error) {
+  auto image = Image::ReadPng(png, error);
+  if (!image) return nullptr;
+  return std::make_shared<const UiSprite>(std::move(*image));
+}
 
 UiCanvas& UiCanvas::Main() {
   static UiCanvas canvas;
@@ -20,17 +33,34 @@ void UiCanvas::Begin(int screenWidth, int screenHeight) {
   screenHeight_ = std::max(screenHeight, 1);
   scale_ = std::min(screenWidth_ / REFERENCE_WIDTH, screenHeight_ / REFERENCE_HEIGHT);
   vertices_.clear();
+  batches_.clear();
+  groupAlpha_.clear();
+}
+
+void UiCanvas::PushGroupAlpha(float alpha) { groupAlpha_.push_back(GroupAlpha() * std::clamp(alpha, 0.0f, 1.0f)); }
+
+void UiCanvas::PopGroupAlpha() {
+  if (!groupAlpha_.empty()) groupAlpha_.pop_back();
+}
+
+Color UiCanvas::Prepare(const UiSprite* sprite, Color color, size_t vertices) {
+  if (batches_.empty() || batches_.back().sprite != sprite) batches_.push_back({sprite, vertices_.size(), 0});
+  batches_.back().count += vertices;
+  color.a *= GroupAlpha();
+  return color;
 }
 
 void UiCanvas::Triangle(Vector2 a, Vector2 b, Vector2 c, Color color) {
   const Vector2 uv = font_ ? font_->WhiteTexel() : Vector2{};
+  color = Prepare(nullptr, color, 3);
   vertices_.push_back({ToScreen(a), uv, color});
   vertices_.push_back({ToScreen(b), uv, color});
   vertices_.push_back({ToScreen(c), uv, color});
 }
 
-void UiCanvas::Quad(Vector2 p0, Vector2 p1, Vector2 uv0, Vector2 uv1, Color color) {
+void UiCanvas::Quad(Vector2 p0, Vector2 p1, Vector2 uv0, Vector2 uv1, Color color, const UiSprite* sprite) {
   const Vector2 a = ToScreen(p0), b = ToScreen(p1);
+  color = Prepare(sprite, color, 6);
   vertices_.push_back({a, uv0, color});
   vertices_.push_back({{b.x, a.y}, {uv1.x, uv0.y}, color});
   vertices_.push_back({b, uv1, color});
@@ -69,6 +99,11 @@ void UiCanvas::FillRoundedRect(const UiRect& r, float radius, Color color) {
                {c.x + radius * std::cos(a1), c.y - radius * std::sin(a1)}, color);
     }
   }
+}
+
+void UiCanvas::DrawSprite(const UiRect& r, const UiSprite& sprite, Color tint) {
+  if (!(r.width > 0.0f && r.height > 0.0f)) return;
+  Quad({r.x, r.y}, {r.x + r.width, r.y + r.height}, {0.0f, 0.0f}, {1.0f, 1.0f}, tint, &sprite);
 }
 
 float UiCanvas::MeasureText(std::string_view text, float size) const {

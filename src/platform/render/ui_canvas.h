@@ -6,13 +6,19 @@
 // the other way on a screen of another shape (Size()).
 //
 // Drawing appends triangles in window pixels (top-left origin) to a list the renderer
-// draws in one call over the scene; solid shapes sample the font atlas' white texel.
+// draws over the scene, one call per batch of the same texture; text and solid shapes
+// share the font atlas (solids sample its white texel), sprites bring their own.
 // Each frame the renderer calls Begin, raises OnDraw for whatever draws interface
 // (the HUD), then draws the list. Headless nothing raises OnDraw.
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
 #include <string_view>
 #include <vector>
 
 #include "platform/engine/event.h"
+#include "platform/image/image.h"
 #include "platform/math/color.h"
 #include "platform/math/vector2.h"
 #include "platform/render/font_atlas.h"
@@ -21,6 +27,22 @@ namespace platform {
 
 struct UiRect {
   float x = 0, y = 0, width = 0, height = 0;
+};
+
+// A picture for the interface (an icon, a badge): RGBA pixels, loaded once and shared;
+// the renderer uploads each sprite the first time it is drawn.
+class UiSprite {
+ public:
+  explicit UiSprite(Image pixels);
+  // Reads a PNG; nullptr with `error` naming the file when it cannot be read.
+  static std::shared_ptr<const UiSprite> Load(const std::filesystem::path& png, std::string& error);
+  const Image& Pixels() const { return pixels_; }
+  // Unique for the program's run (the renderer's texture key).
+  std::uint64_t Id() const { return id_; }
+
+ private:
+  Image pixels_;
+  std::uint64_t id_;
 };
 
 struct UiVertex {
@@ -35,6 +57,14 @@ class UiCanvas {
   static constexpr float REFERENCE_HEIGHT = 1920.0f;
 
   enum class Align { Left, Center, Right };
+
+  // A run of vertices drawn with one texture: a sprite's, or (sprite null) the font atlas
+  // that text and solid shapes use.
+  struct Batch {
+    const UiSprite* sprite = nullptr;
+    size_t first = 0;
+    size_t count = 0;
+  };
 
   // Clears the list for a window of this size (sizes below 1 count as 1).
   void Begin(int screenWidth, int screenHeight);
@@ -58,19 +88,35 @@ class UiCanvas {
   float MeasureText(std::string_view text, float size) const;
 
   const std::vector<UiVertex>& Vertices() const { return vertices_; }
+  // The vertices in drawing order, split where the texture changes. A sprite must stay
+  // alive until the frame has been drawn.
+  const std::vector<Batch>& Batches() const { return batches_; }
+
+  // A sprite stretched over `rect`, its colours multiplied by `tint`.
+  void DrawSprite(const UiRect& rect, const UiSprite& sprite, Color tint = Color::White());
+
+  // Canvas groups: everything drawn until the matching PopGroupAlpha has its alpha
+  // multiplied by `alpha` (0..1), and nested groups multiply. Begin clears the stack.
+  void PushGroupAlpha(float alpha);
+  void PopGroupAlpha();
+  float GroupAlpha() const { return groupAlpha_.empty() ? 1.0f : groupAlpha_.back(); }
 
   // The canvas the renderer draws, and the event it raises after Begin each frame.
   static UiCanvas& Main();
   static Event<UiCanvas&>& OnDraw();
 
  private:
-  void Quad(Vector2 p0, Vector2 p1, Vector2 uv0, Vector2 uv1, Color color);
+  void Quad(Vector2 p0, Vector2 p1, Vector2 uv0, Vector2 uv1, Color color, const UiSprite* sprite = nullptr);
   void Triangle(Vector2 a, Vector2 b, Vector2 c, Color color);
+  // Starts a new batch when the texture changes; returns the colour with the group alpha.
+  Color Prepare(const UiSprite* sprite, Color color, size_t vertices);
 
   const FontAtlas* font_ = nullptr;
   int screenWidth_ = 1080, screenHeight_ = 1920;
   float scale_ = 1.0f;
   std::vector<UiVertex> vertices_;
+  std::vector<Batch> batches_;
+  std::vector<float> groupAlpha_;
 };
 
 }  // namespace platform
