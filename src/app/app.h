@@ -11,6 +11,8 @@ namespace app {
 // Where saves go: the --data-dir given, else $XDG_DATA_HOME/skedaddle, else
 // ~/.local/share/skedaddle, else ./skedaddle-data.
 std::filesystem::path ResolveDataDir(const std::string& given);
+// ResolveDataDir, created if missing; false (with the reason on `err`) when it cannot be.
+bool PrepareDataDir(const std::string& given, std::filesystem::path& dir, std::ostream& err);
 
 struct SimOptions {
   std::string scene = "Boot";

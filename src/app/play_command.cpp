@@ -44,13 +44,8 @@ int RunPlay(const PlayOptions& options, std::ostream& out, std::ostream& err) {
     return RunSim(demo, out, err);
   }
 
-  const fs::path dataDir = ResolveDataDir(options.dataDir);
-  std::error_code ec;
-  fs::create_directories(dataDir, ec);
-  if (ec) {
-    err << "error: cannot use the data folder " << dataDir << ": " << ec.message() << "\n";
-    return 2;
-  }
+  fs::path dataDir;
+  if (!PrepareDataDir(options.dataDir, dataDir, err)) return 2;
   PreferencesStore store(dataDir / "prefs.json");
   SetCurrentPreferences(&store);
   int exitCode = 0;

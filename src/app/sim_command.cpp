@@ -38,6 +38,15 @@ fs::path ResolveDataDir(const std::string& given) {
   return fs::path("skedaddle-data");
 }
 
+bool PrepareDataDir(const std::string& given, fs::path& dir, std::ostream& err) {
+  dir = ResolveDataDir(given);
+  std::error_code ec;
+  fs::create_directories(dir, ec);
+  if (!ec) return true;
+  err << "error: cannot use the data folder " << dir << ": " << ec.message() << "\n";
+  return false;
+}
+
 namespace {
 std::string Fixed(double value, int decimals) {
   char buffer[64];
@@ -241,13 +250,8 @@ int RunOnce(const SimOptions& options, std::ostream& out, std::ostream& err, Rac
     script = std::move(*loaded);
   }
 
-  const fs::path dataDir = ResolveDataDir(options.dataDir);
-  std::error_code ec;
-  fs::create_directories(dataDir, ec);
-  if (ec) {
-    err << "error: cannot use the data folder " << dataDir << ": " << ec.message() << "\n";
-    return 2;
-  }
+  fs::path dataDir;
+  if (!PrepareDataDir(options.dataDir, dataDir, err)) return 2;
 
   LogCapture errors;  // counted for the summary
   PreferencesStore store(dataDir / "prefs.json");

@@ -542,6 +542,27 @@ platform::Transform* PathFollower::MeshRoot() const {
 
 PlayerBody* PathFollower::Body() const { return body.Get(); }
 
+bool PathFollower::WearBean(const platform::DataRef<progression::BeanData>& bean, platform::Transform* parent) {
+  if (!bean) return false;
+  beanData = bean;
+  PlayerBody* current = Body() ? Body() : GetObject().GetComponentInChildren<PlayerBody>(true);
+  if (current && current->beanData && current->beanData->character == bean->character) return false;
+  if (!bean->playerBody.Empty()) {
+    if (current) {
+      // Out of the racer at once, so nothing below the racer finds the old body again.
+      current->GetTransform().SetParent(nullptr);
+      platform::Destroy(&current->GetObject());
+    }
+    platform::Object* made = platform::Instantiate(bean->playerBody, parent ? parent : &GetTransform());
+    current = made ? made->GetComponent<PlayerBody>() : nullptr;
+    if (current) current->beanData = bean;
+  }
+  baseMovementSpeed = bean->baseMovementSpeed;
+  deathLingerDuration = bean->deathLingerDuration;
+  SetBody(current);
+  return true;
+}
+
 void PathFollower::SetBody(PlayerBody* newBody) {
   body = newBody;
   if (newBody) newBody->AssignPathFollower(this);

@@ -303,6 +303,11 @@ class PathFollower : public platform::Component, public course::ICourseCharacter
   // A new body for the racer (its creator has made it under the racer): the body's owner
   // becomes this racer and the animation handler binds to its animator.
   void SetBody(PlayerBody* newBody);
+  // Wears the body of `bean`: keeps the current body when it belongs to the same bean
+  // (returns false, nothing else changes); otherwise replaces it with the bean's body
+  // template under `parent` (the racer when null), takes the bean's speed and linger time
+  // and sets the new body (returns true).
+  bool WearBean(const platform::DataRef<progression::BeanData>& bean, platform::Transform* parent);
 
   // ---- input: the press set by SetPressed, as a touch would give it; ignored while Dead.
   virtual void UpdateInput();

@@ -74,24 +74,7 @@ void PathFollowerPlayer::Awake() {
 }
 
 void PathFollowerPlayer::SetPlayerBody(const platform::DataRef<progression::BeanData>& bean) {
-  if (!bean) return;
-  beanData = bean;
-  PlayerBody* current = Body() ? Body() : GetObject().GetComponentInChildren<PlayerBody>(true);
-  if (current && current->beanData && current->beanData->character == bean->character) return;
-  if (!bean->playerBody.Empty()) {
-    if (current) {
-      // Out of the racer at once, so nothing below the racer finds the old body again.
-      current->GetTransform().SetParent(nullptr);
-      platform::Destroy(&current->GetObject());
-    }
-    platform::Transform* parent = bodyParent ? bodyParent.Get() : &GetTransform();
-    platform::Object* made = platform::Instantiate(bean->playerBody, parent);
-    current = made ? made->GetComponent<PlayerBody>() : nullptr;
-    if (current) current->beanData = bean;
-  }
-  baseMovementSpeed = bean->baseMovementSpeed;
-  deathLingerDuration = bean->deathLingerDuration;
-  SetBody(current);
+  WearBean(bean, bodyParent.Get());
 }
 
 // ---------------------------------------------------------------- input
