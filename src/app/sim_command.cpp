@@ -345,6 +345,13 @@ int RunOnce(const SimOptions& options, std::ostream& out, std::ostream& err, Rac
                             {"distance", r.distance}});
     }
   }
+  if (raceRun)
+    for (const auto& r : raceRun->Racers())
+      if (r.isPlayer)
+        out << "result: the player " << (r.finished ? "finished" : "did not finish") << " "
+            << race::RaceHud::PlaceText(r.place, static_cast<int>(raceRun->Racers().size()))
+            << (r.finished ? " in " + Fixed(r.finishTime, 2) + " s" : std::string()) << ", " << r.deaths
+            << (r.deaths == 1 ? " death" : " deaths") << "\n";
   if (options.json) {
     nlohmann::json summary = {{"bootScene", options.scene},
                               {"scene", finalScene},

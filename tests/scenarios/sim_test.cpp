@@ -127,6 +127,7 @@ TEST(SimScenario, WithoutADisplayThePlayCommandSaysSoAndTheAutopilotPlaysARace) 
   EXPECT_NE(run.out.find("headless"), std::string::npos) << run.out;
   EXPECT_NE(run.out.find("% of the course"), std::string::npos) << "progress while it runs\n" << run.out;
   EXPECT_NE(run.out.find("racer Player: player, finished"), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("result: the player finished "), std::string::npos) << "the outcome in one line\n" << run.out;
 }
 
 }  // namespace
