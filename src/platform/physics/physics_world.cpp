@@ -149,12 +149,14 @@ void PhysicsWorld::Add(Collider* c) {
   c->bodyVersion_ = 0;
   c->placed_ = false;
   colliders_.push_back(c);
+  ++membership_;
 }
 
 void PhysicsWorld::Remove(Collider* c) {
   auto it = std::find(colliders_.begin(), colliders_.end(), c);
   if (it == colliders_.end()) return;
   colliders_.erase(it);
+  ++membership_;
   c->world_ = nullptr;
   c->body_ = nullptr;
   // Everything it was touching is told now, while both colliders still exist: the exits
@@ -211,6 +213,7 @@ void PhysicsWorld::Add(Rigidbody* b) {
   b->known_ = false;
   bodies_.push_back(b);
   ++bodyVersion_;
+  ++membership_;
 }
 
 void PhysicsWorld::Remove(Rigidbody* b) {
@@ -221,6 +224,7 @@ void PhysicsWorld::Remove(Rigidbody* b) {
   b->known_ = false;
   b->index_ = -1;
   ++bodyVersion_;
+  ++membership_;
   for (Collider* c : colliders_)
     if (c->body_ == b) c->body_ = nullptr;
   for (Joint* j : joints_) {
@@ -365,6 +369,14 @@ void PhysicsWorld::PrepareColliders(float /*dt*/) {
 
 void PhysicsWorld::PrepareMass(float dt) {
   const size_t n = bodies_.size();
+  if (!MassPropertiesChanged()) {
+    // Same bodies, colliders, shapes and masses as last step: the centres of mass and
+    // inertias stand; only the shapes (remade each step) go about the centre again.
+    for (Collider* c : colliders_)
+      if (c->body_) c->bodyShape_.center -= c->body_->com_;
+    PreparePoses(dt);
+    return;
+  }
   volume_.assign(n, 0.0f);
   weightedCenter_.assign(n, Vector3::Zero());
   for (Collider* c : colliders_) {
@@ -400,6 +412,25 @@ void PhysicsWorld::PrepareMass(float dt) {
     Rigidbody* b = bodies_[i];
     if (volume_[i] <= 0.0f) b->inertiaLocal_ = Mat3::Diagonal(Vector3::One() * (0.1f * mass(b)));
     b->invInertiaLocal_ = b->inertiaLocal_.Inverse();
+  }
+  PreparePoses(dt);
+}
+
+bool PhysicsWorld::MassPropertiesChanged() {
+  bool changed = massMembership_ != membership_;
+  massMembership_ = membership_;
+  for (Collider* c : colliders_)
+    if (c->body_ && !c->stable_) changed = true;
+  for (Rigidbody* b : bodies_) {
+    if (b->massOf_ != b->mass) changed = true;
+    b->massOf_ = b->mass;
+  }
+  return changed;
+}
+
+void PhysicsWorld::PreparePoses(float dt) {
+  const auto mass = [](const Rigidbody* b) { return std::max(b->mass, 1e-6f); };
+  for (Rigidbody* b : bodies_) {
     b->invMass_ = b->simulated_ ? 1.0f / mass(b) : 0.0f;
     b->q_ = b->poseRotation_;
     b->x_ = b->pose_ + b->q_ * b->com_;

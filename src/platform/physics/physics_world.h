@@ -73,6 +73,11 @@ class PhysicsWorld {
   void PrepareBodies(float dt);
   void PrepareColliders(float dt);
   void PrepareMass(float dt);
+  // Whether any body's centre of mass or inertia may differ from the last step's: a body
+  // or collider came or went, a collider moved on its body or changed, a mass changed.
+  bool MassPropertiesChanged();
+  // The bodies' poses, masses and (kinematic) velocities for this step.
+  void PreparePoses(float dt);
   void PrepareJoints();
   void FindContacts(float dt);
   void ConsiderPair(Collider* a, Collider* b);
@@ -155,6 +160,9 @@ class PhysicsWorld {
   std::vector<Joint*> joints_;
   uint32_t nextSerial_ = 1;
   uint32_t bodyVersion_ = 1;
+  // Counts every body and collider added or removed; mass properties are remade when it
+  // differs from the count they were made at.
+  uint64_t membership_ = 0, massMembership_ = ~0ull;
   uint32_t settingsVersion_ = 0;
   bool carryRestingPairs_ = false;  // this step may keep the contacts of pairs at rest
   bool stepping_ = false;

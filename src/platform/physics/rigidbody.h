@@ -141,6 +141,7 @@ class Rigidbody final : public Component {
   Vector3 com_;               // centre of mass in the body's frame
   physics_detail::Mat3 inertiaLocal_, invInertiaLocal_;
   float invMass_ = 0.0f;
+  float massOf_ = -1.0f;  // the mass its mass properties were last made for
   bool simulated_ = false;    // moved by the solver this step
   bool moving_ = false;       // a kinematic or transform-driven body that moved this step
   Vector3 x_, xPrev_, xStart_, xEnd_;  // centre of mass: solver, previous substep, kinematic path
