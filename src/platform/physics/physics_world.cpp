@@ -850,8 +850,19 @@ void PhysicsWorld::Solve(float dt) {
   const float h = dt / static_cast<float>(substeps);
   const Vector3 g = settings.gravity;
   const float gravity = g.Magnitude();
+  // A moving kinematic body follows its path through the substeps only where an awake
+  // simulated body can feel it; the others stand at their end pose (PrepareMass), which
+  // nothing reads before the step ends.
+  for (Rigidbody* b : bodies_) b->pushes_ = false;
+  const auto touch = [](Rigidbody* x, Rigidbody* y) {
+    if (!Active(x) && !Active(y)) return;
+    if (x && !x->simulated_ && x->moving_) x->pushes_ = true;
+    if (y && !y->simulated_ && y->moving_) y->pushes_ = true;
+  };
+  for (const Contact& k : contacts_) touch(k.a, k.b);
+  for (const Joint* j : joints_) touch(j->body_, j->other_);
   for (Rigidbody* b : bodies_) {
-    if (!b->simulated_ && b->moving_) {
+    if (b->pushes_) {
       b->x_ = b->xStart_;
       b->q_ = b->qStart_;
     }
@@ -877,7 +888,7 @@ void PhysicsWorld::Solve(float dt) {
         b->xPredicted_ = b->x_;
         b->qPredicted_ = b->q_;
         b->invInertiaWorld_ = WorldInverseInertia(*b);
-      } else if (!b->simulated_ && b->moving_) {
+      } else if (b->pushes_) {
         b->x_ = Vector3::LerpUnclamped(b->xStart_, b->xEnd_, along);
         b->q_ = Nlerp(b->qStart_, b->qEnd_, along);
       }

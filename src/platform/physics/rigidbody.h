@@ -144,6 +144,7 @@ class Rigidbody final : public Component {
   float massOf_ = -1.0f;  // the mass its mass properties were last made for
   bool simulated_ = false;    // moved by the solver this step
   bool moving_ = false;       // a kinematic or transform-driven body that moved this step
+  bool pushes_ = false;       // moving, and in contact or jointed with an awake simulated body
   Vector3 x_, xPrev_, xStart_, xEnd_;  // centre of mass: solver, previous substep, kinematic path
   Quaternion q_, qPrev_, qStart_, qEnd_;
   Vector3 xPredicted_;        // after integrating, before the constraints
