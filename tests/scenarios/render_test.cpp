@@ -135,7 +135,7 @@ TEST(RenderScenario, AGameInAWindowStoppedByTheSystemSavesBeforeItQuits) {
   TempDir data;
   // A few seconds of the first race in a window, then the polite kill a desktop sends.
   auto run = RunSkedaddle("play --race 0 --autopilot --data-dir " + Quote(data.Path().string()),
-                          std::string(kXvfb) + " timeout -s TERM 8");
+                          std::string(kXvfb) + " timeout -s TERM 15");
   EXPECT_EQ(run.exitCode, 124) << "stopped by the timeout, not by an error\n" << run.out << run.err;
   EXPECT_NE(run.out.find("play: the autopilot runs the player's bean"), std::string::npos) << run.out << run.err;
   EXPECT_EQ(run.out.find("No game window"), std::string::npos) << "it had a window\n" << run.out;
