@@ -293,19 +293,6 @@ class AutopilotInput : public BotDecisions::Input {
 }  // namespace
 
 bool BotDecisions::WantsToMove(PathFollower& racer) {
-  // The racer's events do not reach the autopilot; it watches for them instead.
-  course::InteractablePathItemBase* item = racer.CurrentInteractablePathItem();
-  course::PathObstructionBase* obstruction = racer.CurrentInteractableObstruction();
-  if (autopilotItem.Get() && autopilotItem.Get() != item) OnExitedPathItem();
-  if (autopilotObstruction.Get() && autopilotObstruction.Get() != obstruction) ClearStopDecision();
-  if (racer.Deaths() != autopilotDeaths) {
-    OnKilled(0.0f);
-    ClearStopDecision();
-  }
-  autopilotItem = item;
-  autopilotObstruction = obstruction;
-  autopilotDeaths = racer.Deaths();
-
   AutopilotInput input(racer.HasMovementInput());
   const Status status = racer.GetCharacterStatus();
   if (status == Status::Dead || status == Status::FinishedRace) return input.pressed;

@@ -93,7 +93,7 @@ class BotDecisions {
 
   // ---- autopilot: one call per frame before the racer's update; true = keep the press
   // down. A fresh press that an item needs while the press is already down comes out as
-  // one frame up, then down again.
+  // one frame up, then down again. The owner passes the racer's events on (below).
   bool WantsToMove(PathFollower& racer);
 
   // ---- events the owner passes on
@@ -129,11 +129,6 @@ class BotDecisions {
   float DecisionPoint(const PathFollower& racer, course::InteractableOnPathBase& object) const;
   float RandomWaitingTime() const;
   bool PredictKill(course::PathObstructionBase& obstruction, PathFollower& racer, bool isSingleObstacle) const;
-
-  // What the autopilot saw last frame, to notice the events it is not told of.
-  platform::Ref<course::InteractablePathItemBase> autopilotItem;
-  platform::Ref<course::PathObstructionBase> autopilotObstruction;
-  int autopilotDeaths = 0;
 };
 
 }  // namespace racers

@@ -16,4 +16,16 @@ PlayerAutopilot* PlayerAutopilot::AttachTo(PathFollowerPlayer& player) {
 
 bool PlayerAutopilot::WantsPress(PathFollowerPlayer& player) { return decisions_.WantsToMove(player); }
 
+void PlayerAutopilot::OnPlayerKilled(PathFollowerPlayer&) {
+  // At its best the autopilot does not grow more careful after a death: it is already.
+  decisions_.OnKilled(0.0f);
+  decisions_.ClearStopDecision();
+}
+
+void PlayerAutopilot::OnPlayerExitedObstruction(PathFollowerPlayer&, course::PathObstructionBase&) {
+  decisions_.ClearStopDecision();
+}
+
+void PlayerAutopilot::OnPlayerExitedPathItem(PathFollowerPlayer&) { decisions_.OnExitedPathItem(); }
+
 }  // namespace racers

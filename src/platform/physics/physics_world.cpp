@@ -138,6 +138,22 @@ Rigidbody* PhysicsWorld::FindBody(const Object& object) {
   return nullptr;
 }
 
+PhysicsWorld::PendingEvent PhysicsWorld::EventFor(EventKind kind, const Touch& t, uint8_t sides) {
+  PendingEvent e;
+  e.kind = kind;
+  e.trigger = t.trigger;
+  e.sides = sides;
+  e.key = t.key;
+  e.a = t.a;
+  e.b = t.b;
+  e.bodyA = t.bodyA;
+  e.bodyB = t.bodyB;
+  e.point = t.point;
+  e.normal = t.normal;
+  e.relativeVelocity = t.relativeVelocity;
+  return e;
+}
+
 // ---- membership ----
 
 void PhysicsWorld::Add(Collider* c) {
@@ -181,21 +197,7 @@ void PhysicsWorld::Remove(Collider* c) {
       for (Rigidbody* body : {t.bodyA.Get(), t.bodyB.Get()})
         if (body) body->wake_ = true;
     }
-    if (t.entered) {
-      PendingEvent e;
-      e.kind = EventKind::Exit;
-      e.trigger = t.trigger;
-      e.sides = t.entered;
-      e.key = t.key;
-      e.a = t.a;
-      e.b = t.b;
-      e.bodyA = t.bodyA;
-      e.bodyB = t.bodyB;
-      e.point = t.point;
-      e.normal = t.normal;
-      e.relativeVelocity = t.relativeVelocity;
-      exits.push_back(e);
-    }
+    if (t.entered) exits.push_back(EventFor(EventKind::Exit, t, t.entered));
     touches_.erase(touches_.begin() + static_cast<std::ptrdiff_t>(i));
   }
   ++busy_;
@@ -1029,21 +1031,6 @@ void PhysicsWorld::CollectTouches() {
   std::sort(nextTouches_.begin(), nextTouches_.end(), before);
 
   events_.clear();
-  const auto event = [](EventKind kind, const Touch& t, uint8_t sides) {
-    PendingEvent e;
-    e.kind = kind;
-    e.trigger = t.trigger;
-    e.sides = sides;
-    e.key = t.key;
-    e.a = t.a;
-    e.b = t.b;
-    e.bodyA = t.bodyA;
-    e.bodyB = t.bodyB;
-    e.point = t.point;
-    e.normal = t.normal;
-    e.relativeVelocity = t.relativeVelocity;
-    return e;
-  };
   size_t i = 0, j = 0;
   while (i < touches_.size() || j < nextTouches_.size()) {
     if (j == nextTouches_.size() || (i < touches_.size() && before(touches_[i], nextTouches_[j]))) {
@@ -1052,13 +1039,13 @@ void PhysicsWorld::CollectTouches() {
         for (Rigidbody* body : {old.bodyA.Get(), old.bodyB.Get()})
           if (body) body->wake_ = true;
       }
-      if (old.entered) events_.push_back(event(EventKind::Exit, old, old.entered));
+      if (old.entered) events_.push_back(EventFor(EventKind::Exit, old, old.entered));
     } else if (i == touches_.size() || before(nextTouches_[j], touches_[i])) {
-      events_.push_back(event(EventKind::Enter, nextTouches_[j++], 3));
+      events_.push_back(EventFor(EventKind::Enter, nextTouches_[j++], 3));
     } else {
       Touch& now = nextTouches_[j++];
       now.entered = touches_[i++].entered;
-      if (now.entered) events_.push_back(event(EventKind::Stay, now, now.entered));
+      if (now.entered) events_.push_back(EventFor(EventKind::Stay, now, now.entered));
     }
   }
   touches_.swap(nextTouches_);

@@ -132,6 +132,8 @@ class PhysicsWorld {
     Ref<Rigidbody> bodyA, bodyB;
     Vector3 point, normal, relativeVelocity;
   };
+  // The event of `kind` about a touch, for the sides in `sides`.
+  static PendingEvent EventFor(EventKind kind, const Touch& t, uint8_t sides);
   Touch* FindTouch(uint64_t key, bool trigger);
   // Sends one event to one side (bit 0: a's, bit 1: b's).
   static void DeliverSide(const PendingEvent& e, int side);

@@ -76,7 +76,10 @@ GLuint Link(const char* vertexBody, const char* fragmentBody, std::string& error
   const GLuint vs = Compile(GL_VERTEX_SHADER, shaders::WithVersion(vertexBody), error);
   if (!vs) return 0;
   const GLuint fs = Compile(GL_FRAGMENT_SHADER, shaders::WithVersion(fragmentBody), error);
-  if (!fs) return 0;
+  if (!fs) {
+    glDeleteShader(vs);
+    return 0;
+  }
   const GLuint program = glCreateProgram();
   glAttachShader(program, vs);
   glAttachShader(program, fs);
@@ -89,6 +92,7 @@ GLuint Link(const char* vertexBody, const char* fragmentBody, std::string& error
     char log[2048];
     glGetProgramInfoLog(program, sizeof log, nullptr, log);
     error = std::string("shaders do not link: ") + log;
+    glDeleteProgram(program);
     return 0;
   }
   return program;
@@ -120,27 +124,8 @@ class GlRenderer final : public Renderer {
 
     glGenVertexArrays(1, &emptyVao_);
     // Dynamic buffers: particles (position, uv, colour) and the canvas (position, uv, colour).
-    glGenVertexArrays(1, &spriteVao_);
-    glGenBuffers(1, &spriteVbo_);
-    glBindVertexArray(spriteVao_);
-    glBindBuffer(GL_ARRAY_BUFFER, spriteVbo_);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(SpriteVertex), nullptr);
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(SpriteVertex), reinterpret_cast<void*>(3 * sizeof(float)));
-    glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(SpriteVertex), reinterpret_cast<void*>(5 * sizeof(float)));
-
-    glGenVertexArrays(1, &uiVao_);
-    glGenBuffers(1, &uiVbo_);
-    glBindVertexArray(uiVao_);
-    glBindBuffer(GL_ARRAY_BUFFER, uiVbo_);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(UiVertex), nullptr);
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(UiVertex), reinterpret_cast<void*>(2 * sizeof(float)));
-    glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(UiVertex), reinterpret_cast<void*>(4 * sizeof(float)));
+    MakeStreamBuffer(spriteVao_, spriteVbo_, 3, sizeof(SpriteVertex));
+    MakeStreamBuffer(uiVao_, uiVbo_, 2, sizeof(UiVertex));
     glBindVertexArray(0);
 
     std::string fontError;
@@ -503,6 +488,23 @@ class GlRenderer final : public Renderer {
         canvas.DrawText({at.x + o.x, at.y + o.y}, text->text, size, text->outlineColor, UiCanvas::Align::Center);
       canvas.DrawText(at, text->text, size, text->color, UiCanvas::Align::Center);
     }
+  }
+
+  // A vertex array over a buffer filled each frame with (position, uv, colour) vertices
+  // whose position has `positionSize` floats.
+  static void MakeStreamBuffer(GLuint& vao, GLuint& vbo, int positionSize, size_t stride) {
+    glGenVertexArrays(1, &vao);
+    glGenBuffers(1, &vbo);
+    glBindVertexArray(vao);
+    glBindBuffer(GL_ARRAY_BUFFER, vbo);
+    const auto at = [](int floats) { return reinterpret_cast<void*>(static_cast<size_t>(floats) * sizeof(float)); };
+    const auto size = static_cast<GLsizei>(stride);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, positionSize, GL_FLOAT, GL_FALSE, size, nullptr);
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, size, at(positionSize));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, size, at(positionSize + 2));
   }
 
   // The sprite's texture, uploaded on its first use.
