@@ -24,7 +24,9 @@ using namespace platform;
 // Counts the footstep events, as the audio trigger on a bean would play them.
 class BenchFeet : public Component {
  public:
-  static void DescribeMessages(MessageTable<BenchFeet>& m) { m.Add("Footstep", &BenchFeet::Footstep); }
+  static void DescribeMessages(MessageTable<BenchFeet>& m) {
+    m.Add("Footstep", &BenchFeet::Footstep);
+  }
   void Footstep() { ++steps; }
   long long steps = 0;
 };
@@ -32,7 +34,8 @@ SK_REGISTER_COMPONENT(BenchFeet);
 
 // Ten curves on a bean's bones, the run clip a little livelier than the idle one.
 std::string BeanClip(float length, float swing) {
-  const std::string s = std::to_string(swing), h = std::to_string(length / 2), l = std::to_string(length);
+  const std::string s = std::to_string(swing), h = std::to_string(length / 2),
+                    l = std::to_string(length);
   auto wave = [&](const std::string& amp) {
     return "[[0, -" + amp + "], [" + h + ", " + amp + "], [" + l + ", -" + amp + "]]";
   };
@@ -66,7 +69,8 @@ struct Beans {
   long long frame = 0;
 
   explicit Beans(int count)
-      : content(std::filesystem::temp_directory_path() / ("skedaddle-bench-animation-" + std::to_string(::getpid()))) {
+      : content(std::filesystem::temp_directory_path() /
+                ("skedaddle-bench-animation-" + std::to_string(::getpid()))) {
     Log::SetConsoleLevel(LogLevel::Error);
     std::filesystem::create_directories(content / "data" / "animation");
     Write("data/animation/bean_idle.json", BeanClip(1.2f, 5.0f));
@@ -99,7 +103,9 @@ struct Beans {
     std::error_code ec;
     std::filesystem::remove_all(content, ec);
   }
-  void Write(const std::string& rel, const std::string& text) { std::ofstream(content / rel) << text; }
+  void Write(const std::string& rel, const std::string& text) {
+    std::ofstream(content / rel) << text;
+  }
 
   // What the racers do each frame: set the speed (half the beans stop and start every
   // half second, so cross-fades keep happening), then the engine's frame.
@@ -118,8 +124,9 @@ void BM_AnimationFrame(benchmark::State& state) {
   Beans beans(count);
   for (int i = 0; i < 120; ++i) beans.Frame();  // bound, every state visited
   for (auto _ : state) beans.Frame();
-  state.counters["ns_per_animator"] = benchmark::Counter(static_cast<double>(state.iterations()) * count,
-                                                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  state.counters["ns_per_animator"] =
+      benchmark::Counter(static_cast<double>(state.iterations()) * count,
+                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_AnimationFrame)->Arg(100);
 
@@ -129,8 +136,9 @@ void BM_AnimationStep(benchmark::State& state) {
   for (int i = 0; i < 120; ++i) beans.Frame();
   AnimationSystem* system = AnimationSystem::ForCurrentEngine();
   for (auto _ : state) system->Step();
-  state.counters["ns_per_animator"] = benchmark::Counter(static_cast<double>(state.iterations()) * 100,
-                                                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  state.counters["ns_per_animator"] =
+      benchmark::Counter(static_cast<double>(state.iterations()) * 100,
+                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_AnimationStep);
 
@@ -148,7 +156,8 @@ void BM_AnimationAllocationsPerFrame(benchmark::State& state) {
   for (BenchFeet* f : beans.feet) steps += f->steps;
   state.counters["allocations_per_frame"] =
       static_cast<double>(bench::Allocations() - before) / static_cast<double>(frames ? frames : 1);
-  state.counters["events_per_frame"] = static_cast<double>(steps) / static_cast<double>(frames ? frames : 1);
+  state.counters["events_per_frame"] =
+      static_cast<double>(steps) / static_cast<double>(frames ? frames : 1);
 }
 BENCHMARK(BM_AnimationAllocationsPerFrame);
 

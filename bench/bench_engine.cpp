@@ -82,8 +82,8 @@ void BM_IdleFrameAllocations(benchmark::State& state) {
       loop.Step();
       ++frames;
     }
-    state.counters["allocations_per_frame"] =
-        static_cast<double>(bench::Allocations() - before) / static_cast<double>(frames ? frames : 1);
+    state.counters["allocations_per_frame"] = static_cast<double>(bench::Allocations() - before) /
+                                              static_cast<double>(frames ? frames : 1);
   }
   core::PrefsValueHandler::ResetForTests();
   SetCurrentPreferences(nullptr);

@@ -30,13 +30,16 @@ class BenchItem : public paths::PathItem {
   paths::InteractionPointData range;
   PathItemCategory category = PathItemCategory::Obstruction;
 
-  std::vector<paths::InteractionPointData> GetDefaultProgressPointsOfInteraction(const PathHandler* p) const override {
+  std::vector<paths::InteractionPointData> GetDefaultProgressPointsOfInteraction(
+      const PathHandler* p) const override {
     if (p != path) return {};
     return {range};
   }
   void AddNewInteractableRangeData(PathHandler*, float, float) override {}
   void RemovePath(const PathHandler*) override {}
-  void SetDistPointAndOrderId(const PathHandler*, float, int orderId) override { lastOrderId = orderId; }
+  void SetDistPointAndOrderId(const PathHandler*, float, int orderId) override {
+    lastOrderId = orderId;
+  }
   bool QueryPredictionByAI() const override { return true; }
   std::optional<PathItemCategory> Category() const override { return category; }
   int lastOrderId = -1;
@@ -108,10 +111,11 @@ void BM_PathMovementStep(benchmark::State& state) {
     ++steps;
   }
   const long long allocations = bench::Allocations() - allocationsBefore;
-  state.counters["allocs_per_step"] = static_cast<double>(allocations) / static_cast<double>(steps ? steps : 1);
+  state.counters["allocs_per_step"] =
+      static_cast<double>(allocations) / static_cast<double>(steps ? steps : 1);
   state.counters["nodes"] = static_cast<double>(path.GetPathNodes(PathParseType::Global).size());
-  state.counters["records"] =
-      static_cast<double>(path.GetPathItemsCollection(PathParseType::Global).AllInteractables().size());
+  state.counters["records"] = static_cast<double>(
+      path.GetPathItemsCollection(PathParseType::Global).AllInteractables().size());
 }
 BENCHMARK(BM_PathMovementStep);
 

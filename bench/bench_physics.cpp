@@ -30,12 +30,72 @@ struct Bone {
 // The same bean as the ragdoll tests: hips, spine, head, two arms, two feet.
 const Bone kBones[] = {
     {"Hips", -1, {0, 0.35f, 0}, Collider::Shape::Box, {0.5f, 0.3f, 0.35f}, {}, 3.0f, {}, {}, 0, 0},
-    {"Spine", 0, {0, 0.25f, 0}, Collider::Shape::Capsule, {0.22f, 0.5f, 1}, {0, 0.1f, 0}, 3.0f, {}, {0, 1, 0}, 30, 20},
-    {"Head", 1, {0, 0.45f, 0}, Collider::Shape::Sphere, {0.2f, 0, 0}, {}, 1.5f, {0, -0.15f, 0}, {0, 1, 0}, 25, 30},
-    {"LeftArm", 1, {-0.3f, 0.15f, 0}, Collider::Shape::Capsule, {0.07f, 0.35f, 0}, {-0.12f, 0, 0}, 0.5f, {}, {-1, 0, 0}, 70, 30},
-    {"RightArm", 1, {0.3f, 0.15f, 0}, Collider::Shape::Capsule, {0.07f, 0.35f, 0}, {0.12f, 0, 0}, 0.5f, {}, {1, 0, 0}, 70, 30},
-    {"LeftFoot", 0, {-0.13f, -0.25f, 0.05f}, Collider::Shape::Sphere, {0.1f, 0, 0}, {}, 0.5f, {0, 0.1f, 0}, {0, -1, 0}, 30, 15},
-    {"RightFoot", 0, {0.13f, -0.25f, 0.05f}, Collider::Shape::Sphere, {0.1f, 0, 0}, {}, 0.5f, {0, 0.1f, 0}, {0, -1, 0}, 30, 15},
+    {"Spine",
+     0,
+     {0, 0.25f, 0},
+     Collider::Shape::Capsule,
+     {0.22f, 0.5f, 1},
+     {0, 0.1f, 0},
+     3.0f,
+     {},
+     {0, 1, 0},
+     30,
+     20},
+    {"Head",
+     1,
+     {0, 0.45f, 0},
+     Collider::Shape::Sphere,
+     {0.2f, 0, 0},
+     {},
+     1.5f,
+     {0, -0.15f, 0},
+     {0, 1, 0},
+     25,
+     30},
+    {"LeftArm",
+     1,
+     {-0.3f, 0.15f, 0},
+     Collider::Shape::Capsule,
+     {0.07f, 0.35f, 0},
+     {-0.12f, 0, 0},
+     0.5f,
+     {},
+     {-1, 0, 0},
+     70,
+     30},
+    {"RightArm",
+     1,
+     {0.3f, 0.15f, 0},
+     Collider::Shape::Capsule,
+     {0.07f, 0.35f, 0},
+     {0.12f, 0, 0},
+     0.5f,
+     {},
+     {1, 0, 0},
+     70,
+     30},
+    {"LeftFoot",
+     0,
+     {-0.13f, -0.25f, 0.05f},
+     Collider::Shape::Sphere,
+     {0.1f, 0, 0},
+     {},
+     0.5f,
+     {0, 0.1f, 0},
+     {0, -1, 0},
+     30,
+     15},
+    {"RightFoot",
+     0,
+     {0.13f, -0.25f, 0.05f},
+     Collider::Shape::Sphere,
+     {0.1f, 0, 0},
+     {},
+     0.5f,
+     {0, 0.1f, 0},
+     {0, -1, 0},
+     30,
+     15},
 };
 
 std::vector<Rigidbody*> g_bodies;
@@ -47,7 +107,8 @@ void MakeBean(Vector3 at, float turn) {
   Object* bones[std::size(kBones)] = {};
   for (size_t i = 0; i < std::size(kBones); ++i) {
     const Bone& s = kBones[i];
-    Object* o = Object::Create(s.name, s.parent < 0 ? &root->GetTransform() : &bones[s.parent]->GetTransform());
+    Object* o = Object::Create(
+        s.name, s.parent < 0 ? &root->GetTransform() : &bones[s.parent]->GetTransform());
     o->GetTransform().SetLocalPosition(s.local);
     Collider* c = nullptr;
     switch (s.shape) {
@@ -89,8 +150,9 @@ void MakeBean(Vector3 at, float turn) {
   const float hipsY = bones[0]->GetTransform().Position().y;
   for (Object* o : bones) {
     const bool lower = o->GetTransform().Position().y <= hipsY;
-    o->GetComponent<Rigidbody>()->AddForce(lower ? Vector3(6.0f, -50.0f, 3.0f) : Vector3(1.0f, 1.0f, 1.0f),
-                                           Rigidbody::ForceMode::Impulse);
+    o->GetComponent<Rigidbody>()->AddForce(
+        lower ? Vector3(6.0f, -50.0f, 3.0f) : Vector3(1.0f, 1.0f, 1.0f),
+        Rigidbody::ForceMode::Impulse);
   }
 }
 
@@ -102,7 +164,9 @@ void BuildCourse() {
     floor->GetTransform().SetPosition({0.0f, -0.5f, static_cast<float>(i) * 40.0f - 15.0f});
     floor->AddComponent<BoxCollider>()->SetSize({120.0f, 1.0f, 40.0f});
   }
-  for (int i = 0; i < 8; ++i) MakeBean({-2.8f + 0.7f * static_cast<float>(i), 0.6f, 5.0f + 0.4f * static_cast<float>(i)}, 25.0f * i);
+  for (int i = 0; i < 8; ++i)
+    MakeBean({-2.8f + 0.7f * static_cast<float>(i), 0.6f, 5.0f + 0.4f * static_cast<float>(i)},
+             25.0f * i);
 }
 
 // One physics step while the beans tumble and settle (they are thrown again every

@@ -15,10 +15,10 @@
 
 #include "alloc_counter.h"
 #include "app/app.h"
+#include "course/simple_animator_obstruction.h"
 #include "platform/backend/headless/headless_loop.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/log.h"
-#include "course/simple_animator_obstruction.h"
 #include "race/level_gameplay.h"
 #include "racers/path_follower.h"
 #include "racers/path_follower_player.h"
@@ -40,13 +40,15 @@ struct Race {
     Log::SetConsoleLevel(LogLevel::Error);
     if (!engine.LoadSceneNow("Race 1.00").empty()) return;
     level = race::LevelGameplay::Instance();
-    for (int i = 0; i < 600 && level && !level->IsGameplayActive(); ++i) loop.Step();  // the countdown
+    for (int i = 0; i < 600 && level && !level->IsGameplayActive(); ++i)
+      loop.Step();  // the countdown
     if (!level || !level->IsGameplayActive()) return;
     for (const auto& ref : level->AllBeans()) {
       racers::PathFollower* racer = ref.Get();
       if (!racer) continue;
       racers.push_back(racer);
-      if (auto* player = dynamic_cast<racers::PathFollowerPlayer*>(racer)) racers::PlayerAutopilot::AttachTo(*player);
+      if (auto* player = dynamic_cast<racers::PathFollowerPlayer*>(racer))
+        racers::PlayerAutopilot::AttachTo(*player);
     }
     // A few races, so that every tracker's list has grown to its working size.
     for (int i = 0; i < 3 * 60 * 30; ++i) Step();
@@ -92,10 +94,12 @@ void BM_RaceFrameEightRacers(benchmark::State& state) {
   const long long allocations = bench::Allocations() - allocationsBefore;
   // Deaths, respawns (their effects are made then) and resets allocate; frames between
   // them do not, so this is a small fraction, not a steady cost.
-  state.counters["allocs_per_frame"] = static_cast<double>(allocations) / static_cast<double>(frames ? frames : 1);
+  state.counters["allocs_per_frame"] =
+      static_cast<double>(allocations) / static_cast<double>(frames ? frames : 1);
   // Laps finished per thousand frames: shows that the racers really run the course.
-  state.counters["laps_per_1000_frames"] =
-      1000.0 * static_cast<double>(race.finishes - finishesBefore) / static_cast<double>(frames ? frames : 1);
+  state.counters["laps_per_1000_frames"] = 1000.0 *
+                                           static_cast<double>(race.finishes - finishesBefore) /
+                                           static_cast<double>(frames ? frames : 1);
   state.counters["racers"] = static_cast<double>(race.racers.size());
   state.counters["quiet_frames_allocating"] = static_cast<double>(quietFramesAllocating);
 }
@@ -107,7 +111,8 @@ void BM_WillKillPlayer(benchmark::State& state) {
   Race race;
   course::SimpleAnimatorObstruction* laser = nullptr;
   for (auto* o : FindObjectsOfType<course::SimpleAnimatorObstruction>())
-    if (o->ObstructionVariation() == course::PathObstructionBase::ObstructionVariationType::Laser) laser = o;
+    if (o->ObstructionVariation() == course::PathObstructionBase::ObstructionVariationType::Laser)
+      laser = o;
   if (!race.ok || !laser) {
     state.SkipWithError("Race 1.00 or its laser did not load");
     return;
@@ -122,9 +127,11 @@ void BM_WillKillPlayer(benchmark::State& state) {
     distance = distance > 40.0f ? 30.0f : distance + 0.37f;
     ++calls;
   }
-  state.counters["allocs_per_call"] = static_cast<double>(bench::Allocations() - allocationsBefore) /
-                                      static_cast<double>(calls ? calls : 1);
-  state.counters["kill_answers"] = static_cast<double>(kills) / static_cast<double>(calls ? calls : 1);
+  state.counters["allocs_per_call"] =
+      static_cast<double>(bench::Allocations() - allocationsBefore) /
+      static_cast<double>(calls ? calls : 1);
+  state.counters["kill_answers"] =
+      static_cast<double>(kills) / static_cast<double>(calls ? calls : 1);
 }
 BENCHMARK(BM_WillKillPlayer);
 
@@ -132,7 +139,8 @@ BENCHMARK(BM_WillKillPlayer);
 // race scene's load, the countdown and the race of eight racers to its end. Reported as
 // races per second and as game time per wall-clock time.
 void BM_WholeHeadlessRace(benchmark::State& state) {
-  const std::filesystem::path data = std::filesystem::temp_directory_path() / "skedaddle-bench-race";
+  const std::filesystem::path data =
+      std::filesystem::temp_directory_path() / "skedaddle-bench-race";
   app::SimOptions options;
   options.race = 0;
   options.input = app::SimOptions::RaceInput::Autopilot;
@@ -153,7 +161,8 @@ void BM_WholeHeadlessRace(benchmark::State& state) {
     gameSeconds += nlohmann::json::parse(text.substr(lastLine + 1)).at("seconds").get<double>();
     ++races;
   }
-  const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+  const double wall =
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
   state.counters["races_per_second"] = static_cast<double>(races) / wall;
   state.counters["game_seconds_per_race"] = gameSeconds / static_cast<double>(races ? races : 1);
   state.counters["times_real_time"] = gameSeconds / wall;

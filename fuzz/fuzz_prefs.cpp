@@ -20,6 +20,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   store.SetInt("fuzz", static_cast<int32_t>(size));
   store.Flush();
   platform::PreferencesStore again(file);
-  if (again.GetInt("fuzz", -1) != static_cast<int32_t>(size)) __builtin_trap();  // a save must read back
+  if (again.GetInt("fuzz", -1) != static_cast<int32_t>(size))
+    __builtin_trap();  // a save must read back
   return 0;
 }

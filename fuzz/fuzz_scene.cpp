@@ -17,7 +17,8 @@ std::filesystem::path ContentDir() {
     std::filesystem::create_directories(d / "scenes");
     std::filesystem::create_directories(d / "templates");
     // A template the inputs may name.
-    std::ofstream(d / "templates" / "T.json") << R"({"name": "T", "children": [{"name": "C", "id": "c"}]})";
+    std::ofstream(d / "templates" / "T.json")
+        << R"({"name": "T", "children": [{"name": "C", "id": "c"}]})";
     return d;
   }();
   return dir;

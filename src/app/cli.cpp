@@ -10,38 +10,57 @@
 namespace app {
 
 int Main(int argc, char** argv) {
-  CLI::App cli{"Skedaddle: a casual racing game. Hold to run, let go to stop, beat the bots to the finish."};
+  CLI::App cli{
+      "Skedaddle: a casual racing game. Hold to run, let go to stop, beat the bots to the finish."};
   cli.require_subcommand(0, 1);
   std::string contentDir;
-  cli.add_option("--content-dir", contentDir, "Folder of the game's content (default: the built-in one)");
+  cli.add_option("--content-dir", contentDir,
+                 "Folder of the game's content (default: the built-in one)");
 
   SimOptions sim;
-  auto* simCmd = cli.add_subcommand("sim", "Play headless: boot a scene, run frames, print progress and a summary");
+  auto* simCmd = cli.add_subcommand(
+      "sim", "Play headless: boot a scene, run frames, print progress and a summary");
   simCmd->add_option("--scene", sim.scene, "Scene to boot")->capture_default_str();
   const CLI::Validator positive(
       [](std::string& text) {
         char* end = nullptr;
         const double v = std::strtod(text.c_str(), &end);
-        return end && *end == '\0' && v > 0 ? std::string() : "must be a number above 0, got \"" + text + "\"";
+        return end && *end == '\0' && v > 0 ? std::string()
+                                            : "must be a number above 0, got \"" + text + "\"";
       },
       "> 0");
-  auto* framesOpt = simCmd->add_option("--frames", sim.frames, "Frames to run (1/60 s each)")->check(positive);
-  auto* secondsOpt = simCmd->add_option("--seconds", sim.seconds, "Seconds of game time to run")->check(positive);
+  auto* framesOpt =
+      simCmd->add_option("--frames", sim.frames, "Frames to run (1/60 s each)")->check(positive);
+  auto* secondsOpt =
+      simCmd->add_option("--seconds", sim.seconds, "Seconds of game time to run")->check(positive);
   framesOpt->excludes(secondsOpt);
   simCmd->add_option("--seed", sim.seed, "Seed of the random numbers")->capture_default_str();
-  simCmd->add_option("--data-dir", sim.dataDir, "Folder for saves (default: $XDG_DATA_HOME/skedaddle)");
+  simCmd->add_option("--data-dir", sim.dataDir,
+                     "Folder for saves (default: $XDG_DATA_HOME/skedaddle)");
   simCmd->add_flag("--json", sim.json, "Print the summary as one JSON object on the last line");
-  auto* raceOpt = simCmd->add_option("--race", sim.race, "After start-up, play the race of this index (0 = first)")
+  auto* raceOpt = simCmd
+                      ->add_option("--race", sim.race,
+                                   "After start-up, play the race of this index (0 = first)")
                       ->check(CLI::NonNegativeNumber);
   bool idle = false, hold = false, autopilot = false;
-  auto* idleOpt = simCmd->add_flag("--idle", idle, "In the race, never touch the screen (the default)")->needs(raceOpt);
-  auto* holdOpt = simCmd->add_flag("--hold", hold, "In the race, hold the screen from the start")->needs(raceOpt);
-  auto* scriptOpt = simCmd->add_option("--script", sim.scriptFile,
-                                       "In the race, play this file of \"SECONDS down|up\" lines, timed from the start")
-                        ->needs(raceOpt);
-  auto* autopilotOpt =
-      simCmd->add_flag("--autopilot", autopilot, "In the race, let the autopilot play the player's racer")->needs(raceOpt);
-  simCmd->add_option("--runs", sim.runs, "With --race: play the race this many times with seeds from --seed on")
+  auto* idleOpt =
+      simCmd->add_flag("--idle", idle, "In the race, never touch the screen (the default)")
+          ->needs(raceOpt);
+  auto* holdOpt = simCmd->add_flag("--hold", hold, "In the race, hold the screen from the start")
+                      ->needs(raceOpt);
+  auto* scriptOpt =
+      simCmd
+          ->add_option(
+              "--script", sim.scriptFile,
+              "In the race, play this file of \"SECONDS down|up\" lines, timed from the start")
+          ->needs(raceOpt);
+  auto* autopilotOpt = simCmd
+                           ->add_flag("--autopilot", autopilot,
+                                      "In the race, let the autopilot play the player's racer")
+                           ->needs(raceOpt);
+  simCmd
+      ->add_option("--runs", sim.runs,
+                   "With --race: play the race this many times with seeds from --seed on")
       ->check(CLI::Range(1, 100000))
       ->needs(raceOpt);
   idleOpt->excludes(holdOpt)->excludes(scriptOpt)->excludes(autopilotOpt);
@@ -49,11 +68,14 @@ int Main(int argc, char** argv) {
   scriptOpt->excludes(autopilotOpt);
 
   ValidateOptions validate;
-  auto* validateCmd = cli.add_subcommand("validate", "Check scenes and templates; one line per problem");
-  validateCmd->add_option("paths", validate.paths, "Scene or template files (default: all content)");
+  auto* validateCmd =
+      cli.add_subcommand("validate", "Check scenes and templates; one line per problem");
+  validateCmd->add_option("paths", validate.paths,
+                          "Scene or template files (default: all content)");
 
   MapOptions map;
-  auto* mapCmd = cli.add_subcommand("map", "Draw a top-down picture of a scene's course paths and item ranges");
+  auto* mapCmd = cli.add_subcommand(
+      "map", "Draw a top-down picture of a scene's course paths and item ranges");
   mapCmd->add_option("scene", map.scene, "Scene to draw, e.g. \"Race 1.00\"")->required();
   mapCmd->add_option("--out", map.out, "PNG file to write")->required();
   mapCmd->add_option("--width", map.width, "Picture width in pixels")->capture_default_str();
@@ -61,30 +83,45 @@ int Main(int argc, char** argv) {
 
   PlayOptions play;
   auto* playCmd = cli.add_subcommand("play", "Play the game in a window (the default)");
-  playCmd->add_option("--data-dir", play.dataDir, "Folder for saves (default: $XDG_DATA_HOME/skedaddle)");
-  playCmd->add_option("--race", play.race, "After start-up, play the race of this index (0 = first)")
+  playCmd->add_option("--data-dir", play.dataDir,
+                      "Folder for saves (default: $XDG_DATA_HOME/skedaddle)");
+  playCmd
+      ->add_option("--race", play.race, "After start-up, play the race of this index (0 = first)")
       ->check(CLI::NonNegativeNumber);
   playCmd->add_flag("--autopilot", play.autopilot, "Let the autopilot press for the player");
-  playCmd->add_option("--width", play.width, "Window width")->check(CLI::Range(64, 8192))->capture_default_str();
-  playCmd->add_option("--height", play.height, "Window height")->check(CLI::Range(64, 8192))->capture_default_str();
+  playCmd->add_option("--width", play.width, "Window width")
+      ->check(CLI::Range(64, 8192))
+      ->capture_default_str();
+  playCmd->add_option("--height", play.height, "Window height")
+      ->check(CLI::Range(64, 8192))
+      ->capture_default_str();
   playCmd->add_flag("--fullscreen", play.fullscreen, "Fill the primary monitor");
 
   ScreenshotOptions shot;
   auto* shotCmd = cli.add_subcommand(
-      "screenshot", "Draw a race with fixed 1/60 s frames in a hidden window and write one frame as a PNG");
+      "screenshot",
+      "Draw a race with fixed 1/60 s frames in a hidden window and write one frame as a PNG");
   shotCmd->add_option("--race", shot.race, "The race's index (0 = first)")
       ->check(CLI::NonNegativeNumber)
       ->capture_default_str();
-  shotCmd->add_option("--seconds", shot.seconds, "The frame at this time after the race scene has loaded")
+  shotCmd
+      ->add_option("--seconds", shot.seconds,
+                   "The frame at this time after the race scene has loaded")
       ->check(CLI::NonNegativeNumber)
       ->capture_default_str();
-  shotCmd->add_flag("--autopilot", shot.autopilot, "Let the autopilot press instead of holding from the start");
+  shotCmd->add_flag("--autopilot", shot.autopilot,
+                    "Let the autopilot press instead of holding from the start");
   shotCmd->add_option("--out", shot.out, "PNG file to write");
-  shotCmd->add_option("--width", shot.width, "Frame width")->check(CLI::Range(16, 8192))->capture_default_str();
-  shotCmd->add_option("--height", shot.height, "Frame height")->check(CLI::Range(16, 8192))->capture_default_str();
+  shotCmd->add_option("--width", shot.width, "Frame width")
+      ->check(CLI::Range(16, 8192))
+      ->capture_default_str();
+  shotCmd->add_option("--height", shot.height, "Frame height")
+      ->check(CLI::Range(16, 8192))
+      ->capture_default_str();
   shotCmd->add_option("--seed", shot.seed, "Seed of the random numbers")->capture_default_str();
-  shotCmd->add_flag("--frames-report", shot.framesReport,
-                    "Print frame times (median, 99th percentile), draw calls and the time to the first frame");
+  shotCmd->add_flag(
+      "--frames-report", shot.framesReport,
+      "Print frame times (median, 99th percentile), draw calls and the time to the first frame");
 
   try {
     cli.parse(argc, argv);

@@ -27,29 +27,41 @@ namespace {
 const Color kBackground = *Color::FromHex("#F6F3EA");
 const Color kGrid = *Color::FromHex("#E4DED0");
 const Color kInk = *Color::FromHex("#2B2D42");
-const Color kMasterColours[] = {*Color::FromHex("#3A6EA5"), *Color::FromHex("#5C4D7D"), *Color::FromHex("#2E5E4E")};
-const Color kSectionColours[] = {*Color::FromHex("#2BB673"), *Color::FromHex("#F39C12"), *Color::FromHex("#8E44AD"),
-                                 *Color::FromHex("#16A085"), *Color::FromHex("#D35400"), *Color::FromHex("#2980B9")};
+const Color kMasterColours[] = {*Color::FromHex("#3A6EA5"), *Color::FromHex("#5C4D7D"),
+                                *Color::FromHex("#2E5E4E")};
+const Color kSectionColours[] = {*Color::FromHex("#2BB673"), *Color::FromHex("#F39C12"),
+                                 *Color::FromHex("#8E44AD"), *Color::FromHex("#16A085"),
+                                 *Color::FromHex("#D35400"), *Color::FromHex("#2980B9")};
 const Color kStageColour = *Color::FromHex("#E84393");
 
 Color CategoryColour(PathItemCategory c) {
   switch (c) {
-    case PathItemCategory::Obstruction: return *Color::FromHex("#E63946");
-    case PathItemCategory::PathItem: return *Color::FromHex("#F4A261");
-    case PathItemCategory::Collectible: return *Color::FromHex("#00B4D8");
-    case PathItemCategory::SpawnPoint: return *Color::FromHex("#6D597A");
-    case PathItemCategory::AnimationChangePoint: return *Color::FromHex("#FFD166");
+    case PathItemCategory::Obstruction:
+      return *Color::FromHex("#E63946");
+    case PathItemCategory::PathItem:
+      return *Color::FromHex("#F4A261");
+    case PathItemCategory::Collectible:
+      return *Color::FromHex("#00B4D8");
+    case PathItemCategory::SpawnPoint:
+      return *Color::FromHex("#6D597A");
+    case PathItemCategory::AnimationChangePoint:
+      return *Color::FromHex("#FFD166");
   }
   return kInk;
 }
 
 const char* CategoryLabel(PathItemCategory c) {
   switch (c) {
-    case PathItemCategory::Obstruction: return "obstruction";
-    case PathItemCategory::PathItem: return "path item";
-    case PathItemCategory::Collectible: return "collectible";
-    case PathItemCategory::SpawnPoint: return "spawn point";
-    case PathItemCategory::AnimationChangePoint: return "animation change";
+    case PathItemCategory::Obstruction:
+      return "obstruction";
+    case PathItemCategory::PathItem:
+      return "path item";
+    case PathItemCategory::Collectible:
+      return "collectible";
+    case PathItemCategory::SpawnPoint:
+      return "spawn point";
+    case PathItemCategory::AnimationChangePoint:
+      return "animation change";
   }
   return "?";
 }
@@ -76,13 +88,16 @@ struct LegendEntry {
 // World XZ → image pixels, fitted with a margin and room for the legend on the left.
 struct View {
   float minX = 0, minZ = 0, scale = 1, left = 0, top = 0, height = 0;
-  Vector2 operator()(Vector3 p) const { return {left + (p.x - minX) * scale, top + height - (p.z - minZ) * scale}; }
+  Vector2 operator()(Vector3 p) const {
+    return {left + (p.x - minX) * scale, top + height - (p.z - minZ) * scale};
+  }
 };
 
 }  // namespace
 
 int RunMap(const MapOptions& options, std::ostream& out, std::ostream& err) {
-  if (options.width < 200 || options.height < 200 || options.width > 8192 || options.height > 8192) {
+  if (options.width < 200 || options.height < 200 || options.width > 8192 ||
+      options.height > 8192) {
     err << "error: --width and --height must be between 200 and 8192\n";
     return 2;
   }
@@ -144,13 +159,17 @@ int RunMap(const MapOptions& options, std::ostream& out, std::ostream& err) {
       for (size_t i = 0; i < nodes.size(); ++i) {
         if (!nodes[i].isATemplatedNode) continue;
         if (i == 0 || !nodes[i - 1].isATemplatedNode) {
-          const PathHandler* section =
-              i > 0 && !nodes[i - 1].connectedPaths.empty() ? nodes[i - 1].connectedPaths[0].connectedPath.Get() : nullptr;
-          const bool isStage = section && m == 0 && paths::PathsManager::HasInstance() &&
-                               section == paths::PathsManager::Instance()->GetSpawnedEndOfRaceTemplate();
-          const Color c = isStage ? kStageColour : kSectionColours[sectionCount++ % std::size(kSectionColours)];
+          const PathHandler* section = i > 0 && !nodes[i - 1].connectedPaths.empty()
+                                           ? nodes[i - 1].connectedPaths[0].connectedPath.Get()
+                                           : nullptr;
+          const bool isStage =
+              section && m == 0 && paths::PathsManager::HasInstance() &&
+              section == paths::PathsManager::Instance()->GetSpawnedEndOfRaceTemplate();
+          const Color c =
+              isStage ? kStageColour : kSectionColours[sectionCount++ % std::size(kSectionColours)];
           runColour.push_back(c);
-          legend.push_back({isStage ? std::string("end-of-race stage") : "section: " + (section ? PathName(*section) : "?"),
+          legend.push_back({isStage ? std::string("end-of-race stage")
+                                    : "section: " + (section ? PathName(*section) : "?"),
                             c, false});
         }
         runOf[i] = static_cast<int>(runColour.size()) - 1;
@@ -161,34 +180,41 @@ int RunMap(const MapOptions& options, std::ostream& out, std::ostream& err) {
         const int last = progress[s + 1].startNodeId;
         const bool inRun = runOf[static_cast<size_t>(first)] >= 0 &&
                            runOf[static_cast<size_t>(first)] == runOf[static_cast<size_t>(last)];
-        Run run{{}, inRun ? runColour[static_cast<size_t>(runOf[static_cast<size_t>(first)])] : masterColour};
+        Run run{{},
+                inRun ? runColour[static_cast<size_t>(runOf[static_cast<size_t>(first)])]
+                      : masterColour};
         const float from = progress[s].progressPoint, to = progress[s + 1].progressPoint;
         const int steps = std::max(2, static_cast<int>((to - from) * length / 0.25f));
         for (int k = 0; k <= steps; ++k) {
-          const Vector3 p = path.GetPositionOnPath(from + (to - from) * static_cast<float>(k) / steps, G);
+          const Vector3 p =
+              path.GetPositionOnPath(from + (to - from) * static_cast<float>(k) / steps, G);
           run.points.push_back({p.x, p.z});
         }
         runs.push_back(std::move(run));
       }
       for (size_t i = 0; i < nodes.size(); ++i)
         markers.push_back({path.GetNodeWorldPosition(static_cast<int>(i), G),
-                           path.IsNodeAControlPoint(static_cast<int>(i), G), nodes[i].isCheckpoint});
+                           path.IsNodeAControlPoint(static_cast<int>(i), G),
+                           nodes[i].isCheckpoint});
 
       for (const auto& record : path.GetPathItemsCollection(G).AllInteractables()) {
         const paths::PathItem* item = record.item.Get();
         if (!item || !item->Category()) continue;
         Range range{{}, *item->Category(), item->GetObject().Name()};
         categoriesUsed[static_cast<int>(range.category)] = true;
-        const float a = record.startDistPoint, b = std::max(record.endDistPoint, record.startDistPoint + 0.05f);
+        const float a = record.startDistPoint,
+                    b = std::max(record.endDistPoint, record.startDistPoint + 0.05f);
         const int steps = std::max(2, static_cast<int>((b - a) / 0.25f));
         for (int k = 0; k <= steps; ++k)
-          range.points.push_back(path.GetPositionOnPath(std::clamp((a + (b - a) * k / steps) / length, 0.0f, 1.0f), G));
+          range.points.push_back(path.GetPositionOnPath(
+              std::clamp((a + (b - a) * k / steps) / length, 0.0f, 1.0f), G));
         ranges.push_back(std::move(range));
       }
     }
     for (int c = 0; c < paths::kPathItemCategoryCount; ++c)
       if (categoriesUsed[c])
-        legend.push_back({CategoryLabel(static_cast<PathItemCategory>(c)), CategoryColour(static_cast<PathItemCategory>(c)), true});
+        legend.push_back({CategoryLabel(static_cast<PathItemCategory>(c)),
+                          CategoryColour(static_cast<PathItemCategory>(c)), true});
 
     // Fit the course beside the legend.
     float minX = 1e9f, maxX = -1e9f, minZ = 1e9f, maxZ = -1e9f;
@@ -199,7 +225,8 @@ int RunMap(const MapOptions& options, std::ostream& out, std::ostream& err) {
       }
     const int textScale = std::max(1, options.width / 700);
     int legendWidth = 0;
-    for (const auto& e : legend) legendWidth = std::max(legendWidth, Image::TextWidth(e.label, textScale));
+    for (const auto& e : legend)
+      legendWidth = std::max(legendWidth, Image::TextWidth(e.label, textScale));
     legendWidth += 40 * textScale + 20;
     const float margin = 30.0f * static_cast<float>(textScale);
     const float titleHeight = static_cast<float>(Image::TextHeight(textScale * 2)) + 2 * margin;
@@ -226,7 +253,8 @@ int RunMap(const MapOptions& options, std::ostream& out, std::ostream& err) {
       const float py = view({0, 0, z}).y;
       image.DrawLine({view.left, py}, {view.left + areaW, py}, 1.0f, kGrid);
     }
-    const float unit = std::clamp(view.scale, 2.0f, 40.0f);  // pixels per metre, bounded for strokes
+    const float unit =
+        std::clamp(view.scale, 2.0f, 40.0f);  // pixels per metre, bounded for strokes
     for (const auto& range : ranges) {
       std::vector<Vector2> pts;
       for (Vector3 p : range.points) pts.push_back(view(p));
@@ -245,8 +273,10 @@ int RunMap(const MapOptions& options, std::ostream& out, std::ostream& err) {
         image.StrokeCircle(p, unit * 1.1f + 3, 2.0f + unit * 0.15f, kInk);
         image.DrawText({p.x + unit * 1.2f + 4, p.y - unit * 1.2f - 8}, "CP", textScale, kInk);
       }
-      if (m.control) image.FillCircle(p, std::max(2.5f, unit * 0.35f), kInk);
-      else image.StrokeCircle(p, std::max(2.5f, unit * 0.3f), 1.5f, kInk);
+      if (m.control)
+        image.FillCircle(p, std::max(2.5f, unit * 0.35f), kInk);
+      else
+        image.StrokeCircle(p, std::max(2.5f, unit * 0.3f), 1.5f, kInk);
     }
     for (const auto& range : ranges) {
       const Vector2 p = view(range.points[range.points.size() / 2]);
@@ -261,9 +291,11 @@ int RunMap(const MapOptions& options, std::ostream& out, std::ostream& err) {
       if (e.isRange) {
         Color c = e.colour;
         c.a = 0.75f;
-        image.DrawLine({margin, y + swatch / 2}, {margin + 24.0f * textScale, y + swatch / 2}, swatch * 1.2f, c);
+        image.DrawLine({margin, y + swatch / 2}, {margin + 24.0f * textScale, y + swatch / 2},
+                       swatch * 1.2f, c);
       } else {
-        image.DrawLine({margin, y + swatch / 2}, {margin + 24.0f * textScale, y + swatch / 2}, swatch * 0.5f, e.colour);
+        image.DrawLine({margin, y + swatch / 2}, {margin + 24.0f * textScale, y + swatch / 2},
+                       swatch * 0.5f, e.colour);
       }
       image.DrawText({margin + 30.0f * textScale, y}, e.label, textScale, kInk);
       y += swatch * 2;
@@ -285,8 +317,8 @@ int RunMap(const MapOptions& options, std::ostream& out, std::ostream& err) {
       exitCode = 4;
     } else {
       out << "map: wrote " << options.out << " (" << options.width << "x" << options.height << "), "
-          << masters.size() << " master path(s), " << sectionCount << " section(s), " << ranges.size()
-          << " item range(s)\n";
+          << masters.size() << " master path(s), " << sectionCount << " section(s), "
+          << ranges.size() << " item range(s)\n";
     }
   }
   SetCurrentPreferences(nullptr);

@@ -7,8 +7,8 @@
 #include "platform/audio/audio.h"
 #include "platform/backend/desktop/desktop_window.h"
 #include "platform/engine/engine.h"
-#include "platform/input/input.h"
 #include "platform/engine/transform.h"
+#include "platform/input/input.h"
 #include "platform/render/camera.h"
 #include "platform/render/renderer.h"
 #include "platform/storage/preferences_store.h"
@@ -35,7 +35,8 @@ int RunPlay(const PlayOptions& options, std::ostream& out, std::ostream& err) {
   if (!window || !renderer) {
     renderer.reset();
     window.reset();
-    out << "No game window: " << error << ".\nPlaying one race headless instead, the autopilot at the "
+    out << "No game window: " << error
+        << ".\nPlaying one race headless instead, the autopilot at the "
         << "player's bean (try `skedaddle sim --help` for the headless player).\n";
     SimOptions demo;
     demo.dataDir = options.dataDir;
@@ -51,7 +52,8 @@ int RunPlay(const PlayOptions& options, std::ostream& out, std::ostream& err) {
   int exitCode = 0;
   std::string audioError;
   if (!Audio::OpenDevice(audioError)) out << "play: no sound (" << audioError << ")\n";
-  if (std::string libraryError; !Audio::LoadSoundLibrary(libraryError)) err << "warning: " << libraryError << "\n";
+  if (std::string libraryError; !Audio::LoadSoundLibrary(libraryError))
+    err << "warning: " << libraryError << "\n";
   {
     Engine engine;
     Input::Reset();
@@ -60,9 +62,11 @@ int RunPlay(const PlayOptions& options, std::ostream& out, std::ostream& err) {
       SetCurrentPreferences(nullptr);
       return 2;
     }
-    out << (options.autopilot ? "play: the autopilot runs the player's bean; close the window to quit. Saves in "
-                              : "play: hold the left mouse button to run, let go to stop; close the window to quit. "
-                                "Saves in ")
+    out << (options.autopilot
+                ? "play: the autopilot runs the player's bean; close the window to quit. Saves in "
+                : "play: hold the left mouse button to run, let go to stop; close the window to "
+                  "quit. "
+                  "Saves in ")
         << dataDir.string() << std::endl;
     RaceBooter booter(engine, options.race, options.autopilot);
     DesktopLoop loop(engine, *window, *renderer);

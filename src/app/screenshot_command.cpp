@@ -6,6 +6,7 @@
 #include <ostream>
 #include <vector>
 
+#include <unistd.h>
 #include "app/app.h"
 #include "app/window_commands.h"
 #include "platform/backend/desktop/desktop_window.h"
@@ -15,7 +16,6 @@
 #include "platform/input/input.h"
 #include "platform/render/renderer.h"
 #include "platform/storage/preferences_store.h"
-#include <unistd.h>
 
 namespace app {
 namespace fs = std::filesystem;
@@ -51,7 +51,8 @@ std::string Ms(double seconds) {
 double Percentile(std::vector<double> values, double p) {
   if (values.empty()) return 0.0;
   std::sort(values.begin(), values.end());
-  const size_t i = std::min(values.size() - 1, static_cast<size_t>(std::ceil(p * values.size())) - (p > 0 ? 1 : 0));
+  const size_t i = std::min(values.size() - 1,
+                            static_cast<size_t>(std::ceil(p * values.size())) - (p > 0 ? 1 : 0));
   return values[i];
 }
 }  // namespace
@@ -150,8 +151,8 @@ int RunScreenshot(const ScreenshotOptions& options, std::ostream& out, std::ostr
         err << "error: " << error << "\n";
         exitCode = 4;
       } else {
-        out << "screenshot: wrote " << options.out << " (" << frame.Width() << " x " << frame.Height() << ", race "
-            << options.race << " at " << options.seconds << " s)\n";
+        out << "screenshot: wrote " << options.out << " (" << frame.Width() << " x "
+            << frame.Height() << ", race " << options.race << " at " << options.seconds << " s)\n";
       }
     }
     if (options.framesReport && !frameTimes.empty()) {
@@ -161,10 +162,11 @@ int RunScreenshot(const ScreenshotOptions& options, std::ostream& out, std::ostr
         sum += c;
         maxCalls = std::max(maxCalls, c);
       }
-      out << "frames: " << frameTimes.size() << " at " << window->Width() << " x " << window->Height()
-          << ", frame time median " << Ms(Percentile(frameTimes, 0.5)) << ", 99th percentile "
-          << Ms(Percentile(frameTimes, 0.99)) << ", draw calls per frame mean " << sum / drawCalls.size() << " max "
-          << maxCalls << ", triangles per frame mean " << triangles / static_cast<long long>(frameTimes.size())
+      out << "frames: " << frameTimes.size() << " at " << window->Width() << " x "
+          << window->Height() << ", frame time median " << Ms(Percentile(frameTimes, 0.5))
+          << ", 99th percentile " << Ms(Percentile(frameTimes, 0.99))
+          << ", draw calls per frame mean " << sum / drawCalls.size() << " max " << maxCalls
+          << ", triangles per frame mean " << triangles / static_cast<long long>(frameTimes.size())
           << ", first drawn frame after " << Ms(firstFrameSeconds) << "\n";
     }
     engine.SendApplicationQuit();

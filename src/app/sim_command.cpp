@@ -19,13 +19,13 @@
 #include "platform/engine/scene.h"
 #include "platform/engine/time.h"
 #include "platform/input/input.h"
+#include "platform/storage/preferences_store.h"
 #include "race/level_gameplay.h"
 #include "race/race_hud.h"
 #include "race/scene_manager.h"
 #include "racers/path_follower.h"
 #include "racers/path_follower_player.h"
 #include "racers/player_autopilot.h"
-#include "platform/storage/preferences_store.h"
 
 namespace app {
 namespace fs = std::filesystem;
@@ -33,8 +33,10 @@ using namespace platform;
 
 fs::path ResolveDataDir(const std::string& given) {
   if (!given.empty()) return fs::path(given);
-  if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return fs::path(xdg) / "skedaddle";
-  if (const char* home = std::getenv("HOME"); home && *home) return fs::path(home) / ".local" / "share" / "skedaddle";
+  if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg)
+    return fs::path(xdg) / "skedaddle";
+  if (const char* home = std::getenv("HOME"); home && *home)
+    return fs::path(home) / ".local" / "share" / "skedaddle";
   return fs::path("skedaddle-data");
 }
 
@@ -102,7 +104,8 @@ class RaceRun {
     switch (phase_) {
       case Phase::Booting: {
         const auto* game = FindObjectOfType<core::GameManager>();
-        const bool sceneSettled = !race::SceneManager::HasInstance() || race::SceneManager::Instance()->SceneLoaded();
+        const bool sceneSettled =
+            !race::SceneManager::HasInstance() || race::SceneManager::Instance()->SceneLoaded();
         if (game && game->HasLoadedManagers() && sceneSettled && !engine_.IsLoadingScene()) {
           load_ = engine_.LoadSceneAsync(sceneName_);
           phase_ = Phase::Loading;
@@ -126,7 +129,8 @@ class RaceRun {
         phase_ = Phase::Racing;
         return true;
       }
-      case Phase::Racing: return Track();
+      case Phase::Racing:
+        return Track();
     }
     return true;
   }
@@ -144,7 +148,8 @@ class RaceRun {
   void AttachAutopilot() {
     if (const race::LevelGameplay* level = race::LevelGameplay::Instance())
       for (const auto& ref : level->AllBeans())
-        if (auto* player = dynamic_cast<racers::PathFollowerPlayer*>(ref.Get())) racers::PlayerAutopilot::AttachTo(*player);
+        if (auto* player = dynamic_cast<racers::PathFollowerPlayer*>(ref.Get()))
+          racers::PlayerAutopilot::AttachTo(*player);
   }
 
   // False once the run is over: every racer is over the line, or the player has won and
@@ -158,7 +163,8 @@ class RaceRun {
       while (r.deaths < racer->Deaths()) {
         ++r.deaths;
         const course::ObstructionType killer = racer->LastKillerType();
-        ++deathsByObstacle_[killer == course::ObstructionType::Invalid ? std::string("Other") : EnumName(killer)];
+        ++deathsByObstacle_[killer == course::ObstructionType::Invalid ? std::string("Other")
+                                                                       : EnumName(killer)];
       }
       r.respawns = racer->Respawns();
       if (!r.finished && racer->HasFinishedRace()) {
@@ -189,10 +195,12 @@ class RaceRun {
       const racers::PathFollower* racer = r.racer.Get();
       if (!r.isPlayer || !racer) continue;
       const int count = static_cast<int>(racers_.size());
-      return "  player " + (r.finished ? "over the line" : race::RaceHud::PlaceText(racer->PodiumPosition(), count)) +
-             ", " + Fixed(100.0 * racer->PercentageTravelledOnCurrentPath(), 0) + "% of the course, deaths " +
-             std::to_string(r.deaths) + ", " + std::to_string(finishedCount_) + "/" + std::to_string(count) +
-             " over the line";
+      return "  player " +
+             (r.finished ? "over the line"
+                         : race::RaceHud::PlaceText(racer->PodiumPosition(), count)) +
+             ", " + Fixed(100.0 * racer->PercentageTravelledOnCurrentPath(), 0) +
+             "% of the course, deaths " + std::to_string(r.deaths) + ", " +
+             std::to_string(finishedCount_) + "/" + std::to_string(count) + " over the line";
     }
     return "";
   }
@@ -202,13 +210,13 @@ class RaceRun {
     std::vector<Racer*> rest;
     for (Racer& r : racers_)
       if (!r.finished) rest.push_back(&r);
-    std::stable_sort(rest.begin(), rest.end(), [](const Racer* a, const Racer* b) { return a->distance > b->distance; });
+    std::stable_sort(rest.begin(), rest.end(),
+                     [](const Racer* a, const Racer* b) { return a->distance > b->distance; });
     int place = finishedCount_;
     for (Racer* r : rest) r->place = ++place;
   }
 
  private:
-
   Engine& engine_;
   std::string sceneName_;
   InputScript script_;
@@ -232,7 +240,8 @@ int RunOnce(const SimOptions& options, std::ostream& out, std::ostream& err, Rac
   const float frameStep = 1.0f / 60.0f;
   long long frames = options.race ? 7200 : 600;  // with a race: 120 s
   if (options.frames) frames = *options.frames;
-  if (options.seconds) frames = static_cast<long long>(std::ceil(*options.seconds / frameStep - 1e-6));
+  if (options.seconds)
+    frames = static_cast<long long>(std::ceil(*options.seconds / frameStep - 1e-6));
   if (frames <= 0) {
     err << "error: nothing to run: give --frames or --seconds above 0\n";
     return 2;
@@ -273,25 +282,30 @@ int RunOnce(const SimOptions& options, std::ostream& out, std::ostream& err, Rac
     engine.SceneLoadFailed.Subscribe([&](const std::string& e) {
       if (loadError.empty()) loadError = e;
     });
-    out << "sim: booting \"" << options.scene << "\", seed " << options.seed << ", " << frames << " frames ("
-        << Fixed(frames * frameStep, 2) << " s), saves in " << dataDir.string() << "\n";
+    out << "sim: booting \"" << options.scene << "\", seed " << options.seed << ", " << frames
+        << " frames (" << Fixed(frames * frameStep, 2) << " s), saves in " << dataDir.string()
+        << "\n";
     const std::string bootError = engine.LoadSceneNow(options.scene);
     if (!bootError.empty()) {  // already logged, with the file and the field
       SetCurrentPreferences(nullptr);
       return 2;
     }
-    if (options.race) raceRun.emplace(engine, *options.race, std::move(script), options.input == SimOptions::RaceInput::Autopilot);
+    if (options.race)
+      raceRun.emplace(engine, *options.race, std::move(script),
+                      options.input == SimOptions::RaceInput::Autopilot);
     const int framesPerSecond = static_cast<int>(std::lround(1.0 / frameStep));
     ran = loop.RunFrames(frames, [&] {
       if (Time::FrameCount() % framesPerSecond == 0) {
         const Scene* scene = engine.ActiveScene();
-        out << "frame " << Time::FrameCount() << "  time " << Fixed(Time::TimeSinceStart(), 2) << " s  scene "
-            << (scene ? scene->Name() : "(none)") << (raceRun ? raceRun->Progress() : std::string()) << "\n";
+        out << "frame " << Time::FrameCount() << "  time " << Fixed(Time::TimeSinceStart(), 2)
+            << " s  scene " << (scene ? scene->Name() : "(none)")
+            << (raceRun ? raceRun->Progress() : std::string()) << "\n";
       }
       return raceRun ? raceRun->AfterFrame() : true;
     });
     if (raceRun) {
-      if (raceRun->PlayerFinished()) out << "sim: the player finished, the run ended at frame " << Time::FrameCount() << "\n";
+      if (raceRun->PlayerFinished())
+        out << "sim: the player finished, the run ended at frame " << Time::FrameCount() << "\n";
       raceRun->PlaceTheRest();
       if (outcome) {
         outcome->racers = raceRun->Racers();
@@ -309,7 +323,8 @@ int RunOnce(const SimOptions& options, std::ostream& out, std::ostream& err, Rac
     // The save at quit went through the value store; confirm it reached the disk.
     saved = store.Flush();
   }
-  const std::string playTime = core::PrefsValueHandler::GetString("StoredGlobalPlayTime", std::string("0"));
+  const std::string playTime =
+      core::PrefsValueHandler::GetString("StoredGlobalPlayTime", std::string("0"));
   SetCurrentPreferences(nullptr);
 
   if (!loadError.empty()) {
@@ -322,27 +337,32 @@ int RunOnce(const SimOptions& options, std::ostream& out, std::ostream& err, Rac
   }
 
   const int errorCount = errors.Count(LogLevel::Error);
-  out << "summary: " << ran << " frames, " << Fixed(seconds, 2) << " s, scene \"" << finalScene << "\", managers "
-      << managersLoaded << "/" << managersConfigured << (hasLoadedManagers ? " loaded" : " (start-up not finished)")
-      << ", stored play time " << playTime << " s, " << errorCount << " error(s) logged\n";
+  out << "summary: " << ran << " frames, " << Fixed(seconds, 2) << " s, scene \"" << finalScene
+      << "\", managers " << managersLoaded << "/" << managersConfigured
+      << (hasLoadedManagers ? " loaded" : " (start-up not finished)") << ", stored play time "
+      << playTime << " s, " << errorCount << " error(s) logged\n";
   nlohmann::json racersJson = nlohmann::json::array();
   if (raceRun) {
     if (raceRun->Racers().empty())
       out << "race \"" << raceRun->SceneName() << "\": the race did not start\n";
     for (const auto& r : raceRun->Racers()) {
       out << "racer " << r.name << ": " << (r.isPlayer ? "player" : "bot") << ", "
-          << (r.finished ? "finished, place " + std::to_string(r.place) + ", time " + Fixed(r.finishTime, 2) + " s"
-                         : std::string(r.heldBehindPlayer ? "held behind the player, " : "not finished, ") +
+          << (r.finished ? "finished, place " + std::to_string(r.place) + ", time " +
+                               Fixed(r.finishTime, 2) + " s"
+                         : std::string(r.heldBehindPlayer ? "held behind the player, "
+                                                          : "not finished, ") +
                                "place " + std::to_string(r.place))
-          << ", deaths " << r.deaths << ", respawns " << r.respawns << ", distance " << Fixed(r.distance, 2) << "\n";
-      racersJson.push_back({{"name", r.name},
-                            {"isPlayer", r.isPlayer},
-                            {"finished", r.finished},
-                            {"place", r.place},
-                            {"finishTime", r.finished ? nlohmann::json(r.finishTime) : nlohmann::json(nullptr)},
-                            {"deaths", r.deaths},
-                            {"respawns", r.respawns},
-                            {"distance", r.distance}});
+          << ", deaths " << r.deaths << ", respawns " << r.respawns << ", distance "
+          << Fixed(r.distance, 2) << "\n";
+      racersJson.push_back(
+          {{"name", r.name},
+           {"isPlayer", r.isPlayer},
+           {"finished", r.finished},
+           {"place", r.place},
+           {"finishTime", r.finished ? nlohmann::json(r.finishTime) : nlohmann::json(nullptr)},
+           {"deaths", r.deaths},
+           {"respawns", r.respawns},
+           {"distance", r.distance}});
     }
   }
   if (raceRun)
@@ -350,8 +370,8 @@ int RunOnce(const SimOptions& options, std::ostream& out, std::ostream& err, Rac
       if (r.isPlayer)
         out << "result: the player " << (r.finished ? "finished" : "did not finish") << " "
             << race::RaceHud::PlaceText(r.place, static_cast<int>(raceRun->Racers().size()))
-            << (r.finished ? " in " + Fixed(r.finishTime, 2) + " s" : std::string()) << ", " << r.deaths
-            << (r.deaths == 1 ? " death" : " deaths") << "\n";
+            << (r.finished ? " in " + Fixed(r.finishTime, 2) + " s" : std::string()) << ", "
+            << r.deaths << (r.deaths == 1 ? " death" : " deaths") << "\n";
   if (options.json) {
     nlohmann::json summary = {{"bootScene", options.scene},
                               {"scene", finalScene},
@@ -395,7 +415,8 @@ int RunSim(const SimOptions& options, std::ostream& out, std::ostream& err) {
   int playerWins = 0;
   NullBuffer nothing;
   std::ostream quiet(&nothing);
-  out << "sim: " << options.runs << " runs of race " << *options.race << " from seed " << options.seed << "\n";
+  out << "sim: " << options.runs << " runs of race " << *options.race << " from seed "
+      << options.seed << "\n";
   for (int run = 0; run < options.runs; ++run) {
     SimOptions one = options;
     one.runs = 1;
@@ -404,9 +425,11 @@ int RunSim(const SimOptions& options, std::ostream& out, std::ostream& err) {
     RaceOutcome outcome;
     const int code = RunOnce(one, quiet, err, &outcome);
     if (code != 0) return code;
-    std::string line = "run " + std::to_string(run + 1) + " (seed " + std::to_string(one.seed) + "):";
+    std::string line =
+        "run " + std::to_string(run + 1) + " (seed " + std::to_string(one.seed) + "):";
     for (const auto& r : outcome.racers) {
-      auto it = std::find_if(totals.begin(), totals.end(), [&](const Totals& t) { return t.name == r.name; });
+      auto it = std::find_if(totals.begin(), totals.end(),
+                             [&](const Totals& t) { return t.name == r.name; });
       if (it == totals.end()) {
         totals.push_back({r.name, r.isPlayer});
         it = totals.end() - 1;
@@ -419,8 +442,8 @@ int RunSim(const SimOptions& options, std::ostream& out, std::ostream& err) {
       }
       if (r.isPlayer) {
         if (r.place == 1 && r.finished) ++playerWins;
-        line += " player place " + std::to_string(r.place) + (r.finished ? "" : " (not finished)") + ", deaths " +
-                std::to_string(r.deaths);
+        line += " player place " + std::to_string(r.place) + (r.finished ? "" : " (not finished)") +
+                ", deaths " + std::to_string(r.deaths);
       }
     }
     out << line << "\n";
@@ -433,16 +456,17 @@ int RunSim(const SimOptions& options, std::ostream& out, std::ostream& err) {
   nlohmann::json racersJson = nlohmann::json::array();
   for (const Totals& t : totals) {
     const double meanFinish = t.finishes ? t.finishTimes / t.finishes : 0.0;
-    out << "racer " << t.name << ": " << (t.isPlayer ? "player" : "bot") << ", mean place " << Fixed(t.places / runs, 2)
-        << ", finished " << t.finishes << "/" << options.runs << ", mean finish time "
-        << (t.finishes ? Fixed(meanFinish, 2) + " s" : std::string("-")) << ", mean deaths " << Fixed(t.deaths / runs, 2)
-        << "\n";
-    racersJson.push_back({{"name", t.name},
-                          {"isPlayer", t.isPlayer},
-                          {"meanPlace", t.places / runs},
-                          {"finishRate", t.finishes / runs},
-                          {"meanFinishTime", t.finishes ? nlohmann::json(meanFinish) : nlohmann::json(nullptr)},
-                          {"meanDeaths", t.deaths / runs}});
+    out << "racer " << t.name << ": " << (t.isPlayer ? "player" : "bot") << ", mean place "
+        << Fixed(t.places / runs, 2) << ", finished " << t.finishes << "/" << options.runs
+        << ", mean finish time " << (t.finishes ? Fixed(meanFinish, 2) + " s" : std::string("-"))
+        << ", mean deaths " << Fixed(t.deaths / runs, 2) << "\n";
+    racersJson.push_back(
+        {{"name", t.name},
+         {"isPlayer", t.isPlayer},
+         {"meanPlace", t.places / runs},
+         {"finishRate", t.finishes / runs},
+         {"meanFinishTime", t.finishes ? nlohmann::json(meanFinish) : nlohmann::json(nullptr)},
+         {"meanDeaths", t.deaths / runs}});
   }
   nlohmann::json byObstacle = nlohmann::json::object();
   for (const auto& [kind, n] : deathsByObstacle) {
@@ -450,12 +474,13 @@ int RunSim(const SimOptions& options, std::ostream& out, std::ostream& err) {
     out << "deaths by " << kind << ": " << Fixed(n / runs, 2) << " per race\n";
   }
   if (options.json) {
-    const nlohmann::json summary = {{"scene", core::GameConsts::Scenes::GetRaceScene(*options.race)},
-                                    {"runs", options.runs},
-                                    {"seed", options.seed},
-                                    {"winRate", winRate},
-                                    {"racers", racersJson},
-                                    {"deathsByObstacle", byObstacle}};
+    const nlohmann::json summary = {
+        {"scene", core::GameConsts::Scenes::GetRaceScene(*options.race)},
+        {"runs", options.runs},
+        {"seed", options.seed},
+        {"winRate", winRate},
+        {"racers", racersJson},
+        {"deathsByObstacle", byObstacle}};
     out << summary.dump() << "\n";
   }
   return 0;

@@ -17,9 +17,11 @@ namespace {
 // "content/scenes/Race 1.00.json" → scene "Race 1.00"; templates keep their sub-folders.
 bool NameUnder(const fs::path& file, const fs::path& folder, std::string& name) {
   std::error_code ec;
-  const fs::path rel = fs::weakly_canonical(file, ec).lexically_relative(fs::weakly_canonical(folder, ec));
+  const fs::path rel =
+      fs::weakly_canonical(file, ec).lexically_relative(fs::weakly_canonical(folder, ec));
   if (rel.empty() || *rel.begin() == ".." || rel.extension() != ".json") return false;
-  name = rel.parent_path().empty() ? rel.stem().string() : (rel.parent_path() / rel.stem()).generic_string();
+  name = rel.parent_path().empty() ? rel.stem().string()
+                                   : (rel.parent_path() / rel.stem()).generic_string();
   return true;
 }
 
@@ -28,7 +30,8 @@ std::vector<fs::path> JsonFilesUnder(const fs::path& folder) {
   std::error_code ec;
   if (!fs::is_directory(folder, ec)) return files;
   for (const auto& entry : fs::recursive_directory_iterator(folder, ec))
-    if (entry.is_regular_file() && entry.path().extension() == ".json") files.push_back(entry.path());
+    if (entry.is_regular_file() && entry.path().extension() == ".json")
+      files.push_back(entry.path());
   std::sort(files.begin(), files.end());
   return files;
 }
@@ -60,13 +63,15 @@ int RunValidate(const ValidateOptions& options, std::ostream& out, std::ostream&
           problems.push_back(Content::DisplayPath(Content::ScenePath(name)) +
                              ": a race scene needs a PathsManager with at least one master path");
         else if (managers.size() > 1)
-          problems.push_back(Content::DisplayPath(Content::ScenePath(name)) + ": " + std::to_string(managers.size()) +
+          problems.push_back(Content::DisplayPath(Content::ScenePath(name)) + ": " +
+                             std::to_string(managers.size()) +
                              " PathsManagers; a race scene has exactly one");
       });
     } else if (NameUnder(file, templates, name)) {
       found = SceneBuilder::CheckTemplate(name);
     } else {
-      found.push_back(file.string() + ": not a scene or template under " + Content::DisplayPath(Content::Root()));
+      found.push_back(file.string() + ": not a scene or template under " +
+                      Content::DisplayPath(Content::Root()));
     }
     ++checked;
     for (const auto& line : found) out << line << "\n";

@@ -41,13 +41,15 @@ bool RaceBooter::RaceStarted() const {
 bool RaceBooter::AfterFrame() {
   if (race_ && !load_) {
     const auto* game = FindObjectOfType<core::GameManager>();
-    const bool sceneSettled = !race::SceneManager::HasInstance() || race::SceneManager::Instance()->SceneLoaded();
+    const bool sceneSettled =
+        !race::SceneManager::HasInstance() || race::SceneManager::Instance()->SceneLoaded();
     if (game && game->HasLoadedManagers() && sceneSettled && !engine_.IsLoadingScene())
       load_ = engine_.LoadSceneAsync(core::GameConsts::Scenes::GetRaceScene(*race_));
   }
   if (load_ && !loaded_ && load_->IsDone()) {
     if (load_->Failed()) {
-      error_ = "the race scene \"" + core::GameConsts::Scenes::GetRaceScene(*race_) + "\" could not be loaded";
+      error_ = "the race scene \"" + core::GameConsts::Scenes::GetRaceScene(*race_) +
+               "\" could not be loaded";
       return false;
     }
     loaded_ = true;

@@ -84,7 +84,8 @@ class EnumSerialisedAsString {
 // fallback value.
 template <class E>
 struct platform::FieldCodec<core::EnumSerialisedAsString<E>> {
-  static void Read(const nlohmann::json& j, core::EnumSerialisedAsString<E>& out, ReadContext& ctx) {
+  static void Read(const nlohmann::json& j, core::EnumSerialisedAsString<E>& out,
+                   ReadContext& ctx) {
     if (!detail::JsonIsString(j) || !EnumFromName<E>(detail::JsonString(j))) {
       ctx.ExpectedGot("one of " + EnumValueList<E>(), j);
       return;

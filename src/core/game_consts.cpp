@@ -23,7 +23,8 @@ bool GameConsts::Prefs::IsFTUEActive() {
 }
 
 void GameConsts::Prefs::CompleteSideGoal() {
-  PrefsValueHandler::SetInt(CompletedSideGoals, PrefsValueHandler::GetInt(CompletedSideGoals, 0) + 1);
+  PrefsValueHandler::SetInt(CompletedSideGoals,
+                            PrefsValueHandler::GetInt(CompletedSideGoals, 0) + 1);
 }
 
 bool GameConsts::Prefs::IsMusicOn() { return PrefsValueHandler::GetInt(MusicOn, 1) == 1; }

@@ -40,57 +40,62 @@ class GameConsts {
    public:
     Prefs() = delete;
 
-    static constexpr const char* RaceIndex = "RaceId";                        // int, 0
-    static constexpr const char* TimesFinishedGame = "TimesFinishedGame";     // int, 0
+    static constexpr const char* RaceIndex = "RaceId";                     // int, 0
+    static constexpr const char* TimesFinishedGame = "TimesFinishedGame";  // int, 0
     // "PlayerCurrency_" + currency value name; int; Soft 0, Hard 0, Energy 15, RandomLevelEnergy 3.
     static constexpr const char* PrefCurrency = "PlayerCurrency_";
-    static constexpr const char* CountdownSaveData = "CountdownSaveData";     // string (JSON), ""
-    static constexpr const char* SelectedBean = "SelectedBean";               // int, the default bean
-    static constexpr const char* CurrentBeanIndex = "CurrentBeanIndex";       // int, -1 (none chosen)
-    static constexpr const char* UnlockedBeans = "UnlockedBeans";             // int bit set, 0
-    static constexpr const char* OwnedBeans = "OwnedBeans";                   // int bit set, 0
-    static constexpr const char* FTUEBean = "FTUEBean";                       // int, 0
-    static constexpr const char* FirstBeanRequireViewing = "FirstBeanRequireViewing";          // int, 0
-    static constexpr const char* HasCompletedBeanFTUE = "HasCompletedBeanFTUE";                // int, 0
-    static constexpr const char* HasCompletedSuperPowerFTUE = "HasCompletedSuperPowerFTUE";    // int, 0
-    static constexpr const char* HasUnlockedSuperPowers = "HasUnlockedSuperPowers";            // int, 0
+    static constexpr const char* CountdownSaveData = "CountdownSaveData";  // string (JSON), ""
+    static constexpr const char* SelectedBean = "SelectedBean";            // int, the default bean
+    static constexpr const char* CurrentBeanIndex = "CurrentBeanIndex";    // int, -1 (none chosen)
+    static constexpr const char* UnlockedBeans = "UnlockedBeans";          // int bit set, 0
+    static constexpr const char* OwnedBeans = "OwnedBeans";                // int bit set, 0
+    static constexpr const char* FTUEBean = "FTUEBean";                    // int, 0
+    static constexpr const char* FirstBeanRequireViewing = "FirstBeanRequireViewing";  // int, 0
+    static constexpr const char* HasCompletedBeanFTUE = "HasCompletedBeanFTUE";        // int, 0
+    static constexpr const char* HasCompletedSuperPowerFTUE =
+        "HasCompletedSuperPowerFTUE";                                                // int, 0
+    static constexpr const char* HasUnlockedSuperPowers = "HasUnlockedSuperPowers";  // int, 0
     // Super power value name + suffix:
-    static constexpr const char* OwnedSuperPower = "_OwnedSuperPower";                 // int, 0
-    static constexpr const char* TimeSinceUsedSuperPower = "_TimeSinceUsedSuperPower"; // int, 0
-    static constexpr const char* EverUsedSuperPower = "_HasBeenUsed";                  // bool, false
-    static constexpr const char* CompletedMainGoals = "CompletedMainGoals";    // int, 0
-    static constexpr const char* CompletedSideGoals = "CompletedSideGoals";    // int, 0
-    static constexpr const char* LastMainGoalReward = "LastMainGoalReward";    // int, 0
+    static constexpr const char* OwnedSuperPower = "_OwnedSuperPower";                  // int, 0
+    static constexpr const char* TimeSinceUsedSuperPower = "_TimeSinceUsedSuperPower";  // int, 0
+    static constexpr const char* EverUsedSuperPower = "_HasBeenUsed";             // bool, false
+    static constexpr const char* CompletedMainGoals = "CompletedMainGoals";       // int, 0
+    static constexpr const char* CompletedSideGoals = "CompletedSideGoals";       // int, 0
+    static constexpr const char* LastMainGoalReward = "LastMainGoalReward";       // int, 0
     static constexpr const char* LatestGoalSystemVersion = "GoalSystemIs_1.0.3";  // bool, false
-    static constexpr const char* GoalSaveData = "GoalSaveData";                // string (JSON), ""
-    static constexpr const char* ColourPalleteId = "ColourPaletteId";          // int, 0
-    static constexpr const char* ColourPalleteIterationCount = "ColourPalleteIterationCount";  // int, 0
+    static constexpr const char* GoalSaveData = "GoalSaveData";        // string (JSON), ""
+    static constexpr const char* ColourPalleteId = "ColourPaletteId";  // int, 0
+    static constexpr const char* ColourPalleteIterationCount =
+        "ColourPalleteIterationCount";  // int, 0
     static constexpr const char* ColourPalleteTimesToSeeSamePalette =
-        "ColourPalleteTimesToSeeSamePalette";                                  // int, 1
-    static constexpr const char* LastInterstitial = "LastInterstitital";       // string date-time, none
-    static constexpr const char* LastRewardedAd = "LastRewardedAd";            // string date-time, none
+        "ColourPalleteTimesToSeeSamePalette";                             // int, 1
+    static constexpr const char* LastInterstitial = "LastInterstitital";  // string date-time, none
+    static constexpr const char* LastRewardedAd = "LastRewardedAd";       // string date-time, none
     static constexpr const char* TotalDeathsOverLifetime = "TotalDeathsOverLifetime";  // int, 0
-    static constexpr const char* IsFirstBoot = "IsFirstBoot";                  // bool, true
+    static constexpr const char* IsFirstBoot = "IsFirstBoot";                          // bool, true
     static constexpr const char* MusicOn = "MusicOn";      // int, 1: 1 on, -1 off
     static constexpr const char* SoundOn = "SoundOn";      // int, 1: 1 on, -1 off
     static constexpr const char* HapticsOn = "HapticsOn";  // int, 1: 1 on, 0 off
-    static constexpr const char* CurrentLanguage = "CurrentLanguage";          // int, the installed language
+    static constexpr const char* CurrentLanguage =
+        "CurrentLanguage";  // int, the installed language
     static constexpr const char* NotificationPermissionCheckRequired =
-        "prefsNotificationPermissionCheckRequired";                            // int, 1 (> 0: yes)
-    static constexpr const char* AcceptedLocalNotifications = "prefsAcceptedLocalNotifications";  // int, 1
-    static constexpr const char* RateAppID = "Rate_AppID";                     // string, ""
-    static constexpr const char* RateWasSeenPrior = "Rate_WasSeenPrior";       // bool, false
-    static constexpr const char* Region = "Region";                            // string, none
-    static constexpr const char* Reg = "Reg";                                  // string, upper-case Region
+        "prefsNotificationPermissionCheckRequired";  // int, 1 (> 0: yes)
+    static constexpr const char* AcceptedLocalNotifications =
+        "prefsAcceptedLocalNotifications";                                // int, 1
+    static constexpr const char* RateAppID = "Rate_AppID";                // string, ""
+    static constexpr const char* RateWasSeenPrior = "Rate_WasSeenPrior";  // bool, false
+    static constexpr const char* Region = "Region";                       // string, none
+    static constexpr const char* Reg = "Reg";  // string, upper-case Region
     // Prefix + goal type value name:
-    static constexpr const char* ActionCallout = "ActionCallout_";             // int, 0
-    static constexpr const char* LongestActionTime = "LongestActionTime_";     // float, 0
-    static constexpr const char* LifetimeActionTime = "LifetimeActionTime_";   // float, 0
+    static constexpr const char* ActionCallout = "ActionCallout_";            // int, 0
+    static constexpr const char* LongestActionTime = "LongestActionTime_";    // float, 0
+    static constexpr const char* LifetimeActionTime = "LifetimeActionTime_";  // float, 0
     // Prefix + collectible number:
-    static constexpr const char* GemInstance = "GemInstance_";                 // bool, false
+    static constexpr const char* GemInstance = "GemInstance_";  // bool, false
     // Prefix + the tutorial object's path from the root, joined by "/":
-    static constexpr const char* MiniFTUEShown = "MiniFTUE_Shown_";            // int, 0
-    static constexpr const char* StoredGlobalPlayTime = "StoredGlobalPlayTime";  // string seconds, "0"
+    static constexpr const char* MiniFTUEShown = "MiniFTUE_Shown_";  // int, 0
+    static constexpr const char* StoredGlobalPlayTime =
+        "StoredGlobalPlayTime";  // string seconds, "0"
     static constexpr const char* CurrentUpdateVersion = "CurrentUpdateVersion";  // string, ""
 
     // The race level from which super powers unlock (not a key).
@@ -101,13 +106,17 @@ class GameConsts {
 
     // Keys of one super power: its value name + the suffix.
     template <platform::NamedEnum E>
-    static std::string OwnedSuperPowerKey(E type) { return platform::EnumName(type) + OwnedSuperPower; }
+    static std::string OwnedSuperPowerKey(E type) {
+      return platform::EnumName(type) + OwnedSuperPower;
+    }
     template <platform::NamedEnum E>
     static std::string TimeSinceUsedSuperPowerKey(E type) {
       return platform::EnumName(type) + TimeSinceUsedSuperPower;
     }
     template <platform::NamedEnum E>
-    static std::string EverUsedSuperPowerKey(E type) { return platform::EnumName(type) + EverUsedSuperPower; }
+    static std::string EverUsedSuperPowerKey(E type) {
+      return platform::EnumName(type) + EverUsedSuperPower;
+    }
 
     template <platform::NamedEnum E>
     static int GetSuperPowerOwnedCount(E type) {

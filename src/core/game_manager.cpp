@@ -36,7 +36,9 @@ Routine GameManager::LoadManagersRoutine(std::vector<TemplateRef> templates) {
     configured->GetTransform().SetParent(&GetTransform());
     parent = &configured->GetTransform();
   } else {
-    Log::Error("GameManager has no managerParentObject; managers are placed under the GameManager itself.");
+    Log::Error(
+        "GameManager has no managerParentObject; managers are placed under the GameManager "
+        "itself.");
   }
   hasLoadedManagers = false;
 
@@ -61,7 +63,8 @@ Routine GameManager::LoadManagersRoutine(std::vector<TemplateRef> templates) {
       if (manager) {
         Log::Info("Loaded Manager [ " + std::string(manager->TypeName()) + " ]");
       } else {
-        Log::Error("Template \"" + templates[i].name + "\" at index " + std::to_string(i) + " holds no manager.");
+        Log::Error("Template \"" + templates[i].name + "\" at index " + std::to_string(i) +
+                   " holds no manager.");
       }
       co_await NextFrame();
     }
@@ -72,7 +75,8 @@ Routine GameManager::LoadManagersRoutine(std::vector<TemplateRef> templates) {
   co_await (fader ? fader->FadeDown(0.0f) : RoutineHandle{});
 
   // 6. Ask for the first scene.
-  if (IFirstSceneLoader* loader = FindService<IFirstSceneLoader>("SceneManager")) loader->LoadFirstScene();
+  if (IFirstSceneLoader* loader = FindService<IFirstSceneLoader>("SceneManager"))
+    loader->LoadFirstScene();
   hasLoadedManagers = true;
 
   // 7. Reveal it.

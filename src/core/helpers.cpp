@@ -47,7 +47,8 @@ std::string Helpers::TimeToDisplayString(std::chrono::seconds time) {
   return RightAligned2(parts.hours) + ":" + RightAligned2(parts.minutes) + "H";
 }
 
-platform::Transform* Helpers::FindChildRecursive(platform::Transform* parent, const ChildSearch& search) {
+platform::Transform* Helpers::FindChildRecursive(platform::Transform* parent,
+                                                 const ChildSearch& search) {
   if (!parent || !search) return nullptr;
   std::vector<platform::Transform*> queue{parent};
   for (size_t i = 0; i < queue.size(); ++i) {

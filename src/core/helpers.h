@@ -22,7 +22,8 @@ class Helpers {
   using ChildSearch = std::function<bool(platform::Transform*)>;
   // The first transform, breadth-first from `parent` itself (parent, its children in
   // order, then theirs), for which `search` holds; nullptr when none does.
-  static platform::Transform* FindChildRecursive(platform::Transform* parent, const ChildSearch& search);
+  static platform::Transform* FindChildRecursive(platform::Transform* parent,
+                                                 const ChildSearch& search);
 
   // Appends `item` unless the list already holds an equal one.
   template <class T>

@@ -35,8 +35,9 @@ class Manager::ManagerBase : public Manager {
     if (T* registered = instance.Get()) return registered;
     T* found = platform::FindObjectOfType<T>();
     if (!found) {
-      platform::Log::Error("You are trying to call upon the instance of " + TypeName() +
-                           ", but it does not exist in the scene. You'll need to add it manually first.");
+      platform::Log::Error(
+          "You are trying to call upon the instance of " + TypeName() +
+          ", but it does not exist in the scene. You'll need to add it manually first.");
       return nullptr;
     }
     instance = found;

@@ -49,7 +49,8 @@ void Remember(const platform::Object* object) {
   std::vector<const platform::Object*> subtree{object};
   for (size_t i = 0; i < subtree.size(); ++i) {
     for (const auto& c : subtree[i]->Components()) Owners().emplace(c.get(), subtree[i]);
-    for (const platform::Transform* child : subtree[i]->GetTransform().Children()) subtree.push_back(&child->GetObject());
+    for (const platform::Transform* child : subtree[i]->GetTransform().Children())
+      subtree.push_back(&child->GetObject());
   }
 }
 void Remember(const platform::Component* component) {
@@ -93,7 +94,8 @@ void PerformBehavioursWithStackTrace::DestroyImmediate(platform::Component* comp
   platform::DestroyImmediate(component);
 }
 
-std::string PerformBehavioursWithStackTrace::GetDestroyedStackTrace(const platform::Component* component) {
+std::string PerformBehavioursWithStackTrace::GetDestroyedStackTrace(
+    const platform::Component* component) {
   if (!component) return "";
   if (auto it = Traces().find(component); it != Traces().end()) return it->second;
   auto owner = Owners().find(component);
@@ -106,7 +108,8 @@ std::string PerformBehavioursWithStackTrace::GetDestroyedStackTrace(const platfo
   return "";
 }
 
-std::string PerformBehavioursWithStackTrace::GetDestroyedStackTrace(const platform::Object* object) {
+std::string PerformBehavioursWithStackTrace::GetDestroyedStackTrace(
+    const platform::Object* object) {
   if (!object) return "";
   auto it = Traces().find(object);
   return it == Traces().end() ? "" : it->second;

@@ -15,12 +15,12 @@ SK_REGISTER_COMPONENT(PlayTimeTracker);
 namespace {
 constexpr const char* kStoredGlobalPlayTime = "StoredGlobalPlayTime";
 
-double Seconds(UtcTime from, UtcTime to) { return std::chrono::duration<double>(to - from).count(); }
+double Seconds(UtcTime from, UtcTime to) {
+  return std::chrono::duration<double>(to - from).count();
+}
 }  // namespace
 
-void PlayTimeTracker::Initialise() {
-  sessionStart = sessionEnd = Time::UtcNow();
-}
+void PlayTimeTracker::Initialise() { sessionStart = sessionEnd = Time::UtcNow(); }
 
 void PlayTimeTracker::StartTrack() {
   trackStart = Time::UtcNow();
@@ -28,16 +28,19 @@ void PlayTimeTracker::StartTrack() {
 }
 
 float PlayTimeTracker::GetMinutesInTrack() const {
-  return static_cast<float>(Seconds(trackStart, Time::UtcNow()) / 60.0) - minutesToRemoveFromTrackStartTime;
+  return static_cast<float>(Seconds(trackStart, Time::UtcNow()) / 60.0) -
+         minutesToRemoveFromTrackStartTime;
 }
 
 PlayTimeTracker::TimeSpan PlayTimeTracker::StoredGlobalPlayTime() const {
   const std::string text = PrefsValueHandler::GetString(kStoredGlobalPlayTime, std::string("0"));
   double seconds = 0.0;
   const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), seconds);
-  if (error != std::errc() || end != text.data() + text.size() || !std::isfinite(seconds) || seconds < 0.0) {
+  if (error != std::errc() || end != text.data() + text.size() || !std::isfinite(seconds) ||
+      seconds < 0.0) {
     // A damaged total must not stop the game or poison the next save.
-    Log::Warning("StoredGlobalPlayTime holds \"" + text + "\", which is no number of seconds; counting from 0.");
+    Log::Warning("StoredGlobalPlayTime holds \"" + text +
+                 "\", which is no number of seconds; counting from 0.");
     return TimeSpan(0.0);
   }
   return TimeSpan(seconds);
@@ -46,7 +49,8 @@ PlayTimeTracker::TimeSpan PlayTimeTracker::StoredGlobalPlayTime() const {
 void PlayTimeTracker::SetStoredGlobalPlayTime(TimeSpan span) {
   char buffer[64];
   const auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, span.count());
-  PrefsValueHandler::SetString(kStoredGlobalPlayTime, error == std::errc() ? std::string(buffer, end) : "0");
+  PrefsValueHandler::SetString(kStoredGlobalPlayTime,
+                               error == std::errc() ? std::string(buffer, end) : "0");
 }
 
 PlayTimeTracker::TimeSpan PlayTimeTracker::GlobalPlayTime() const {

@@ -23,10 +23,14 @@ std::vector<std::unique_ptr<PrefsValueHandler>>& OwnedHandlers() {
 
 const char* TypeName(PrefsValueHandler::ValueType type) {
   switch (type) {
-    case PrefsValueHandler::ValueType::Bool: return "bool";
-    case PrefsValueHandler::ValueType::Int: return "int";
-    case PrefsValueHandler::ValueType::Float: return "float";
-    case PrefsValueHandler::ValueType::String: return "string";
+    case PrefsValueHandler::ValueType::Bool:
+      return "bool";
+    case PrefsValueHandler::ValueType::Int:
+      return "int";
+    case PrefsValueHandler::ValueType::Float:
+      return "float";
+    case PrefsValueHandler::ValueType::String:
+      return "string";
   }
   return "unknown";
 }
@@ -40,8 +44,9 @@ PrefsValueHandler::PrefsValueHandler(ValueType saveType, std::string key)
 
 PrefsValueHandler::~PrefsValueHandler() {
   if (isDirty_) {
-    platform::Log::Error("PrefsValueHandler handling Pref [" + prefKey_ +
-                         "] has been destroyed before it could save itself to the Prefs. Was this intentional?");
+    platform::Log::Error(
+        "PrefsValueHandler handling Pref [" + prefKey_ +
+        "] has been destroyed before it could save itself to the Prefs. Was this intentional?");
   }
   std::erase(s_allPrefs, this);
   // A destroyed handler must not be left behind for the next save to touch.
@@ -66,10 +71,11 @@ void PrefsValueHandler::AdoptHandler(PrefsValueHandler* handler) {
   OwnedHandlers().emplace_back(handler);
 }
 
-void PrefsValueHandler::LogWrongType(const std::string& key, ValueType requested, ValueType registered) {
-  platform::Log::Error(std::string("PrefsValueHandler.GetOrAddHandler invoked for Pref [") + key + "] as " +
-                       TypeName(requested) + ". However that Pref is already handled as " +
-                       TypeName(registered) + ".");
+void PrefsValueHandler::LogWrongType(const std::string& key, ValueType requested,
+                                     ValueType registered) {
+  platform::Log::Error(std::string("PrefsValueHandler.GetOrAddHandler invoked for Pref [") + key +
+                       "] as " + TypeName(requested) +
+                       ". However that Pref is already handled as " + TypeName(registered) + ".");
 }
 
 std::string PrefsValueHandler::BoxedValueToString(const BoxedValue& value) {
@@ -89,7 +95,9 @@ std::string PrefsValueHandler::BoxedValueToString(const BoxedValue& value) {
 
 // --- Static operations ---
 
-bool PrefsValueHandler::HasKey(const std::string& key) { return platform::CurrentPreferences().HasKey(key); }
+bool PrefsValueHandler::HasKey(const std::string& key) {
+  return platform::CurrentPreferences().HasKey(key);
+}
 
 int PrefsValueHandler::GetInt(const std::string& key, int defaultValue) {
   auto* handler = GetOrAddHandler<int, PrefIntValueHandler>(key, defaultValue);
@@ -106,8 +114,10 @@ bool PrefsValueHandler::GetBool(const std::string& key, bool defaultValue) {
   return handler ? handler->Value() : defaultValue;
 }
 
-std::string PrefsValueHandler::GetString(const std::string& key, std::optional<std::string> defaultValue) {
-  auto* handler = GetOrAddHandler<std::optional<std::string>, PrefStringValueHandler>(key, defaultValue);
+std::string PrefsValueHandler::GetString(const std::string& key,
+                                         std::optional<std::string> defaultValue) {
+  auto* handler =
+      GetOrAddHandler<std::optional<std::string>, PrefStringValueHandler>(key, defaultValue);
   const std::optional<std::string>& value = handler ? handler->Value() : defaultValue;
   return value.value_or(std::string());
 }
@@ -117,15 +127,18 @@ void PrefsValueHandler::SetInt(const std::string& key, int value) {
 }
 
 void PrefsValueHandler::SetFloat(const std::string& key, float value) {
-  if (auto* handler = GetOrAddHandler<float, PrefFloatValueHandler>(key, 0.0f)) handler->SetValue(value);
+  if (auto* handler = GetOrAddHandler<float, PrefFloatValueHandler>(key, 0.0f))
+    handler->SetValue(value);
 }
 
 void PrefsValueHandler::SetBool(const std::string& key, bool value) {
-  if (auto* handler = GetOrAddHandler<bool, PrefBoolValueHandler>(key, false)) handler->SetValue(value);
+  if (auto* handler = GetOrAddHandler<bool, PrefBoolValueHandler>(key, false))
+    handler->SetValue(value);
 }
 
 void PrefsValueHandler::SetString(const std::string& key, const std::string& value) {
-  if (auto* handler = GetOrAddHandler<std::optional<std::string>, PrefStringValueHandler>(key, std::nullopt))
+  if (auto* handler =
+          GetOrAddHandler<std::optional<std::string>, PrefStringValueHandler>(key, std::nullopt))
     handler->SetValue(value);
 }
 
@@ -169,7 +182,8 @@ void PrefsValueHandler::ResetForTests() {
 // --- Concrete handlers ---
 
 PrefBoolValueHandler::PrefBoolValueHandler() : PrefBoolValueHandler(std::string(), false) {}
-PrefBoolValueHandler::PrefBoolValueHandler(std::string key) : PrefBoolValueHandler(std::move(key), false) {}
+PrefBoolValueHandler::PrefBoolValueHandler(std::string key)
+    : PrefBoolValueHandler(std::move(key), false) {}
 PrefBoolValueHandler::PrefBoolValueHandler(std::string key, bool defaultValue)
     : ValueHandler(kSaveType, std::move(key), defaultValue) {}
 
@@ -182,7 +196,8 @@ void PrefBoolValueHandler::HandlePrefSet(const bool& value) {
 }
 
 PrefIntValueHandler::PrefIntValueHandler() : PrefIntValueHandler(std::string(), 0) {}
-PrefIntValueHandler::PrefIntValueHandler(std::string key) : PrefIntValueHandler(std::move(key), 0) {}
+PrefIntValueHandler::PrefIntValueHandler(std::string key)
+    : PrefIntValueHandler(std::move(key), 0) {}
 PrefIntValueHandler::PrefIntValueHandler(std::string key, int defaultValue)
     : ValueHandler(kSaveType, std::move(key), defaultValue) {}
 
@@ -190,10 +205,13 @@ int PrefIntValueHandler::HandlePrefGet() const {
   return platform::CurrentPreferences().GetInt(PrefKey(), DefaultValue());
 }
 
-void PrefIntValueHandler::HandlePrefSet(const int& value) { platform::CurrentPreferences().SetInt(PrefKey(), value); }
+void PrefIntValueHandler::HandlePrefSet(const int& value) {
+  platform::CurrentPreferences().SetInt(PrefKey(), value);
+}
 
 PrefFloatValueHandler::PrefFloatValueHandler() : PrefFloatValueHandler(std::string(), 0.0f) {}
-PrefFloatValueHandler::PrefFloatValueHandler(std::string key) : PrefFloatValueHandler(std::move(key), 0.0f) {}
+PrefFloatValueHandler::PrefFloatValueHandler(std::string key)
+    : PrefFloatValueHandler(std::move(key), 0.0f) {}
 PrefFloatValueHandler::PrefFloatValueHandler(std::string key, float defaultValue)
     : ValueHandler(kSaveType, std::move(key), defaultValue) {}
 
@@ -205,10 +223,12 @@ void PrefFloatValueHandler::HandlePrefSet(const float& value) {
   platform::CurrentPreferences().SetFloat(PrefKey(), value);
 }
 
-PrefStringValueHandler::PrefStringValueHandler() : PrefStringValueHandler(std::string(), std::nullopt) {}
+PrefStringValueHandler::PrefStringValueHandler()
+    : PrefStringValueHandler(std::string(), std::nullopt) {}
 PrefStringValueHandler::PrefStringValueHandler(std::string key)
     : PrefStringValueHandler(std::move(key), std::nullopt) {}
-PrefStringValueHandler::PrefStringValueHandler(std::string key, std::optional<std::string> defaultValue)
+PrefStringValueHandler::PrefStringValueHandler(std::string key,
+                                               std::optional<std::string> defaultValue)
     : ValueHandler(kSaveType, std::move(key), std::move(defaultValue)) {}
 
 std::optional<std::string> PrefStringValueHandler::HandlePrefGet() const {

@@ -163,7 +163,9 @@ class PrefsValueHandler::ValueHandler : public PrefsValueHandler {
   BoxedValue GetPrefValue() const override { return Box(IsDirty() ? HandlePrefGet() : Value()); }
   BoxedValue GetCurrentValue() const override { return Box(Value()); }
   std::string GetPrefValueAsString() const override { return BoxedValueToString(GetPrefValue()); }
-  std::string GetCurrentValueAsString() const override { return BoxedValueToString(GetCurrentValue()); }
+  std::string GetCurrentValueAsString() const override {
+    return BoxedValueToString(GetCurrentValue());
+  }
   std::string ToString() const override { return GetCurrentValueAsString(); }
 
  protected:
@@ -198,9 +200,9 @@ class PrefsValueHandler::ValueHandler : public PrefsValueHandler {
   T defaultValue_;
 };
 
-
 // A bool stored as the integer 1 or 0; any non-zero integer reads as true.
-class PrefBoolValueHandler final : public PrefsValueHandler::ValueHandler<bool, PrefBoolValueHandler> {
+class PrefBoolValueHandler final
+    : public PrefsValueHandler::ValueHandler<bool, PrefBoolValueHandler> {
  public:
   static constexpr ValueType kSaveType = ValueType::Bool;
 
@@ -228,7 +230,8 @@ class PrefIntValueHandler final : public PrefsValueHandler::ValueHandler<int, Pr
   void HandlePrefSet(const int& value) override;
 };
 
-class PrefFloatValueHandler final : public PrefsValueHandler::ValueHandler<float, PrefFloatValueHandler> {
+class PrefFloatValueHandler final
+    : public PrefsValueHandler::ValueHandler<float, PrefFloatValueHandler> {
  public:
   static constexpr ValueType kSaveType = ValueType::Float;
 

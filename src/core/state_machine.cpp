@@ -39,15 +39,18 @@ std::string StateTableMessages::OwnerOperationMachineMessage(const std::string& 
 
 StateTableMessages StateTableMessages::TableNameStyle() {
   StateTableMessages messages;
-  messages.missingDefinition = [](const std::string&, const std::string&, const std::string& valueName) {
-    return std::string("stateMachineDefinitions does not contain a definition for state ") + valueName;
+  messages.missingDefinition = [](const std::string&, const std::string&,
+                                  const std::string& valueName) {
+    return std::string("stateMachineDefinitions does not contain a definition for state ") +
+           valueName;
   };
   return messages;
 }
 
 StateTableMessages StateTableMessages::NullMachineInScene(std::function<std::string()> sceneName) {
   StateTableMessages messages;
-  messages.missingMachine = [sceneName = std::move(sceneName)](const std::string&, const std::string&) {
+  messages.missingMachine = [sceneName = std::move(sceneName)](const std::string&,
+                                                               const std::string&) {
     return std::string("ERROR: Failed to change states, the state machine is null. ") +
            (sceneName ? sceneName() : std::string());
   };

@@ -73,8 +73,9 @@ class StateMachine {
 // owners use their own (see the factory functions).
 struct StateTableMessages {
   // Text for a change to a value that has no table entry.
-  using MissingDefinitionText = std::function<std::string(
-      const std::string& ownerName, const std::string& operationName, const std::string& valueName)>;
+  using MissingDefinitionText =
+      std::function<std::string(const std::string& ownerName, const std::string& operationName,
+                                const std::string& valueName)>;
   // Text for a change asked before the machine exists.
   using MissingMachineText =
       std::function<std::string(const std::string& ownerName, const std::string& operationName)>;
@@ -185,7 +186,8 @@ class KeyedStateMachine {
     return it == stateMachineDefinitions.end() ? nullptr : &it->second;
   }
   void LogMissingDefinition(const std::string& operation, E value) const {
-    platform::Log::Error(messages_.missingDefinition(ownerName_, operation, platform::EnumName(value)));
+    platform::Log::Error(
+        messages_.missingDefinition(ownerName_, operation, platform::EnumName(value)));
   }
 
   std::string ownerName_;

@@ -12,9 +12,13 @@ SK_REGISTER_COMPONENT(AlwaysFaceCamera);
 SK_REGISTER_COMPONENT(DisableInFinal);
 
 namespace Transforms {
-std::string GetFullName(const Transform& transform) { return detail::ObjectPathOf(transform.GetObject()); }
+std::string GetFullName(const Transform& transform) {
+  return detail::ObjectPathOf(transform.GetObject());
+}
 std::string GetFullName(const Object& object) { return detail::ObjectPathOf(object); }
-std::string GetFullName(const Component& component) { return detail::ObjectPathOf(component.GetObject()); }
+std::string GetFullName(const Component& component) {
+  return detail::ObjectPathOf(component.GetObject());
+}
 }  // namespace Transforms
 
 namespace GameCamera {
@@ -58,7 +62,8 @@ void AlwaysFaceCamera::Start() {
 }
 
 void AlwaysFaceCamera::Update() {
-  if (Transform* c = camera.Get()) GetTransform().SetRotation(Quaternion::LookRotation(c->Forward(), c->Up()));
+  if (Transform* c = camera.Get())
+    GetTransform().SetRotation(Quaternion::LookRotation(c->Forward(), c->Up()));
 }
 
 }  // namespace core

@@ -62,7 +62,9 @@ class ChildToTransform : public platform::Component {
 // Turns the object to look along the game camera's forward, with the camera's up.
 class AlwaysFaceCamera : public platform::Component {
  public:
-  static void DescribeFields(platform::FieldTable<AlwaysFaceCamera>& t) { t.Add("camera", &AlwaysFaceCamera::camera); }
+  static void DescribeFields(platform::FieldTable<AlwaysFaceCamera>& t) {
+    t.Add("camera", &AlwaysFaceCamera::camera);
+  }
   platform::Ref<platform::Transform> camera;
 
  protected:

@@ -12,19 +12,26 @@ class InteractableAnimationModPointOnPath : public InteractableOnPathBase {
   template <class T>
   static void DescribeFields(platform::FieldTable<T>& t) {
     InteractableOnPathBase::DescribeFields(t);
-    t.Add("animationStateWhilstInteracting", &InteractableAnimationModPointOnPath::animationStateWhilstInteracting);
-    t.Add("shouldRevertAnimChangesOnExit", &InteractableAnimationModPointOnPath::shouldRevertAnimChangesOnExit);
+    t.Add("animationStateWhilstInteracting",
+          &InteractableAnimationModPointOnPath::animationStateWhilstInteracting);
+    t.Add("shouldRevertAnimChangesOnExit",
+          &InteractableAnimationModPointOnPath::shouldRevertAnimChangesOnExit);
   }
 
   InteractableType ObjectType() const final { return InteractableType::AnimationChange; }
-  std::optional<paths::PathItemCategory> Category() const final { return paths::PathItemCategory::AnimationChangePoint; }
+  std::optional<paths::PathItemCategory> Category() const final {
+    return paths::PathItemCategory::AnimationChangePoint;
+  }
 
   // The animation the racer takes while in range.
-  PathFollowerAnimation NewAnimationState() const { return animationStateWhilstInteracting.GetValue(); }
+  PathFollowerAnimation NewAnimationState() const {
+    return animationStateWhilstInteracting.GetValue();
+  }
   // Whether leaving the range puts the racer's animation back to its default.
   bool ShouldRevertAnimChangesOnExit() const { return shouldRevertAnimChangesOnExit; }
 
-  PathFollowerAnimationTypeProperty animationStateWhilstInteracting{PathFollowerAnimation::DefaultState};
+  PathFollowerAnimationTypeProperty animationStateWhilstInteracting{
+      PathFollowerAnimation::DefaultState};
   bool shouldRevertAnimChangesOnExit = true;
 
  protected:

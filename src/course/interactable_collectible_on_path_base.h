@@ -20,7 +20,9 @@ class InteractableCollectibleOnPathBase : public InteractableOnPathBase {
   };
 
   InteractableType ObjectType() const final { return InteractableType::Collectible; }
-  std::optional<paths::PathItemCategory> Category() const final { return paths::PathItemCategory::Collectible; }
+  std::optional<paths::PathItemCategory> Category() const final {
+    return paths::PathItemCategory::Collectible;
+  }
 
   // Asked every update by each racer in the row's range. Base: nothing collected.
   virtual CollectionResult CheckForCharacterCollectibleInteraction(ICourseCharacter& character) {

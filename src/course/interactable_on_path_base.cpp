@@ -25,32 +25,39 @@ bool InteractableOnPathBase::IsObjectInteractableOnPath(const paths::PathHandler
                      [path](const PathRangeData& range) { return range.path.Get() == path; });
 }
 
-std::vector<InteractableOnPathBase::InteractionPointData> InteractableOnPathBase::GetDefaultProgressPointsOfInteraction(
+std::vector<InteractableOnPathBase::InteractionPointData>
+InteractableOnPathBase::GetDefaultProgressPointsOfInteraction(
     const paths::PathHandler* path) const {
   std::vector<InteractionPointData> points;
   if (!path) return points;
   for (const PathRangeData& range : interactionPathZonesInfo)
-    if (range.path.Get() == path) points.push_back({range.progressPointOnPathStart, range.progressPointOnPathEnd});
+    if (range.path.Get() == path)
+      points.push_back({range.progressPointOnPathStart, range.progressPointOnPathEnd});
   return points;
 }
 
-void InteractableOnPathBase::AddNewInteractableRangeData(paths::PathHandler* path, float progressPointOnPathStart,
+void InteractableOnPathBase::AddNewInteractableRangeData(paths::PathHandler* path,
+                                                         float progressPointOnPathStart,
                                                          float progressPointOnPathEnd) {
   // A range without a path could never be reached and would only confuse the checks.
   if (!path) {
-    Log::Error("InteractableOnPathBase.AddNewInteractableRangeData invoked on " + Name() + " without a path.");
+    Log::Error("InteractableOnPathBase.AddNewInteractableRangeData invoked on " + Name() +
+               " without a path.");
     return;
   }
-  interactionPathZonesInfo.push_back(
-      {Ref<paths::PathHandler>(path), Mathf::Clamp01(progressPointOnPathStart), Mathf::Clamp01(progressPointOnPathEnd)});
+  interactionPathZonesInfo.push_back({Ref<paths::PathHandler>(path),
+                                      Mathf::Clamp01(progressPointOnPathStart),
+                                      Mathf::Clamp01(progressPointOnPathEnd)});
 }
 
 void InteractableOnPathBase::RemovePath(const paths::PathHandler* path) {
   if (!IsObjectInteractableOnPath(path)) return;
-  std::erase_if(interactionPathZonesInfo, [path](const PathRangeData& range) { return range.path.Get() == path; });
+  std::erase_if(interactionPathZonesInfo,
+                [path](const PathRangeData& range) { return range.path.Get() == path; });
 }
 
-void InteractableOnPathBase::SetDistPointAndOrderId(const paths::PathHandler* path, float distPoint, int orderId) {
+void InteractableOnPathBase::SetDistPointAndOrderId(const paths::PathHandler* path, float distPoint,
+                                                    int orderId) {
   if (!path) return;
   for (PathOrders& entry : orderOnPaths) {
     if (entry.path.Get() == path) {
@@ -63,7 +70,8 @@ void InteractableOnPathBase::SetDistPointAndOrderId(const paths::PathHandler* pa
   orderOnPaths.push_back({Ref<const paths::PathHandler>(path), {{orderId, distPoint}}});
 }
 
-int InteractableOnPathBase::GetOrderIdOnPath(const paths::PathHandler* path, float currentDistPoint) const {
+int InteractableOnPathBase::GetOrderIdOnPath(const paths::PathHandler* path,
+                                             float currentDistPoint) const {
   if (!path) return -1;
   for (const PathOrders& entry : orderOnPaths) {
     if (entry.path.Get() != path) continue;
@@ -85,7 +93,8 @@ void InteractableOnPathBase::OnCharacterEnteredInteractionRange(Component* chara
 }
 
 void InteractableOnPathBase::OnCharacterExitedInteractionRange(Component* character) {
-  std::erase_if(charactersOnPathRange, [character](const Ref<Component>& c) { return !c || c.Get() == character; });
+  std::erase_if(charactersOnPathRange,
+                [character](const Ref<Component>& c) { return !c || c.Get() == character; });
 }
 
 namespace {
@@ -103,9 +112,12 @@ void InteractableOnPathBase::CheckConfiguration(std::vector<std::string>& proble
     const float start = range.progressPointOnPathStart;
     const float end = range.progressPointOnPathEnd;
     if (!range.path) problems.push_back(field + "no path");
-    if (!(start >= 0.0f && start <= 1.0f)) problems.push_back(field + "start " + Number(start) + " is outside 0 to 1");
-    if (!(end >= 0.0f && end <= 1.0f)) problems.push_back(field + "end " + Number(end) + " is outside 0 to 1");
-    if (start > end) problems.push_back(field + "start " + Number(start) + " is after end " + Number(end));
+    if (!(start >= 0.0f && start <= 1.0f))
+      problems.push_back(field + "start " + Number(start) + " is outside 0 to 1");
+    if (!(end >= 0.0f && end <= 1.0f))
+      problems.push_back(field + "end " + Number(end) + " is outside 0 to 1");
+    if (start > end)
+      problems.push_back(field + "start " + Number(start) + " is after end " + Number(end));
   }
 }
 

@@ -89,7 +89,9 @@ class InteractableOnPathBase : public paths::PathItem {
   std::optional<paths::PathItemCategory> Category() const override { return std::nullopt; }
 
   // The obstructions a bot weighs when this object is its next dangerous one.
-  const std::vector<platform::Ref<InteractableOnPathBase>>& AIOstacles() const { return aiObstacles; }
+  const std::vector<platform::Ref<InteractableOnPathBase>>& AIOstacles() const {
+    return aiObstacles;
+  }
   bool PassAllAtOnce() const { return passAllAtOnce; }
   bool UseKillzonePrediction() const { return useKillzonePrediction; }
   bool QueryPredictionByAI() const override { return queryPredictionByAI; }
@@ -97,14 +99,16 @@ class InteractableOnPathBase : public paths::PathItem {
 
   // Whether any range names `path` (never for no path).
   bool IsObjectInteractableOnPath(const paths::PathHandler* path) const;
-  std::vector<InteractionPointData> GetDefaultProgressPointsOfInteraction(const paths::PathHandler* path) const override;
+  std::vector<InteractionPointData> GetDefaultProgressPointsOfInteraction(
+      const paths::PathHandler* path) const override;
   // Appends a range with both ends clamped to 0 … 1. Without a path, logs an error and adds nothing.
   void AddNewInteractableRangeData(paths::PathHandler* path, float progressPointOnPathStart,
                                    float progressPointOnPathEnd) override;
   // Removes every range on `path`; the array is left untouched when there is none.
   void RemovePath(const paths::PathHandler* path) override;
   // Appends (orderId, distPoint) to the path's order list, making the list on first use.
-  void SetDistPointAndOrderId(const paths::PathHandler* path, float distPoint, int orderId) override;
+  void SetDistPointAndOrderId(const paths::PathHandler* path, float distPoint,
+                              int orderId) override;
   // −1 without orders on `path`; otherwise the order of the first entry (in the order they
   // were given) at or beyond `currentDistPoint`, else the last entry's.
   int GetOrderIdOnPath(const paths::PathHandler* path, float currentDistPoint) const;
@@ -165,14 +169,15 @@ class InteractableOnPathBase : public paths::PathItem {
 SK_ENUM_NAMES(course::ObstructionType, SK_OBSTRUCTION(Invalid), SK_OBSTRUCTION(FallingFloor),
               SK_OBSTRUCTION(SpinningFloor), SK_OBSTRUCTION(ZipLine), SK_OBSTRUCTION(MuscleUpRamp),
               SK_OBSTRUCTION(SwingBar), SK_OBSTRUCTION(StairSpiral), SK_OBSTRUCTION(CraneDrop),
-              SK_OBSTRUCTION(CraneSwing), SK_OBSTRUCTION(Bee), SK_OBSTRUCTION(WallClimb), SK_OBSTRUCTION(Robot),
-              SK_OBSTRUCTION(ShockWall), SK_OBSTRUCTION(MonkeyBars), SK_OBSTRUCTION(CornerSwing),
-              SK_OBSTRUCTION(TightRope), SK_OBSTRUCTION(DuckLaser), SK_OBSTRUCTION(TorusJump),
-              SK_OBSTRUCTION(FireChase), SK_OBSTRUCTION(LaserLine), SK_OBSTRUCTION(LaserWall));
+              SK_OBSTRUCTION(CraneSwing), SK_OBSTRUCTION(Bee), SK_OBSTRUCTION(WallClimb),
+              SK_OBSTRUCTION(Robot), SK_OBSTRUCTION(ShockWall), SK_OBSTRUCTION(MonkeyBars),
+              SK_OBSTRUCTION(CornerSwing), SK_OBSTRUCTION(TightRope), SK_OBSTRUCTION(DuckLaser),
+              SK_OBSTRUCTION(TorusJump), SK_OBSTRUCTION(FireChase), SK_OBSTRUCTION(LaserLine),
+              SK_OBSTRUCTION(LaserWall));
 #undef SK_OBSTRUCTION
 
 #define SK_INTERACTABLE(V) SK_ENUM_VALUE(course::InteractableOnPathBase::InteractableType, V)
 SK_ENUM_NAMES(course::InteractableOnPathBase::InteractableType, SK_INTERACTABLE(PathMovementItem),
-              SK_INTERACTABLE(PathObstruction), SK_INTERACTABLE(Collectible), SK_INTERACTABLE(SpawnPoint),
-              SK_INTERACTABLE(AnimationChange));
+              SK_INTERACTABLE(PathObstruction), SK_INTERACTABLE(Collectible),
+              SK_INTERACTABLE(SpawnPoint), SK_INTERACTABLE(AnimationChange));
 #undef SK_INTERACTABLE

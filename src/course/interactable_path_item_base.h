@@ -64,16 +64,21 @@ class InteractablePathItemBase : public InteractableOnPathBase {
   template <class T>
   static void DescribeFields(platform::FieldTable<T>& t) {
     InteractableOnPathBase::DescribeFields(t);
-    t.Add("animationToPlayWhenInteracting", &InteractablePathItemBase::animationToPlayWhenInteracting);
+    t.Add("animationToPlayWhenInteracting",
+          &InteractablePathItemBase::animationToPlayWhenInteracting);
     t.Add("unlockCharacterRotation", &InteractablePathItemBase::unlockCharacterRotation);
     t.Add("allowHaptics", &InteractablePathItemBase::allowHaptics);
     t.Add("powersThatIgnoreThisItem", &InteractablePathItemBase::powersThatIgnoreThisItem);
   }
 
   InteractableType ObjectType() const final { return InteractableType::PathMovementItem; }
-  std::optional<paths::PathItemCategory> Category() const final { return paths::PathItemCategory::PathItem; }
+  std::optional<paths::PathItemCategory> Category() const final {
+    return paths::PathItemCategory::PathItem;
+  }
 
-  PathFollowerAnimation AnimationToPlayWhenInteracting() const { return animationToPlayWhenInteracting.GetValue(); }
+  PathFollowerAnimation AnimationToPlayWhenInteracting() const {
+    return animationToPlayWhenInteracting.GetValue();
+  }
   // Without unlockCharacterRotation the racer keeps facing along the path.
   bool WillUseDefaultPathRotation() const { return !unlockCharacterRotation; }
   bool AllowHaptics() const { return allowHaptics; }
@@ -85,7 +90,8 @@ class InteractablePathItemBase : public InteractableOnPathBase {
 
   // Whether the racer can use the item now, with the window in which it is safe. Base:
   // always, both times 0.
-  virtual bool IsSafeToUse(ICourseCharacter& character, float& earliestTimeUntilSafe, float& latestTimeOfSafe);
+  virtual bool IsSafeToUse(ICourseCharacter& character, float& earliestTimeUntilSafe,
+                           float& latestTimeOfSafe);
   // A new record for the racer, in Starting: where it stands and faces, its path and
   // distance; then the Starting entry hook.
   virtual InteractionHandler StartUsing(ICourseCharacter& character);
@@ -96,7 +102,8 @@ class InteractablePathItemBase : public InteractableOnPathBase {
   virtual void EndUsing(ICourseCharacter& character, InteractionHandler& handler);
 
   // Configured in content.
-  PathFollowerAnimationTypeProperty animationToPlayWhenInteracting{PathFollowerAnimation::DefaultState};
+  PathFollowerAnimationTypeProperty animationToPlayWhenInteracting{
+      PathFollowerAnimation::DefaultState};
   bool unlockCharacterRotation = false;
   bool allowHaptics = false;
   std::vector<powers::SuperPowerTypeProperty> powersThatIgnoreThisItem;
@@ -105,35 +112,54 @@ class InteractablePathItemBase : public InteractableOnPathBase {
   // The racer's speed while the item carries it. Base: its path movement speed.
   virtual float GetForwardMovementSpeed(ICourseCharacter& character);
 
-  virtual void OnStartInteractionStateEntered(ICourseCharacter& character, InteractionHandler& handler);
-  virtual void UpdateStartInteractionState(ICourseCharacter& character, InteractionHandler& handler);
-  virtual void OnStartInteractionStateExited(ICourseCharacter& character, InteractionHandler& handler);
-  virtual void OnMovementInteractionStateEntered(ICourseCharacter& character, InteractionHandler& handler);
-  virtual void UpdateMovementInteractionState(ICourseCharacter& character, InteractionHandler& handler);
-  virtual void OnMovementInteractionStateExited(ICourseCharacter& character, InteractionHandler& handler);
-  virtual void OnFinishingInteractionStateEntered(ICourseCharacter& character, InteractionHandler& handler);
-  virtual void UpdateFinishingInteractionState(ICourseCharacter& character, InteractionHandler& handler);
-  virtual void OnFinishingInteractionStateExited(ICourseCharacter& character, InteractionHandler& handler);
-  virtual void OnFinishedInteractionStateEntered(ICourseCharacter& character, InteractionHandler& handler);
-  virtual void UpdateFinishedInteractionState(ICourseCharacter& character, InteractionHandler& handler);
-  virtual void OnFinishedInteractionStateExited(ICourseCharacter& character, InteractionHandler& handler);
-  virtual void OnKillingInteractionStateEntered(ICourseCharacter& character, InteractionHandler& handler);
-  virtual void UpdateKillingInteractionState(ICourseCharacter& character, InteractionHandler& handler);
-  virtual void OnKillingInteractionStateExited(ICourseCharacter& character, InteractionHandler& handler);
-  virtual void OnKilledInteractionStateEntered(ICourseCharacter& character, InteractionHandler& handler);
-  virtual void UpdateKilledInteractionState(ICourseCharacter& character, InteractionHandler& handler);
+  virtual void OnStartInteractionStateEntered(ICourseCharacter& character,
+                                              InteractionHandler& handler);
+  virtual void UpdateStartInteractionState(ICourseCharacter& character,
+                                           InteractionHandler& handler);
+  virtual void OnStartInteractionStateExited(ICourseCharacter& character,
+                                             InteractionHandler& handler);
+  virtual void OnMovementInteractionStateEntered(ICourseCharacter& character,
+                                                 InteractionHandler& handler);
+  virtual void UpdateMovementInteractionState(ICourseCharacter& character,
+                                              InteractionHandler& handler);
+  virtual void OnMovementInteractionStateExited(ICourseCharacter& character,
+                                                InteractionHandler& handler);
+  virtual void OnFinishingInteractionStateEntered(ICourseCharacter& character,
+                                                  InteractionHandler& handler);
+  virtual void UpdateFinishingInteractionState(ICourseCharacter& character,
+                                               InteractionHandler& handler);
+  virtual void OnFinishingInteractionStateExited(ICourseCharacter& character,
+                                                 InteractionHandler& handler);
+  virtual void OnFinishedInteractionStateEntered(ICourseCharacter& character,
+                                                 InteractionHandler& handler);
+  virtual void UpdateFinishedInteractionState(ICourseCharacter& character,
+                                              InteractionHandler& handler);
+  virtual void OnFinishedInteractionStateExited(ICourseCharacter& character,
+                                                InteractionHandler& handler);
+  virtual void OnKillingInteractionStateEntered(ICourseCharacter& character,
+                                                InteractionHandler& handler);
+  virtual void UpdateKillingInteractionState(ICourseCharacter& character,
+                                             InteractionHandler& handler);
+  virtual void OnKillingInteractionStateExited(ICourseCharacter& character,
+                                               InteractionHandler& handler);
+  virtual void OnKilledInteractionStateEntered(ICourseCharacter& character,
+                                               InteractionHandler& handler);
+  virtual void UpdateKilledInteractionState(ICourseCharacter& character,
+                                            InteractionHandler& handler);
 
   // Moves the record to `newState` when it is in another one: the old state's exit hook,
   // the new state stored, the new state's entry hook (which may itself request the next
   // state). A request for the current state does nothing.
-  void ChangeInteractionState(InteractionState newState, ICourseCharacter& character, InteractionHandler& handler);
+  void ChangeInteractionState(InteractionState newState, ICourseCharacter& character,
+                              InteractionHandler& handler);
 
   // The path's look rotation (flattened, Global) at the item's start: the first of the
   // item's ranges that starts at or after the racer's progress on its current path.
   platform::Quaternion LookRotationAtItemStart(ICourseCharacter& character) const;
 
  private:
-  void OnCancellingInteractionStateEntered(ICourseCharacter& character, InteractionHandler& handler);
+  void OnCancellingInteractionStateEntered(ICourseCharacter& character,
+                                           InteractionHandler& handler);
   void OnCancelledInteractionStateEntered(ICourseCharacter& character, InteractionHandler& handler);
 };
 
@@ -141,8 +167,9 @@ class InteractablePathItemBase : public InteractableOnPathBase {
 
 #define SK_INTERACTION_STATE(V) SK_ENUM_VALUE(course::InteractablePathItemBase::InteractionState, V)
 SK_ENUM_NAMES(course::InteractablePathItemBase::InteractionState, SK_INTERACTION_STATE(Starting),
-              SK_INTERACTION_STATE(Moving), SK_INTERACTION_STATE(Finishing), SK_INTERACTION_STATE(Finished),
-              SK_INTERACTION_STATE(Cancelling), SK_INTERACTION_STATE(Cancelled), SK_INTERACTION_STATE(Killing),
+              SK_INTERACTION_STATE(Moving), SK_INTERACTION_STATE(Finishing),
+              SK_INTERACTION_STATE(Finished), SK_INTERACTION_STATE(Cancelling),
+              SK_INTERACTION_STATE(Cancelled), SK_INTERACTION_STATE(Killing),
               SK_INTERACTION_STATE(Killed));
 #undef SK_INTERACTION_STATE
 SK_ENUM_NAMES(course::InteractablePathItemBase::RagdollState,

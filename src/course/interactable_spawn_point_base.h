@@ -10,7 +10,9 @@ namespace course {
 class InteractableSpawnPointBase : public InteractableOnPathBase {
  public:
   InteractableType ObjectType() const final { return InteractableType::SpawnPoint; }
-  std::optional<paths::PathItemCategory> Category() const final { return paths::PathItemCategory::SpawnPoint; }
+  std::optional<paths::PathItemCategory> Category() const final {
+    return paths::PathItemCategory::SpawnPoint;
+  }
 
   // A racer's movement entered / left the spawn point's range. Base: nothing.
   virtual void OnCharacterEnteredSpawnZone(ICourseCharacter& character) { (void)character; }

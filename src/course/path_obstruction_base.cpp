@@ -56,7 +56,8 @@ void PathObstructionBase::Initialise() {
 
   if (KillCheckType() == ObstructionKillCheckType::CollisionBased) {
     for (platform::Collider* c : GetObject().GetComponentsInChildren<platform::Collider>(true))
-      collidersData.push_back({platform::Ref<platform::Collider>(c), c->Radius(), c->WorldCenter()});
+      collidersData.push_back(
+          {platform::Ref<platform::Collider>(c), c->Radius(), c->WorldCenter()});
   }
 }
 
@@ -106,19 +107,22 @@ void PathObstructionBase::DeactivateKillZone() {
 }
 
 bool PathObstructionBase::HasKilled(const platform::Component& character) const {
-  return std::any_of(killedCharacters.begin(), killedCharacters.end(),
-                     [&character](const platform::Ref<platform::Component>& c) { return c.Get() == &character; });
+  return std::any_of(
+      killedCharacters.begin(), killedCharacters.end(),
+      [&character](const platform::Ref<platform::Component>& c) { return c.Get() == &character; });
 }
 
-CharacterObstructionInteractionResult PathObstructionBase::CheckObstructionInteraction(ICourseCharacter& character) {
+CharacterObstructionInteractionResult PathObstructionBase::CheckObstructionInteraction(
+    ICourseCharacter& character) {
   platform::Component& racer = character.CharacterComponent();
   bool dangerous = false;
   if (KillCheckType() == ObstructionKillCheckType::KillZoneBased) {
     dangerous = isKillzoneActivated;
   } else {
     const auto& inRange = CharactersOnPathRange();
-    dangerous = std::any_of(inRange.begin(), inRange.end(),
-                            [&racer](const platform::Ref<platform::Component>& c) { return c.Get() == &racer; });
+    dangerous = std::any_of(
+        inRange.begin(), inRange.end(),
+        [&racer](const platform::Ref<platform::Component>& c) { return c.Get() == &racer; });
   }
   if (!dangerous) return Result::NoCollision;
   if (HasKilled(racer)) return Result::KilledStay;
@@ -130,19 +134,23 @@ CharacterObstructionInteractionResult PathObstructionBase::CheckObstructionInter
 
 void PathObstructionBase::OnCharacterExitedInteractionRange(platform::Component* character) {
   InteractableOnPathBase::OnCharacterExitedInteractionRange(character);
-  std::erase_if(killedCharacters,
-                [character](const platform::Ref<platform::Component>& c) { return !c || c.Get() == character; });
+  std::erase_if(killedCharacters, [character](const platform::Ref<platform::Component>& c) {
+    return !c || c.Get() == character;
+  });
 }
 
-bool PathObstructionBase::DoesSuperPowerIgnoreThisObstruction(powers::SuperPowerType superPowerType) const {
+bool PathObstructionBase::DoesSuperPowerIgnoreThisObstruction(
+    powers::SuperPowerType superPowerType) const {
   return std::any_of(powersThatIgnoreThisObstruction.begin(), powersThatIgnoreThisObstruction.end(),
-                     [superPowerType](const powers::SuperPowerTypeProperty& p) { return p.GetValue() == superPowerType; });
+                     [superPowerType](const powers::SuperPowerTypeProperty& p) {
+                       return p.GetValue() == superPowerType;
+                     });
 }
 
 // ---------------------------------------------------------------- kill prediction
 
-bool PathObstructionBase::RangeEndingAtOrAfter(const paths::PathHandler& path, float distance, float& start,
-                                               float& end) const {
+bool PathObstructionBase::RangeEndingAtOrAfter(const paths::PathHandler& path, float distance,
+                                               float& start, float& end) const {
   const paths::PathItemRecords& records =
       path.GetSpecificPathItemsCollection(paths::PathItemCategory::Obstruction, kGlobal);
   const paths::PathItemInteractionData* last = nullptr;
@@ -158,8 +166,9 @@ bool PathObstructionBase::RangeEndingAtOrAfter(const paths::PathHandler& path, f
 }
 
 bool PathObstructionBase::WillKillPlayer(float currentSpeed, ICourseCharacter& pathFollower,
-                                         float currentDistanceTravelled, const paths::PathHandler* path,
-                                         float nodeSpeedMultiplier, bool isSingleObstacle) const {
+                                         float currentDistanceTravelled,
+                                         const paths::PathHandler* path, float nodeSpeedMultiplier,
+                                         bool isSingleObstacle) const {
   const platform::Animator* a = animator.Get();
   if (!a) return false;
 
@@ -175,8 +184,8 @@ bool PathObstructionBase::WillKillPlayer(float currentSpeed, ICourseCharacter& p
     if (isKillzoneActivated && isSingleObstacle) return true;
   }
   if ((!collisionBased || useKillzonePrediction) && L > 0.0f) {
-
-    const float tE = pathFollower.TimeToMoveDistance(E - currentDistanceTravelled, nodeSpeedMultiplier);
+    const float tE =
+        pathFollower.TimeToMoveDistance(E - currentDistanceTravelled, nodeSpeedMultiplier);
     const float tS = pathFollower.TimeToMoveDistance(S - currentDistanceTravelled, 1.0f);
     const float atEnd = std::fmod(tE + now, L);
     const bool wraps = tE + now > L;
@@ -219,15 +228,16 @@ bool PathObstructionBase::WillKillPlayer(float currentSpeed, ICourseCharacter& p
   const float racerDistance = pathFollower.DistanceTravelledOnCurrentPath();
   const float pathLength = path->GetPathLength(kGlobal);
   auto obstructionDistance = [&] {
-    return path->GetClosestProgressPointOnPath(GetTransform().Position(), 0.0f, 1.0f, kGlobal) * pathLength;
+    return path->GetClosestProgressPointOnPath(GetTransform().Position(), 0.0f, 1.0f, kGlobal) *
+           pathLength;
   };
 
   switch (obstructionType) {
     case ObstructionType::Bee: {
       if (!positionOnPreviousFrame || activationTimes.empty()) return true;
       const float firstActivation = activationTimes.front().value_or(0.0f);
-      return isKillzoneActivated &&
-             (firstActivation - now > 0.0f || std::fabs(obstructionDistance() - racerDistance) <= 3.0f);
+      return isKillzoneActivated && (firstActivation - now > 0.0f ||
+                                     std::fabs(obstructionDistance() - racerDistance) <= 3.0f);
     }
     case ObstructionType::FireChase:
       if (activationTimes.empty()) return true;
@@ -246,18 +256,22 @@ bool PathObstructionBase::WillKillPlayer(float currentSpeed, ICourseCharacter& p
       if (!positionOnPreviousFrame) return true;
       const platform::Transform* child = childTransform.Get();
       if (!child) return false;
-      const float reach = pathFollower.InteractionColliderCenterHeight() + pathFollower.InteractionColliderHeight() * 0.5f;
+      const float reach = pathFollower.InteractionColliderCenterHeight() +
+                          pathFollower.InteractionColliderHeight() * 0.5f;
       const bool insideRange = rangeStart < racerDistance + reach && racerDistance < rangeEnd;
-      const bool childFarAway = Vector3::Distance(child->Position(), pathFollower.Position()) > 4.0f;
+      const bool childFarAway =
+          Vector3::Distance(child->Position(), pathFollower.Position()) > 4.0f;
       const bool passedStart = racerDistance > S;
       return !(insideRange || childFarAway || passedStart);
     }
     default: {
       if (!(currentSpeed > 0.0f)) return false;  // a racer standing still crosses nothing
-      const Vector3 middle = path->GetPositionOnPathViaDist((rangeStart + rangeEnd) * 0.5f, kGlobal);
-      const float times[] = {(rangeStart - currentDistanceTravelled) / currentSpeed,
-                             ((rangeStart + rangeEnd) * 0.5f - currentDistanceTravelled) / currentSpeed,
-                             (rangeEnd - currentDistanceTravelled) / currentSpeed};
+      const Vector3 middle =
+          path->GetPositionOnPathViaDist((rangeStart + rangeEnd) * 0.5f, kGlobal);
+      const float times[] = {
+          (rangeStart - currentDistanceTravelled) / currentSpeed,
+          ((rangeStart + rangeEnd) * 0.5f - currentDistanceTravelled) / currentSpeed,
+          (rangeEnd - currentDistanceTravelled) / currentSpeed};
       for (const ColliderInfo& info : collidersData) {
         const Vector3 direction = info.MoveDirection();
         if (direction == Vector3::Zero()) continue;

@@ -100,17 +100,22 @@ class PathObstructionBase : public InteractableOnPathBase {
   }
 
   InteractableType ObjectType() const final { return InteractableType::PathObstruction; }
-  std::optional<paths::PathItemCategory> Category() const final { return paths::PathItemCategory::Obstruction; }
+  std::optional<paths::PathItemCategory> Category() const final {
+    return paths::PathItemCategory::Obstruction;
+  }
 
   virtual ObstructionKillCheckType KillCheckType() const = 0;
   // How a racer killed here dies.
   virtual ObstructionDeathType DeathType() const = 0;
   // The hazard family; NONE for obstructions that raise no avoidance callout.
-  virtual ObstructionVariationType ObstructionVariation() const { return ObstructionVariationType::NONE; }
+  virtual ObstructionVariationType ObstructionVariation() const {
+    return ObstructionVariationType::NONE;
+  }
   // The kill check a racer runs after each move while in range: NoCollision when the
   // obstruction is harmless to it now, KilledTrigger the first time it is deadly, then
   // KilledStay until the kill zone switches off or the racer leaves the range.
-  virtual CharacterObstructionInteractionResult CheckObstructionInteraction(ICourseCharacter& character);
+  virtual CharacterObstructionInteractionResult CheckObstructionInteraction(
+      ICourseCharacter& character);
 
   // Animation event receivers. Deactivating forgets who was killed, so the next
   // activation kills again.
@@ -124,8 +129,9 @@ class PathObstructionBase : public InteractableOnPathBase {
   // on `path`) moving at `currentSpeed` would be killed crossing this obstruction's
   // range. `isSingleObstacle`: the obstruction is the bot's next dangerous object itself,
   // not one member of that object's group.
-  bool WillKillPlayer(float currentSpeed, ICourseCharacter& pathFollower, float currentDistanceTravelled,
-                      const paths::PathHandler* path, float nodeSpeedMultiplier, bool isSingleObstacle) const;
+  bool WillKillPlayer(float currentSpeed, ICourseCharacter& pathFollower,
+                      float currentDistanceTravelled, const paths::PathHandler* path,
+                      float nodeSpeedMultiplier, bool isSingleObstacle) const;
 
   // Leaving the range also forgets that the racer was killed, so coming back while the
   // zone is still on kills it again.
@@ -139,7 +145,9 @@ class PathObstructionBase : public InteractableOnPathBase {
   const std::vector<std::optional<float>>& ActivationTimes() const { return activationTimes; }
   const std::vector<std::optional<float>>& DeactivationTimes() const { return deactivationTimes; }
   float AnimationLength() const { return animationLength; }
-  const std::optional<platform::Vector3>& PositionOnPreviousFrame() const { return positionOnPreviousFrame; }
+  const std::optional<platform::Vector3>& PositionOnPreviousFrame() const {
+    return positionOnPreviousFrame;
+  }
   const std::vector<ColliderInfo>& CollidersData() const { return collidersData; }
   // Whether the racer was already killed by the current activation.
   bool HasKilled(const platform::Component& character) const;
@@ -167,7 +175,8 @@ class PathObstructionBase : public InteractableOnPathBase {
   platform::Routine StartAnimationAfterDelay(float delay);
   // Start and end of the first range on `path` that ends at or after `distance` (the
   // last range when none does); false without a range on the path.
-  bool RangeEndingAtOrAfter(const paths::PathHandler& path, float distance, float& start, float& end) const;
+  bool RangeEndingAtOrAfter(const paths::PathHandler& path, float distance, float& start,
+                            float& end) const;
 
   std::vector<platform::Ref<platform::Component>> killedCharacters;
   platform::Vector3 defaultPosition;
@@ -184,8 +193,9 @@ class PathObstructionBase : public InteractableOnPathBase {
 }  // namespace course
 
 #define SK_DEATH(V) SK_ENUM_VALUE(course::ObstructionDeathType, V)
-SK_ENUM_NAMES(course::ObstructionDeathType, SK_DEATH(Crushed), SK_DEATH(FallOffMap), SK_DEATH(Shock), SK_DEATH(Fire),
-              SK_DEATH(Bees), SK_DEATH(Laser), SK_DEATH(Resistance));
+SK_ENUM_NAMES(course::ObstructionDeathType, SK_DEATH(Crushed), SK_DEATH(FallOffMap),
+              SK_DEATH(Shock), SK_DEATH(Fire), SK_DEATH(Bees), SK_DEATH(Laser),
+              SK_DEATH(Resistance));
 #undef SK_DEATH
 SK_ENUM_NAMES(course::CharacterObstructionInteractionResult,
               SK_ENUM_VALUE(course::CharacterObstructionInteractionResult, NoCollision),
@@ -195,8 +205,8 @@ SK_ENUM_NAMES(course::PathObstructionBase::ObstructionKillCheckType,
               SK_ENUM_VALUE(course::PathObstructionBase::ObstructionKillCheckType, KillZoneBased),
               SK_ENUM_VALUE(course::PathObstructionBase::ObstructionKillCheckType, CollisionBased));
 #define SK_VARIATION(V) SK_ENUM_VALUE(course::PathObstructionBase::ObstructionVariationType, V)
-SK_ENUM_NAMES(course::PathObstructionBase::ObstructionVariationType, SK_VARIATION(NONE), SK_VARIATION(Fire),
-              SK_VARIATION(Laser), SK_VARIATION(Shock), SK_VARIATION(Bees));
+SK_ENUM_NAMES(course::PathObstructionBase::ObstructionVariationType, SK_VARIATION(NONE),
+              SK_VARIATION(Fire), SK_VARIATION(Laser), SK_VARIATION(Shock), SK_VARIATION(Bees));
 #undef SK_VARIATION
 
 namespace course {

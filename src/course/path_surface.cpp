@@ -34,7 +34,8 @@ std::vector<Vector3> Sides(const std::vector<Vector3>& line) {
   const size_t n = line.size();
   std::vector<Vector3> side(n);
   for (size_t i = 0; i < n; ++i) {
-    Vector3 s = Vector3::Cross(Vector3::Up(), line[std::min(i + 1, n - 1)] - line[i > 0 ? i - 1 : 0]);
+    Vector3 s =
+        Vector3::Cross(Vector3::Up(), line[std::min(i + 1, n - 1)] - line[i > 0 ? i - 1 : 0]);
     s.y = 0.0f;
     side[i] = s.SqrMagnitude() > 1e-12f ? s.Normalized() : (i > 0 ? side[i - 1] : Vector3::Right());
   }
@@ -43,16 +44,16 @@ std::vector<Vector3> Sides(const std::vector<Vector3>& line) {
 
 // A slab over points [from, to] of `line`: across from `a` to `b` along the sides, its top
 // `lift` above the line and `depth` deep, closed at both ends.
-void AddStrip(Mesh& m, const std::vector<Vector3>& line, const std::vector<Vector3>& side, size_t from, size_t to,
-              float a, float b, float lift, float depth) {
+void AddStrip(Mesh& m, const std::vector<Vector3>& line, const std::vector<Vector3>& side,
+              size_t from, size_t to, float a, float b, float lift, float depth) {
   const Vector3 up{0.0f, lift, 0.0f}, down{0.0f, -depth, 0.0f};
   auto left = [&](size_t i) { return line[i] + side[i] * a + up; };
   auto right = [&](size_t i) { return line[i] + side[i] * b + up; };
   for (size_t i = from; i < to; ++i) {
     const Vector3 l0 = left(i), r0 = right(i), l1 = left(i + 1), r1 = right(i + 1);
-    m.AddQuad(l0, l1, r1, r0);                          // top
-    m.AddQuad(r0, r1, r1 + down, r0 + down);            // right side
-    m.AddQuad(l1, l0, l0 + down, l1 + down);            // left side
+    m.AddQuad(l0, l1, r1, r0);                              // top
+    m.AddQuad(r0, r1, r1 + down, r0 + down);                // right side
+    m.AddQuad(l1, l0, l0 + down, l1 + down);                // left side
     m.AddQuad(r0 + down, r1 + down, l1 + down, l0 + down);  // bottom
   }
   m.AddQuad(left(from), right(from), right(from) + down, left(from) + down);
@@ -99,12 +100,13 @@ std::vector<Vector3> PathSurface::SamplePath(const paths::PathHandler& path, flo
   const int steps = std::max(1, static_cast<int>(std::ceil(length / spacing)));
   points.reserve(steps + 1);
   for (int i = 0; i <= steps; ++i)
-    points.push_back(path.GetPositionOnPathViaDist(length * i / steps, paths::PathParseType::Global));
+    points.push_back(
+        path.GetPositionOnPathViaDist(length * i / steps, paths::PathParseType::Global));
   return points;
 }
 
-std::vector<Vector3> PathSurface::Extend(const std::vector<Vector3>& points, float before, float after,
-                                         float spacing) {
+std::vector<Vector3> PathSurface::Extend(const std::vector<Vector3>& points, float before,
+                                         float after, float spacing) {
   if (points.size() < 2) return points;
   spacing = std::max(spacing, 0.05f);
   auto direction = [](Vector3 from, Vector3 to) {
@@ -134,7 +136,8 @@ float PathSurface::GroundDistance(Vector3 point, const std::vector<Vector3>& lin
     }
     const float dx = line[i + 1].x - ax, dz = line[i + 1].z - az;
     const float len2 = dx * dx + dz * dz;
-    const float t = len2 > 0.0f ? std::clamp(((px - ax) * dx + (pz - az) * dz) / len2, 0.0f, 1.0f) : 0.0f;
+    const float t =
+        len2 > 0.0f ? std::clamp(((px - ax) * dx + (pz - az) * dz) / len2, 0.0f, 1.0f) : 0.0f;
     best = std::min(best, std::hypot(px - (ax + dx * t), pz - (az + dz * t)));
   }
   return best;
@@ -237,43 +240,62 @@ Mesh PathSurface::BuildScenery(const std::vector<Vector3>& points,
       const float yaw = random.Range(0.0f, 360.0f);
       const float size = random.Range(0.8f, 1.3f);
       const int shade = random.Range(0, 3);
-      const Vector3 forward = (points[std::min(i + 1, points.size() - 1)] - points[i - 1]).Normalized();
+      const Vector3 forward =
+          (points[std::min(i + 1, points.size() - 1)] - points[i - 1]).Normalized();
       Vector3 at = points[i] + side[i] * (sign * out) + forward * forwardJitter;
       at.y = points[i].y - 0.05f;
       if (roll < 0.3f) {
         // A round tree: a trunk and a crown of two balls.
         if (!clear(at, sceneryClearance * 1.6f)) continue;
         const float h = 2.2f * size;
-        m.Append(Post(), Place(at + Vector3{0, h * 0.5f, 0}, yaw, {0.45f * size, h, 0.45f * size}), trunk);
-        m.Append(Ball(), Place(at + Vector3{0, h + 0.6f * size, 0}, yaw, Vector3{2.6f, 2.3f, 2.6f} * size),
+        m.Append(Post(), Place(at + Vector3{0, h * 0.5f, 0}, yaw, {0.45f * size, h, 0.45f * size}),
+                 trunk);
+        m.Append(Ball(),
+                 Place(at + Vector3{0, h + 0.6f * size, 0}, yaw, Vector3{2.6f, 2.3f, 2.6f} * size),
                  leaves[shade]);
-        m.Append(Ball(), Place(at + Vector3{0.5f * size, h + 1.5f * size, 0.2f * size}, yaw, Vector3{1.6f, 1.5f, 1.6f} * size),
+        m.Append(Ball(),
+                 Place(at + Vector3{0.5f * size, h + 1.5f * size, 0.2f * size}, yaw,
+                       Vector3{1.6f, 1.5f, 1.6f} * size),
                  leaves[(shade + 1) % 3]);
       } else if (roll < 0.45f) {
         // A pine: a trunk and two cones.
         if (!clear(at, sceneryClearance * 1.6f)) continue;
-        m.Append(Post(), Place(at + Vector3{0, 0.5f * size, 0}, yaw, {0.35f * size, 1.0f * size, 0.35f * size}), trunk);
-        m.Append(Cone(), Place(at + Vector3{0, 0.8f * size, 0}, yaw, Vector3{2.4f, 2.6f, 2.4f} * size), pine);
-        m.Append(Cone(), Place(at + Vector3{0, 2.2f * size, 0}, yaw, Vector3{1.7f, 2.2f, 1.7f} * size), pine);
+        m.Append(
+            Post(),
+            Place(at + Vector3{0, 0.5f * size, 0}, yaw, {0.35f * size, 1.0f * size, 0.35f * size}),
+            trunk);
+        m.Append(Cone(),
+                 Place(at + Vector3{0, 0.8f * size, 0}, yaw, Vector3{2.4f, 2.6f, 2.4f} * size),
+                 pine);
+        m.Append(Cone(),
+                 Place(at + Vector3{0, 2.2f * size, 0}, yaw, Vector3{1.7f, 2.2f, 1.7f} * size),
+                 pine);
       } else if (roll < 0.75f) {
         // A bush, sometimes in flower.
         if (!clear(at, sceneryClearance)) continue;
-        m.Append(Ball(), Place(at + Vector3{0, 0.35f * size, 0}, yaw, Vector3{1.4f, 1.0f, 1.2f} * size), bush);
-        m.Append(Ball(), Place(at + Vector3{0.55f * size, 0.25f * size, 0.2f * size}, yaw, Vector3{0.9f, 0.7f, 0.9f} * size),
+        m.Append(Ball(),
+                 Place(at + Vector3{0, 0.35f * size, 0}, yaw, Vector3{1.4f, 1.0f, 1.2f} * size),
+                 bush);
+        m.Append(Ball(),
+                 Place(at + Vector3{0.55f * size, 0.25f * size, 0.2f * size}, yaw,
+                       Vector3{0.9f, 0.7f, 0.9f} * size),
                  leaves[shade]);
         if (shade != 2) {
           for (int k = 0; k < 3; ++k) {
             const float a = yaw * kPi / 180.0f + k * 2.1f;
             m.Append(Ball(),
-                     Place(at + Vector3{0.55f * size * std::cos(a), 0.7f * size, 0.45f * size * std::sin(a)}, 0.0f,
-                           Vector3{0.22f, 0.22f, 0.22f}),
+                     Place(at + Vector3{0.55f * size * std::cos(a), 0.7f * size,
+                                        0.45f * size * std::sin(a)},
+                           0.0f, Vector3{0.22f, 0.22f, 0.22f}),
                      blossoms[(shade + k) % 3]);
           }
         }
       } else if (roll < 0.85f) {
         // A rock.
         if (!clear(at, sceneryClearance)) continue;
-        m.Append(Ball(), Place(at + Vector3{0, 0.15f * size, 0}, yaw, Vector3{1.1f, 0.6f, 0.8f} * size), rock);
+        m.Append(Ball(),
+                 Place(at + Vector3{0, 0.15f * size, 0}, yaw, Vector3{1.1f, 0.6f, 0.8f} * size),
+                 rock);
       }
     }
   }
@@ -285,14 +307,17 @@ Mesh PathSurface::BuildScenery(const std::vector<Vector3>& points,
     const size_t i = static_cast<size_t>(random.Range(0, static_cast<int>(points.size())));
     const float sign = random.Value() < 0.5f ? -1.0f : 1.0f;
     const float out = random.Range(25.0f, 70.0f);
-    Vector3 at = points[i] + side[i] * (sign * out) + Vector3{0.0f, random.Range(24.0f, 34.0f), random.Range(-10.0f, 10.0f)};
+    Vector3 at = points[i] + side[i] * (sign * out) +
+                 Vector3{0.0f, random.Range(24.0f, 34.0f), random.Range(-10.0f, 10.0f)};
     const float size = random.Range(3.0f, 5.0f);
     const float yaw = random.Range(0.0f, 360.0f);
     for (int k = 0; k < 4; ++k) {
       const float a = yaw * kPi / 180.0f + k * 1.6f;
       const float r = k == 0 ? 0.0f : size * 0.9f;
       const float s = size * (k == 0 ? 1.5f : 1.0f);
-      m.Append(Ball(), Place(at + Vector3{r * std::cos(a), -0.2f * size * (k != 0), r * std::sin(a)}, yaw, Vector3{s, s * 0.6f, s}),
+      m.Append(Ball(),
+               Place(at + Vector3{r * std::cos(a), -0.2f * size * (k != 0), r * std::sin(a)}, yaw,
+                     Vector3{s, s * 0.6f, s}),
                cloud);
     }
   }

@@ -80,8 +80,8 @@ class PathSurface : public platform::Component {
   static std::vector<platform::Vector3> SamplePath(const paths::PathHandler& path, float spacing);
   // `points` lengthened by straight runs of `before` units ahead of the first point and
   // `after` beyond the last, along the first and last segments, at about `spacing`.
-  static std::vector<platform::Vector3> Extend(const std::vector<platform::Vector3>& points, float before,
-                                               float after, float spacing);
+  static std::vector<platform::Vector3> Extend(const std::vector<platform::Vector3>& points,
+                                               float before, float after, float spacing);
   // The smallest distance in the ground plane (x, z) from `point` to the polyline.
   static float GroundDistance(platform::Vector3 point, const std::vector<platform::Vector3>& line);
 

@@ -18,14 +18,21 @@ constexpr int kMinimumApiLevel = 25;
 platform::Haptics::Pattern PatternOf(HapticTypes type) {
   using P = platform::Haptics::Pattern;
   switch (type) {
-    case HapticTypes::Selection: return P::Selection;
-    case HapticTypes::Success: return P::Success;
-    case HapticTypes::Warning: return P::Warning;
-    case HapticTypes::Failure: return P::Failure;
-    case HapticTypes::LightImpact: return P::LightImpact;
-    case HapticTypes::MediumImpact: return P::MediumImpact;
+    case HapticTypes::Selection:
+      return P::Selection;
+    case HapticTypes::Success:
+      return P::Success;
+    case HapticTypes::Warning:
+      return P::Warning;
+    case HapticTypes::Failure:
+      return P::Failure;
+    case HapticTypes::LightImpact:
+      return P::LightImpact;
+    case HapticTypes::MediumImpact:
+      return P::MediumImpact;
     case HapticTypes::HeavyImpact:
-    case HapticTypes::None: break;
+    case HapticTypes::None:
+      break;
   }
   return P::HeavyImpact;
 }
@@ -53,7 +60,8 @@ const HapticsManager::HapticDurations& HapticsManager::HapticDurations::Get() {
 void HapticsManager::Initialise() { s.deviceValid = CheckDevice(); }
 
 bool HapticsManager::CheckDevice() {
-  return platform::Haptics::IsSupported() && IsApiLevelSupported(platform::Haptics::OperatingSystemDescription());
+  return platform::Haptics::IsSupported() &&
+         IsApiLevelSupported(platform::Haptics::OperatingSystemDescription());
 }
 
 bool HapticsManager::IsApiLevelSupported(std::string_view osDescription) {
@@ -93,14 +101,22 @@ void HapticsManager::StopAllHaptics() {
 float HapticsManager::GetHapticDuration(HapticTypes type) {
   const HapticDurations& d = HapticDurations::Get();
   switch (type) {
-    case HapticTypes::None: return 0.0f;
-    case HapticTypes::Selection: return d.selection;
-    case HapticTypes::Success: return d.success;
-    case HapticTypes::Warning: return d.warning;
-    case HapticTypes::Failure: return d.failure;
-    case HapticTypes::LightImpact: return d.light;
-    case HapticTypes::MediumImpact: return d.medium;
-    case HapticTypes::HeavyImpact: return d.heavy;
+    case HapticTypes::None:
+      return 0.0f;
+    case HapticTypes::Selection:
+      return d.selection;
+    case HapticTypes::Success:
+      return d.success;
+    case HapticTypes::Warning:
+      return d.warning;
+    case HapticTypes::Failure:
+      return d.failure;
+    case HapticTypes::LightImpact:
+      return d.light;
+    case HapticTypes::MediumImpact:
+      return d.medium;
+    case HapticTypes::HeavyImpact:
+      return d.heavy;
   }
   return 0.0f;
 }

@@ -27,8 +27,9 @@ enum class HapticTypes {
 }  // namespace fx
 
 #define SK_HAPTIC(V) SK_ENUM_VALUE(fx::HapticTypes, V)
-SK_ENUM_NAMES(fx::HapticTypes, SK_HAPTIC(None), SK_HAPTIC(Selection), SK_HAPTIC(Success), SK_HAPTIC(Warning),
-              SK_HAPTIC(Failure), SK_HAPTIC(LightImpact), SK_HAPTIC(MediumImpact), SK_HAPTIC(HeavyImpact));
+SK_ENUM_NAMES(fx::HapticTypes, SK_HAPTIC(None), SK_HAPTIC(Selection), SK_HAPTIC(Success),
+              SK_HAPTIC(Warning), SK_HAPTIC(Failure), SK_HAPTIC(LightImpact),
+              SK_HAPTIC(MediumImpact), SK_HAPTIC(HeavyImpact));
 #undef SK_HAPTIC
 
 namespace fx {
@@ -114,7 +115,9 @@ class HapticsNotify : public platform::Component {
   static void DescribeFields(platform::FieldTable<HapticsNotify>& t) {
     t.Add("type", &HapticsNotify::type).Add("numLoops", &HapticsNotify::numLoops);
   }
-  static void DescribeMessages(platform::MessageTable<HapticsNotify>& m) { m.Add("Notify", &HapticsNotify::Notify); }
+  static void DescribeMessages(platform::MessageTable<HapticsNotify>& m) {
+    m.Add("Notify", &HapticsNotify::Notify);
+  }
 
   HapticTypes type = HapticTypes::None;
   int numLoops = 1;

@@ -18,9 +18,9 @@ namespace paths {
 
 SK_REGISTER_COMPONENT(PathHandler);
 
-using platform::Mathf::Clamp01;
 using platform::Quaternion;
 using platform::Vector3;
+using platform::Mathf::Clamp01;
 
 namespace {
 
@@ -33,9 +33,12 @@ std::string FormatFloat(float value) {
 
 const char* CurveName(PathNodeBezierType type) {
   switch (type) {
-    case PathNodeBezierType::LinearCurve: return "linear";
-    case PathNodeBezierType::QuadraticCurve: return "quadratic";
-    case PathNodeBezierType::CubicCurve: return "cubic";
+    case PathNodeBezierType::LinearCurve:
+      return "linear";
+    case PathNodeBezierType::QuadraticCurve:
+      return "quadratic";
+    case PathNodeBezierType::CubicCurve:
+      return "cubic";
   }
   return "unknown";
 }
@@ -47,7 +50,8 @@ void ForEachSegment(const std::vector<PathNode>& nodes, F&& f) {
   const int count = static_cast<int>(nodes.size());
   int control = 0;
   while (control < count - 1) {
-    const int required = PathHandler::GetRequiredNodesForBezierType(nodes[static_cast<size_t>(control)].bezierType);
+    const int required =
+        PathHandler::GetRequiredNodesForBezierType(nodes[static_cast<size_t>(control)].bezierType);
     if (required < 2) return;
     const int last = control + required - 1;
     if (last > count - 1) return;
@@ -110,8 +114,10 @@ void PathHandler::ResolvePathNodesCalculation() {
     for (size_t j = 0; j < section.pathNodes.size(); ++j) {
       PathNode copy = section.pathNodes[j];
       copy.isATemplatedNode = true;
-      copy.localPosition = transform.InverseTransformPoint(section.pathNodes[j].GetWorldPosition(section));
-      if (section.IsNodeAControlPoint(static_cast<int>(j), PathParseType::Local)) lastCurveType = copy.bezierType;
+      copy.localPosition =
+          transform.InverseTransformPoint(section.pathNodes[j].GetWorldPosition(section));
+      if (section.IsNodeAControlPoint(static_cast<int>(j), PathParseType::Local))
+        lastCurveType = copy.bezierType;
       global.push_back(std::move(copy));
     }
     global.back().bezierType = PathNodeBezierType::LinearCurve;
@@ -120,10 +126,12 @@ void PathHandler::ResolvePathNodesCalculation() {
   for (size_t i = 0; i < pathNodes.size(); ++i) {
     global.push_back(pathNodes[i]);
     m_globalIndexOfLocalNode[i] = static_cast<int>(global.size()) - 1;
-    if (IsNodeAControlPoint(static_cast<int>(i), PathParseType::Local)) lastCurveType = pathNodes[i].bezierType;
+    if (IsNodeAControlPoint(static_cast<int>(i), PathParseType::Local))
+      lastCurveType = pathNodes[i].bezierType;
     if (PathHandler* section = SpliceableSection(pathNodes[i])) {
       section->Initialise();
-      global.back().bezierType = PathNodeBezierType::LinearCurve;  // straight on to the section's first node
+      global.back().bezierType =
+          PathNodeBezierType::LinearCurve;  // straight on to the section's first node
       appendSection(*section);
     }
   }
@@ -153,7 +161,8 @@ void PathHandler::ResolvePathNodesCalculation() {
     beforeEnd = CalculateCubicCurvePoint(worldAt(3), worldAt(2), worldAt(1), end, 0.99f);
   }
   const Vector3 direction = end - beforeEnd;
-  stage->GetTransform().SetRotation(Quaternion::LookRotation(direction, core::VectorHelper::GetUp(direction)));
+  stage->GetTransform().SetRotation(
+      Quaternion::LookRotation(direction, core::VectorHelper::GetUp(direction)));
   stage->Initialise();
 
   PathNode& last = global.back();
@@ -164,8 +173,8 @@ void PathHandler::ResolvePathNodesCalculation() {
   m_splicedEndOfRaceStage = stage;
 }
 
-PathHandler::BezierArcLengthData PathHandler::CalculateBezierArcLength(const std::vector<PathNode>& nodes,
-                                                                       int fromNodeId) const {
+PathHandler::BezierArcLengthData PathHandler::CalculateBezierArcLength(
+    const std::vector<PathNode>& nodes, int fromNodeId) const {
   BezierArcLengthData arc;
   arc.fromNodeId = fromNodeId;
   const PathNodeBezierType type = nodes[static_cast<size_t>(fromNodeId)].bezierType;
@@ -184,8 +193,8 @@ PathHandler::BezierArcLengthData PathHandler::CalculateBezierArcLength(const std
   float sum = 0.0f;
   Vector3 previous = p0;
   for (float t = 0.005f; t <= 1.0f; t += 0.005f) {
-    const Vector3 point =
-        quadratic ? CalculateQuadraticCurvePoint(p0, p1, p2, t) : CalculateCubicCurvePoint(p0, p1, p2, p3, t);
+    const Vector3 point = quadratic ? CalculateQuadraticCurvePoint(p0, p1, p2, t)
+                                    : CalculateCubicCurvePoint(p0, p1, p2, p3, t);
     sum += Vector3::Distance(previous, point);
     previous = point;
     if (quadratic) {
@@ -204,7 +213,8 @@ void PathHandler::ResolveCalculatedPathBezierArcLengths(PathParseType type) {
   auto& arcs = Data(type)->bezierArcLengths;
   arcs.clear();
   if (nodes.empty()) return;
-  ForEachSegment(nodes, [&](int first, int) { arcs.push_back(CalculateBezierArcLength(nodes, first)); });
+  ForEachSegment(nodes,
+                 [&](int first, int) { arcs.push_back(CalculateBezierArcLength(nodes, first)); });
   arcs.push_back({static_cast<int>(nodes.size()) - 1, 0.0f, 0.0f, 0.0f});
 }
 
@@ -239,7 +249,8 @@ void PathHandler::ResolveNodeDistPointsData() {
     for (size_t i = 0; i < m_globalIndexOfLocalNode.size(); ++i)
       if (m_globalIndexOfLocalNode[i] == arc.fromNodeId) record.localNodeId = static_cast<int>(i);
     record.localStartDistPoint = local;
-    record.localEndDistPoint = local + (record.localNodeId ? localSegmentLength(*record.localNodeId) : 0.0f);
+    record.localEndDistPoint =
+        local + (record.localNodeId ? localSegmentLength(*record.localNodeId) : 0.0f);
     record.globalStartDistPoint = global;
     record.globalEndDistPoint = global + arc.totalLength;
     local = record.localEndDistPoint;
@@ -284,11 +295,15 @@ void PathHandler::ResolveCalculatedPathItemsData(bool assignOrderIds) {
     afterSection = false;
     if (section) {
       section->Initialise();
-      distance += Vector3::Distance(previous, section->GetNodeWorldPosition(0, PathParseType::Local));
-      for (const auto& record : section->GetPathItemsCollection(PathParseType::Local).AllInteractables())
+      distance +=
+          Vector3::Distance(previous, section->GetNodeWorldPosition(0, PathParseType::Local));
+      for (const auto& record :
+           section->GetPathItemsCollection(PathParseType::Local).AllInteractables())
         if (record.item)
-          records.push_back({record.item, record.startDistPoint + distance, record.endDistPoint + distance});
-      previous = section->GetNodeWorldPosition(section->GetFinalNodeId(PathParseType::Global), PathParseType::Global);
+          records.push_back(
+              {record.item, record.startDistPoint + distance, record.endDistPoint + distance});
+      previous = section->GetNodeWorldPosition(section->GetFinalNodeId(PathParseType::Global),
+                                               PathParseType::Global);
       afterSection = true;
       distance += section->GetPathLength(PathParseType::Local);
     } else {
@@ -320,9 +335,12 @@ void PathHandler::ResolveCalculatedPathItemsData(bool assignOrderIds) {
 
 int PathHandler::GetRequiredNodesForBezierType(PathNodeBezierType type) {
   switch (type) {
-    case PathNodeBezierType::LinearCurve: return 2;
-    case PathNodeBezierType::QuadraticCurve: return 3;
-    case PathNodeBezierType::CubicCurve: return 4;
+    case PathNodeBezierType::LinearCurve:
+      return 2;
+    case PathNodeBezierType::QuadraticCurve:
+      return 3;
+    case PathNodeBezierType::CubicCurve:
+      return 4;
   }
   return -1;
 }
@@ -355,7 +373,8 @@ int PathHandler::GetControlNodeId(int k, PathParseType type) const {
   int control = 0;
   for (int i = 0; i < k; ++i) {
     if (control >= count) return 0;
-    const int required = GetRequiredNodesForBezierType(nodes[static_cast<size_t>(control)].bezierType);
+    const int required =
+        GetRequiredNodesForBezierType(nodes[static_cast<size_t>(control)].bezierType);
     if (required < 2) return 0;
     control += required - 1;
     if (control > count - 1) return 0;
@@ -396,29 +415,35 @@ float PathHandler::GetPathLength(PathParseType type) const {
   return length;
 }
 
-PathHandler::BezierArcLengthData PathHandler::GetBezierArcLength(int nodeId, PathParseType type) const {
+PathHandler::BezierArcLengthData PathHandler::GetBezierArcLength(int nodeId,
+                                                                 PathParseType type) const {
   // The entry starting at nodeId, else the one before the first that starts after it,
   // else the first (for ids before the start or past the last node).
   const auto& arcs = Data(type)->bezierArcLengths;
   if (arcs.empty()) return {};
-  auto it = std::upper_bound(arcs.begin(), arcs.end(), nodeId,
-                             [](int id, const BezierArcLengthData& arc) { return id < arc.fromNodeId; });
+  auto it =
+      std::upper_bound(arcs.begin(), arcs.end(), nodeId,
+                       [](int id, const BezierArcLengthData& arc) { return id < arc.fromNodeId; });
   if (it == arcs.begin()) return arcs.front();
   if (it == arcs.end() && arcs.back().fromNodeId != nodeId) return arcs.front();
   return *std::prev(it);
 }
 
-const std::vector<PathHandler::NodeProgressPoints>& PathHandler::GetNodeProgressPoints(PathParseType type) const {
+const std::vector<PathHandler::NodeProgressPoints>& PathHandler::GetNodeProgressPoints(
+    PathParseType type) const {
   return Data(type)->nodeProgressPoints;
 }
 
-const std::vector<PathHandler::BezierArcLengthData>& PathHandler::GetBezierArcLengths(PathParseType type) const {
+const std::vector<PathHandler::BezierArcLengthData>& PathHandler::GetBezierArcLengths(
+    PathParseType type) const {
   return Data(type)->bezierArcLengths;
 }
 
 const PathNode* PathHandler::GetNodeAtIndex(int nodeId, PathParseType type) const {
   const auto& nodes = GetPathNodes(type);
-  return nodeId >= 0 && nodeId < static_cast<int>(nodes.size()) ? &nodes[static_cast<size_t>(nodeId)] : nullptr;
+  return nodeId >= 0 && nodeId < static_cast<int>(nodes.size())
+             ? &nodes[static_cast<size_t>(nodeId)]
+             : nullptr;
 }
 
 int PathHandler::GetNodeId(const PathNode* node, PathParseType type) const {
@@ -437,7 +462,9 @@ int PathHandler::GetFinalNodeId(PathParseType type) const {
   return count - 1;
 }
 
-bool PathHandler::IsAtEndPointNode(int nodeId, PathParseType type) const { return nodeId >= NodeCount(type) - 1; }
+bool PathHandler::IsAtEndPointNode(int nodeId, PathParseType type) const {
+  return nodeId >= NodeCount(type) - 1;
+}
 
 Vector3 PathHandler::GetNodeWorldPosition(int nodeId, PathParseType type) const {
   const auto& nodes = GetPathNodes(type);
@@ -463,8 +490,9 @@ float PathHandler::GetNodeDistPointOnPath(int nodeId, PathParseType type) const 
 int PathHandler::GetCurrentSegmentNodeIdOnPath(float progressPoint, PathParseType type) const {
   const auto& points = Data(type)->nodeProgressPoints;
   // The entries never decrease: the last one at or below the progress point.
-  auto it = std::upper_bound(points.begin(), points.end(), progressPoint,
-                             [](float p, const NodeProgressPoints& entry) { return p < entry.progressPoint; });
+  auto it = std::upper_bound(
+      points.begin(), points.end(), progressPoint,
+      [](float p, const NodeProgressPoints& entry) { return p < entry.progressPoint; });
   return it == points.begin() ? 0 : std::prev(it)->startNodeId;
 }
 
@@ -479,28 +507,32 @@ int PathHandler::GetSegmentIdNodeBelongsTo(int nodeId, PathParseType type) const
 
 // ---------------------------------------------------------------- positions and directions
 
-void PathHandler::CalculateAssociatedSegmentDataOnPath(float progressPointOnPath, PathParseType type,
-                                                       int& segmentNodeId, float& fraction) const {
+void PathHandler::CalculateAssociatedSegmentDataOnPath(float progressPointOnPath,
+                                                       PathParseType type, int& segmentNodeId,
+                                                       float& fraction) const {
   const auto& points = Data(type)->nodeProgressPoints;
-  auto it = std::upper_bound(points.begin(), points.end(), progressPointOnPath,
-                             [](float p, const NodeProgressPoints& entry) { return p < entry.progressPoint; });
+  auto it = std::upper_bound(
+      points.begin(), points.end(), progressPointOnPath,
+      [](float p, const NodeProgressPoints& entry) { return p < entry.progressPoint; });
   if (it == points.begin()) {
     segmentNodeId = 0;
     fraction = 0.0f;
     platform::Log::Error("_CalculateAssociatedSegmentDataOnPath [" + platform::EnumName(type) +
-                         "] invoked with progressPointOnPath value " + FormatFloat(progressPointOnPath) +
+                         "] invoked with progressPointOnPath value " +
+                         FormatFloat(progressPointOnPath) +
                          ". However, we could not calculate the point on the path...");
     return;
   }
   const auto entry = std::prev(it);
   segmentNodeId = entry->startNodeId;
   // The next entry lies above the progress point, so the span is never empty.
-  fraction = it == points.end()
-                 ? 0.0f
-                 : (progressPointOnPath - entry->progressPoint) / (it->progressPoint - entry->progressPoint);
+  fraction = it == points.end() ? 0.0f
+                                : (progressPointOnPath - entry->progressPoint) /
+                                      (it->progressPoint - entry->progressPoint);
 }
 
-float PathHandler::ConvertPointOnSegmentToNormalisedPoint(float fraction, const BezierArcLengthData& arc,
+float PathHandler::ConvertPointOnSegmentToNormalisedPoint(float fraction,
+                                                          const BezierArcLengthData& arc,
                                                           PathNodeBezierType bezierType) const {
   if (bezierType == PathNodeBezierType::LinearCurve) return fraction;
   const float s = fraction * arc.totalLength;
@@ -518,7 +550,8 @@ float PathHandler::ConvertPointOnSegmentToNormalisedPoint(float fraction, const 
   return platform::Mathf::Lerp(0.6666f, 1.0f, along(b, total));
 }
 
-Vector3 PathHandler::GetPositionOnCurve(int segmentParentNodeId, float t, PathParseType type) const {
+Vector3 PathHandler::GetPositionOnCurve(int segmentParentNodeId, float t,
+                                        PathParseType type) const {
   const auto& nodes = GetPathNodes(type);
   const int count = static_cast<int>(nodes.size());
   if (count == 0) return Vector3::Zero();
@@ -528,34 +561,42 @@ Vector3 PathHandler::GetPositionOnCurve(int segmentParentNodeId, float t, PathPa
   const Vector3 p0 = NodePosition(nodes, first);
   const Vector3 p1 = NodePosition(nodes, first + 1);
   if (bezierType == PathNodeBezierType::LinearCurve) return CalculateLinearCurvePoint(p0, p1, t);
-  const float curveT = ConvertPointOnSegmentToNormalisedPoint(t, GetBezierArcLength(first, type), bezierType);
+  const float curveT =
+      ConvertPointOnSegmentToNormalisedPoint(t, GetBezierArcLength(first, type), bezierType);
   const Vector3 p2 = NodePosition(nodes, first + 2);
-  if (bezierType == PathNodeBezierType::QuadraticCurve) return CalculateQuadraticCurvePoint(p0, p1, p2, curveT);
+  if (bezierType == PathNodeBezierType::QuadraticCurve)
+    return CalculateQuadraticCurvePoint(p0, p1, p2, curveT);
   return CalculateCubicCurvePoint(p0, p1, p2, NodePosition(nodes, first + 3), curveT);
 }
 
-Vector3 PathHandler::GetNormalisedPositionOnCurve(int segmentParentNodeId, float t, PathParseType type) const {
+Vector3 PathHandler::GetNormalisedPositionOnCurve(int segmentParentNodeId, float t,
+                                                  PathParseType type) const {
   return GetPositionOnCurve(segmentParentNodeId, t, type);
 }
 
-Vector3 PathHandler::GetNormalisedPositionOnCurveViaDist(int segmentParentNodeId, float distAttainedOnSegment,
+Vector3 PathHandler::GetNormalisedPositionOnCurveViaDist(int segmentParentNodeId,
+                                                         float distAttainedOnSegment,
                                                          PathParseType type) const {
   const float total = GetBezierArcLength(segmentParentNodeId, type).totalLength;
-  return GetPositionOnCurve(segmentParentNodeId, total > 0.0f ? distAttainedOnSegment / total : 0.0f, type);
+  return GetPositionOnCurve(segmentParentNodeId,
+                            total > 0.0f ? distAttainedOnSegment / total : 0.0f, type);
 }
 
 Vector3 PathHandler::CalculateLinearCurvePoint(Vector3 start, Vector3 end, float t) {
   return start + (end - start) * Clamp01(t);
 }
 
-Vector3 PathHandler::CalculateQuadraticCurvePoint(Vector3 start, Vector3 mid, Vector3 end, float t) {
+Vector3 PathHandler::CalculateQuadraticCurvePoint(Vector3 start, Vector3 mid, Vector3 end,
+                                                  float t) {
   const float u = 1.0f - t;
   return start * (u * u) + mid * (2.0f * u * t) + end * (t * t);
 }
 
-Vector3 PathHandler::CalculateCubicCurvePoint(Vector3 start, Vector3 midA, Vector3 midB, Vector3 end, float t) {
+Vector3 PathHandler::CalculateCubicCurvePoint(Vector3 start, Vector3 midA, Vector3 midB,
+                                              Vector3 end, float t) {
   const float u = 1.0f - t;
-  return start * (u * u * u) + midA * (3.0f * u * u * t) + midB * (3.0f * u * t * t) + end * (t * t * t);
+  return start * (u * u * u) + midA * (3.0f * u * u * t) + midB * (3.0f * u * t * t) +
+         end * (t * t * t);
 }
 
 Vector3 PathHandler::GetPositionOnPath(float progressPoint, PathParseType type) const {
@@ -576,8 +617,8 @@ Vector3 PathHandler::GetNormalisedPositionOnPath(float progressPoint, PathParseT
   return GetPositionOnPath(progressPoint, type);
 }
 
-float PathHandler::GetClosestProgressPointOnPath(Vector3 position, float startBounds, float endBounds,
-                                                 PathParseType type) const {
+float PathHandler::GetClosestProgressPointOnPath(Vector3 position, float startBounds,
+                                                 float endBounds, PathParseType type) const {
   auto search = [&](float from, float to, float step) {
     step = std::clamp(step, platform::Mathf::Epsilon, 1.0f);
     float best = from;
@@ -597,20 +638,23 @@ float PathHandler::GetClosestProgressPointOnPath(Vector3 position, float startBo
 
 float PathHandler::GetClosestDistPointOnPath(Vector3 position, float startBounds, float endBounds,
                                              PathParseType type) const {
-  return GetClosestProgressPointOnPath(position, startBounds, endBounds, type) * GetPathLength(type);
+  return GetClosestProgressPointOnPath(position, startBounds, endBounds, type) *
+         GetPathLength(type);
 }
 
 Vector3 PathHandler::GetClosestPositionOnPath(Vector3 position, float startBounds, float endBounds,
                                               PathParseType type) const {
-  return GetPositionOnPath(GetClosestProgressPointOnPath(position, startBounds, endBounds, type), type);
+  return GetPositionOnPath(GetClosestProgressPointOnPath(position, startBounds, endBounds, type),
+                           type);
 }
 
-Vector3 PathHandler::GetLookDirectionOnPath(float progressPoint, bool onlyRotateOnUpAxis, PathParseType type) const {
+Vector3 PathHandler::GetLookDirectionOnPath(float progressPoint, bool onlyRotateOnUpAxis,
+                                            PathParseType type) const {
   return GetLookDirectionOnPath(progressPoint, progressPoint, onlyRotateOnUpAxis, type);
 }
 
-Vector3 PathHandler::GetLookDirectionOnPath(float fromProgressPoint, float toProgressPoint, bool onlyRotateOnUpAxis,
-                                            PathParseType type) const {
+Vector3 PathHandler::GetLookDirectionOnPath(float fromProgressPoint, float toProgressPoint,
+                                            bool onlyRotateOnUpAxis, PathParseType type) const {
   const auto& nodes = GetPathNodes(type);
   const int count = static_cast<int>(nodes.size());
   if (count == 0) return Vector3::Forward();
@@ -618,10 +662,12 @@ Vector3 PathHandler::GetLookDirectionOnPath(float fromProgressPoint, float toPro
   float fraction = 0.0f;
   CalculateAssociatedSegmentDataOnPath(fromProgressPoint, type, segment, fraction);
   Vector3 direction;
-  if (segment < count - 1 && nodes[static_cast<size_t>(segment)].bezierType == PathNodeBezierType::LinearCurve) {
+  if (segment < count - 1 &&
+      nodes[static_cast<size_t>(segment)].bezierType == PathNodeBezierType::LinearCurve) {
     direction = NodePosition(nodes, segment + 1) - NodePosition(nodes, segment);
   } else if (fromProgressPoint != toProgressPoint) {
-    direction = GetPositionOnPath(toProgressPoint, type) - GetPositionOnPath(fromProgressPoint, type);
+    direction =
+        GetPositionOnPath(toProgressPoint, type) - GetPositionOnPath(fromProgressPoint, type);
   } else {
     // One point: look a short way (0.3 units) ahead, or behind at the very end.
     const float length = GetPathLength(type);
@@ -640,32 +686,38 @@ Vector3 PathHandler::GetLookDirectionOnPath(float fromProgressPoint, float toPro
   return direction.Normalized();
 }
 
-Quaternion PathHandler::GetLookRotationOnPath(float progressPoint, bool onlyRotateOnUpAxis, PathParseType type) const {
+Quaternion PathHandler::GetLookRotationOnPath(float progressPoint, bool onlyRotateOnUpAxis,
+                                              PathParseType type) const {
   const Vector3 direction = GetLookDirectionOnPath(progressPoint, onlyRotateOnUpAxis, type);
   return Quaternion::LookRotation(direction, core::VectorHelper::GetUp(direction));
 }
 
-Quaternion PathHandler::GetLookRotationOnPath(float fromProgressPoint, float toProgressPoint, bool onlyRotateOnUpAxis,
-                                              PathParseType type) const {
+Quaternion PathHandler::GetLookRotationOnPath(float fromProgressPoint, float toProgressPoint,
+                                              bool onlyRotateOnUpAxis, PathParseType type) const {
   return Quaternion::LookRotation(
-      GetLookDirectionOnPath(fromProgressPoint, toProgressPoint, onlyRotateOnUpAxis, type), Vector3::Up());
+      GetLookDirectionOnPath(fromProgressPoint, toProgressPoint, onlyRotateOnUpAxis, type),
+      Vector3::Up());
 }
 
 Quaternion PathHandler::GetLookRotationOnPathViaDist(float distPoint, bool onlyRotateOnUpAxis,
                                                      PathParseType type) const {
-  return Quaternion::LookRotation(GetLookDirectionOnPath(ToProgress(distPoint, type), onlyRotateOnUpAxis, type),
-                                  Vector3::Up());
+  return Quaternion::LookRotation(
+      GetLookDirectionOnPath(ToProgress(distPoint, type), onlyRotateOnUpAxis, type), Vector3::Up());
 }
 
-Quaternion PathHandler::GetLookRotationOnPathViaDist(float fromDistPointOnPath, float /*toDistPointOnPath*/,
-                                                     bool onlyRotateOnUpAxis, PathParseType type) const {
+Quaternion PathHandler::GetLookRotationOnPathViaDist(float fromDistPointOnPath,
+                                                     float /*toDistPointOnPath*/,
+                                                     bool onlyRotateOnUpAxis,
+                                                     PathParseType type) const {
   return GetLookRotationOnPathViaDist(fromDistPointOnPath, onlyRotateOnUpAxis, type);
 }
 
 // ---------------------------------------------------------------- movement
 
-PathMoveResult PathHandler::TryUpdatePositionOnPath(PathMovementOutputData& movement, float additionalDistToTravel,
-                                                    bool needsRotationUpdate, bool onlyRotateOnUpAxis,
+PathMoveResult PathHandler::TryUpdatePositionOnPath(PathMovementOutputData& movement,
+                                                    float additionalDistToTravel,
+                                                    bool needsRotationUpdate,
+                                                    bool onlyRotateOnUpAxis,
                                                     PathParseType type) const {
   const auto& nodes = GetPathNodes(type);
   const int count = static_cast<int>(nodes.size());
@@ -683,8 +735,9 @@ PathMoveResult PathHandler::TryUpdatePositionOnPath(PathMovementOutputData& move
   movement.currentSegmentNodeId = GetCurrentSegmentNodeIdOnPath(toProgress, type);
   movement.totalDistanceTravelled = distance;
 
-  movement.position = movement.currentSegmentNodeId + 1 == count ? NodePosition(nodes, count - 1)
-                                                                 : GetPositionOnPath(toProgress, type);
+  movement.position = movement.currentSegmentNodeId + 1 == count
+                          ? NodePosition(nodes, count - 1)
+                          : GetPositionOnPath(toProgress, type);
   if (needsRotationUpdate)
     movement.lookRotation = Quaternion::LookRotation(
         GetLookDirectionOnPath(fromProgress, toProgress, onlyRotateOnUpAxis, type), Vector3::Up());
@@ -693,27 +746,35 @@ PathMoveResult PathHandler::TryUpdatePositionOnPath(PathMovementOutputData& move
     data.pathItemsData.UpdateTracker(movement.Tracker(entry.type), distance, entry.type);
 
   if (target >= length) return PathMoveResult::ReachedEndOfPath;
-  return movement.formerSegmentNodeId == movement.currentSegmentNodeId ? PathMoveResult::StuckOnSamePathSegment
-                                                                       : PathMoveResult::ReachedNewPathSegment;
+  return movement.formerSegmentNodeId == movement.currentSegmentNodeId
+             ? PathMoveResult::StuckOnSamePathSegment
+             : PathMoveResult::ReachedNewPathSegment;
 }
 
-PathMoveResult PathHandler::MoveCharacterToDistPointOnPath(float distPoint, PathMovementOutputData& movement,
-                                                           bool onlyRotateOnUpAxis, PathParseType type) const {
+PathMoveResult PathHandler::MoveCharacterToDistPointOnPath(float distPoint,
+                                                           PathMovementOutputData& movement,
+                                                           bool onlyRotateOnUpAxis,
+                                                           PathParseType type) const {
   const float distance = std::clamp(distPoint, 0.0f, GetPathLength(type));
   movement.totalDistanceTravelled = 0.0f;
-  const PathMoveResult result = TryUpdatePositionOnPath(movement, distance, false, onlyRotateOnUpAxis, type);
+  const PathMoveResult result =
+      TryUpdatePositionOnPath(movement, distance, false, onlyRotateOnUpAxis, type);
   movement.lookRotation = GetLookRotationOnPathViaDist(distance, onlyRotateOnUpAxis, type);
   return result;
 }
 
-PathMoveResult PathHandler::MoveCharacterToProgressPointOnPath(float progressPoint, PathMovementOutputData& movement,
-                                                               bool onlyRotateOnUpAxis, PathParseType type) const {
-  return MoveCharacterToDistPointOnPath(GetPathLength(type) * progressPoint, movement, onlyRotateOnUpAxis, type);
+PathMoveResult PathHandler::MoveCharacterToProgressPointOnPath(float progressPoint,
+                                                               PathMovementOutputData& movement,
+                                                               bool onlyRotateOnUpAxis,
+                                                               PathParseType type) const {
+  return MoveCharacterToDistPointOnPath(GetPathLength(type) * progressPoint, movement,
+                                        onlyRotateOnUpAxis, type);
 }
 
-PathMoveResult PathHandler::MoveCharacterToNode(int nodeId, PathMovementOutputData& movement, bool onlyRotateOnUpAxis,
-                                                PathParseType type) const {
-  return MoveCharacterToDistPointOnPath(GetNodeDistPointOnPath(nodeId, type), movement, onlyRotateOnUpAxis, type);
+PathMoveResult PathHandler::MoveCharacterToNode(int nodeId, PathMovementOutputData& movement,
+                                                bool onlyRotateOnUpAxis, PathParseType type) const {
+  return MoveCharacterToDistPointOnPath(GetNodeDistPointOnPath(nodeId, type), movement,
+                                        onlyRotateOnUpAxis, type);
 }
 
 // ---------------------------------------------------------------- items
@@ -727,7 +788,8 @@ const PathItemRecords& PathHandler::GetSpecificPathItemsCollection(PathItemCateg
   return GetPathItemsCollection(type).CategoryInteractables(category);
 }
 
-float PathHandler::GetInteractableItemStartDistPointOnPath(const PathItem* item, float checkFromDistPoint,
+float PathHandler::GetInteractableItemStartDistPointOnPath(const PathItem* item,
+                                                           float checkFromDistPoint,
                                                            PathParseType type) const {
   if (!item) return 0.0f;
   const PathItemInteractionData* last = nullptr;
@@ -739,7 +801,8 @@ float PathHandler::GetInteractableItemStartDistPointOnPath(const PathItem* item,
   return last ? last->startDistPoint : 0.0f;
 }
 
-float PathHandler::GetInteractableItemEndDistPointOnPath(const PathItem* item, float checkFromDistPoint,
+float PathHandler::GetInteractableItemEndDistPointOnPath(const PathItem* item,
+                                                         float checkFromDistPoint,
                                                          PathParseType type) const {
   if (!item) return 0.0f;
   const PathItemInteractionData* last = nullptr;
@@ -751,19 +814,24 @@ float PathHandler::GetInteractableItemEndDistPointOnPath(const PathItem* item, f
   return last ? last->endDistPoint : 0.0f;
 }
 
-float PathHandler::GetInteractableItemStartProgressPointOnPath(const PathItem* item, float checkFromProgressPoint,
+float PathHandler::GetInteractableItemStartProgressPointOnPath(const PathItem* item,
+                                                               float checkFromProgressPoint,
                                                                PathParseType type) const {
-  return ToProgress(GetInteractableItemStartDistPointOnPath(item, checkFromProgressPoint * GetPathLength(type), type),
+  return ToProgress(GetInteractableItemStartDistPointOnPath(
+                        item, checkFromProgressPoint * GetPathLength(type), type),
                     type);
 }
 
-float PathHandler::GetInteractableItemEndProgressPointOnPath(const PathItem* item, float checkFromProgressPoint,
+float PathHandler::GetInteractableItemEndProgressPointOnPath(const PathItem* item,
+                                                             float checkFromProgressPoint,
                                                              PathParseType type) const {
-  return ToProgress(GetInteractableItemEndDistPointOnPath(item, checkFromProgressPoint * GetPathLength(type), type),
+  return ToProgress(GetInteractableItemEndDistPointOnPath(
+                        item, checkFromProgressPoint * GetPathLength(type), type),
                     type);
 }
 
-InteractableObjectsData PathHandler::GetInteractableItemsAtDistPoint(float distPoint, PathParseType type) const {
+InteractableObjectsData PathHandler::GetInteractableItemsAtDistPoint(float distPoint,
+                                                                     PathParseType type) const {
   InteractableObjectsData data;
   GetPathItemsCollection(type).UpdateTrackerOverAll(data, distPoint);
   return data;
@@ -774,32 +842,33 @@ InteractableObjectsData PathHandler::GetInteractableItemsAtProgressPoint(float p
   return GetInteractableItemsAtDistPoint(progressPoint * GetPathLength(type), type);
 }
 
-InteractableObjectsData PathHandler::GetSpecificItemsAtDistPoint(PathItemCategory category, float distPoint,
+InteractableObjectsData PathHandler::GetSpecificItemsAtDistPoint(PathItemCategory category,
+                                                                 float distPoint,
                                                                  PathParseType type) const {
   InteractableObjectsData data;
   GetPathItemsCollection(type).UpdateTracker(data, distPoint, category);
   return data;
 }
 
-InteractableObjectsData PathHandler::GetSpecificItemsAtProgressPoint(PathItemCategory category, float progressPoint,
+InteractableObjectsData PathHandler::GetSpecificItemsAtProgressPoint(PathItemCategory category,
+                                                                     float progressPoint,
                                                                      PathParseType type) const {
   return GetSpecificItemsAtDistPoint(category, progressPoint * GetPathLength(type), type);
 }
 
-std::vector<PathItem*> PathHandler::GetAllInteractableObjectsBetweenProgressPoints(float start, float end,
-                                                                                   PathParseType type) const {
+std::vector<PathItem*> PathHandler::GetAllInteractableObjectsBetweenProgressPoints(
+    float start, float end, PathParseType type) const {
   std::vector<PathItem*> items;
-  CollectItemsBetweenProgressPoints(GetPathItemsCollection(type).AllInteractables(), GetPathLength(type), start, end,
-                                    items);
+  CollectItemsBetweenProgressPoints(GetPathItemsCollection(type).AllInteractables(),
+                                    GetPathLength(type), start, end, items);
   return items;
 }
 
-std::vector<PathItem*> PathHandler::GetSpecificInteractableItemsBetweenProgressPoints(PathItemCategory category,
-                                                                                      float start, float end,
-                                                                                      PathParseType type) const {
+std::vector<PathItem*> PathHandler::GetSpecificInteractableItemsBetweenProgressPoints(
+    PathItemCategory category, float start, float end, PathParseType type) const {
   std::vector<PathItem*> items;
-  CollectItemsBetweenProgressPoints(GetSpecificPathItemsCollection(category, type), GetPathLength(type), start, end,
-                                    items);
+  CollectItemsBetweenProgressPoints(GetSpecificPathItemsCollection(category, type),
+                                    GetPathLength(type), start, end, items);
   return items;
 }
 
@@ -807,23 +876,20 @@ NextInteractableItemCheckResult PathHandler::GetNextInteractableOnPath(float cur
                                                                        PathItem*& nextItem,
                                                                        float& distFromObstruction,
                                                                        PathParseType type) const {
-  return FindNextInteractable(GetPathItemsCollection(type).AllInteractables(), currentDistancePoint, nextItem,
-                              distFromObstruction);
+  return FindNextInteractable(GetPathItemsCollection(type).AllInteractables(), currentDistancePoint,
+                              nextItem, distFromObstruction);
 }
 
-NextInteractableItemCheckResult PathHandler::GetNextSpecificInteractableOnPath(PathItemCategory category,
-                                                                               float currentDistancePoint,
-                                                                               PathItem*& nextItem,
-                                                                               float& distFromObstruction,
-                                                                               PathParseType type) const {
-  return FindNextInteractable(GetSpecificPathItemsCollection(category, type), currentDistancePoint, nextItem,
-                              distFromObstruction);
+NextInteractableItemCheckResult PathHandler::GetNextSpecificInteractableOnPath(
+    PathItemCategory category, float currentDistancePoint, PathItem*& nextItem,
+    float& distFromObstruction, PathParseType type) const {
+  return FindNextInteractable(GetSpecificPathItemsCollection(category, type), currentDistancePoint,
+                              nextItem, distFromObstruction);
 }
 
-NextInteractableItemCheckResult PathHandler::GetNextKillableInteractableOnPath(float currentDistancePoint,
-                                                                               PathItem*& objectResult,
-                                                                               float& distFromObject,
-                                                                               PathParseType type) const {
+NextInteractableItemCheckResult PathHandler::GetNextKillableInteractableOnPath(
+    float currentDistancePoint, PathItem*& objectResult, float& distFromObject,
+    PathParseType type) const {
   using Result = NextInteractableItemCheckResult;
   PathItem* obstruction = nullptr;
   float obstructionDistance = 0.0f;
@@ -836,8 +902,8 @@ NextInteractableItemCheckResult PathHandler::GetNextKillableInteractableOnPath(f
   }
   PathItem* pathItem = nullptr;
   float pathItemDistance = 0.0f;
-  const Result pathItemResult = GetNextSpecificInteractableOnPath(PathItemCategory::PathItem, currentDistancePoint,
-                                                                  pathItem, pathItemDistance, type);
+  const Result pathItemResult = GetNextSpecificInteractableOnPath(
+      PathItemCategory::PathItem, currentDistancePoint, pathItem, pathItemDistance, type);
   if (pathItemResult == Result::CurrentlyOnAnObject) {
     objectResult = pathItem;
     distFromObject = 0.0f;
@@ -868,7 +934,8 @@ void PathHandler::AddDynamicCollectionItemsToPath(PathItem* collectiblesPath, fl
   PathItemRecords records = collection.AllInteractables();
   records.push_back({collectiblesPath, startDistPoint, endDistPoint});
   collection.SetRecords(std::move(records));
-  collectiblesPath->AddNewInteractableRangeData(this, ToProgress(startDistPoint, PathParseType::Global),
+  collectiblesPath->AddNewInteractableRangeData(this,
+                                                ToProgress(startDistPoint, PathParseType::Global),
                                                 ToProgress(endDistPoint, PathParseType::Global));
 }
 
@@ -877,8 +944,9 @@ void PathHandler::RemoveDynamicCollectionItemsFromPath(PathItem* collectiblesPat
   collectiblesPath->RemovePath(this);
   PathItemsCollection& collection = Data(PathParseType::Global)->pathItemsData;
   PathItemRecords records = collection.AllInteractables();
-  const auto removed = std::erase_if(
-      records, [collectiblesPath](const PathItemInteractionData& r) { return r.item.Get() == collectiblesPath; });
+  const auto removed = std::erase_if(records, [collectiblesPath](const PathItemInteractionData& r) {
+    return r.item.Get() == collectiblesPath;
+  });
   if (removed > 0) collection.SetRecords(std::move(records));
 }
 
@@ -887,11 +955,13 @@ void PathHandler::RemoveDynamicCollectionItemsFromPath(PathItem* collectiblesPat
 bool PathHandler::DoesThisPathConnectToOtherPath(const PathHandler* other) const {
   if (pathNodes.empty() || !other) return false;
   if (pathType == PathType::CharacterPath) {
-    if (PathsManager* manager = PathsManager::Find(); manager && manager->SpawnedEndOfRaceStage() == other)
+    if (PathsManager* manager = PathsManager::Find();
+        manager && manager->SpawnedEndOfRaceStage() == other)
       return true;
   }
   for (size_t i = 0; i < pathNodes.size(); ++i)
-    if (IsNodeAControlPoint(static_cast<int>(i), PathParseType::Local) && pathNodes[i].HasConnectedPath() &&
+    if (IsNodeAControlPoint(static_cast<int>(i), PathParseType::Local) &&
+        pathNodes[i].HasConnectedPath() &&
         pathNodes[i].connectedPaths.front().connectedPath.Get() == other)
       return true;
   return false;
@@ -901,23 +971,30 @@ bool PathHandler::DoesOtherPathConnectToThisPath(const PathHandler* other) const
   return other && other->DoesThisPathConnectToOtherPath(this);
 }
 
-PathHandler* PathHandler::ClonePath(float distanceOffsetFromOrigin, std::optional<Vector3> previousNodePosition,
-                                    std::optional<Vector3> rightDir, bool needsToCloneCollectibles) {
+PathHandler* PathHandler::ClonePath(float distanceOffsetFromOrigin,
+                                    std::optional<Vector3> previousNodePosition,
+                                    std::optional<Vector3> rightDir,
+                                    bool needsToCloneCollectibles) {
   if (pathNodes.size() < 2) return nullptr;
-  if (std::find(s_pathsBeingCloned.begin(), s_pathsBeingCloned.end(), this) != s_pathsBeingCloned.end())
+  if (std::find(s_pathsBeingCloned.begin(), s_pathsBeingCloned.end(), this) !=
+      s_pathsBeingCloned.end())
     return nullptr;  // a section loop: this path is already being cloned further up
   s_pathsBeingCloned.push_back(this);
   Initialise();
 
   const platform::Transform& transform = GetTransform();
-  platform::Object* object = platform::Object::Create(GetObject().Name() + " (Clone)", transform.Parent());
+  platform::Object* object =
+      platform::Object::Create(GetObject().Name() + " (Clone)", transform.Parent());
   platform::Transform& cloneTransform = object->GetTransform();
   cloneTransform.SetPositionAndRotation(transform.Position(), transform.Rotation());
   cloneTransform.SetLocalScale(transform.LossyScale());
 
-  const Vector3 right = rightDir ? *rightDir
-                                 : core::VectorHelper::GetRight(GetLookDirectionOnPath(0.0f, true, PathParseType::Global));
-  PathHandler* clone = object->AddComponent<PathHandler>();  // no nodes yet: its creation step builds nothing
+  const Vector3 right =
+      rightDir
+          ? *rightDir
+          : core::VectorHelper::GetRight(GetLookDirectionOnPath(0.0f, true, PathParseType::Global));
+  PathHandler* clone =
+      object->AddComponent<PathHandler>();  // no nodes yet: its creation step builds nothing
   clone->pathNodes = ClonePathNodes(*clone, distanceOffsetFromOrigin, previousNodePosition, right,
                                     needsToCloneCollectibles);
   clone->pathType = pathType;
@@ -925,7 +1002,8 @@ PathHandler* PathHandler::ClonePath(float distanceOffsetFromOrigin, std::optiona
 
   for (const PathNode& node : clone->pathNodes)
     for (const auto& connection : node.connectedPaths)
-      if (PathHandler* section = connection.connectedPath.Get()) section->GetTransform().SetParent(&cloneTransform);
+      if (PathHandler* section = connection.connectedPath.Get())
+        section->GetTransform().SetParent(&cloneTransform);
 
   ClonePathItems(*clone, needsToCloneCollectibles);
   s_pathsBeingCloned.pop_back();
@@ -934,7 +1012,8 @@ PathHandler* PathHandler::ClonePath(float distanceOffsetFromOrigin, std::optiona
 
 std::vector<PathNode> PathHandler::ClonePathNodes(PathHandler& newPath, float offset,
                                                   std::optional<Vector3> previousNodeWorldPos,
-                                                  Vector3 previousRightDir, bool needsToCloneCollectibles) {
+                                                  Vector3 previousRightDir,
+                                                  bool needsToCloneCollectibles) {
   const float sideOffset = newPath.GetTransform().LocalScale().x < 0.0f ? -offset : offset;
   const size_t count = pathNodes.size();
   Vector3 right = previousRightDir;
@@ -945,11 +1024,13 @@ std::vector<PathNode> PathHandler::ClonePathNodes(PathHandler& newPath, float of
     // The sideways direction here; kept from the node before where it is (nearly) vertical.
     Vector3 candidate;
     if (i > 0) {
-      candidate = i + 1 < count ? core::VectorHelper::GetRight(pathNodes[i + 1].localPosition - source.localPosition)
-                                : core::VectorHelper::GetRight(source.localPosition - pathNodes[i - 1].localPosition);
+      candidate =
+          i + 1 < count
+              ? core::VectorHelper::GetRight(pathNodes[i + 1].localPosition - source.localPosition)
+              : core::VectorHelper::GetRight(source.localPosition - pathNodes[i - 1].localPosition);
     } else if (previousNodeWorldPos) {
-      candidate = core::VectorHelper::GetRight(source.localPosition -
-                                               GetTransform().InverseTransformPoint(*previousNodeWorldPos));
+      candidate = core::VectorHelper::GetRight(
+          source.localPosition - GetTransform().InverseTransformPoint(*previousNodeWorldPos));
     }
     if (candidate.SqrMagnitude() >= 0.1f) right = candidate;
 
@@ -966,8 +1047,8 @@ std::vector<PathNode> PathHandler::ClonePathNodes(PathHandler& newPath, float of
     for (const auto& connection : source.connectedPaths) {
       PathHandler* section = connection.connectedPath.Get();
       if (!section) continue;
-      if (PathHandler* sectionClone =
-              section->ClonePath(offset, source.GetWorldPosition(*this), right, needsToCloneCollectibles))
+      if (PathHandler* sectionClone = section->ClonePath(offset, source.GetWorldPosition(*this),
+                                                         right, needsToCloneCollectibles))
         node.connectedPaths.push_back({sectionClone, connection.lastKnownPathLength});
     }
     nodes.push_back(std::move(node));
@@ -982,26 +1063,31 @@ void PathHandler::ClonePathItems(PathHandler& newPath, bool needsToCloneCollecti
   // Each item once, even when it has several ranges here.
   std::vector<PathItem*> items;
   for (const auto& record : GetPathItemsCollection(PathParseType::Local).AllInteractables())
-    if (PathItem* item = record.item.Get(); item && std::find(items.begin(), items.end(), item) == items.end())
+    if (PathItem* item = record.item.Get();
+        item && std::find(items.begin(), items.end(), item) == items.end())
       items.push_back(item);
   for (PathItem* item : items) {
     for (const auto& range : item->GetDefaultProgressPointsOfInteraction(this)) {
       const float low = Clamp01(range.startProgressPoint - 0.0005f);
       const float high = Clamp01(range.endProgressPoint + 0.0005f);
       const float start = newPath.GetClosestProgressPointOnPath(
-          GetPositionOnPath(range.startProgressPoint, PathParseType::Local), low, high, PathParseType::Local);
+          GetPositionOnPath(range.startProgressPoint, PathParseType::Local), low, high,
+          PathParseType::Local);
       const float end = newPath.GetClosestProgressPointOnPath(
-          GetPositionOnPath(range.endProgressPoint, PathParseType::Local), low, high, PathParseType::Local);
+          GetPositionOnPath(range.endProgressPoint, PathParseType::Local), low, high,
+          PathParseType::Local);
       item->AddNewInteractableRangeData(&newPath, start, end);
     }
   }
 
   // Copies of the collectibles would need a copy of their engine objects, which the engine
   // cannot make yet: the clone tracks the original collectibles through the ranges above.
-  if (needsToCloneCollectibles && !GetSpecificPathItemsCollection(PathItemCategory::Collectible, PathParseType::Local).empty())
-    platform::Log::Warning("PathHandler.ClonePath invoked for " + GetObject().Name() +
-                           " with needsToCloneCollectibles. However, collectible objects cannot be copied yet, so "
-                           "the clone shares the original collectibles.");
+  if (needsToCloneCollectibles &&
+      !GetSpecificPathItemsCollection(PathItemCategory::Collectible, PathParseType::Local).empty())
+    platform::Log::Warning(
+        "PathHandler.ClonePath invoked for " + GetObject().Name() +
+        " with needsToCloneCollectibles. However, collectible objects cannot be copied yet, so "
+        "the clone shares the original collectibles.");
 
   newPath.ClearCachedData();
   newPath.Initialise();
@@ -1034,8 +1120,9 @@ void PathHandler::CheckConfiguration(std::vector<std::string>& problems) const {
     }
     const int last = control + required - 1;
     if (last > count - 1) {
-      problems.push_back("field \"pathNodes\": " + std::to_string(count) + " nodes do not close the last segment (a " +
-                         CurveName(type) + " segment from node " + std::to_string(control) + " needs nodes up to " +
+      problems.push_back("field \"pathNodes\": " + std::to_string(count) +
+                         " nodes do not close the last segment (a " + CurveName(type) +
+                         " segment from node " + std::to_string(control) + " needs nodes up to " +
                          std::to_string(last) + ")");
       segmentsClose = false;
       break;
@@ -1048,23 +1135,31 @@ void PathHandler::CheckConfiguration(std::vector<std::string>& problems) const {
   for (int i = 0; i < count; ++i) {
     const PathNode& node = pathNodes[static_cast<size_t>(i)];
     if (!(node.speedMultiplier > 0.0f))
-      problems.push_back(nodeField(i, ".speedMultiplier") + "must be above 0, got " + FormatFloat(node.speedMultiplier));
+      problems.push_back(nodeField(i, ".speedMultiplier") + "must be above 0, got " +
+                         FormatFloat(node.speedMultiplier));
     for (size_t j = 0; j < node.connectedPaths.size(); ++j) {
       const PathHandler* section = node.connectedPaths[j].connectedPath.Get();
-      const std::string field = nodeField(i, ".connectedPaths[" + std::to_string(j) + "].connectedPath");
-      if (!section) problems.push_back(field + "names no path");
-      else if (section == this) problems.push_back(field + "names this path itself");
-      else if (section->pathNodes.empty()) problems.push_back(field + "names a path with no nodes");
+      const std::string field =
+          nodeField(i, ".connectedPaths[" + std::to_string(j) + "].connectedPath");
+      if (!section)
+        problems.push_back(field + "names no path");
+      else if (section == this)
+        problems.push_back(field + "names this path itself");
+      else if (section->pathNodes.empty())
+        problems.push_back(field + "names a path with no nodes");
     }
     // A section is joined by straight lines, so it can only replace a linear segment (or
     // follow the end point).
-    if (segmentsClose && node.HasConnectedPath() && i < count - 1 && !startsLinearSegment[static_cast<size_t>(i)]) {
-      problems.push_back(nodeField(i, ".connectedPaths") + "a section can only follow a node that starts a linear " +
-                         "segment or ends the path (this node " +
-                         (isPivot[static_cast<size_t>(i)] ? std::string("is a curve handle")
-                                                          : std::string("starts a ") + CurveName(node.bezierType) +
-                                                                " segment") +
-                         ")");
+    if (segmentsClose && node.HasConnectedPath() && i < count - 1 &&
+        !startsLinearSegment[static_cast<size_t>(i)]) {
+      problems.push_back(
+          nodeField(i, ".connectedPaths") +
+          "a section can only follow a node that starts a linear " +
+          "segment or ends the path (this node " +
+          (isPivot[static_cast<size_t>(i)]
+               ? std::string("is a curve handle")
+               : std::string("starts a ") + CurveName(node.bezierType) + " segment") +
+          ")");
     }
   }
 }

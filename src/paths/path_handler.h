@@ -67,13 +67,14 @@ class PathHandler : public platform::Component {
     PathItemCategory type;
   };
   // The item categories that racers track separately, with their display names.
-  static constexpr std::array<InteractableTypeAndNamePair, kPathItemCategoryCount> StoredInteractableTypesIdentifier{{
-      {"Obstructions:", PathItemCategory::Obstruction},
-      {"Path Items:", PathItemCategory::PathItem},
-      {"Collectibles:", PathItemCategory::Collectible},
-      {"Spawn Points:", PathItemCategory::SpawnPoint},
-      {"Animation Change Points:", PathItemCategory::AnimationChangePoint},
-  }};
+  static constexpr std::array<InteractableTypeAndNamePair, kPathItemCategoryCount>
+      StoredInteractableTypesIdentifier{{
+          {"Obstructions:", PathItemCategory::Obstruction},
+          {"Path Items:", PathItemCategory::PathItem},
+          {"Collectibles:", PathItemCategory::Collectible},
+          {"Spawn Points:", PathItemCategory::SpawnPoint},
+          {"Animation Change Points:", PathItemCategory::AnimationChangePoint},
+      }};
 
   static void DescribeFields(platform::FieldTable<PathHandler>& t) {
     t.Add("pathType", &PathHandler::pathType).Add("pathNodes", &PathHandler::pathNodes);
@@ -112,7 +113,9 @@ class PathHandler : public platform::Component {
   const std::vector<NodeProgressPoints>& GetNodeProgressPoints(PathParseType type) const;
   const std::vector<BezierArcLengthData>& GetBezierArcLengths(PathParseType type) const;
   // The Global control nodes' places on both views.
-  const std::vector<NodeDistPointsData>& GetNodeDistPointsData() const { return m_nodeDistPointsData; }
+  const std::vector<NodeDistPointsData>& GetNodeDistPointsData() const {
+    return m_nodeDistPointsData;
+  }
   const PathNode* GetNodeAtIndex(int nodeId, PathParseType type) const;
   // The index of this node object in the list, or -1.
   int GetNodeId(const PathNode* node, PathParseType type) const;
@@ -134,58 +137,72 @@ class PathHandler : public platform::Component {
   platform::Vector3 GetNormalisedPositionOnPath(float progressPoint, PathParseType type) const;
   // The point at arc-length fraction t of the segment starting at segmentParentNodeId.
   platform::Vector3 GetPositionOnCurve(int segmentParentNodeId, float t, PathParseType type) const;
-  platform::Vector3 GetNormalisedPositionOnCurve(int segmentParentNodeId, float t, PathParseType type) const;
-  platform::Vector3 GetNormalisedPositionOnCurveViaDist(int segmentParentNodeId, float distAttainedOnSegment,
+  platform::Vector3 GetNormalisedPositionOnCurve(int segmentParentNodeId, float t,
+                                                 PathParseType type) const;
+  platform::Vector3 GetNormalisedPositionOnCurveViaDist(int segmentParentNodeId,
+                                                        float distAttainedOnSegment,
                                                         PathParseType type) const;
-  static platform::Vector3 CalculateLinearCurvePoint(platform::Vector3 start, platform::Vector3 end, float t);
-  static platform::Vector3 CalculateQuadraticCurvePoint(platform::Vector3 start, platform::Vector3 mid,
+  static platform::Vector3 CalculateLinearCurvePoint(platform::Vector3 start, platform::Vector3 end,
+                                                     float t);
+  static platform::Vector3 CalculateQuadraticCurvePoint(platform::Vector3 start,
+                                                        platform::Vector3 mid,
                                                         platform::Vector3 end, float t);
   static platform::Vector3 CalculateCubicCurvePoint(platform::Vector3 start, platform::Vector3 midA,
-                                                    platform::Vector3 midB, platform::Vector3 end, float t);
+                                                    platform::Vector3 midB, platform::Vector3 end,
+                                                    float t);
   // The progress point nearest `position`: a 0.005 pass over the bounds, then a 0.0005
   // pass within 0.1 either side of it (which may leave the bounds). Costs about 600
   // position evaluations: for set-up and item logic, not every frame.
-  float GetClosestProgressPointOnPath(platform::Vector3 position, float startBounds, float endBounds,
-                                      PathParseType type) const;
+  float GetClosestProgressPointOnPath(platform::Vector3 position, float startBounds,
+                                      float endBounds, PathParseType type) const;
   float GetClosestDistPointOnPath(platform::Vector3 position, float startBounds, float endBounds,
                                   PathParseType type) const;
-  platform::Vector3 GetClosestPositionOnPath(platform::Vector3 position, float startBounds, float endBounds,
-                                             PathParseType type) const;
+  platform::Vector3 GetClosestPositionOnPath(platform::Vector3 position, float startBounds,
+                                             float endBounds, PathParseType type) const;
   // The unit direction of travel at a point (or from one point to another); flattened
   // when onlyRotateOnUpAxis; world forward when it has no length.
-  platform::Vector3 GetLookDirectionOnPath(float progressPoint, bool onlyRotateOnUpAxis, PathParseType type) const;
-  platform::Vector3 GetLookDirectionOnPath(float fromProgressPoint, float toProgressPoint, bool onlyRotateOnUpAxis,
+  platform::Vector3 GetLookDirectionOnPath(float progressPoint, bool onlyRotateOnUpAxis,
                                            PathParseType type) const;
+  platform::Vector3 GetLookDirectionOnPath(float fromProgressPoint, float toProgressPoint,
+                                           bool onlyRotateOnUpAxis, PathParseType type) const;
   // Looking along the one-point direction, up = VectorHelper::GetUp(direction).
-  platform::Quaternion GetLookRotationOnPath(float progressPoint, bool onlyRotateOnUpAxis, PathParseType type) const;
-  // Looking along the two-point direction, world up.
-  platform::Quaternion GetLookRotationOnPath(float fromProgressPoint, float toProgressPoint, bool onlyRotateOnUpAxis,
+  platform::Quaternion GetLookRotationOnPath(float progressPoint, bool onlyRotateOnUpAxis,
                                              PathParseType type) const;
+  // Looking along the two-point direction, world up.
+  platform::Quaternion GetLookRotationOnPath(float fromProgressPoint, float toProgressPoint,
+                                             bool onlyRotateOnUpAxis, PathParseType type) const;
   // Looking along the one-point direction at distPoint / length, world up.
-  platform::Quaternion GetLookRotationOnPathViaDist(float distPoint, bool onlyRotateOnUpAxis, PathParseType type) const;
+  platform::Quaternion GetLookRotationOnPathViaDist(float distPoint, bool onlyRotateOnUpAxis,
+                                                    PathParseType type) const;
   // As the one-point form at fromDistPointOnPath; the second point is not used.
-  platform::Quaternion GetLookRotationOnPathViaDist(float fromDistPointOnPath, float toDistPointOnPath,
-                                                    bool onlyRotateOnUpAxis, PathParseType type) const;
+  platform::Quaternion GetLookRotationOnPathViaDist(float fromDistPointOnPath,
+                                                    float toDistPointOnPath,
+                                                    bool onlyRotateOnUpAxis,
+                                                    PathParseType type) const;
 
   // ---- movement (racers) ----
   // One movement step: adds the distance (clamped to the path), sets position, segment
   // and, if asked, rotation, and updates the five item trackers. Allocates nothing once
   // the trackers' lists have grown to their working size. NoMovement when the path has
   // no measured nodes.
-  PathMoveResult TryUpdatePositionOnPath(PathMovementOutputData& movement, float additionalDistToTravel,
-                                         bool needsRotationUpdate, bool onlyRotateOnUpAxis, PathParseType type) const;
+  PathMoveResult TryUpdatePositionOnPath(PathMovementOutputData& movement,
+                                         float additionalDistToTravel, bool needsRotationUpdate,
+                                         bool onlyRotateOnUpAxis, PathParseType type) const;
   // Places a racer at a point: the trackers drop what no longer covers it and add what does.
   PathMoveResult MoveCharacterToDistPointOnPath(float distPoint, PathMovementOutputData& movement,
                                                 bool onlyRotateOnUpAxis, PathParseType type) const;
-  PathMoveResult MoveCharacterToProgressPointOnPath(float progressPoint, PathMovementOutputData& movement,
-                                                    bool onlyRotateOnUpAxis, PathParseType type) const;
-  PathMoveResult MoveCharacterToNode(int nodeId, PathMovementOutputData& movement, bool onlyRotateOnUpAxis,
-                                     PathParseType type) const;
+  PathMoveResult MoveCharacterToProgressPointOnPath(float progressPoint,
+                                                    PathMovementOutputData& movement,
+                                                    bool onlyRotateOnUpAxis,
+                                                    PathParseType type) const;
+  PathMoveResult MoveCharacterToNode(int nodeId, PathMovementOutputData& movement,
+                                     bool onlyRotateOnUpAxis, PathParseType type) const;
 
   // ---- items ----
   const PathItemsCollection& GetPathItemsCollection(PathParseType type) const;
   // The records of one category.
-  const PathItemRecords& GetSpecificPathItemsCollection(PathItemCategory category, PathParseType type) const;
+  const PathItemRecords& GetSpecificPathItemsCollection(PathItemCategory category,
+                                                        PathParseType type) const;
   // The records whose item is a T (T complete, derived from PathItem), cached per class.
   template <class T>
   const PathItemRecords& GetSpecificPathItemsCollection(PathParseType type) const {
@@ -204,16 +221,21 @@ class PathHandler : public platform::Component {
                                                 PathParseType type) const;
   float GetInteractableItemEndDistPointOnPath(const PathItem* item, float checkFromDistPoint,
                                               PathParseType type) const;
-  float GetInteractableItemStartProgressPointOnPath(const PathItem* item, float checkFromProgressPoint,
+  float GetInteractableItemStartProgressPointOnPath(const PathItem* item,
+                                                    float checkFromProgressPoint,
                                                     PathParseType type) const;
-  float GetInteractableItemEndProgressPointOnPath(const PathItem* item, float checkFromProgressPoint,
+  float GetInteractableItemEndProgressPointOnPath(const PathItem* item,
+                                                  float checkFromProgressPoint,
                                                   PathParseType type) const;
   // A new tracker updated once at the point: the items covering it.
-  InteractableObjectsData GetInteractableItemsAtDistPoint(float distPoint, PathParseType type) const;
-  InteractableObjectsData GetInteractableItemsAtProgressPoint(float progressPoint, PathParseType type) const;
+  InteractableObjectsData GetInteractableItemsAtDistPoint(float distPoint,
+                                                          PathParseType type) const;
+  InteractableObjectsData GetInteractableItemsAtProgressPoint(float progressPoint,
+                                                              PathParseType type) const;
   InteractableObjectsData GetSpecificItemsAtDistPoint(PathItemCategory category, float distPoint,
                                                       PathParseType type) const;
-  InteractableObjectsData GetSpecificItemsAtProgressPoint(PathItemCategory category, float progressPoint,
+  InteractableObjectsData GetSpecificItemsAtProgressPoint(PathItemCategory category,
+                                                          float progressPoint,
                                                           PathParseType type) const;
   template <class T>
   InteractableObjectsData GetSpecificItemsAtDistPoint(float distPoint, PathParseType type) const {
@@ -223,49 +245,58 @@ class PathHandler : public platform::Component {
     return data;
   }
   template <class T>
-  InteractableObjectsData GetSpecificItemsAtProgressPoint(float progressPoint, PathParseType type) const {
+  InteractableObjectsData GetSpecificItemsAtProgressPoint(float progressPoint,
+                                                          PathParseType type) const {
     return GetSpecificItemsAtDistPoint<T>(progressPoint * GetPathLength(type), type);
   }
   // The items of the records overlapping the progress range, in record order (an item
   // once per overlapping record).
   std::vector<PathItem*> GetAllInteractableObjectsBetweenProgressPoints(float start, float end,
                                                                         PathParseType type) const;
-  std::vector<PathItem*> GetSpecificInteractableItemsBetweenProgressPoints(PathItemCategory category, float start,
-                                                                           float end, PathParseType type) const;
+  std::vector<PathItem*> GetSpecificInteractableItemsBetweenProgressPoints(
+      PathItemCategory category, float start, float end, PathParseType type) const;
   template <class T>
   std::vector<T*> GetSpecificInteractableItemsBetweenProgressPoints(float start, float end,
                                                                     PathParseType type) const {
     std::vector<PathItem*> items;
-    CollectItemsBetweenProgressPoints(GetSpecificPathItemsCollection<T>(type), GetPathLength(type), start, end, items);
+    CollectItemsBetweenProgressPoints(GetSpecificPathItemsCollection<T>(type), GetPathLength(type),
+                                      start, end, items);
     std::vector<T*> out;
     out.reserve(items.size());
     for (PathItem* item : items) out.push_back(dynamic_cast<T*>(item));
     return out;
   }
   // The next item ahead of (or under) the dist point among those the bots may ask about.
-  NextInteractableItemCheckResult GetNextInteractableOnPath(float currentDistancePoint, PathItem*& nextItem,
-                                                            float& distFromObstruction, PathParseType type) const;
+  NextInteractableItemCheckResult GetNextInteractableOnPath(float currentDistancePoint,
+                                                            PathItem*& nextItem,
+                                                            float& distFromObstruction,
+                                                            PathParseType type) const;
   NextInteractableItemCheckResult GetNextSpecificInteractableOnPath(PathItemCategory category,
-                                                                    float currentDistancePoint, PathItem*& nextItem,
+                                                                    float currentDistancePoint,
+                                                                    PathItem*& nextItem,
                                                                     float& distFromObstruction,
                                                                     PathParseType type) const;
   template <class T>
-  NextInteractableItemCheckResult GetNextSpecificInteractableOnPath(float currentDistancePoint, T*& nextItem,
+  NextInteractableItemCheckResult GetNextSpecificInteractableOnPath(float currentDistancePoint,
+                                                                    T*& nextItem,
                                                                     float& distFromObstruction,
                                                                     PathParseType type) const {
     PathItem* found = nullptr;
-    const auto result =
-        FindNextInteractable(GetSpecificPathItemsCollection<T>(type), currentDistancePoint, found, distFromObstruction);
+    const auto result = FindNextInteractable(GetSpecificPathItemsCollection<T>(type),
+                                             currentDistancePoint, found, distFromObstruction);
     nextItem = dynamic_cast<T*>(found);
     return result;
   }
   // The nearer of the next obstruction and the next path item; a tie goes to the path item.
-  NextInteractableItemCheckResult GetNextKillableInteractableOnPath(float currentDistancePoint, PathItem*& objectResult,
-                                                                    float& distFromObject, PathParseType type) const;
+  NextInteractableItemCheckResult GetNextKillableInteractableOnPath(float currentDistancePoint,
+                                                                    PathItem*& objectResult,
+                                                                    float& distFromObject,
+                                                                    PathParseType type) const;
 
   // ---- run-time items (Global view) ----
   // Adds an item with one range (dist points) and gives it that range on this path.
-  void AddDynamicCollectionItemsToPath(PathItem* collectiblesPath, float startDistPoint, float endDistPoint);
+  void AddDynamicCollectionItemsToPath(PathItem* collectiblesPath, float startDistPoint,
+                                       float endDistPoint);
   // Removes every record of the item and its ranges on this path.
   void RemoveDynamicCollectionItemsFromPath(PathItem* collectiblesPath);
 
@@ -279,8 +310,10 @@ class PathHandler : public platform::Component {
   // on it. nullptr for fewer than two authored nodes. needsToCloneCollectibles is passed
   // on to the sections; copying collectible objects needs an engine object copy, which
   // the engine does not offer yet, so it is not done (see the .cpp).
-  PathHandler* ClonePath(float distanceOffsetFromOrigin, std::optional<platform::Vector3> previousNodePosition = {},
-                         std::optional<platform::Vector3> rightDir = {}, bool needsToCloneCollectibles = false);
+  PathHandler* ClonePath(float distanceOffsetFromOrigin,
+                         std::optional<platform::Vector3> previousNodePosition = {},
+                         std::optional<platform::Vector3> rightDir = {},
+                         bool needsToCloneCollectibles = false);
 
   // Content checks: the node count closes the last segment, curve types are known,
   // connected sections exist, are not this path and start at a linear segment, speed
@@ -302,14 +335,15 @@ class PathHandler : public platform::Component {
   void InitialiseInternal(bool assignOrderIds);
   void ResolvePathNodesCalculation();
   void ResolveCalculatedPathBezierArcLengths(PathParseType type);
-  BezierArcLengthData CalculateBezierArcLength(const std::vector<PathNode>& nodes, int fromNodeId) const;
+  BezierArcLengthData CalculateBezierArcLength(const std::vector<PathNode>& nodes,
+                                               int fromNodeId) const;
   void ResolveNodeProgressPoints(PathParseType type);
   void ResolveNodeDistPointsData();
   void ResolveDefaultPathItemsData();
   void ResolveCalculatedPathItemsData(bool assignOrderIds);
   // The segment and the fraction along it of a progress point.
-  void CalculateAssociatedSegmentDataOnPath(float progressPointOnPath, PathParseType type, int& segmentNodeId,
-                                            float& fraction) const;
+  void CalculateAssociatedSegmentDataOnPath(float progressPointOnPath, PathParseType type,
+                                            int& segmentNodeId, float& fraction) const;
   // From an arc-length fraction of a segment to its curve parameter.
   float ConvertPointOnSegmentToNormalisedPoint(float fraction, const BezierArcLengthData& arc,
                                                PathNodeBezierType bezierType) const;
@@ -317,7 +351,8 @@ class PathHandler : public platform::Component {
   static PathHandler* SpliceableSection(const PathNode& node);
   std::vector<PathNode> ClonePathNodes(PathHandler& newPath, float offset,
                                        std::optional<platform::Vector3> previousNodeWorldPos,
-                                       platform::Vector3 previousRightDir, bool needsToCloneCollectibles);
+                                       platform::Vector3 previousRightDir,
+                                       bool needsToCloneCollectibles);
   void ClonePathItems(PathHandler& newPath, bool needsToCloneCollectibles);
 
   bool m_initialised = false;

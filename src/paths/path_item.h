@@ -15,9 +15,9 @@ class PathHandler;
 
 // The five kinds of course object that every racer tracks separately.
 enum class PathItemCategory {
-  Obstruction = 0,           // obstacles that kill
-  PathItem = 1,              // items that take timed input (swings, duck points...)
-  Collectible = 2,           // gems and coins
+  Obstruction = 0,  // obstacles that kill
+  PathItem = 1,     // items that take timed input (swings, duck points...)
+  Collectible = 2,  // gems and coins
   SpawnPoint = 3,
   AnimationChangePoint = 4,
 };
@@ -32,7 +32,8 @@ struct InteractionPointData {
 class PathItem : public platform::Component {
  public:
   // The object's ranges on `path`, in the order they were given; empty when none.
-  virtual std::vector<InteractionPointData> GetDefaultProgressPointsOfInteraction(const PathHandler* path) const = 0;
+  virtual std::vector<InteractionPointData> GetDefaultProgressPointsOfInteraction(
+      const PathHandler* path) const = 0;
   // Appends a range on `path` (both ends clamped to 0 … 1).
   virtual void AddNewInteractableRangeData(PathHandler* path, float progressPointOnPathStart,
                                            float progressPointOnPathEnd) = 0;
@@ -49,6 +50,7 @@ class PathItem : public platform::Component {
 }  // namespace paths
 
 SK_ENUM_NAMES(paths::PathItemCategory, SK_ENUM_VALUE(paths::PathItemCategory, Obstruction),
-              SK_ENUM_VALUE(paths::PathItemCategory, PathItem), SK_ENUM_VALUE(paths::PathItemCategory, Collectible),
+              SK_ENUM_VALUE(paths::PathItemCategory, PathItem),
+              SK_ENUM_VALUE(paths::PathItemCategory, Collectible),
               SK_ENUM_VALUE(paths::PathItemCategory, SpawnPoint),
               SK_ENUM_VALUE(paths::PathItemCategory, AnimationChangePoint));

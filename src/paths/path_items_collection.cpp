@@ -4,7 +4,8 @@
 
 namespace paths {
 
-int PathItemInteractionData::Compare(const PathItemInteractionData& a, const PathItemInteractionData& b) {
+int PathItemInteractionData::Compare(const PathItemInteractionData& a,
+                                     const PathItemInteractionData& b) {
   if (a.startDistPoint < b.startDistPoint) return -1;
   if (a.startDistPoint > b.startDistPoint) return 1;
   return 0;
@@ -21,12 +22,14 @@ void PathItemsCollection::RecordList::Refresh() {
 
 size_t PathItemsCollection::RecordList::FirstCandidate(float d) const {
   // maxEndUpTo never decreases, so the records before the first prefix reaching d all end before d.
-  return static_cast<size_t>(std::lower_bound(maxEndUpTo.begin(), maxEndUpTo.end(), d) - maxEndUpTo.begin());
+  return static_cast<size_t>(std::lower_bound(maxEndUpTo.begin(), maxEndUpTo.end(), d) -
+                             maxEndUpTo.begin());
 }
 
 void PathItemsCollection::SetRecords(PathItemRecords records) {
-  std::stable_sort(records.begin(), records.end(),
-                   [](const auto& a, const auto& b) { return PathItemInteractionData::Compare(a, b) < 0; });
+  std::stable_sort(records.begin(), records.end(), [](const auto& a, const auto& b) {
+    return PathItemInteractionData::Compare(a, b) < 0;
+  });
   all_.records = std::move(records);
   all_.Refresh();
   for (auto& list : categories_) list.records.clear();
@@ -35,7 +38,8 @@ void PathItemsCollection::SetRecords(PathItemRecords records) {
     const PathItem* item = all_.records[i].item.Get();
     if (!item) continue;
     firstRecord_.try_emplace(item, i);
-    if (auto category = item->Category()) categories_[static_cast<size_t>(*category)].records.push_back(all_.records[i]);
+    if (auto category = item->Category())
+      categories_[static_cast<size_t>(*category)].records.push_back(all_.records[i]);
   }
   for (auto& list : categories_) list.Refresh();
   for (auto& [type, list] : specific_) Filter(list);
@@ -44,7 +48,8 @@ void PathItemsCollection::SetRecords(PathItemRecords records) {
 void PathItemsCollection::Filter(TypedList& list) const {
   list.records.clear();
   for (const auto& record : all_.records)
-    if (const PathItem* item = record.item.Get(); item && list.matches(item)) list.records.push_back(record);
+    if (const PathItem* item = record.item.Get(); item && list.matches(item))
+      list.records.push_back(record);
 }
 
 const PathItemInteractionData* PathItemsCollection::FirstRecordOf(const PathItem* item) const {
@@ -56,7 +61,8 @@ const PathItemInteractionData* PathItemsCollection::FirstRecordOf(const PathItem
   return record.item.Get() == item ? &record : nullptr;
 }
 
-void PathItemsCollection::UpdateTracker(InteractableObjectsData& tracker, float d, PathItemCategory category) const {
+void PathItemsCollection::UpdateTracker(InteractableObjectsData& tracker, float d,
+                                        PathItemCategory category) const {
   const RecordList& list = categories_[static_cast<size_t>(category)];
   Update(tracker, d, list.records, list.FirstCandidate(d));
 }
@@ -70,8 +76,8 @@ void PathItemsCollection::UpdateTrackerOver(InteractableObjectsData& tracker, fl
   Update(tracker, d, records, 0);
 }
 
-void PathItemsCollection::Update(InteractableObjectsData& tracker, float d, const PathItemRecords& records,
-                                 size_t from) const {
+void PathItemsCollection::Update(InteractableObjectsData& tracker, float d,
+                                 const PathItemRecords& records, size_t from) const {
   // Leaving: each item is tested against its first range on the path. When several leave
   // at once, the one nearest the front of the list is reported. Destroyed items just go.
   tracker.exitedInteractionRange.Reset();
@@ -103,8 +109,8 @@ void PathItemsCollection::Update(InteractableObjectsData& tracker, float d, cons
   }
 }
 
-NextInteractableItemCheckResult FindNextInteractable(const PathItemRecords& records, float c, PathItem*& nextItem,
-                                                     float& distance) {
+NextInteractableItemCheckResult FindNextInteractable(const PathItemRecords& records, float c,
+                                                     PathItem*& nextItem, float& distance) {
   for (const auto& record : records) {
     PathItem* item = record.item.Get();
     if (!item || !item->QueryPredictionByAI()) continue;
@@ -124,8 +130,8 @@ NextInteractableItemCheckResult FindNextInteractable(const PathItemRecords& reco
   return NextInteractableItemCheckResult::NoRemainingObjects;
 }
 
-void CollectItemsBetweenProgressPoints(const PathItemRecords& records, float pathLength, float start, float end,
-                                       std::vector<PathItem*>& out) {
+void CollectItemsBetweenProgressPoints(const PathItemRecords& records, float pathLength,
+                                       float start, float end, std::vector<PathItem*>& out) {
   auto progress = [pathLength](float dist) { return pathLength > 0.0f ? dist / pathLength : 0.0f; };
   for (const auto& record : records) {
     PathItem* item = record.item.Get();

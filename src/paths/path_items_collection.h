@@ -64,7 +64,8 @@ class PathItemsCollection {
   // start order. No allocation once the tracker's list has grown to its working size.
   void UpdateTracker(InteractableObjectsData& tracker, float d, PathItemCategory category) const;
   void UpdateTrackerOverAll(InteractableObjectsData& tracker, float d) const;
-  void UpdateTrackerOver(InteractableObjectsData& tracker, float d, const PathItemRecords& records) const;
+  void UpdateTrackerOver(InteractableObjectsData& tracker, float d,
+                         const PathItemRecords& records) const;
 
  private:
   struct RecordList {
@@ -83,7 +84,8 @@ class PathItemsCollection {
     return dynamic_cast<const T*>(item) != nullptr;
   }
   void Filter(TypedList& list) const;
-  void Update(InteractableObjectsData& tracker, float d, const PathItemRecords& records, size_t from) const;
+  void Update(InteractableObjectsData& tracker, float d, const PathItemRecords& records,
+              size_t from) const;
 
   RecordList all_;
   std::array<RecordList, kPathItemCategoryCount> categories_;
@@ -94,12 +96,12 @@ class PathItemsCollection {
 // The first item ahead of (or under) dist point c among items the bots may ask about
 // (QueryPredictionByAI): the first record in start order that starts after c
 // (HasObjectAhead, distance = start - c) or holds c (CurrentlyOnAnObject, distance 0).
-NextInteractableItemCheckResult FindNextInteractable(const PathItemRecords& records, float c, PathItem*& nextItem,
-                                                     float& distance);
+NextInteractableItemCheckResult FindNextInteractable(const PathItemRecords& records, float c,
+                                                     PathItem*& nextItem, float& distance);
 
 // Appends the item of every record overlapping the progress range [start, end] of a path
 // of length `pathLength`, in record order (an item once per overlapping record).
-void CollectItemsBetweenProgressPoints(const PathItemRecords& records, float pathLength, float start, float end,
-                                       std::vector<PathItem*>& out);
+void CollectItemsBetweenProgressPoints(const PathItemRecords& records, float pathLength,
+                                       float start, float end, std::vector<PathItem*>& out);
 
 }  // namespace paths

@@ -27,11 +27,16 @@ class PathMovementOutputData {
   // The tracker of one category.
   InteractableObjectsData& Tracker(PathItemCategory category) {
     switch (category) {
-      case PathItemCategory::Obstruction: return obstructionsInfo;
-      case PathItemCategory::PathItem: return pathItemsInfo;
-      case PathItemCategory::Collectible: return collectibleItemsInfo;
-      case PathItemCategory::SpawnPoint: return spawnPointsInfo;
-      case PathItemCategory::AnimationChangePoint: break;
+      case PathItemCategory::Obstruction:
+        return obstructionsInfo;
+      case PathItemCategory::PathItem:
+        return pathItemsInfo;
+      case PathItemCategory::Collectible:
+        return collectibleItemsInfo;
+      case PathItemCategory::SpawnPoint:
+        return spawnPointsInfo;
+      case PathItemCategory::AnimationChangePoint:
+        break;
     }
     return animationChangePointsInfo;
   }

@@ -35,7 +35,8 @@ SK_ENUM_NAMES(paths::PathNodeType, SK_ENUM_VALUE(paths::PathNodeType, RegularMov
 SK_ENUM_NAMES(paths::PathNodeBezierType, SK_ENUM_VALUE(paths::PathNodeBezierType, LinearCurve),
               SK_ENUM_VALUE(paths::PathNodeBezierType, QuadraticCurve),
               SK_ENUM_VALUE(paths::PathNodeBezierType, CubicCurve));
-SK_ENUM_NAMES(paths::NodeCameraBlendType, SK_ENUM_VALUE(paths::NodeCameraBlendType, KeepActiveCamera),
+SK_ENUM_NAMES(paths::NodeCameraBlendType,
+              SK_ENUM_VALUE(paths::NodeCameraBlendType, KeepActiveCamera),
               SK_ENUM_VALUE(paths::NodeCameraBlendType, NewCamera));
 
 namespace paths {

@@ -6,15 +6,16 @@ namespace paths {
 
 // What a path is for.
 enum class PathType {
-  CharacterPath = 0,   // a path racers run on
-  ObstructionPath = 1, // a path an obstacle moves along
-  TemplatedPath = 2,   // a reusable section spliced into other paths at a node
+  CharacterPath = 0,    // a path racers run on
+  ObstructionPath = 1,  // a path an obstacle moves along
+  TemplatedPath = 2,    // a reusable section spliced into other paths at a node
 };
 
 // Which view of a path a query works on. Everything outside PathHandler uses Global.
 enum class PathParseType {
-  Local = 0,   // the path's own authored nodes only
-  Global = 1,  // with its connected sections (and, on the player's master path, the end-of-race stage) spliced in
+  Local = 0,  // the path's own authored nodes only
+  Global =
+      1,  // with its connected sections (and, on the player's master path, the end-of-race stage) spliced in
 };
 inline constexpr int kPathParseTypeCount = 2;
 
@@ -36,7 +37,8 @@ enum class NextInteractableItemCheckResult {
 }  // namespace paths
 
 SK_ENUM_NAMES(paths::PathType, SK_ENUM_VALUE(paths::PathType, CharacterPath),
-              SK_ENUM_VALUE(paths::PathType, ObstructionPath), SK_ENUM_VALUE(paths::PathType, TemplatedPath));
+              SK_ENUM_VALUE(paths::PathType, ObstructionPath),
+              SK_ENUM_VALUE(paths::PathType, TemplatedPath));
 SK_ENUM_NAMES(paths::PathParseType, SK_ENUM_VALUE(paths::PathParseType, Local),
               SK_ENUM_VALUE(paths::PathParseType, Global));
 SK_ENUM_NAMES(paths::PathMoveResult, SK_ENUM_VALUE(paths::PathMoveResult, NoMovement),

@@ -20,7 +20,8 @@ PathsManager* PathsManager::Find() {
 void PathsManager::Initialise() {
   if (masterPaths.empty() || !masterPaths.front()) {
     platform::Log::Error(
-        "masterPaths does not have anything assigned to it. This is a critical item. You must assign at least one "
+        "masterPaths does not have anything assigned to it. This is a critical item. You must "
+        "assign at least one "
         "path to it.");
     return;
   }
@@ -35,8 +36,9 @@ PathHandler* PathsManager::GetSpawnedEndOfRaceTemplate() {
   object->SetName("End of Race Stage (Will Not Save)");
   PathHandler* stage = object->GetComponent<PathHandler>();
   if (!stage) {
-    platform::Log::Error("PathsManager.GetSpawnedEndOfRaceTemplate invoked. However the template \"" +
-                         endOfRaceTemplate.name + "\" has no PathHandler on its root object.");
+    platform::Log::Error(
+        "PathsManager.GetSpawnedEndOfRaceTemplate invoked. However the template \"" +
+        endOfRaceTemplate.name + "\" has no PathHandler on its root object.");
     platform::Destroy(object);
     return nullptr;
   }
@@ -44,7 +46,8 @@ PathHandler* PathsManager::GetSpawnedEndOfRaceTemplate() {
   return stage;
 }
 
-PathHandler* PathsManager::AssignPathFollowerToPath(const platform::Component* pathFollower, bool isPlayer) {
+PathHandler* PathsManager::AssignPathFollowerToPath(const platform::Component* pathFollower,
+                                                    bool isPlayer) {
   if (!pathFollower) return nullptr;
   for (const auto& assignment : assignedStartingPathsToFollowers)
     if (assignment.pathFollower.Get() == pathFollower) return assignment.path.Get();
@@ -53,7 +56,8 @@ PathHandler* PathsManager::AssignPathFollowerToPath(const platform::Component* p
   if (masterCount == 0) return nullptr;
 
   auto isTaken = [this](const PathHandler* path) {
-    return std::any_of(assignedStartingPathsToFollowers.begin(), assignedStartingPathsToFollowers.end(),
+    return std::any_of(assignedStartingPathsToFollowers.begin(),
+                       assignedStartingPathsToFollowers.end(),
                        [path](const StartingPathAssignment& a) { return a.path.Get() == path; });
   };
   for (int i = isPlayer ? 0 : 1; i < masterCount; ++i) {

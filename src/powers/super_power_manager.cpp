@@ -54,7 +54,8 @@ bool SuperPowerManager::IsSuperPowerUnlocked(SuperPowerType type) {
 }
 
 void SuperPowerManager::UnlockSuperPower(SuperPowerType type) {
-  if (std::find(unlockedSuperPowers.begin(), unlockedSuperPowers.end(), type) == unlockedSuperPowers.end())
+  if (std::find(unlockedSuperPowers.begin(), unlockedSuperPowers.end(), type) ==
+      unlockedSuperPowers.end())
     unlockedSuperPowers.push_back(type);
 }
 

@@ -27,9 +27,9 @@ enum class SuperPowerType {
 
 #define SK_POWER(V) SK_ENUM_VALUE(powers::SuperPowerType, V)
 SK_ENUM_NAMES(powers::SuperPowerType, SK_POWER(NONE), SK_POWER(Teleport), SK_POWER(PsychicVision),
-              SK_POWER(InpenetrableFlesh), SK_POWER(TelekinesisHover), SK_POWER(FireProof), SK_POWER(Invisibility),
-              SK_POWER(ShockProof), SK_POWER(Sticky), SK_POWER(Agile), SK_POWER(Quick), SK_POWER(Lucky),
-              SK_POWER(Count));
+              SK_POWER(InpenetrableFlesh), SK_POWER(TelekinesisHover), SK_POWER(FireProof),
+              SK_POWER(Invisibility), SK_POWER(ShockProof), SK_POWER(Sticky), SK_POWER(Agile),
+              SK_POWER(Quick), SK_POWER(Lucky), SK_POWER(Count));
 #undef SK_POWER
 
 namespace powers {

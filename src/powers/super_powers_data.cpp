@@ -2,11 +2,16 @@
 
 namespace powers {
 
-std::unique_ptr<SuperPowersData> SuperPowersData::Clone() const { return std::make_unique<SuperPowersData>(*this); }
+std::unique_ptr<SuperPowersData> SuperPowersData::Clone() const {
+  return std::make_unique<SuperPowersData>(*this);
+}
 
-void SuperPowersData::Initialise(course::ICourseCharacter& character) { owningCharacter = &character; }
+void SuperPowersData::Initialise(course::ICourseCharacter& character) {
+  owningCharacter = &character;
+}
 
-bool SuperPowersData::CanCharacterInteractWithPathItem(const course::InteractablePathItemBase& item) const {
+bool SuperPowersData::CanCharacterInteractWithPathItem(
+    const course::InteractablePathItemBase& item) const {
   return !item.DoesSuperPowerIgnoreThisItem(SuperPower());
 }
 

@@ -70,14 +70,19 @@ class SuperPowersData {
     (void)obstruction;
     return false;
   }
-  virtual bool ShouldIgnoreCollisionWithObstruction(const course::PathObstructionBase& obstruction) {
+  virtual bool ShouldIgnoreCollisionWithObstruction(
+      const course::PathObstructionBase& obstruction) {
     (void)obstruction;
     return false;
   }
 
   // ---- what the racer tells it
-  virtual void OnEnteredObstructionRange(course::PathObstructionBase& obstruction) { (void)obstruction; }
-  virtual void OnExitedObstructionRange(course::PathObstructionBase& obstruction) { (void)obstruction; }
+  virtual void OnEnteredObstructionRange(course::PathObstructionBase& obstruction) {
+    (void)obstruction;
+  }
+  virtual void OnExitedObstructionRange(course::PathObstructionBase& obstruction) {
+    (void)obstruction;
+  }
   virtual void OnEnteredPathItemRange(course::InteractablePathItemBase& item) { (void)item; }
   virtual void OnExitedPathItemRange(course::InteractablePathItemBase& item) { (void)item; }
   virtual void OnRaceCountdownStarted() {}
@@ -85,9 +90,13 @@ class SuperPowersData {
 
   // ---- factors: the asset's values while the power is active, 1 otherwise
   float RunSpeedMultiplier() const { return IsSuperPowerActive() ? runSpeedMultiplier : 1.0f; }
-  float CrawlClimbSpeedMultiplier() const { return IsSuperPowerActive() ? crawlClimbSpeedMultiplier : 1.0f; }
+  float CrawlClimbSpeedMultiplier() const {
+    return IsSuperPowerActive() ? crawlClimbSpeedMultiplier : 1.0f;
+  }
   float GrabRadiusMultiplier() const { return IsSuperPowerActive() ? grabRadiusMultiplier : 1.0f; }
-  float CollectedCurrencyMultiplier() const { return IsSuperPowerActive() ? collectedCurrencyMultiplier : 1.0f; }
+  float CollectedCurrencyMultiplier() const {
+    return IsSuperPowerActive() ? collectedCurrencyMultiplier : 1.0f;
+  }
 
   // Designer data.
   ActivationMethods activationMethod = ActivationMethods::Trigger;

@@ -14,7 +14,8 @@ void ActionCalloutManager::Initialise() {
   trackers.clear();
   allTrackers.clear();
   // The children are not yet active while the manager is created: take them all.
-  for (ActionCalloutTracker_Base* tracker : GetObject().GetComponentsInChildren<ActionCalloutTracker_Base>(true)) {
+  for (ActionCalloutTracker_Base* tracker :
+       GetObject().GetComponentsInChildren<ActionCalloutTracker_Base>(true)) {
     allTrackers.emplace_back(tracker);
     Register(tracker->LevelGoalType(), *tracker, false);
     Register(tracker->ConsecutiveGoalType(), *tracker, false);
@@ -22,7 +23,8 @@ void ActionCalloutManager::Initialise() {
   }
 }
 
-void ActionCalloutManager::Register(GoalTypes type, ActionCalloutTracker_Base& tracker, bool replace) {
+void ActionCalloutManager::Register(GoalTypes type, ActionCalloutTracker_Base& tracker,
+                                    bool replace) {
   if (type == GoalTypes::NONE) return;
   const auto it = trackers.find(type);
   if (it == trackers.end()) {
@@ -40,8 +42,10 @@ ActionCalloutTracker_Base* ActionCalloutManager::GetTracker(GoalTypes action) co
   return it == trackers.end() ? nullptr : it->second.Get();
 }
 
-void ActionCalloutManager::RequestActionCallout(GoalTypes action, std::optional<int> additionalAwardedCoins) {
-  if (ActionCalloutTracker_Base* tracker = GetTracker(action)) tracker->OnActionSuccess(additionalAwardedCoins);
+void ActionCalloutManager::RequestActionCallout(GoalTypes action,
+                                                std::optional<int> additionalAwardedCoins) {
+  if (ActionCalloutTracker_Base* tracker = GetTracker(action))
+    tracker->OnActionSuccess(additionalAwardedCoins);
 }
 
 void ActionCalloutManager::RequestActionFailure(GoalTypes action) {
@@ -61,8 +65,8 @@ void ActionCalloutManager::ResetGoal(GoalTypes goalType) {
   if (GoalManager* goals = GoalManager::Instance()) goals->ResetGoal(goalType);
 }
 
-void ActionCalloutManager::OnTrackedActionTriggered(ActionCalloutTracker_Base& tracker, GoalTypes goalType,
-                                                    int coinsAwarded) {
+void ActionCalloutManager::OnTrackedActionTriggered(ActionCalloutTracker_Base& tracker,
+                                                    GoalTypes goalType, int coinsAwarded) {
   (void)tracker;
   if (goalType == GoalTypes::NONE) return;
   OnCalloutRequested.Invoke(goalType, coinsAwarded);

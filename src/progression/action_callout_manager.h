@@ -60,7 +60,8 @@ class ActionCalloutManager : public core::Manager::ManagerBase<ActionCalloutMana
   // A tracker's success with a goal type: asks the interface for the callout (nothing for
   // NONE). The callout shows the goal type's callout text with the coins substituted; no
   // currency is added here.
-  void OnTrackedActionTriggered(ActionCalloutTracker_Base& tracker, GoalTypes goalType, int coinsAwarded);
+  void OnTrackedActionTriggered(ActionCalloutTracker_Base& tracker, GoalTypes goalType,
+                                int coinsAwarded);
   // Raised for each callout: the goal type and the coins to show.
   platform::Event<GoalTypes, int> OnCalloutRequested;
 

@@ -24,7 +24,8 @@ std::string ActionCalloutTracker_Base::LifetimeSuccessesPrefKey() const {
 }
 
 void ActionCalloutTracker_Base::Awake() {
-  m_statsData.lifetimeSuccessesCount = core::PrefsValueHandler::GetInt(LifetimeSuccessesPrefKey(), 0);
+  m_statsData.lifetimeSuccessesCount =
+      core::PrefsValueHandler::GetInt(LifetimeSuccessesPrefKey(), 0);
   m_statsData.successesPerSubLevel.clear();
 }
 
@@ -52,7 +53,8 @@ void ActionCalloutTracker_Base::SetSuccessesThisSubLevel(int count) {
 }
 
 void ActionCalloutTracker_Base::Save() {
-  core::PrefsValueHandler::SetInt(LifetimeSuccessesPrefKey(), std::max(m_statsData.lifetimeSuccessesCount, 0));
+  core::PrefsValueHandler::SetInt(LifetimeSuccessesPrefKey(),
+                                  std::max(m_statsData.lifetimeSuccessesCount, 0));
 }
 
 void ActionCalloutTracker_Base::OnNewLevelStarted() {
@@ -81,7 +83,8 @@ bool ActionCalloutTracker_Base::OnActionSuccess(std::optional<int> additionalAwa
       streak = m_statsData.consecutiveSuccessesCount + 1;
   }
   m_statsData.consecutiveSuccessesCount = streak;
-  m_statsData.highestConsecutiveSuccessesThisLevel = std::max(m_statsData.highestConsecutiveSuccessesThisLevel, streak);
+  m_statsData.highestConsecutiveSuccessesThisLevel =
+      std::max(m_statsData.highestConsecutiveSuccessesThisLevel, streak);
   ++m_statsData.lifetimeSuccessesCount;
   SetSuccessesThisSubLevel(successesThisSubLevel() + 1);
   ++m_statsData.sessionSuccessesCount;
@@ -95,7 +98,8 @@ bool ActionCalloutTracker_Base::OnActionSuccess(std::optional<int> additionalAwa
     calloutType = type;
   }
   if (calloutType != GoalTypes::NONE && manager)
-    manager->OnTrackedActionTriggered(*this, calloutType, coinReward + additionalAwardedCoins.value_or(0));
+    manager->OnTrackedActionTriggered(*this, calloutType,
+                                      coinReward + additionalAwardedCoins.value_or(0));
   return true;
 }
 
@@ -106,7 +110,8 @@ void ActionCalloutTracker_Base::OnActionFailed() {
   }
 }
 
-bool ActionCalloutTracker_OnActionPerformed::OnActionSuccess(std::optional<int> additionalAwardedCoins) {
+bool ActionCalloutTracker_OnActionPerformed::OnActionSuccess(
+    std::optional<int> additionalAwardedCoins) {
   if (!ActionCalloutTracker_Base::OnActionSuccess(additionalAwardedCoins)) return false;
   if (!audioToPlayWhenTriggered.empty()) platform::Audio::Play(audioToPlayWhenTriggered);
   return true;

@@ -29,7 +29,8 @@ class ActionCalloutTracker_Base : public platform::Component {
   template <class T>
   static void DescribeFields(platform::FieldTable<T>& t) {
     t.Add("coinReward", &ActionCalloutTracker_Base::coinReward)
-        .Add("timeLimitForConsecutiveSuccess", &ActionCalloutTracker_Base::timeLimitForConsecutiveSuccess)
+        .Add("timeLimitForConsecutiveSuccess",
+             &ActionCalloutTracker_Base::timeLimitForConsecutiveSuccess)
         .Add("spamCooldownTime", &ActionCalloutTracker_Base::spamCooldownTime);
   }
 
@@ -45,7 +46,9 @@ class ActionCalloutTracker_Base : public platform::Component {
   virtual GoalTypes ConsecutiveGoalType() const = 0;
 
   int consecutiveSuccessesCount() const { return m_statsData.consecutiveSuccessesCount; }
-  int highestConsecutiveSuccessesThisLevel() const { return m_statsData.highestConsecutiveSuccessesThisLevel; }
+  int highestConsecutiveSuccessesThisLevel() const {
+    return m_statsData.highestConsecutiveSuccessesThisLevel;
+  }
   int sessionSuccessesCount() const { return m_statsData.sessionSuccessesCount; }
   int lifetimeSuccessesCount() const { return m_statsData.lifetimeSuccessesCount; }
   // The count of the manager's current sub-level.
@@ -87,9 +90,12 @@ class ActionCalloutTracker_OnActionPerformed : public ActionCalloutTracker_Base 
   static void DescribeFields(platform::FieldTable<ActionCalloutTracker_OnActionPerformed>& t) {
     ActionCalloutTracker_Base::DescribeFields(t);
     t.Add("levelGoalTypeToTrack", &ActionCalloutTracker_OnActionPerformed::levelGoalTypeToTrack)
-        .Add("consecutiveGoalTypeToTrack", &ActionCalloutTracker_OnActionPerformed::consecutiveGoalTypeToTrack)
-        .Add("lifetimeGoalTypeToTrack", &ActionCalloutTracker_OnActionPerformed::lifetimeGoalTypeToTrack)
-        .Add("audioToPlayWhenTriggered", &ActionCalloutTracker_OnActionPerformed::audioToPlayWhenTriggered);
+        .Add("consecutiveGoalTypeToTrack",
+             &ActionCalloutTracker_OnActionPerformed::consecutiveGoalTypeToTrack)
+        .Add("lifetimeGoalTypeToTrack",
+             &ActionCalloutTracker_OnActionPerformed::lifetimeGoalTypeToTrack)
+        .Add("audioToPlayWhenTriggered",
+             &ActionCalloutTracker_OnActionPerformed::audioToPlayWhenTriggered);
   }
 
   GoalTypes levelGoalTypeToTrack = GoalTypes::NONE;

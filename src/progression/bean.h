@@ -17,6 +17,6 @@ enum class Bean {
 }  // namespace progression
 
 #define SK_BEAN(V) SK_ENUM_VALUE(progression::Bean, V)
-SK_ENUM_NAMES(progression::Bean, SK_BEAN(None), SK_BEAN(Botch), SK_BEAN(Clod), SK_BEAN(Dunce), SK_BEAN(Mishap),
-              SK_BEAN(Numpty), SK_BEAN(Stumble));
+SK_ENUM_NAMES(progression::Bean, SK_BEAN(None), SK_BEAN(Botch), SK_BEAN(Clod), SK_BEAN(Dunce),
+              SK_BEAN(Mishap), SK_BEAN(Numpty), SK_BEAN(Stumble));
 #undef SK_BEAN

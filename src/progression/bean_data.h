@@ -38,7 +38,7 @@ struct BeanData {
   float deathLingerDuration = 2.5f;                           // seconds
   platform::TemplateRef playerBody;                           // the body the wearing racer shows
   platform::DataRef<powers::SuperPowersData> superPowerData;  // the bean's own power; may be empty
-  std::string rewardData;                                     // what the unlock announcement shows, by name
+  std::string rewardData;  // what the unlock announcement shows, by name
   platform::Vector3 bodyOffset;
 
   Bean Character() const { return character; }

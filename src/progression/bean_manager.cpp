@@ -70,14 +70,17 @@ void BeanManager::CheckConfiguration(std::vector<std::string>& problems) const {
     ownedByDefault = ownedByDefault || bean->isOwnedByDefault;
     const int expected = i < 31 ? 1 << i : 0;
     if (static_cast<int>(bean->character) != expected) {
-      const std::string wanted = expected ? platform::EnumName(static_cast<Bean>(expected)) : "no bean";
-      problems.push_back("field \"beanData[" + std::to_string(i) + "]\": \"" + beanData[i].Name() + "\" is " +
-                         platform::EnumName(bean->character) + ", but the list is in bean bit order: index " +
-                         std::to_string(i) + " holds " + wanted);
+      const std::string wanted =
+          expected ? platform::EnumName(static_cast<Bean>(expected)) : "no bean";
+      problems.push_back("field \"beanData[" + std::to_string(i) + "]\": \"" + beanData[i].Name() +
+                         "\" is " + platform::EnumName(bean->character) +
+                         ", but the list is in bean bit order: index " + std::to_string(i) +
+                         " holds " + wanted);
     }
   }
   if (!beanData.empty() && !ownedByDefault)
-    problems.push_back("field \"beanData\": no bean is owned by default, so the player has none to wear");
+    problems.push_back(
+        "field \"beanData\": no bean is owned by default, so the player has none to wear");
 }
 
 // ---------------------------------------------------------------- static state
@@ -111,10 +114,18 @@ int BeanManager::CombineBeans(std::initializer_list<Bean> beans) {
   return combined;
 }
 
-bool BeanManager::IsUnlocked(std::initializer_list<Bean> beans) { return AllSet(Prefs::UnlockedBeans, beans); }
-bool BeanManager::IsOwned(std::initializer_list<Bean> beans) { return AllSet(Prefs::OwnedBeans, beans); }
-void BeanManager::UnlockBean(std::initializer_list<Bean> beans) { AddBits(Prefs::UnlockedBeans, beans); }
-void BeanManager::PurchaseBean(std::initializer_list<Bean> beans) { AddBits(Prefs::OwnedBeans, beans); }
+bool BeanManager::IsUnlocked(std::initializer_list<Bean> beans) {
+  return AllSet(Prefs::UnlockedBeans, beans);
+}
+bool BeanManager::IsOwned(std::initializer_list<Bean> beans) {
+  return AllSet(Prefs::OwnedBeans, beans);
+}
+void BeanManager::UnlockBean(std::initializer_list<Bean> beans) {
+  AddBits(Prefs::UnlockedBeans, beans);
+}
+void BeanManager::PurchaseBean(std::initializer_list<Bean> beans) {
+  AddBits(Prefs::OwnedBeans, beans);
+}
 
 int BeanManager::GetTotalBeansOwned() {
   if (!HasInstance()) {
@@ -141,13 +152,17 @@ int BeanManager::IndexOf(const BeanData* bean) const {
   return -1;
 }
 
-const BeanData* BeanManager::FirstBean() const { return beanData.empty() ? nullptr : beanData.front().Get(); }
+const BeanData* BeanManager::FirstBean() const {
+  return beanData.empty() ? nullptr : beanData.front().Get();
+}
 
 const BeanData* BeanManager::GetPlayerBeanData() const {
   const int index = PrefsValueHandler::GetInt(Prefs::CurrentBeanIndex, -1);
-  if (index >= 0 && static_cast<size_t>(index) < beanData.size() && beanData[static_cast<size_t>(index)])
+  if (index >= 0 && static_cast<size_t>(index) < beanData.size() &&
+      beanData[static_cast<size_t>(index)])
     return beanData[static_cast<size_t>(index)].Get();
-  platform::Log::Error("BeanManager has no bean at CurrentBeanIndex " + std::to_string(index) + ".");
+  platform::Log::Error("BeanManager has no bean at CurrentBeanIndex " + std::to_string(index) +
+                       ".");
   return nullptr;
 }
 
@@ -161,21 +176,29 @@ Bean BeanManager::GetDefaultBean() const {
 const BeanData* BeanManager::GetBeanBySuperPower(powers::SuperPowerType superPower) const {
   using powers::SuperPowerType;
   switch (superPower) {
-    case SuperPowerType::InpenetrableFlesh: return GetBeanData(Bean::Mishap);
-    case SuperPowerType::FireProof: return GetBeanData(Bean::Numpty);
-    case SuperPowerType::Invisibility: return GetBeanData(Bean::Clod);
-    case SuperPowerType::ShockProof: return GetBeanData(Bean::Stumble);
-    case SuperPowerType::Quick: return GetBeanData(Bean::Botch);
-    case SuperPowerType::Lucky: return GetBeanData(Bean::Dunce);
-    default: return nullptr;
+    case SuperPowerType::InpenetrableFlesh:
+      return GetBeanData(Bean::Mishap);
+    case SuperPowerType::FireProof:
+      return GetBeanData(Bean::Numpty);
+    case SuperPowerType::Invisibility:
+      return GetBeanData(Bean::Clod);
+    case SuperPowerType::ShockProof:
+      return GetBeanData(Bean::Stumble);
+    case SuperPowerType::Quick:
+      return GetBeanData(Bean::Botch);
+    case SuperPowerType::Lucky:
+      return GetBeanData(Bean::Dunce);
+    default:
+      return nullptr;
   }
 }
 
 // ---------------------------------------------------------------- bots
 
 Bean BeanManager::AIBean(int aiIndex) const {
-  return aiIndex >= 0 && static_cast<size_t>(aiIndex) < aiBeans.size() ? aiBeans[static_cast<size_t>(aiIndex)]
-                                                                       : Bean::None;
+  return aiIndex >= 0 && static_cast<size_t>(aiIndex) < aiBeans.size()
+             ? aiBeans[static_cast<size_t>(aiIndex)]
+             : Bean::None;
 }
 
 bool BeanManager::BeansInUse(int aiIndex, bool earlierBotsOnly, std::vector<Bean>& inUse) const {
@@ -213,17 +236,20 @@ const BeanData* BeanManager::Choose(int aiIndex, const std::vector<Bean>& beansI
 
 const BeanData* BeanManager::Remember(int aiIndex, const BeanData* chosen) {
   if (aiIndex >= 0) {
-    if (aiBeans.size() <= static_cast<size_t>(aiIndex)) aiBeans.resize(static_cast<size_t>(aiIndex) + 1, Bean::None);
+    if (aiBeans.size() <= static_cast<size_t>(aiIndex))
+      aiBeans.resize(static_cast<size_t>(aiIndex) + 1, Bean::None);
     aiBeans[static_cast<size_t>(aiIndex)] = chosen ? chosen->character : Bean::None;
   }
   return chosen;
 }
 
-const BeanData* BeanManager::GetInitialAIBeanData(int aiIndex, const std::vector<Bean>& beansInUse) {
+const BeanData* BeanManager::GetInitialAIBeanData(int aiIndex,
+                                                  const std::vector<Bean>& beansInUse) {
   return Choose(aiIndex, beansInUse);
 }
 
-const BeanData* BeanManager::RandomiseNewBeanDataForAI(int aiIndex, const std::vector<Bean>& beansInUse) {
+const BeanData* BeanManager::RandomiseNewBeanDataForAI(int aiIndex,
+                                                       const std::vector<Bean>& beansInUse) {
   return Choose(aiIndex, beansInUse);
 }
 

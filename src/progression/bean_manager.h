@@ -27,7 +27,9 @@ namespace progression {
 
 class BeanManager : public core::Manager::ManagerBase<BeanManager> {
  public:
-  static void DescribeFields(platform::FieldTable<BeanManager>& t) { t.Add("beanData", &BeanManager::beanData); }
+  static void DescribeFields(platform::FieldTable<BeanManager>& t) {
+    t.Add("beanData", &BeanManager::beanData);
+  }
 
   // The beans, in bit order (configured).
   std::vector<platform::DataRef<BeanData>> beanData;

@@ -9,7 +9,8 @@ namespace progression {
 SK_REGISTER_COMPONENT(CurrencyManager);
 
 namespace {
-constexpr GameCurrencyTypes kAllKinds[] = {GameCurrencyTypes::Soft, GameCurrencyTypes::Hard, GameCurrencyTypes::Energy,
+constexpr GameCurrencyTypes kAllKinds[] = {GameCurrencyTypes::Soft, GameCurrencyTypes::Hard,
+                                           GameCurrencyTypes::Energy,
                                            GameCurrencyTypes::RandomLevelEnergy};
 }  // namespace
 
@@ -19,9 +20,12 @@ std::string CurrencyManager::PrefKey(GameCurrencyTypes type) {
 
 int CurrencyManager::DefaultAmount(GameCurrencyTypes type) {
   switch (type) {
-    case GameCurrencyTypes::Energy: return MaxEnergy;
-    case GameCurrencyTypes::RandomLevelEnergy: return MaxRandomLevelEnergy;
-    default: return 0;
+    case GameCurrencyTypes::Energy:
+      return MaxEnergy;
+    case GameCurrencyTypes::RandomLevelEnergy:
+      return MaxRandomLevelEnergy;
+    default:
+      return 0;
   }
 }
 
@@ -33,7 +37,8 @@ void CurrencyManager::Initialise() {
 
 void CurrencyManager::Save() {
   for (GameCurrencyTypes kind : kAllKinds)
-    if (const std::optional<int>& amount = Slot(kind)) core::PrefsValueHandler::SetInt(PrefKey(kind), *amount);
+    if (const std::optional<int>& amount = Slot(kind))
+      core::PrefsValueHandler::SetInt(PrefKey(kind), *amount);
 }
 
 int CurrencyManager::GetCurrency(GameCurrencyTypes type) {

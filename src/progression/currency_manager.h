@@ -43,8 +43,12 @@ class CurrencyManager : public core::Manager::ManagerBase<CurrencyManager> {
 
   static bool IsAtMaxEnergy() { return GetCurrentEnergy() > MaxEnergy - 1; }
   static int GetCurrentEnergy() { return GetCurrency(GameCurrencyTypes::Energy); }
-  static bool IsAtMaxRandomLevelEnergy() { return GetCurrentRandomLevelEnergy() > MaxRandomLevelEnergy - 1; }
-  static int GetCurrentRandomLevelEnergy() { return GetCurrency(GameCurrencyTypes::RandomLevelEnergy); }
+  static bool IsAtMaxRandomLevelEnergy() {
+    return GetCurrentRandomLevelEnergy() > MaxRandomLevelEnergy - 1;
+  }
+  static int GetCurrentRandomLevelEnergy() {
+    return GetCurrency(GameCurrencyTypes::RandomLevelEnergy);
+  }
 
   // Listener for a finished countdown: the energy countdown adds one point (with a
   // fly-out, saved) while the energy is below full.
@@ -72,7 +76,9 @@ class CurrencyManager : public core::Manager::ManagerBase<CurrencyManager> {
   static bool IsKind(GameCurrencyTypes type) {
     return static_cast<int>(type) >= 0 && static_cast<size_t>(type) < kKinds;
   }
-  std::optional<int>& Slot(GameCurrencyTypes type) { return currencyValues[static_cast<size_t>(type)]; }
+  std::optional<int>& Slot(GameCurrencyTypes type) {
+    return currencyValues[static_cast<size_t>(type)];
+  }
 
   void Add(GameCurrencyTypes type, int amount, bool save, bool showFlyout);
   void Remove(GameCurrencyTypes type, int amount, bool save);

@@ -16,6 +16,6 @@ enum class GameCurrencyTypes {
 }  // namespace progression
 
 #define SK_CURRENCY(V) SK_ENUM_VALUE(progression::GameCurrencyTypes, V)
-SK_ENUM_NAMES(progression::GameCurrencyTypes, SK_CURRENCY(Soft), SK_CURRENCY(Hard), SK_CURRENCY(Energy),
-              SK_CURRENCY(RandomLevelEnergy), SK_CURRENCY(Count));
+SK_ENUM_NAMES(progression::GameCurrencyTypes, SK_CURRENCY(Soft), SK_CURRENCY(Hard),
+              SK_CURRENCY(Energy), SK_CURRENCY(RandomLevelEnergy), SK_CURRENCY(Count));
 #undef SK_CURRENCY

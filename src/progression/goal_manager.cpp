@@ -47,7 +47,8 @@ bool GoalManager::IsGoalActive(GoalTypes goalType, const GoalData*& goal) const 
 }
 
 void GoalManager::ProgressGoal(GoalTypes goalType, float amount, bool save) {
-  if (const GoalInstance* goal = GetActiveGoalInstance(goalType)) ProgressGoal(goal->instanceId, amount, save);
+  if (const GoalInstance* goal = GetActiveGoalInstance(goalType))
+    ProgressGoal(goal->instanceId, amount, save);
 }
 
 void GoalManager::ProgressGoal(const core::InstanceId& goalId, float amount, bool save) {
@@ -55,8 +56,9 @@ void GoalManager::ProgressGoal(const core::InstanceId& goalId, float amount, boo
   if (!goal) return;
   const float required = goal->goalData.reqValue;
   if (goal->value >= required) return;
-  goal->value =
-      goal->goalData.sessionSetting == SessionSettings::AtOnce ? std::max(goal->value, amount) : goal->value + amount;
+  goal->value = goal->goalData.sessionSetting == SessionSettings::AtOnce
+                    ? std::max(goal->value, amount)
+                    : goal->value + amount;
   goal->value = std::clamp(goal->value, 0.0f, std::max(required, 0.0f));
   goal->complete = goal->value >= required;
   if (goal->complete) {

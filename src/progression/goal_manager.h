@@ -29,7 +29,9 @@ struct GoalInstance {
 
 class GoalManager : public core::Manager::ManagerBase<GoalManager> {
  public:
-  static void DescribeFields(platform::FieldTable<GoalManager>& t) { t.Add("settings", &GoalManager::settings); }
+  static void DescribeFields(platform::FieldTable<GoalManager>& t) {
+    t.Add("settings", &GoalManager::settings);
+  }
 
   // The goal definitions; may be empty (then no goal type has a callout text).
   platform::DataRef<GoalSettings> settings;
@@ -45,7 +47,9 @@ class GoalManager : public core::Manager::ManagerBase<GoalManager> {
   bool IsGoalActive(GoalTypes goalType, const GoalData*& goal) const;
   const GoalInstance* GetActiveGoalInstance(GoalTypes goalType) const;
   const GoalInstance* GetGoalInstance(const core::InstanceId& goalId) const;
-  int NumActiveGoals() const { return static_cast<int>(activeMainGoals.size() + activeSideGoals.size()); }
+  int NumActiveGoals() const {
+    return static_cast<int>(activeMainGoals.size() + activeSideGoals.size());
+  }
   // Goals completed in this run.
   int NumCompletedGoals() const { return numCompletedGoals; }
 

@@ -43,10 +43,11 @@ enum class SessionSettings { Lifetime = 0, PerLevel = 1, AtOnce = 2 };
 }  // namespace progression
 
 #define SK_GOAL(V) SK_ENUM_VALUE(progression::GoalTypes, V)
-SK_ENUM_NAMES(progression::GoalTypes, SK_GOAL(NONE), SK_GOAL(AvoidHazard), SK_GOAL(WinRace), SK_GOAL(WinWithSuperPower),
-              SK_GOAL(WinRaceNoRespawn), SK_GOAL(PassBean), SK_GOAL(CollectCoins), SK_GOAL(CollectGems),
-              SK_GOAL(UseSwing), SK_GOAL(UseJump), SK_GOAL(UseClimb), SK_GOAL(UserSuperHeroPad), SK_GOAL(UseCrawl),
-              SK_GOAL(UseMover), SK_GOAL(AvoidCollision), SK_GOAL(AvoidFire), SK_GOAL(AvoidLaser), SK_GOAL(AvoidShock),
+SK_ENUM_NAMES(progression::GoalTypes, SK_GOAL(NONE), SK_GOAL(AvoidHazard), SK_GOAL(WinRace),
+              SK_GOAL(WinWithSuperPower), SK_GOAL(WinRaceNoRespawn), SK_GOAL(PassBean),
+              SK_GOAL(CollectCoins), SK_GOAL(CollectGems), SK_GOAL(UseSwing), SK_GOAL(UseJump),
+              SK_GOAL(UseClimb), SK_GOAL(UserSuperHeroPad), SK_GOAL(UseCrawl), SK_GOAL(UseMover),
+              SK_GOAL(AvoidCollision), SK_GOAL(AvoidFire), SK_GOAL(AvoidLaser), SK_GOAL(AvoidShock),
               SK_GOAL(AvoidBees));
 #undef SK_GOAL
 SK_ENUM_NAMES(progression::GoalPriority, SK_ENUM_VALUE(progression::GoalPriority, Main),
@@ -68,8 +69,9 @@ struct GoalData {
   // For WinWithSuperPower: the power that must have been used in the won race.
   powers::SuperPowerType requiredSuperPower = powers::SuperPowerType::NONE;
   std::string icon;
-  int description = 0;        // string-table line
-  int actionCalloutText = 0;  // string-table line popped up when a tracked action of this type succeeds
+  int description = 0;  // string-table line
+  int actionCalloutText =
+      0;  // string-table line popped up when a tracked action of this type succeeds
   SessionSettings sessionSetting = SessionSettings::Lifetime;
   int targetLevelIndex = -1;  // the race index a main goal belongs to
   float reqValue = 0.0f;      // the value that completes it
@@ -83,7 +85,8 @@ struct GoalData {
 
   // "{type}_{session setting}_{goalOrder}", e.g. WinRace_Lifetime_3.
   std::string goalId() const {
-    return platform::EnumName(type) + "_" + platform::EnumName(sessionSetting) + "_" + std::to_string(goalOrder);
+    return platform::EnumName(type) + "_" + platform::EnumName(sessionSetting) + "_" +
+           std::to_string(goalOrder);
   }
 
   static void DescribeFields(platform::FieldTable<GoalData>& t) {

@@ -6,7 +6,8 @@ namespace race {
 
 SK_REGISTER_COMPONENT(DifficultyManager);
 
-const DifficultySettings::DifficultyData* DifficultySettings::GetDifficultyData(race::Difficulty difficulty) const {
+const DifficultySettings::DifficultyData* DifficultySettings::GetDifficultyData(
+    race::Difficulty difficulty) const {
   for (const auto& entry : Difficulties)
     if (entry && entry->Difficulty == difficulty) return &*entry;
   return nullptr;

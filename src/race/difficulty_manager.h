@@ -13,13 +13,22 @@
 
 namespace race {
 
-enum class Difficulty { Invalid = -1, SuperEasy = 0, Easy = 1, Medium = 2, Hard = 3, Impossible = 4, Count = 5 };
+enum class Difficulty {
+  Invalid = -1,
+  SuperEasy = 0,
+  Easy = 1,
+  Medium = 2,
+  Hard = 3,
+  Impossible = 4,
+  Count = 5
+};
 
 }  // namespace race
 
 #define SK_DIFFICULTY(V) SK_ENUM_VALUE(race::Difficulty, V)
-SK_ENUM_NAMES(race::Difficulty, SK_DIFFICULTY(Invalid), SK_DIFFICULTY(SuperEasy), SK_DIFFICULTY(Easy),
-              SK_DIFFICULTY(Medium), SK_DIFFICULTY(Hard), SK_DIFFICULTY(Impossible), SK_DIFFICULTY(Count));
+SK_ENUM_NAMES(race::Difficulty, SK_DIFFICULTY(Invalid), SK_DIFFICULTY(SuperEasy),
+              SK_DIFFICULTY(Easy), SK_DIFFICULTY(Medium), SK_DIFFICULTY(Hard),
+              SK_DIFFICULTY(Impossible), SK_DIFFICULTY(Count));
 #undef SK_DIFFICULTY
 
 namespace race {

@@ -33,7 +33,8 @@ class GameplayManager : public core::Manager::ManagerBase<GameplayManager> {
   };
 
   static void DescribeFields(platform::FieldTable<GameplayManager>& t) {
-    t.Add("difficultyData", &GameplayManager::difficultyData).Add("consecutiveLoses", &GameplayManager::consecutiveLoses);
+    t.Add("difficultyData", &GameplayManager::difficultyData)
+        .Add("consecutiveLoses", &GameplayManager::consecutiveLoses);
   }
 
   // Configured: rows in ascending ConsecutiveLoses; null rows are skipped.

@@ -26,7 +26,8 @@ bool LevelData::RestartFromInitialScene(int raceIndex, std::string& initialScene
   return !initialScene.empty();
 }
 
-bool LevelData::ProgressToNextSubLevel(int raceIndex, int subRaceIndex, std::string& nextScene) const {
+bool LevelData::ProgressToNextSubLevel(int raceIndex, int subRaceIndex,
+                                       std::string& nextScene) const {
   nextScene.clear();
   const GroupedLevelData* entry = Entry(raceIndex);
   const size_t count = entry ? entry->SubLevelName.size() : 0;

@@ -47,7 +47,8 @@ void LevelGameplay::Start() {
 int LevelGameplay::TotalBotsFinishedRace() const {
   int finished = 0;
   for (const auto& bean : allBeans)
-    if (const racers::PathFollower* racer = bean.Get(); racer && !racer->IsPlayer() && racer->HasFinishedRace())
+    if (const racers::PathFollower* racer = bean.Get();
+        racer && !racer->IsPlayer() && racer->HasFinishedRace())
       ++finished;
   return finished;
 }
@@ -110,22 +111,26 @@ void LevelGameplay::UpdateBeanPodiumPosition() {
   rankScratch.clear();
   for (const auto& ref : allBeans)
     if (racers::PathFollower* racer = ref.Get()) rankScratch.push_back(racer);
-  std::sort(rankScratch.begin(), rankScratch.end(), [](const racers::PathFollower* a, const racers::PathFollower* b) {
-    return a->PercentageTravelledOnCurrentPath() > b->PercentageTravelledOnCurrentPath();
-  });
+  std::sort(rankScratch.begin(), rankScratch.end(),
+            [](const racers::PathFollower* a, const racers::PathFollower* b) {
+              return a->PercentageTravelledOnCurrentPath() > b->PercentageTravelledOnCurrentPath();
+            });
   for (size_t i = 0; i < rankScratch.size(); ++i)
-    if (!rankScratch[i]->HasFinishedRace()) rankScratch[i]->SetPodiumPosition(static_cast<int>(i) + 1);
+    if (!rankScratch[i]->HasFinishedRace())
+      rankScratch[i]->SetPodiumPosition(static_cast<int>(i) + 1);
 }
 
 void LevelGameplay::OnDestroy() {
-  if (racers::PathFollowerPlayer* p = player.Get()) p->OnFinishedLineReached.Unsubscribe(finishLineToken);
+  if (racers::PathFollowerPlayer* p = player.Get())
+    p->OnFinishedLineReached.Unsubscribe(finishLineToken);
   if (s_instance.Get() == this) s_instance.Reset();
   racers::IRaceLevel::Unregister(*this);
 }
 
 ui::ScreenStartOfRound* LevelGameplay::StartOfRoundScreen() const {
   if (!ui::ScreenManager::HasInstance()) return nullptr;
-  return ui::ScreenManager::Instance()->GetScreen<ui::ScreenStartOfRound>(ui::ScreenType::ScreenStartOfRound);
+  return ui::ScreenManager::Instance()->GetScreen<ui::ScreenStartOfRound>(
+      ui::ScreenType::ScreenStartOfRound);
 }
 
 void LevelGameplay::BeginCountdown() {
@@ -159,7 +164,8 @@ void LevelGameplay::PlayCountdownBeep() {
   const int left = static_cast<int>(std::ceil(countdownTime - countdownElapsed - 1e-4f));
   if (left == countdownBeeped || left < 1 || left > 3) return;
   countdownBeeped = left;
-  static constexpr const char* kBeeps[] = {"UI_RaceCountdown1", "UI_RaceCountdown2", "UI_RaceCountdown3"};
+  static constexpr const char* kBeeps[] = {"UI_RaceCountdown1", "UI_RaceCountdown2",
+                                           "UI_RaceCountdown3"};
   platform::Audio::Play(kBeeps[left - 1]);
 }
 

@@ -22,9 +22,9 @@
 #include <vector>
 
 #include "platform/engine/component.h"
+#include "platform/engine/event.h"
 #include "platform/engine/fields.h"
 #include "platform/engine/ref.h"
-#include "platform/engine/event.h"
 #include "racers/path_follower.h"
 #include "racers/path_follower_player.h"
 #include "racers/race_level.h"
@@ -57,7 +57,9 @@ class LevelGameplay : public platform::Component, public racers::IRaceLevel {
   bool IsCountingDown() const override { return countingDown; }
   // The racers of the scene as the level started: the player's first, then the others in
   // the order they were created.
-  const std::vector<platform::Ref<racers::PathFollower>>& AllBeans() const override { return allBeans; }
+  const std::vector<platform::Ref<racers::PathFollower>>& AllBeans() const override {
+    return allBeans;
+  }
   // Racers other than the player that exist.
   int NumberOfBots() const override;
 

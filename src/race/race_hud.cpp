@@ -5,8 +5,8 @@
 
 #include "platform/engine/component_registry.h"
 #include "platform/engine/content.h"
-#include "platform/engine/log.h"
 #include "platform/engine/engine.h"
+#include "platform/engine/log.h"
 #include "platform/engine/object.h"
 #include "platform/engine/time.h"
 #include "platform/render/ui_canvas.h"
@@ -45,10 +45,17 @@ std::string RaceHud::OrdinalText(int place) {
   const char* suffix = "th";
   if (lastTwo < 11 || lastTwo > 13) {
     switch (place % 10) {
-      case 1: suffix = "st"; break;
-      case 2: suffix = "nd"; break;
-      case 3: suffix = "rd"; break;
-      default: break;
+      case 1:
+        suffix = "st";
+        break;
+      case 2:
+        suffix = "nd";
+        break;
+      case 3:
+        suffix = "rd";
+        break;
+      default:
+        break;
     }
   }
   return std::to_string(place) + suffix;
@@ -62,18 +69,22 @@ void RaceHud::Draw(UiCanvas& canvas, const State& state) const {
   // Progress: a rounded track across the top with the player's share filled.
   const float barWidth = std::min(width - 160.0f, 820.0f);
   const UiRect track{(width - barWidth) * 0.5f, 70.0f, barWidth, 44.0f};
-  canvas.FillRoundedRect({track.x - 6, track.y - 6, track.width + 12, track.height + 12}, 28.0f, {1, 1, 1, 0.85f});
+  canvas.FillRoundedRect({track.x - 6, track.y - 6, track.width + 12, track.height + 12}, 28.0f,
+                         {1, 1, 1, 0.85f});
   canvas.FillRoundedRect(track, 22.0f, {0.84f, 0.86f, 0.93f, 1.0f});
   const float progress = std::clamp(state.progress, 0.0f, 1.0f);
   if (progress > 0.0f)
-    canvas.FillRoundedRect({track.x, track.y, std::max(track.height, track.width * progress), track.height}, 22.0f,
-                           {1.0f, 0.68f, 0.16f, 1.0f});
+    canvas.FillRoundedRect(
+        {track.x, track.y, std::max(track.height, track.width * progress), track.height}, 22.0f,
+        {1.0f, 0.68f, 0.16f, 1.0f});
   // The finish flag at the end of the track.
-  canvas.FillRoundedRect({track.x + track.width - 14, track.y - 14, 28, track.height + 28}, 10.0f, ink);
+  canvas.FillRoundedRect({track.x + track.width - 14, track.y - 14, 28, track.height + 28}, 10.0f,
+                         ink);
   // The player's bean riding the bar.
   const float iconSize = 76.0f;
-  const UiRect icon{track.x + (track.width - track.height) * progress + track.height * 0.5f - iconSize * 0.5f,
-                    track.y + track.height * 0.5f - iconSize * 0.5f, iconSize, iconSize};
+  const UiRect icon{
+      track.x + (track.width - track.height) * progress + track.height * 0.5f - iconSize * 0.5f,
+      track.y + track.height * 0.5f - iconSize * 0.5f, iconSize, iconSize};
   if (const platform::UiSprite* sprite = Icon())
     canvas.DrawSprite(icon, *sprite);
   else
@@ -92,7 +103,8 @@ void RaceHud::Draw(UiCanvas& canvas, const State& state) const {
   // Big outlined words in the middle: the countdown, or the place at the finish.
   auto bigText = [&](const std::string& text, float size, float y, Color fill) {
     const float o = size / 45.0f;
-    canvas.DrawText({width * 0.5f + o * 1.25f, y + o * 1.5f}, text, size, shadow, UiCanvas::Align::Center);
+    canvas.DrawText({width * 0.5f + o * 1.25f, y + o * 1.5f}, text, size, shadow,
+                    UiCanvas::Align::Center);
     for (const auto& [dx, dy] : {std::pair{-o, 0.0f}, {o, 0.0f}, {0.0f, -o}, {0.0f, o}})
       canvas.DrawText({width * 0.5f + dx, y + dy}, text, size, ink, UiCanvas::Align::Center);
     canvas.DrawText({width * 0.5f, y}, text, size, fill, UiCanvas::Align::Center);
@@ -107,7 +119,8 @@ void RaceHud::Draw(UiCanvas& canvas, const State& state) const {
     bigText(countdown, 360.0f, canvas.Size().y * 0.42f, fill);
     canvas.PopGroupAlpha();
   } else if (state.finished && state.place > 0) {
-    const Color fill = state.place == 1 ? Color{1.0f, 0.8f, 0.2f, 1.0f} : Color{0.55f, 0.8f, 1.0f, 1.0f};
+    const Color fill =
+        state.place == 1 ? Color{1.0f, 0.8f, 0.2f, 1.0f} : Color{0.55f, 0.8f, 1.0f, 1.0f};
     bigText(OrdinalText(state.place), 300.0f, canvas.Size().y * 0.3f, fill);
   }
 }
@@ -159,9 +172,12 @@ void RaceHud::Update() {
   const bool counting = level && level->IsCountingDown();
   if (counting && !wasCounting_) countdownElapsed_ = 0.0f;
   if (counting) countdownElapsed_ += platform::Time::DeltaTime();
-  if (!counting && wasCounting_) sinceStart_ = 0.0f;
-  else if (sinceStart_ >= 0.0f) sinceStart_ += platform::Time::DeltaTime();
-  if (level && !counting && !level->IsGameplayActive() && sinceStart_ < 0.0f) countdownElapsed_ = 0.0f;
+  if (!counting && wasCounting_)
+    sinceStart_ = 0.0f;
+  else if (sinceStart_ >= 0.0f)
+    sinceStart_ += platform::Time::DeltaTime();
+  if (level && !counting && !level->IsGameplayActive() && sinceStart_ < 0.0f)
+    countdownElapsed_ = 0.0f;
   wasCounting_ = counting;
 }
 

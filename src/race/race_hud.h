@@ -17,7 +17,7 @@
 namespace platform {
 class UiCanvas;
 class UiSprite;
-}
+}  // namespace platform
 
 namespace race {
 
@@ -38,12 +38,12 @@ class RaceHud : public platform::Component {
   // What the HUD shows at one moment of a race.
   struct State {
     bool countingDown = false;
-    float countdownLeft = 0.0f;   // seconds of countdown left
-    float sinceStart = -1.0f;     // seconds since gameplay began; < 0 before
-    float progress = 0.0f;        // the player's share of its path, 0..1
-    int place = 0;                // 1 = first; 0 = unknown
+    float countdownLeft = 0.0f;  // seconds of countdown left
+    float sinceStart = -1.0f;    // seconds since gameplay began; < 0 before
+    float progress = 0.0f;       // the player's share of its path, 0..1
+    int place = 0;               // 1 = first; 0 = unknown
     int racers = 0;
-    bool finished = false;        // the player is over the line
+    bool finished = false;  // the player is over the line
   };
 
   // The countdown's big text: "3", "2", "1" while counting (whole seconds left, rounded

@@ -13,7 +13,8 @@ using core::PrefsValueHandler;
 SK_REGISTER_COMPONENT(SceneManager);
 
 int SceneManager::CurrentRaceIndex() {
-  if (!currentRaceIndex) currentRaceIndex = PrefsValueHandler::GetInt(core::GameConsts::Prefs::RaceIndex, 0);
+  if (!currentRaceIndex)
+    currentRaceIndex = PrefsValueHandler::GetInt(core::GameConsts::Prefs::RaceIndex, 0);
   return *currentRaceIndex;
 }
 
@@ -25,7 +26,8 @@ void SceneManager::SetCurrentRaceIndex(int value) {
 }
 
 int SceneManager::TimesFinishedGame() {
-  if (!timesFinishedGame) timesFinishedGame = PrefsValueHandler::GetInt(core::GameConsts::Prefs::TimesFinishedGame, 0);
+  if (!timesFinishedGame)
+    timesFinishedGame = PrefsValueHandler::GetInt(core::GameConsts::Prefs::TimesFinishedGame, 0);
   return *timesFinishedGame;
 }
 
@@ -52,15 +54,18 @@ void SceneManager::LoadFirstScene() { LoadScene(CurrentRaceIndex()); }
 RoutineHandle SceneManager::LoadScene(int raceIndex, bool, std::function<void()> onCompleteAction) {
   const int total = TotalRaceScenes();
   SetTimesFinishedGame(total > 0 ? raceIndex / total : 0);
-  if (currentRaceIndex && raceIndex < *currentRaceIndex) previousRaceIndex = raceIndex;  // a replay
-  else previousRaceIndex.reset();
+  if (currentRaceIndex && raceIndex < *currentRaceIndex)
+    previousRaceIndex = raceIndex;  // a replay
+  else
+    previousRaceIndex.reset();
   return StartRoutine(LoadRoutine(SceneOfRace(raceIndex), std::move(onCompleteAction)));
 }
 
 Routine SceneManager::LoadRoutine(std::string sceneName, std::function<void()> onCompleteAction) {
   sceneLoaded = false;
   ui::ScreenManager* screens = ui::ScreenManager::Instance();
-  co_await (screens ? screens->FadeDown(ui::ScreenManager::DEFAULT_FADE_DURATION) : RoutineHandle{});
+  co_await (screens ? screens->FadeDown(ui::ScreenManager::DEFAULT_FADE_DURATION)
+                    : RoutineHandle{});
 
   // Through the blank scene, so the old race is gone before the new one is read.
   const auto empty = Engine::Current().LoadSceneAsync(core::GameConsts::Scenes::SceneEmpty);

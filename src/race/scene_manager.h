@@ -13,9 +13,12 @@
 
 namespace race {
 
-class SceneManager : public core::Manager::ManagerBase<SceneManager>, public core::IFirstSceneLoader {
+class SceneManager : public core::Manager::ManagerBase<SceneManager>,
+                     public core::IFirstSceneLoader {
  public:
-  static void DescribeFields(platform::FieldTable<SceneManager>& t) { t.Add("levelData", &SceneManager::levelData); }
+  static void DescribeFields(platform::FieldTable<SceneManager>& t) {
+    t.Add("levelData", &SceneManager::levelData);
+  }
 
   // The player's race index, counted from 0 ("RaceId"). Setting a new value stores it and
   // saves the game.

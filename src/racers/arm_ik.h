@@ -26,7 +26,9 @@ class ArmIK : public platform::Component {
   float armPositionWeight = 0.0f;
   float armRotationWeight = 0.0f;
 
-  void ClearWeights() { solverPositionWeight = solverRotationWeight = armPositionWeight = armRotationWeight = 0.0f; }
+  void ClearWeights() {
+    solverPositionWeight = solverRotationWeight = armPositionWeight = armRotationWeight = 0.0f;
+  }
 };
 
 }  // namespace racers

@@ -17,7 +17,8 @@ using Status = PathFollower::CharacterStatus;
 
 float NodeSpeedMultiplier(const PathFollower& racer) {
   const paths::PathHandler* path = racer.CurrentPath();
-  const paths::PathNode* node = path ? path->GetNodeAtIndex(racer.CurrentNodeId(), kGlobal) : nullptr;
+  const paths::PathNode* node =
+      path ? path->GetNodeAtIndex(racer.CurrentNodeId(), kGlobal) : nullptr;
   return node ? node->speedMultiplier : 1.0f;
 }
 
@@ -57,14 +58,15 @@ course::InteractableOnPathBase* BotDecisions::NextDangerousObject(const PathFoll
   if (!path) return nullptr;
   paths::PathItem* found = nullptr;
   float distance = 0.0f;
-  const auto result =
-      path->GetNextKillableInteractableOnPath(racer.DistanceTravelledOnCurrentPath(), found, distance, kGlobal);
+  const auto result = path->GetNextKillableInteractableOnPath(
+      racer.DistanceTravelledOnCurrentPath(), found, distance, kGlobal);
   if (result == paths::NextInteractableItemCheckResult::NoRemainingObjects) return nullptr;
   if (distanceFrom) *distanceFrom = distance;
   return dynamic_cast<course::InteractableOnPathBase*>(found);
 }
 
-float BotDecisions::DecisionPoint(const PathFollower& racer, course::InteractableOnPathBase& object) const {
+float BotDecisions::DecisionPoint(const PathFollower& racer,
+                                  course::InteractableOnPathBase& object) const {
   const paths::PathHandler* path = StartPath(racer);
   const float distance = racer.DistanceTravelledOnCurrentPath();
   float point = path->GetInteractableItemStartDistPointOnPath(&object, distance, kGlobal);
@@ -84,25 +86,29 @@ float BotDecisions::DecisionPoint(const PathFollower& racer, course::Interactabl
   if (nearest < 0) return point;
   point = nearestStart;
   // Laser walls follow one another closely: the racer decides as it leaves the one before.
-  const course::InteractableOnPathBase* before = nearest > 0 ? group[static_cast<size_t>(nearest) - 1].Get() : nullptr;
-  if (before && group[static_cast<size_t>(nearest)]->obstructionType == course::ObstructionType::LaserWall)
+  const course::InteractableOnPathBase* before =
+      nearest > 0 ? group[static_cast<size_t>(nearest) - 1].Get() : nullptr;
+  if (before &&
+      group[static_cast<size_t>(nearest)]->obstructionType == course::ObstructionType::LaserWall)
     point = path->GetInteractableItemEndDistPointOnPath(before, distance, kGlobal);
   return point;
 }
 
 float BotDecisions::RandomWaitingTime() const {
-  return platform::Random::Range(settings.minTimeToWaitForObstruction, settings.maxTimeToWaitForObstruction);
+  return platform::Random::Range(settings.minTimeToWaitForObstruction,
+                                 settings.maxTimeToWaitForObstruction);
 }
 
 void BotDecisions::CalculateDifficulty() {
-  chanceToStopAtObstruction =
-      platform::Random::Range(settings.minChanceToStopAtObstruction, settings.maxChanceToStopAtObstruction);
+  chanceToStopAtObstruction = platform::Random::Range(settings.minChanceToStopAtObstruction,
+                                                      settings.maxChanceToStopAtObstruction);
 }
 
 bool BotDecisions::PredictKill(course::PathObstructionBase& obstruction, PathFollower& racer,
                                bool isSingleObstacle) const {
-  return obstruction.WillKillPlayer(PredictionSpeed(racer), racer, racer.DistanceTravelledOnCurrentPath(),
-                                    racer.CurrentPath(), NodeSpeedMultiplier(racer), isSingleObstacle);
+  return obstruction.WillKillPlayer(PredictionSpeed(racer), racer,
+                                    racer.DistanceTravelledOnCurrentPath(), racer.CurrentPath(),
+                                    NodeSpeedMultiplier(racer), isSingleObstacle);
 }
 
 void BotDecisions::PredictionCheck(PathFollower& racer, Input& input) {
@@ -122,7 +128,8 @@ void BotDecisions::PredictionCheck(PathFollower& racer, Input& input) {
 
   if (!hasRolledToStopAtObstruction) CheckIfObstacleWillKill(racer, input);
   if (settings.difficulty == race::Difficulty::SuperEasy && !allocatedInteractionTime)
-    allocatedInteractionTime = dynamic_cast<course::PathObstructionBase*>(object) ? RandomWaitingTime() : 0.0f;
+    allocatedInteractionTime =
+        dynamic_cast<course::PathObstructionBase*>(object) ? RandomWaitingTime() : 0.0f;
   if (!hasRolledToStopAtObstruction) return;
 
   const float dt = platform::Time::DeltaTime();
@@ -172,12 +179,14 @@ bool BotDecisions::WillObstructionKillPlayer(PathFollower& racer) {
 
   const auto& group = object->AIOstacles();
   if (!group.empty()) {
-    if (auto* last = dynamic_cast<course::PathObstructionBase*>(group.back().Get())) finalChildObstruction = last;
+    if (auto* last = dynamic_cast<course::PathObstructionBase*>(group.back().Get()))
+      finalChildObstruction = last;
     const paths::PathHandler* path = racer.CurrentPath();
     const float distance = racer.DistanceTravelledOnCurrentPath();
     for (const auto& ref : group) {
       auto* member = dynamic_cast<course::PathObstructionBase*>(ref.Get());
-      if (!member || path->GetInteractableItemEndDistPointOnPath(member, 0.0f, kGlobal) < distance) continue;
+      if (!member || path->GetInteractableItemEndDistPointOnPath(member, 0.0f, kGlobal) < distance)
+        continue;
       const bool kill = PredictKill(*member, racer, false);
       if (!object->PassAllAtOnce()) return kill;
       if (kill) return true;
@@ -208,13 +217,15 @@ void BotDecisions::RunItemInteractionStateAI(PathFollower& racer, Input& input) 
   course::InteractablePathItemBase* item = racer.CurrentInteractablePathItem();
   if (!item) return;
   if (!willSuccessfullyPassItem) {
-    willSuccessfullyPassItem = platform::Random::Range(0, 2) == 1 ||
-                               settings.trackCompletionPercent >= racer.PercentageTravelledOnCurrentPath();
+    willSuccessfullyPassItem =
+        platform::Random::Range(0, 2) == 1 ||
+        settings.trackCompletionPercent >= racer.PercentageTravelledOnCurrentPath();
   }
   const auto& record = racer.PathItemInteractionHandler();
 
   if (auto* swing = dynamic_cast<ISwingBarItem*>(item)) {
-    if (record.interactionState == ItemState::Starting && record.localInteractionState == kSwingPreparingForJump) {
+    if (record.interactionState == ItemState::Starting &&
+        record.localInteractionState == kSwingPreparingForJump) {
       float earliest = 0.0f, latest = 0.0f;
       if (item->IsSafeToUse(racer, earliest, latest)) input.Press(false);
     } else if (record.interactionState == ItemState::Moving) {
@@ -233,7 +244,8 @@ void BotDecisions::RunItemInteractionStateAI(PathFollower& racer, Input& input) 
   if (item->IsAutoMoveItem() && record.interactionState == ItemState::Starting) {
     if (!allocatedInteractionTime) allocatedInteractionTime = RandomWaitingTime();
     if (timeSpentInteractingWithItem <= *allocatedInteractionTime) return;
-    course::PathObstructionBase* hazard = item->GetObject().GetComponentInChildren<course::PathObstructionBase>();
+    course::PathObstructionBase* hazard =
+        item->GetObject().GetComponentInChildren<course::PathObstructionBase>();
     if (!hazard || !PredictKill(*hazard, racer, false)) input.Press(false);
   }
 }
@@ -262,8 +274,8 @@ void BotDecisions::OnExitedPathItem() {
   ClearItemState();
 }
 
-void BotDecisions::OnExitedObstruction(const course::PathObstructionBase& obstruction, bool survived,
-                                       float evadedModifier) {
+void BotDecisions::OnExitedObstruction(const course::PathObstructionBase& obstruction,
+                                       bool survived, float evadedModifier) {
   const course::PathObstructionBase* lastMember = finalChildObstruction.Get();
   if (!lastMember || lastMember == &obstruction) hasRolledToStopAtObstruction = false;
   ClearItemState();

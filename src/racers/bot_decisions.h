@@ -102,7 +102,8 @@ class BotDecisions {
   // The racer left an item's range.
   void OnExitedPathItem();
   // The racer left an obstruction's range; `survived`: it was not killed by one.
-  void OnExitedObstruction(const course::PathObstructionBase& obstruction, bool survived, float evadedModifier);
+  void OnExitedObstruction(const course::PathObstructionBase& obstruction, bool survived,
+                           float evadedModifier);
   // Adds to both ends of the stopping-chance range.
   void ModifyStoppingChances(float amount);
   // Forgets the stop decision (respawn, reset).
@@ -124,11 +125,13 @@ class BotDecisions {
 
  private:
   // The next dangerous object from the racer's distance on its current path.
-  course::InteractableOnPathBase* NextDangerousObject(const PathFollower& racer, float* distanceFrom = nullptr) const;
+  course::InteractableOnPathBase* NextDangerousObject(const PathFollower& racer,
+                                                      float* distanceFrom = nullptr) const;
   // Where the racer must decide for the object: its start, or the nearest group member's.
   float DecisionPoint(const PathFollower& racer, course::InteractableOnPathBase& object) const;
   float RandomWaitingTime() const;
-  bool PredictKill(course::PathObstructionBase& obstruction, PathFollower& racer, bool isSingleObstacle) const;
+  bool PredictKill(course::PathObstructionBase& obstruction, PathFollower& racer,
+                   bool isSingleObstacle) const;
 };
 
 }  // namespace racers

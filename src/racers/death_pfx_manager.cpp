@@ -28,20 +28,24 @@ std::vector<course::ObstructionDeathType> DeathPFXManager::GetUniqueDeathTypesFo
   return types;
 }
 
-const platform::TemplateRef* DeathPFXManager::Find(course::ObstructionDeathType deathType, bool callout) const {
+const platform::TemplateRef* DeathPFXManager::Find(course::ObstructionDeathType deathType,
+                                                   bool callout) const {
   for (const DeathPFXInfo& info : deathPFXData) {
     const auto& list = callout ? info.deathCallouts : info.pfxTemplate;
-    if (info.deathType.GetValue() == deathType && !list.empty() && !list.front().Empty()) return &list.front();
+    if (info.deathType.GetValue() == deathType && !list.empty() && !list.front().Empty())
+      return &list.front();
   }
   return nullptr;
 }
 
-platform::Object* DeathPFXManager::GetInstantiatedPFX(course::ObstructionDeathType deathType) const {
+platform::Object* DeathPFXManager::GetInstantiatedPFX(
+    course::ObstructionDeathType deathType) const {
   const platform::TemplateRef* ref = Find(deathType, false);
   return ref ? platform::Instantiate(*ref) : nullptr;
 }
 
-platform::Object* DeathPFXManager::GetInstantiatedDeathCallout(course::ObstructionDeathType deathType) const {
+platform::Object* DeathPFXManager::GetInstantiatedDeathCallout(
+    course::ObstructionDeathType deathType) const {
   const platform::TemplateRef* ref = Find(deathType, true);
   return ref ? platform::Instantiate(*ref) : nullptr;
 }

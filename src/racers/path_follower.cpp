@@ -16,11 +16,11 @@
 #include "ui/screen_type.h"
 
 namespace racers {
+using paths::PathMoveResult;
 using platform::Quaternion;
 using platform::Ref;
 using platform::Time;
 using platform::Vector3;
-using paths::PathMoveResult;
 using Status = PathFollower::CharacterStatus;
 using Input = PathFollower::InputState;
 using ItemState = course::InteractablePathItemBase::InteractionState;
@@ -44,7 +44,8 @@ Vector3 PathFollower::GroundPosition() const {
   const Vector3 position = Position();
   const paths::PathHandler* path = currentPath.Get();
   if (!path || path->GetPathNodes(kGlobal).empty()) return position;
-  const Vector3 node = path->GetNodeWorldPosition(pathMovementOutputData.currentSegmentNodeId, kGlobal);
+  const Vector3 node =
+      path->GetNodeWorldPosition(pathMovementOutputData.currentSegmentNodeId, kGlobal);
   return Vector3(position.x, node.y, position.z) + bodyOffset;
 }
 
@@ -65,15 +66,19 @@ float PathFollower::CurrentMomentumSpeed() const {
 }
 
 course::PathObstructionBase* PathFollower::CurrentInteractableObstruction() const {
-  return pathMovementOutputData.obstructionsInfo.CurrentInteractionAs<course::PathObstructionBase>();
+  return pathMovementOutputData.obstructionsInfo
+      .CurrentInteractionAs<course::PathObstructionBase>();
 }
 
 course::InteractablePathItemBase* PathFollower::CurrentInteractablePathItem() const {
-  return pathMovementOutputData.pathItemsInfo.CurrentInteractionAs<course::InteractablePathItemBase>();
+  return pathMovementOutputData.pathItemsInfo
+      .CurrentInteractionAs<course::InteractablePathItemBase>();
 }
 
-course::InteractableAnimationModPointOnPath* PathFollower::CurrentInteractableAnimChangePoint() const {
-  return pathMovementOutputData.animationChangePointsInfo.CurrentInteractionAs<course::InteractableAnimationModPointOnPath>();
+course::InteractableAnimationModPointOnPath* PathFollower::CurrentInteractableAnimChangePoint()
+    const {
+  return pathMovementOutputData.animationChangePointsInfo
+      .CurrentInteractionAs<course::InteractableAnimationModPointOnPath>();
 }
 
 bool PathFollower::IsAllowedToUpdate() const {
@@ -83,7 +88,8 @@ bool PathFollower::IsAllowedToUpdate() const {
 
 bool PathFollower::IsCrawlingOrClimbing() const {
   const PathFollowerAnimation animation = CurrentAnimation();
-  return animation == PathFollowerAnimation::Crawling || animation == PathFollowerAnimation::Climbing;
+  return animation == PathFollowerAnimation::Crawling ||
+         animation == PathFollowerAnimation::Climbing;
 }
 
 float PathFollower::GetGrabableRadiusMultiplier() const {
@@ -98,7 +104,8 @@ bool PathFollower::IsOnAutoMoveItem() const {
 float PathFollower::CurrentSegmentSpeedMultiplier() const {
   const paths::PathHandler* path = currentPath.Get();
   if (!path) return 1.0f;
-  const paths::PathNode* node = path->GetNodeAtIndex(pathMovementOutputData.currentSegmentNodeId, kGlobal);
+  const paths::PathNode* node =
+      path->GetNodeAtIndex(pathMovementOutputData.currentSegmentNodeId, kGlobal);
   return node ? node->speedMultiplier : 1.0f;
 }
 
@@ -173,7 +180,8 @@ void PathFollower::SetInputState(InputState newState, bool _shouldAccelerate) {
   if (inputState == Input::Held && !IsOnAutoMoveItem()) {
     isDecelerating = true;
     const float accelerationLength = baseMovementAcceleration.LastTime();
-    if (accelerationLength > 0.0f) accelerationTimer *= baseMovementDeceleration.LastTime() / accelerationLength;
+    if (accelerationLength > 0.0f)
+      accelerationTimer *= baseMovementDeceleration.LastTime() / accelerationLength;
   }
   inputState = newState;
 
@@ -194,26 +202,47 @@ void PathFollower::SetInputState(InputState newState, bool _shouldAccelerate) {
       MoveForward();
       break;
     case Input::Held:
-    case Input::NotPressed: break;
+    case Input::NotPressed:
+      break;
   }
 }
 
 void PathFollower::SetState(CharacterStatus newState) {
   if (newState == characterStatus) return;
   switch (characterStatus) {
-    case Status::Idle: OnIdleStateExited(); break;
-    case Status::Moving: OnMovingStateExited(); break;
-    case Status::InteractingWithItem: OnInteractingWithItemStateExited(); break;
-    case Status::FinishedRace: OnFinishedRaceStateExited(); break;
-    case Status::Dead: OnDeathStateExited(); break;
+    case Status::Idle:
+      OnIdleStateExited();
+      break;
+    case Status::Moving:
+      OnMovingStateExited();
+      break;
+    case Status::InteractingWithItem:
+      OnInteractingWithItemStateExited();
+      break;
+    case Status::FinishedRace:
+      OnFinishedRaceStateExited();
+      break;
+    case Status::Dead:
+      OnDeathStateExited();
+      break;
   }
   characterStatus = newState;
   switch (newState) {
-    case Status::Idle: OnIdleStateEntered(); break;
-    case Status::Moving: OnMovingStateEntered(); break;
-    case Status::InteractingWithItem: OnInteractingWithItemStateEntered(); break;
-    case Status::FinishedRace: OnFinishedRaceStateEntered(); break;
-    case Status::Dead: OnDeathStateEntered(); break;
+    case Status::Idle:
+      OnIdleStateEntered();
+      break;
+    case Status::Moving:
+      OnMovingStateEntered();
+      break;
+    case Status::InteractingWithItem:
+      OnInteractingWithItemStateEntered();
+      break;
+    case Status::FinishedRace:
+      OnFinishedRaceStateEntered();
+      break;
+    case Status::Dead:
+      OnDeathStateEntered();
+      break;
   }
 }
 
@@ -223,7 +252,8 @@ PathMoveResult PathFollower::MoveForward() {
   const paths::PathHandler* path = currentPath.Get();
   if (!path) return PathMoveResult::NoMovement;
   const float distance = CurrentPathMovementSpeed() * Time::DeltaTime();
-  const PathMoveResult result = path->TryUpdatePositionOnPath(pathMovementOutputData, distance, true, true, kGlobal);
+  const PathMoveResult result =
+      path->TryUpdatePositionOnPath(pathMovementOutputData, distance, true, true, kGlobal);
   OnMoved(result);
   return result;
 }
@@ -234,7 +264,9 @@ void PathFollower::UpdateMovement() {
   if (inputState == Input::Held || isDecelerating) MoveForward();
 }
 
-void PathFollower::MoveCharacterToNode(int nodeId) { MoveCharacterToNode(currentPath.Get(), nodeId); }
+void PathFollower::MoveCharacterToNode(int nodeId) {
+  MoveCharacterToNode(currentPath.Get(), nodeId);
+}
 
 void PathFollower::MoveCharacterToNode(paths::PathHandler* path, int nodeId) {
   if (!path) return;
@@ -256,9 +288,11 @@ void PathFollower::MoveCharacterToProgressPointOnPath(float progressPoint) {
   MoveCharacterToProgressPointOnPath(currentPath.Get(), progressPoint);
 }
 
-void PathFollower::MoveCharacterToProgressPointOnPath(paths::PathHandler* path, float progressPoint) {
+void PathFollower::MoveCharacterToProgressPointOnPath(paths::PathHandler* path,
+                                                      float progressPoint) {
   if (!path) return;
-  OnMoved(path->MoveCharacterToProgressPointOnPath(progressPoint, pathMovementOutputData, true, kGlobal));
+  OnMoved(path->MoveCharacterToProgressPointOnPath(progressPoint, pathMovementOutputData, true,
+                                                   kGlobal));
   positionOnPreviousFrame = Position();
 }
 
@@ -291,8 +325,10 @@ void PathFollower::RaiseItemEvents() {
   auto* itemExited = m.pathItemsInfo.ExitedAs<course::InteractablePathItemBase>();
   auto* spawnEntered = m.spawnPointsInfo.EnteredAs<course::InteractableSpawnPointBase>();
   auto* spawnExited = m.spawnPointsInfo.ExitedAs<course::InteractableSpawnPointBase>();
-  auto* changerEntered = m.animationChangePointsInfo.EnteredAs<course::InteractableAnimationModPointOnPath>();
-  auto* changerExited = m.animationChangePointsInfo.ExitedAs<course::InteractableAnimationModPointOnPath>();
+  auto* changerEntered =
+      m.animationChangePointsInfo.EnteredAs<course::InteractableAnimationModPointOnPath>();
+  auto* changerExited =
+      m.animationChangePointsInfo.ExitedAs<course::InteractableAnimationModPointOnPath>();
   if (obstructionEntered) OnEnteredObstructionKillZoneRange(*obstructionEntered);
   if (obstructionExited) OnExitedObstructionKillZoneRange(*obstructionExited);
   if (itemEntered) OnEnteredPathItemActivationRange(*itemEntered);
@@ -304,7 +340,8 @@ void PathFollower::RaiseItemEvents() {
 }
 
 void PathFollower::ApplyMovementOutputPlacement() {
-  GetTransform().SetPositionAndRotation(pathMovementOutputData.position, pathMovementOutputData.lookRotation);
+  GetTransform().SetPositionAndRotation(pathMovementOutputData.position,
+                                        pathMovementOutputData.lookRotation);
   targetRotation = pathMovementOutputData.lookRotation;
   positionOnPreviousFrame = Position();
   distanceTravelledPreviousFrame = pathMovementOutputData.totalDistanceTravelled;
@@ -349,7 +386,8 @@ void PathFollower::FillFromBody() {
   if (!interactionCollider) AssignCollider(bodyObject.GetComponent<platform::CapsuleCollider>());
   if (!ragdollHelper) ragdollHelper = bodyObject.GetComponent<RagdollHelper>();
   const auto isJoints = [](platform::Transform* t) { return t->GetObject().Name() == "joints"; };
-  if (platform::Transform* joints = core::Helpers::FindChildRecursive(bodyTransform, isJoints)) ragdollJoints = joints;
+  if (platform::Transform* joints = core::Helpers::FindChildRecursive(bodyTransform, isJoints))
+    ragdollJoints = joints;
 }
 
 void PathFollower::AssignCollider(platform::CapsuleCollider* collider) {
@@ -376,7 +414,9 @@ void PathFollower::ResetRagdoll() {
   }
   ragdollColliders.clear();
   for (platform::Collider* collider : GetObject().GetComponentsInChildren<platform::Collider>()) {
-    if (collider == interactionCollider.Get() || collider->GetObject().Layer() == kRagdollIgnoredLayer) continue;
+    if (collider == interactionCollider.Get() ||
+        collider->GetObject().Layer() == kRagdollIgnoredLayer)
+      continue;
     ragdollColliders.emplace_back(collider);
   }
   ToggleRagdollColliders(false);
@@ -394,9 +434,11 @@ void PathFollower::ResetRagdoll() {
 }
 
 void PathFollower::OnBodyContact(platform::Collider& other) {
-  course::PathObstructionBase* obstruction = other.GetObject().GetComponentInParent<course::PathObstructionBase>();
+  course::PathObstructionBase* obstruction =
+      other.GetObject().GetComponentInParent<course::PathObstructionBase>();
   if (!obstruction) return;
-  if (activeSuperPower && activeSuperPower->ShouldIgnoreCollisionWithObstruction(*obstruction)) return;
+  if (activeSuperPower && activeSuperPower->ShouldIgnoreCollisionWithObstruction(*obstruction))
+    return;
   if (characterStatus == Status::Dead) return;
   obstruction->OnCharacterEnteredInteractionRange(this);
   OnCollisionWithObstruction(*obstruction);
@@ -410,7 +452,8 @@ void PathFollower::PrepareDeathEffects() {
   if (!DeathPFXManager::HasInstance()) return;
   const DeathPFXManager* manager = DeathPFXManager::Instance();
   platform::Object* holder = platform::Object::Create("Death PFX", &GetTransform());
-  if (const platform::Transform* spine = Spine()) holder->GetTransform().SetPosition(spine->Position());
+  if (const platform::Transform* spine = Spine())
+    holder->GetTransform().SetPosition(spine->Position());
   deathPFXHolder = holder;
   deathPfxObjects.clear();
   const auto place = [holder](platform::Object* effect) {
@@ -419,7 +462,8 @@ void PathFollower::PrepareDeathEffects() {
     effect->GetTransform().SetLocalPosition({});
     effect->SetActive(false);
   };
-  for (const course::ObstructionDeathType type : DeathPFXManager::GetUniqueDeathTypesForThisLevel()) {
+  for (const course::ObstructionDeathType type :
+       DeathPFXManager::GetUniqueDeathTypesForThisLevel()) {
     DeathPFXObjects objects;
     objects.deathPFX = manager->GetInstantiatedPFX(type);
     objects.deathCallout = manager->GetInstantiatedDeathCallout(type);
@@ -429,7 +473,8 @@ void PathFollower::PrepareDeathEffects() {
   }
 }
 
-const PathFollower::DeathPFXObjects* PathFollower::DeathEffectsOf(course::ObstructionDeathType deathType) const {
+const PathFollower::DeathPFXObjects* PathFollower::DeathEffectsOf(
+    course::ObstructionDeathType deathType) const {
   for (const auto& [type, objects] : deathPfxObjects)
     if (type == deathType) return &objects;
   return nullptr;
@@ -454,15 +499,25 @@ void PathFollower::Update() {
   UpdateInput();
   UpdateSuperPowers();
   switch (characterStatus) {
-    case Status::Idle: UpdateIdleState(); break;
-    case Status::Moving: UpdateMovingState(); break;
-    case Status::InteractingWithItem: UpdateInteractingWithItemState(); break;
-    case Status::Dead: UpdateDeathState(); break;
-    case Status::FinishedRace: UpdateFinishedRaceState(); break;
+    case Status::Idle:
+      UpdateIdleState();
+      break;
+    case Status::Moving:
+      UpdateMovingState();
+      break;
+    case Status::InteractingWithItem:
+      UpdateInteractingWithItemState();
+      break;
+    case Status::Dead:
+      UpdateDeathState();
+      break;
+    case Status::FinishedRace:
+      UpdateFinishedRaceState();
+      break;
   }
   if (const powers::SuperPowersData* power = activeSuperPower.get();
-      power && power->SuperPower() == powers::SuperPowerType::TelekinesisHover && power->IsSuperPowerActive() &&
-      characterStatus != Status::InteractingWithItem) {
+      power && power->SuperPower() == powers::SuperPowerType::TelekinesisHover &&
+      power->IsSuperPowerActive() && characterStatus != Status::InteractingWithItem) {
     GetTransform().SetPosition(GroundPosition() + power->PositionOffsetDuringUsage());
   }
   UpdateAnimation();
@@ -470,7 +525,8 @@ void PathFollower::Update() {
 
 void PathFollower::UpdateRotation() {
   platform::Transform& transform = GetTransform();
-  transform.SetRotation(Quaternion::Slerp(transform.Rotation(), targetRotation, rotationInterpolation));
+  transform.SetRotation(
+      Quaternion::Slerp(transform.Rotation(), targetRotation, rotationInterpolation));
 }
 
 void PathFollower::LateUpdate() {
@@ -496,8 +552,8 @@ void PathFollower::OnDestroy() { UnsubscribeFromRaceStart(); }
 void PathFollower::SubscribeToRaceStart() {
   // Without a screen manager (tests, tools) there is no countdown to follow.
   if (!ui::ScreenManager::HasInstance()) return;
-  auto* screen =
-      ui::ScreenManager::Instance()->GetScreen<ui::ScreenStartOfRound>(ui::ScreenType::ScreenStartOfRound);
+  auto* screen = ui::ScreenManager::Instance()->GetScreen<ui::ScreenStartOfRound>(
+      ui::ScreenType::ScreenStartOfRound);
   if (!screen) return;
   startOfRoundScreen = screen;
   // The handlers check that the racer is still alive, so a screen that outlives it
@@ -542,7 +598,8 @@ platform::Transform* PathFollower::MeshRoot() const {
 
 PlayerBody* PathFollower::Body() const { return body.Get(); }
 
-bool PathFollower::WearBean(const platform::DataRef<progression::BeanData>& bean, platform::Transform* parent) {
+bool PathFollower::WearBean(const platform::DataRef<progression::BeanData>& bean,
+                            platform::Transform* parent) {
   if (!bean) return false;
   beanData = bean;
   PlayerBody* current = Body() ? Body() : GetObject().GetComponentInChildren<PlayerBody>(true);
@@ -553,7 +610,8 @@ bool PathFollower::WearBean(const platform::DataRef<progression::BeanData>& bean
       current->GetTransform().SetParent(nullptr);
       platform::Destroy(&current->GetObject());
     }
-    platform::Object* made = platform::Instantiate(bean->playerBody, parent ? parent : &GetTransform());
+    platform::Object* made =
+        platform::Instantiate(bean->playerBody, parent ? parent : &GetTransform());
     current = made ? made->GetComponent<PlayerBody>() : nullptr;
     if (current) current->beanData = bean;
   }
@@ -582,7 +640,8 @@ void PathFollower::UpdateIdleState() {
 
 void PathFollower::OnMovingStateEntered() {
   const course::InteractablePathItemBase* item = CurrentInteractablePathItem();
-  accelerationTimer = item && item->IgnoreAcceleration() ? baseMovementAcceleration.LastTime() : 0.0f;
+  accelerationTimer =
+      item && item->IgnoreAcceleration() ? baseMovementAcceleration.LastTime() : 0.0f;
   CheckAndSetCurrentApplicableAnimSubState();
 }
 
@@ -599,7 +658,8 @@ void PathFollower::ApplyInteractionPlacement(bool applyDistance) {
     GetTransform().SetRotation(*record.currentRotation);
     targetRotation = *record.currentRotation;
   }
-  if (applyDistance && record.distPointOnPath) pathMovementOutputData.totalDistanceTravelled = *record.distPointOnPath;
+  if (applyDistance && record.distPointOnPath)
+    pathMovementOutputData.totalDistanceTravelled = *record.distPointOnPath;
 }
 
 void PathFollower::OnInteractingWithItemStateEntered() {
@@ -608,7 +668,8 @@ void PathFollower::OnInteractingWithItemStateEntered() {
   if (!item) return;
   pathItemInteractionHandler = item->StartUsing(*this);
   ApplyInteractionPlacement(true);
-  if (pathItemInteractionHandler.animationChange) ChangeAnimation(*pathItemInteractionHandler.animationChange);
+  if (pathItemInteractionHandler.animationChange)
+    ChangeAnimation(*pathItemInteractionHandler.animationChange);
 }
 
 void PathFollower::UpdateInteractingWithItemState() {
@@ -633,7 +694,8 @@ void PathFollower::UpdateInteractingWithItemState() {
   if (record.animationChange && characterStatus != Status::FinishedRace) {
     const PathFollowerAnimation animation = *record.animationChange;
     // A jump lands at full speed.
-    if (animation == PathFollowerAnimation::JumpingAndGrabbing || animation == PathFollowerAnimation::JumpingNormal)
+    if (animation == PathFollowerAnimation::JumpingAndGrabbing ||
+        animation == PathFollowerAnimation::JumpingNormal)
       accelerationTimer = baseMovementAcceleration.LastTime();
     ChangeAnimation(animation);
   }
@@ -642,11 +704,14 @@ void PathFollower::UpdateInteractingWithItemState() {
 
   switch (record.interactionState) {
     case ItemState::Starting:
-    case ItemState::Moving: PredictionCheck(); break;
+    case ItemState::Moving:
+      PredictionCheck();
+      break;
     case ItemState::Finished:
     case ItemState::Cancelled:
       item->EndUsing(*this, record);
-      if (record.distPointOnPath) pathMovementOutputData.totalDistanceTravelled = *record.distPointOnPath;
+      if (record.distPointOnPath)
+        pathMovementOutputData.totalDistanceTravelled = *record.distPointOnPath;
       // The placement above may have ended the race; a finished racer stays finished.
       if (characterStatus != Status::InteractingWithItem) break;
       if (PathItems().Count() <= 1) {
@@ -657,12 +722,16 @@ void PathFollower::UpdateInteractingWithItemState() {
           SetState(Status::Idle);
         }
       }
-      MoveCharacterToDistPointOnPath(currentPath.Get(), pathMovementOutputData.totalDistanceTravelled);
+      MoveCharacterToDistPointOnPath(currentPath.Get(),
+                                     pathMovementOutputData.totalDistanceTravelled);
       break;
-    case ItemState::Killed: Kill(course::ObstructionDeathType::FallOffMap); break;
+    case ItemState::Killed:
+      Kill(course::ObstructionDeathType::FallOffMap);
+      break;
     case ItemState::Finishing:
     case ItemState::Cancelling:
-    case ItemState::Killing: break;
+    case ItemState::Killing:
+      break;
   }
 }
 
@@ -674,7 +743,8 @@ void PathFollower::OnFinishedRaceStateEntered() {
 void PathFollower::OnDeathStateEntered() {
   const auto rows = Collectibles();
   for (int i = 0; i < rows.Count(); ++i)
-    if (course::InteractableCollectibleOnPathBase* row = rows.At(i)) row->MarkCharacterAsDead(*this);
+    if (course::InteractableCollectibleOnPathBase* row = rows.At(i))
+      row->MarkCharacterAsDead(*this);
   if (PlayerIdentifier* marker = playerIdentifier.Get()) marker->SetObjectActive(false);
 }
 
@@ -809,11 +879,13 @@ void PathFollower::ResetBean() {
   if (!currentPath) {
     if (pathStartedOn) {
       platform::Log::Error(
-          "Somehow we invoked ResetBean when the currentPath was not assigned. This seems like a critical error!");
+          "Somehow we invoked ResetBean when the currentPath was not assigned. This seems like a "
+          "critical error!");
       currentPath = pathStartedOn;
     } else {
       platform::Log::Error(
-          "ResetBean was invoked BEFORE Start had initialised the PathFollower. This seems like a critical error!");
+          "ResetBean was invoked BEFORE Start had initialised the PathFollower. This seems like a "
+          "critical error!");
       InitialiseFollower();
     }
     checkpointInfo.checkpointPath = currentPath;
@@ -826,7 +898,8 @@ void PathFollower::ResetBean() {
   DeactivateSuperPower();
 
   if (const paths::PathHandler* path = currentPath.Get()) {
-    if (path->MoveCharacterToNode(0, pathMovementOutputData, true, kGlobal) != PathMoveResult::NoMovement)
+    if (path->MoveCharacterToNode(0, pathMovementOutputData, true, kGlobal) !=
+        PathMoveResult::NoMovement)
       ApplyMovementOutputPlacement();
   }
   checkpointInfo.checkpointNodeId = 0;
@@ -855,7 +928,7 @@ void PathFollower::OnRaceStarted() {
 // ---------------------------------------------------------------- super power
 
 powers::SuperPowersData* PathFollower::ActivateSuperPower(const powers::SuperPowersData* superPower,
-                                                           float overrideDuration) {
+                                                          float overrideDuration) {
   if (!superPower) return nullptr;
   std::unique_ptr<powers::SuperPowersData> copy = superPower->Clone();
   copy->Initialise(*this);
@@ -897,18 +970,23 @@ void PathFollower::OnEnteredObstructionKillZoneRange(course::PathObstructionBase
     power->OnEnteredObstructionRange(obstruction);
     if (power->CanSuperPowerBeUsed()) power->ActivateSuperPower(0.0f);
   }
-  if (obstruction.KillCheckType() == course::PathObstructionBase::ObstructionKillCheckType::CollisionBased)
+  if (obstruction.KillCheckType() ==
+      course::PathObstructionBase::ObstructionKillCheckType::CollisionBased)
     ToggleInteractionCollider(true);
 }
 
 void PathFollower::OnExitedObstructionKillZoneRange(course::PathObstructionBase& obstruction) {
-  if (powers::SuperPowersData* power = activeSuperPower.get()) power->OnExitedObstructionRange(obstruction);
+  if (powers::SuperPowersData* power = activeSuperPower.get())
+    power->OnExitedObstructionRange(obstruction);
   using KillCheck = course::PathObstructionBase::ObstructionKillCheckType;
-  if (obstruction.KillCheckType() != KillCheck::CollisionBased || !obstruction.ShouldTurnPlayerColliderOff()) return;
+  if (obstruction.KillCheckType() != KillCheck::CollisionBased ||
+      !obstruction.ShouldTurnPlayerColliderOff())
+    return;
   const auto obstructions = Obstructions();
   for (int i = 0; i < obstructions.Count(); ++i) {
     const course::PathObstructionBase* other = obstructions.At(i);
-    if (other && other != &obstruction && other->KillCheckType() == KillCheck::CollisionBased) return;
+    if (other && other != &obstruction && other->KillCheckType() == KillCheck::CollisionBased)
+      return;
   }
   ToggleInteractionCollider(false);
 }
@@ -920,7 +998,8 @@ void PathFollower::OnEnteredPathItemActivationRange(course::InteractablePathItem
     if (power->IsSuperPowerActive() && !power->CanCharacterInteractWithPathItem(item)) return;
   }
   // Only a racer on its feet takes an item up; one already interacting keeps its item.
-  if (characterStatus == Status::Idle || characterStatus == Status::Moving) SetState(Status::InteractingWithItem);
+  if (characterStatus == Status::Idle || characterStatus == Status::Moving)
+    SetState(Status::InteractingWithItem);
 }
 
 void PathFollower::OnExitedPathItemActivationRange(course::InteractablePathItemBase& item) {
@@ -936,12 +1015,14 @@ void PathFollower::OnExitedObjectSpawnPoint(course::InteractableSpawnPointBase& 
   spawnPoint.OnCharacterLeftSpawnZone(*this);
 }
 
-void PathFollower::OnEnteredAnimationChangePoint(course::InteractableAnimationModPointOnPath& animationChanger) {
+void PathFollower::OnEnteredAnimationChangePoint(
+    course::InteractableAnimationModPointOnPath& animationChanger) {
   if (activeSuperPower && !activeSuperPower->CanCharacterChangeAnimations()) return;
   SetAnimationSubState(animationChanger.NewAnimationState());
 }
 
-void PathFollower::OnExitedAnimationChangePoint(course::InteractableAnimationModPointOnPath& animationChanger) {
+void PathFollower::OnExitedAnimationChangePoint(
+    course::InteractableAnimationModPointOnPath& animationChanger) {
   if (activeSuperPower && !activeSuperPower->CanCharacterChangeAnimations()) return;
   if (animationChanger.ShouldRevertAnimChangesOnExit()) RevertAnimationSubStateToDefault();
 }

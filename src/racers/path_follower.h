@@ -47,6 +47,7 @@
 #include "paths/path_movement_output_data.h"
 #include "paths/path_types.h"
 #include "platform/engine/component.h"
+#include "platform/engine/data_asset.h"
 #include "platform/engine/enum_names.h"
 #include "platform/engine/event.h"
 #include "platform/engine/fields.h"
@@ -55,15 +56,14 @@
 #include "platform/math/animation_curve.h"
 #include "platform/math/quaternion.h"
 #include "platform/math/vector3.h"
-#include "powers/super_powers_data.h"
-#include "platform/engine/data_asset.h"
-#include "progression/bean_data.h"
-#include "racers/path_follower_animation_handler.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/rigidbody.h"
+#include "powers/super_powers_data.h"
+#include "progression/bean_data.h"
+#include "racers/path_follower_animation_handler.h"
 #include "racers/player_body.h"
-#include "racers/ragdoll_helper.h"
 #include "racers/player_identifier.h"
+#include "racers/ragdoll_helper.h"
 
 namespace ui {
 class ScreenStartOfRound;
@@ -75,9 +75,15 @@ using PathFollowerAnimation = course::PathFollowerAnimation;
 
 class PathFollower : public platform::Component, public course::ICourseCharacter {
  public:
-  enum class CharacterStatus { Idle = 0, Moving = 1, InteractingWithItem = 2, Dead = 3, FinishedRace = 4 };
+  enum class CharacterStatus {
+    Idle = 0,
+    Moving = 1,
+    InteractingWithItem = 2,
+    Dead = 3,
+    FinishedRace = 4
+  };
   enum class InputState {
-    Triggered = 0,          // the press began this frame
+    Triggered = 0,  // the press began this frame
     Held = 1,
     ReleasedTriggered = 2,  // the press ended this frame
     NotPressed = 3,
@@ -132,7 +138,9 @@ class PathFollower : public platform::Component, public course::ICourseCharacter
   platform::Vector3 Position() const override { return GetTransform().Position(); }
   platform::Quaternion TargetRotation() const override { return targetRotation; }
   paths::PathHandler* CurrentPath() const override { return currentPath.Get(); }
-  float DistanceTravelledOnCurrentPath() const override { return pathMovementOutputData.totalDistanceTravelled; }
+  float DistanceTravelledOnCurrentPath() const override {
+    return pathMovementOutputData.totalDistanceTravelled;
+  }
   float PercentageTravelledOnCurrentPath() const override;
   // Evaluates the speed model once (it advances the acceleration timer).
   float CurrentPathMovementSpeed() override;
@@ -151,7 +159,9 @@ class PathFollower : public platform::Component, public course::ICourseCharacter
   platform::Vector3 CurrentMomentum() const;
   float CurrentMomentumSpeedSqr() const;
   float CurrentMomentumSpeed() const;
-  bool HasMovementInput() const { return inputState == InputState::Triggered || inputState == InputState::Held; }
+  bool HasMovementInput() const {
+    return inputState == InputState::Triggered || inputState == InputState::Held;
+  }
   bool HasFinishedRace() const { return characterStatus == CharacterStatus::FinishedRace; }
   // The last entered item of each tracker still in range, or nullptr.
   course::PathObstructionBase* CurrentInteractableObstruction() const;
@@ -159,10 +169,12 @@ class PathFollower : public platform::Component, public course::ICourseCharacter
   course::InteractableAnimationModPointOnPath* CurrentInteractableAnimChangePoint() const;
   // Typed views of the trackers.
   course::InteractableObjectsData<course::PathObstructionBase> Obstructions() const {
-    return course::InteractableObjectsData<course::PathObstructionBase>(pathMovementOutputData.obstructionsInfo);
+    return course::InteractableObjectsData<course::PathObstructionBase>(
+        pathMovementOutputData.obstructionsInfo);
   }
   course::InteractableObjectsData<course::InteractablePathItemBase> PathItems() const {
-    return course::InteractableObjectsData<course::InteractablePathItemBase>(pathMovementOutputData.pathItemsInfo);
+    return course::InteractableObjectsData<course::InteractablePathItemBase>(
+        pathMovementOutputData.pathItemsInfo);
   }
   course::InteractableObjectsData<course::InteractableCollectibleOnPathBase> Collectibles() const {
     return course::InteractableObjectsData<course::InteractableCollectibleOnPathBase>(
@@ -197,7 +209,9 @@ class PathFollower : public platform::Component, public course::ICourseCharacter
   platform::Rigidbody* InteractionRigidBody() const { return interactionRigidBody.Get(); }
   RagdollHelper* GetRagdollHelper() const { return ragdollHelper.Get(); }
   platform::Transform* RagdollJoints() const { return ragdollJoints.Get(); }
-  const std::vector<platform::Ref<platform::Collider>>& RagdollColliders() const { return ragdollColliders; }
+  const std::vector<platform::Ref<platform::Collider>>& RagdollColliders() const {
+    return ragdollColliders;
+  }
   // The capsule's values when it was assigned.
   platform::Vector3 DefaultColliderCenter() const { return defaultColliderCenter; }
   float DefaultColliderRadius() const { return defaultColliderRadius; }
@@ -279,7 +293,9 @@ class PathFollower : public platform::Component, public course::ICourseCharacter
   // The racer's physical collider for collision-based obstructions; the flag stands in
   // for the collider until physics lands.
   virtual void ToggleInteractionCollider(bool active);
-  course::PathObstructionBase* ObstructionThatKilledMe() const { return obstructionThatKilledMe.Get(); }
+  course::PathObstructionBase* ObstructionThatKilledMe() const {
+    return obstructionThatKilledMe.Get();
+  }
   // The racer's copy of a death type's effects; nullptr when the level deals no such death.
   const DeathPFXObjects* DeathEffectsOf(course::ObstructionDeathType deathType) const;
 
@@ -348,16 +364,21 @@ class PathFollower : public platform::Component, public course::ICourseCharacter
   virtual void OnLostPlacementToOtherPathFollower(PathFollower& other) { (void)other; }
   virtual void OnEnteredObstructionKillZoneRange(course::PathObstructionBase& obstruction);
   virtual void OnExitedObstructionKillZoneRange(course::PathObstructionBase& obstruction);
-  virtual void OnCollisionWithObstruction(course::PathObstructionBase& obstruction) { (void)obstruction; }
+  virtual void OnCollisionWithObstruction(course::PathObstructionBase& obstruction) {
+    (void)obstruction;
+  }
   virtual void OnEnteredPathItemActivationRange(course::InteractablePathItemBase& item);
   virtual void OnExitedPathItemActivationRange(course::InteractablePathItemBase& item);
-  virtual void OnTouchedCollectible(const course::InteractableCollectibleOnPathBase::CollectionResult& result) {
+  virtual void OnTouchedCollectible(
+      const course::InteractableCollectibleOnPathBase::CollectionResult& result) {
     (void)result;
   }
   virtual void OnEnteredObjectSpawnPoint(course::InteractableSpawnPointBase& spawnPoint);
   virtual void OnExitedObjectSpawnPoint(course::InteractableSpawnPointBase& spawnPoint);
-  virtual void OnEnteredAnimationChangePoint(course::InteractableAnimationModPointOnPath& animationChanger);
-  virtual void OnExitedAnimationChangePoint(course::InteractableAnimationModPointOnPath& animationChanger);
+  virtual void OnEnteredAnimationChangePoint(
+      course::InteractableAnimationModPointOnPath& animationChanger);
+  virtual void OnExitedAnimationChangePoint(
+      course::InteractableAnimationModPointOnPath& animationChanger);
   virtual void OnReachedCheckpoint(int nodeId);
   // The bots' look ahead while an item carries them. Base: nothing.
   virtual void PredictionCheck() {}
@@ -373,13 +394,23 @@ class PathFollower : public platform::Component, public course::ICourseCharacter
     return animationHandler.CurrentAnimation().value_or(PathFollowerAnimation::DefaultState);
   }
   // False while an animation holds the racer in place (spawning).
-  virtual bool IsAnimationAllowingMovement() const { return animationHandler.IsCharacterAllowedToMove(); }
-  virtual void ChangeAnimation(PathFollowerAnimation newAnimation) { animationHandler.ChangeAnimation(newAnimation); }
+  virtual bool IsAnimationAllowingMovement() const {
+    return animationHandler.IsCharacterAllowedToMove();
+  }
+  virtual void ChangeAnimation(PathFollowerAnimation newAnimation) {
+    animationHandler.ChangeAnimation(newAnimation);
+  }
   // The animation the racer returns to after special ones (animation change points).
-  virtual void SetAnimationSubState(PathFollowerAnimation animState) { animationHandler.SetAnimationSubState(animState); }
-  virtual void RevertAnimationSubStateToDefault() { animationHandler.RevertAnimationSubStateToDefault(); }
+  virtual void SetAnimationSubState(PathFollowerAnimation animState) {
+    animationHandler.SetAnimationSubState(animState);
+  }
+  virtual void RevertAnimationSubStateToDefault() {
+    animationHandler.RevertAnimationSubStateToDefault();
+  }
   // Choose the animation from the racer's situation (its item, its change point).
-  virtual void CheckAndSetCurrentApplicableAnimSubState() { animationHandler.CheckAndSetCurrentApplicableAnimSubState(); }
+  virtual void CheckAndSetCurrentApplicableAnimSubState() {
+    animationHandler.CheckAndSetCurrentApplicableAnimSubState();
+  }
 
   // Places the racer from a movement result without raising anything (reset).
   void ApplyMovementOutputPlacement();
@@ -465,12 +496,14 @@ class PathFollower : public platform::Component, public course::ICourseCharacter
 
 }  // namespace racers
 
-SK_ENUM_NAMES(racers::PathFollower::CharacterStatus, SK_ENUM_VALUE(racers::PathFollower::CharacterStatus, Idle),
+SK_ENUM_NAMES(racers::PathFollower::CharacterStatus,
+              SK_ENUM_VALUE(racers::PathFollower::CharacterStatus, Idle),
               SK_ENUM_VALUE(racers::PathFollower::CharacterStatus, Moving),
               SK_ENUM_VALUE(racers::PathFollower::CharacterStatus, InteractingWithItem),
               SK_ENUM_VALUE(racers::PathFollower::CharacterStatus, Dead),
               SK_ENUM_VALUE(racers::PathFollower::CharacterStatus, FinishedRace));
-SK_ENUM_NAMES(racers::PathFollower::InputState, SK_ENUM_VALUE(racers::PathFollower::InputState, Triggered),
+SK_ENUM_NAMES(racers::PathFollower::InputState,
+              SK_ENUM_VALUE(racers::PathFollower::InputState, Triggered),
               SK_ENUM_VALUE(racers::PathFollower::InputState, Held),
               SK_ENUM_VALUE(racers::PathFollower::InputState, ReleasedTriggered),
               SK_ENUM_VALUE(racers::PathFollower::InputState, NotPressed));

@@ -13,10 +13,22 @@ using Param = PathFollowerAnimationHandler::AnimatorParamType;
 
 // Parameter names, by AnimatorParamType.
 constexpr const char* kParamNames[] = {
-    "IsInDefaultAnimState", "ShowSuperHeroSpawn", "ShowSuperHeroPose", "Fidget_Variation",
-    "DanceId",              "MoveSpeed",          "TimeSpentIdling",   "DistSqrFromGround",
-    "IsJumpingNormal",      "IsJumpingForGrab",   "IsCrawling",        "IsClimbing",
-    "IsFlying",             "IsBalancing",        "IsOnMonkeyBars",    "InDuckingState",
+    "IsInDefaultAnimState",
+    "ShowSuperHeroSpawn",
+    "ShowSuperHeroPose",
+    "Fidget_Variation",
+    "DanceId",
+    "MoveSpeed",
+    "TimeSpentIdling",
+    "DistSqrFromGround",
+    "IsJumpingNormal",
+    "IsJumpingForGrab",
+    "IsCrawling",
+    "IsClimbing",
+    "IsFlying",
+    "IsBalancing",
+    "IsOnMonkeyBars",
+    "InDuckingState",
 };
 static_assert(std::size(kParamNames) == static_cast<size_t>(Param::COUNT));
 }  // namespace
@@ -35,19 +47,31 @@ void PathFollowerAnimationHandler::Initialise(PathFollower& pathFollowerCharacte
   previousAnimSubState.reset();
 }
 
-PathFollowerAnimationHandler::AnimatorParamType PathFollowerAnimationHandler::BoolSlotOf(PathFollowerAnimation a) {
+PathFollowerAnimationHandler::AnimatorParamType PathFollowerAnimationHandler::BoolSlotOf(
+    PathFollowerAnimation a) {
   switch (a) {
-    case PathFollowerAnimation::DefaultState: return Param::IsInDefaultAnimState;
-    case PathFollowerAnimation::Spawn: return Param::ShowSuperHeroSpawn;
-    case PathFollowerAnimation::ShowSuperHeroPose: return Param::ShowSuperHeroPose;
-    case PathFollowerAnimation::Crawling: return Param::IsCrawling;
-    case PathFollowerAnimation::Climbing: return Param::IsClimbing;
-    case PathFollowerAnimation::JumpingAndGrabbing: return Param::IsJumpingAndTryingToGrab;
-    case PathFollowerAnimation::JumpingNormal: return Param::IsNormalJumping;
-    case PathFollowerAnimation::Flying: return Param::IsFlying;
-    case PathFollowerAnimation::Balancing: return Param::IsBalancing;
-    case PathFollowerAnimation::OnMonkeyBars: return Param::IsOnMonkeyBars;
-    case PathFollowerAnimation::DuckingState: return Param::InDuckingState;
+    case PathFollowerAnimation::DefaultState:
+      return Param::IsInDefaultAnimState;
+    case PathFollowerAnimation::Spawn:
+      return Param::ShowSuperHeroSpawn;
+    case PathFollowerAnimation::ShowSuperHeroPose:
+      return Param::ShowSuperHeroPose;
+    case PathFollowerAnimation::Crawling:
+      return Param::IsCrawling;
+    case PathFollowerAnimation::Climbing:
+      return Param::IsClimbing;
+    case PathFollowerAnimation::JumpingAndGrabbing:
+      return Param::IsJumpingAndTryingToGrab;
+    case PathFollowerAnimation::JumpingNormal:
+      return Param::IsNormalJumping;
+    case PathFollowerAnimation::Flying:
+      return Param::IsFlying;
+    case PathFollowerAnimation::Balancing:
+      return Param::IsBalancing;
+    case PathFollowerAnimation::OnMonkeyBars:
+      return Param::IsOnMonkeyBars;
+    case PathFollowerAnimation::DuckingState:
+      return Param::InDuckingState;
   }
   return Param::IsInDefaultAnimState;
 }
@@ -91,14 +115,17 @@ void PathFollowerAnimationHandler::RevertToPreviousAnimation() {
 void PathFollowerAnimationHandler::CheckAndSetCurrentApplicableAnimSubState() {
   PathFollower* racer = character.Get();
   if (!racer) return;
-  if (currentAnimation == PathFollowerAnimation::Spawn && timeSpentInCurrentAnim < SpawnAnimationDuration) return;
+  if (currentAnimation == PathFollowerAnimation::Spawn &&
+      timeSpentInCurrentAnim < SpawnAnimationDuration)
+    return;
   using Status = PathFollower::CharacterStatus;
   if (racer->GetCharacterStatus() == Status::FinishedRace) {
     ChangeAnimation(PathFollowerAnimation::ShowSuperHeroPose);
     return;
   }
   // While an item carries the racer, its record names the animation of the moment (a jump).
-  if (racer->GetCharacterStatus() == Status::InteractingWithItem && racer->PathItemInteractionHandler().animationChange) {
+  if (racer->GetCharacterStatus() == Status::InteractingWithItem &&
+      racer->PathItemInteractionHandler().animationChange) {
     ChangeAnimation(*racer->PathItemInteractionHandler().animationChange);
     return;
   }
@@ -107,7 +134,8 @@ void PathFollowerAnimationHandler::CheckAndSetCurrentApplicableAnimSubState() {
     ChangeAnimation(item->AnimationToPlayWhenInteracting());
     return;
   }
-  if (course::InteractableAnimationModPointOnPath* point = racer->CurrentInteractableAnimChangePoint();
+  if (course::InteractableAnimationModPointOnPath* point =
+          racer->CurrentInteractableAnimChangePoint();
       point && point->NewAnimationState() != PathFollowerAnimation::DefaultState) {
     ChangeAnimation(point->NewAnimationState());
     return;
@@ -132,7 +160,8 @@ void PathFollowerAnimationHandler::UpdateAnimation() {
   const auto id = [this](Param p) { return animParamHashIds[static_cast<size_t>(p)]; };
   if (id(Param::MoveSpeed) >= 0) a->SetFloat(id(Param::MoveSpeed), racer->CurrentMomentumSpeed());
   if (id(Param::TimeSpentIdling) >= 0) a->SetFloat(id(Param::TimeSpentIdling), timeSpentIdling);
-  if (id(Param::DistSqrFromGround) >= 0) a->SetFloat(id(Param::DistSqrFromGround), racer->CurrentDistFromGroundSqr());
+  if (id(Param::DistSqrFromGround) >= 0)
+    a->SetFloat(id(Param::DistSqrFromGround), racer->CurrentDistFromGroundSqr());
 }
 
 }  // namespace racers

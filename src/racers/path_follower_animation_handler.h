@@ -60,7 +60,9 @@ class PathFollowerAnimationHandler {
   // The animation to return to after special ones; shown at once when the sub-state is
   // the one showing.
   void SetAnimationSubState(PathFollowerAnimation animState);
-  void RevertAnimationSubStateToDefault() { SetAnimationSubState(PathFollowerAnimation::DefaultState); }
+  void RevertAnimationSubStateToDefault() {
+    SetAnimationSubState(PathFollowerAnimation::DefaultState);
+  }
   // Chooses the animation from the racer's situation (see the class comment).
   void CheckAndSetCurrentApplicableAnimSubState();
   void PlaySpawnAnimation() { ChangeAnimation(PathFollowerAnimation::Spawn); }

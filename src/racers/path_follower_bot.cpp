@@ -71,7 +71,8 @@ platform::DataRef<progression::BeanData> PathFollowerBot::InitialBean() const {
     for (const PathFollower* racer : platform::FindObjectsOfType<PathFollower>(true))
       scenePlayer = scenePlayer || racer->IsPlayer();
     if (scenePlayer)
-      if (const progression::BeanData* player = beans.GetPlayerBeanData()) inUse.push_back(player->character);
+      if (const progression::BeanData* player = beans.GetPlayerBeanData())
+        inUse.push_back(player->character);
     for (int i = 0; i < aiIndex; ++i)
       if (beans.AIBean(i) != progression::Bean::None) inUse.push_back(beans.AIBean(i));
     chosen = beans.GetInitialAIBeanData(aiIndex, inUse);
@@ -118,7 +119,8 @@ void PathFollowerBot::AssignDifficultyData() {
   decisions.ClearStopDecision();
   if (!race::DifficultyManager::HasInstance()) return;
   const race::DifficultySettings* settings = race::DifficultyManager::Instance()->Difficulty();
-  const race::DifficultySettings::DifficultyData* entry = settings ? settings->GetDifficultyData(difficulty) : nullptr;
+  const race::DifficultySettings::DifficultyData* entry =
+      settings ? settings->GetDifficultyData(difficulty) : nullptr;
   if (!entry) return;
   difficultyData = *entry;
   decisions.settings.trackCompletionPercent = entry->TrackToCompletePercent;

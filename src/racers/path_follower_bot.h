@@ -31,8 +31,10 @@ class PathFollowerBot : public PathFollower {
     t.Add("bodyParent", &PathFollowerBot::bodyParent)
         .Add("difficulty", &PathFollowerBot::difficulty)
         .Add("minObstructionStoppingDistance", &PathFollowerBot::minObstructionStoppingDistance)
-        .Add("obstructionWaitChanceModifierWhenKilled", &PathFollowerBot::obstructionWaitChanceModifierWhenKilled)
-        .Add("obstructionWaitChanceModifierWhenEvaded", &PathFollowerBot::obstructionWaitChanceModifierWhenEvaded)
+        .Add("obstructionWaitChanceModifierWhenKilled",
+             &PathFollowerBot::obstructionWaitChanceModifierWhenKilled)
+        .Add("obstructionWaitChanceModifierWhenEvaded",
+             &PathFollowerBot::obstructionWaitChanceModifierWhenEvaded)
         .Add("minChanceToStopAtObstruction", &PathFollowerBot::minChanceToStopAtObstruction)
         .Add("maxChanceToStopAtObstruction", &PathFollowerBot::maxChanceToStopAtObstruction)
         .Add("minTimeToWaitForObstruction", &PathFollowerBot::minTimeToWaitForObstruction)
@@ -67,7 +69,9 @@ class PathFollowerBot : public PathFollower {
   BotDecisions& Decisions() { return decisions; }
   const BotDecisions& Decisions() const { return decisions; }
   // The entry taken from the difficulty settings, if any.
-  const std::optional<race::DifficultySettings::DifficultyData>& DifficultyData() const { return difficultyData; }
+  const std::optional<race::DifficultySettings::DifficultyData>& DifficultyData() const {
+    return difficultyData;
+  }
 
   // The racer's rule, and not while the player is past 95% of its path ahead of the bot.
   bool IsAllowedToUpdate() const override;

@@ -37,9 +37,9 @@ bool InterfaceHasSelection() {
   return events && events->HasSelection();
 }
 
-using progression::GoalTypes;
-using fx::HapticTypes;
 using fx::HapticsManager;
+using fx::HapticTypes;
+using progression::GoalTypes;
 
 // The managers the player reports to; each is absent outside a booted game (tests of the
 // racer alone), and then the report is not made.
@@ -48,7 +48,8 @@ void RequestCallout(GoalTypes action) {
     progression::ActionCalloutManager::Instance()->RequestActionCallout(action);
 }
 services::AnalyticsManager* Analytics() {
-  return services::AnalyticsManager::HasInstance() ? services::AnalyticsManager::Instance() : nullptr;
+  return services::AnalyticsManager::HasInstance() ? services::AnalyticsManager::Instance()
+                                                   : nullptr;
 }
 
 platform::VirtualCamera* CameraOf(const paths::PathNode& node) {
@@ -61,7 +62,8 @@ platform::VirtualCamera* CameraOf(const paths::PathNode& node) {
 
 platform::DataRef<progression::BeanData> PathFollowerPlayer::SelectedBean() const {
   if (progression::BeanManager::HasInstance()) {
-    const progression::BeanData* selected = progression::BeanManager::Instance()->GetPlayerBeanData();
+    const progression::BeanData* selected =
+        progression::BeanManager::Instance()->GetPlayerBeanData();
     for (const auto& bean : progression::BeanManager::AllBeanData())
       if (selected && bean.Get() == selected) return bean;
   }
@@ -99,8 +101,10 @@ void PathFollowerPlayer::ApplyPress(bool began, bool held, bool ended, bool inte
   } else if (held) {
     // A press the racer never saw begin (it began while the racer was down) starts it
     // now, so a finger held through a respawn runs the racer again.
-    const bool unseenPress = inputState == InputState::NotPressed || inputState == InputState::ReleasedTriggered;
-    if (!interfaceSelected) SetInputState(unseenPress ? InputState::Triggered : InputState::Held, unseenPress);
+    const bool unseenPress =
+        inputState == InputState::NotPressed || inputState == InputState::ReleasedTriggered;
+    if (!interfaceSelected)
+      SetInputState(unseenPress ? InputState::Triggered : InputState::Held, unseenPress);
   } else if (ended) {
     SetInputState(InputState::ReleasedTriggered, false);
   } else {
@@ -144,7 +148,8 @@ void PathFollowerPlayer::ResetCamera() {
   const paths::PathNode* first = path ? path->GetNodeAtIndex(0, kGlobal) : nullptr;
   platform::VirtualCamera* camera = first ? CameraOf(*first) : nullptr;
   if (!camera) {
-    platform::Log::Error("This level doesn't have a camera deployed on the first node on the path.");
+    platform::Log::Error(
+        "This level doesn't have a camera deployed on the first node on the path.");
     return;
   }
   MakeCameraLive(*camera);
@@ -161,8 +166,10 @@ void PathFollowerPlayer::OnMoved(paths::PathMoveResult moveResult) {
 }
 
 void PathFollowerPlayer::UpdateRunningHaptics() {
-  const bool itemAllows = pathItemInteractionHandler.interactionState != course::InteractablePathItemBase::InteractionState::Moving ||
-                          (CurrentInteractablePathItem() && CurrentInteractablePathItem()->AllowHaptics());
+  const bool itemAllows =
+      pathItemInteractionHandler.interactionState !=
+          course::InteractablePathItemBase::InteractionState::Moving ||
+      (CurrentInteractablePathItem() && CurrentInteractablePathItem()->AllowHaptics());
   const powers::SuperPowersData* power = ActiveSuperPower();
   if (!itemAllows || (power && power->IsSuperPowerActive())) return;
   hapticsTimer -= platform::Time::DeltaTime();
@@ -195,8 +202,11 @@ void PathFollowerPlayer::CheckSuperPowerTutorial() {
   float distance = 0.0f;
   const auto found = path->GetNextSpecificInteractableOnPath<course::PathObstructionBase>(
       DistanceTravelledOnCurrentPath(), next, distance, kGlobal);
-  if (!next || next->ObstructionVariation() != course::PathObstructionBase::ObstructionVariationType::Fire) return;
-  const bool close = found == paths::NextInteractableItemCheckResult::CurrentlyOnAnObject || distance < 3.0f;
+  if (!next ||
+      next->ObstructionVariation() != course::PathObstructionBase::ObstructionVariationType::Fire)
+    return;
+  const bool close =
+      found == paths::NextInteractableItemCheckResult::CurrentlyOnAnObject || distance < 3.0f;
   // The popup belongs to the race's interface; without it there is nothing to show.
   if (!close || OnSuperPowerTutorialRequested.SubscriberCount() == 0) return;
   superPowerTutorialShowing = true;
@@ -227,8 +237,10 @@ void PathFollowerPlayer::OnFinishedRaceStateEntered() {
   if (respawnAmount == 0) RequestCallout(GoalTypes::WinRaceNoRespawn);
   if (progression::GoalManager::HasInstance()) {
     const progression::GoalData* goal = nullptr;
-    if (progression::GoalManager::Instance()->IsGoalActive(GoalTypes::WinWithSuperPower, goal) && goal &&
-        std::find(usedSuperPowers.begin(), usedSuperPowers.end(), goal->requiredSuperPower) != usedSuperPowers.end())
+    if (progression::GoalManager::Instance()->IsGoalActive(GoalTypes::WinWithSuperPower, goal) &&
+        goal &&
+        std::find(usedSuperPowers.begin(), usedSuperPowers.end(), goal->requiredSuperPower) !=
+            usedSuperPowers.end())
       RequestCallout(GoalTypes::WinWithSuperPower);
   }
 }
@@ -249,35 +261,51 @@ void PathFollowerPlayer::OnExitedPathItemActivationRange(course::InteractablePat
   if (PlayerInputSource* source = inputSource.Get()) source->OnPlayerExitedPathItem(*this);
 }
 
-void PathFollowerPlayer::OnExitedObstructionKillZoneRange(course::PathObstructionBase& obstruction) {
+void PathFollowerPlayer::OnExitedObstructionKillZoneRange(
+    course::PathObstructionBase& obstruction) {
   PathFollower::OnExitedObstructionKillZoneRange(obstruction);
-  if (PlayerInputSource* source = inputSource.Get()) source->OnPlayerExitedObstruction(*this, obstruction);
+  if (PlayerInputSource* source = inputSource.Get())
+    source->OnPlayerExitedObstruction(*this, obstruction);
   if (obstruction.IsKillzoneActivated() || characterStatus == CharacterStatus::Dead) return;
   using Variation = course::PathObstructionBase::ObstructionVariationType;
-  if (obstruction.KillCheckType() == course::PathObstructionBase::ObstructionKillCheckType::CollisionBased)
+  if (obstruction.KillCheckType() ==
+      course::PathObstructionBase::ObstructionKillCheckType::CollisionBased)
     RequestCallout(GoalTypes::AvoidCollision);
   switch (obstruction.ObstructionVariation()) {
-    case Variation::Fire: RequestCallout(GoalTypes::AvoidFire); break;
-    case Variation::Laser: RequestCallout(GoalTypes::AvoidLaser); break;
-    case Variation::Shock: RequestCallout(GoalTypes::AvoidShock); break;
-    case Variation::Bees: RequestCallout(GoalTypes::AvoidBees); break;
-    case Variation::NONE: break;
+    case Variation::Fire:
+      RequestCallout(GoalTypes::AvoidFire);
+      break;
+    case Variation::Laser:
+      RequestCallout(GoalTypes::AvoidLaser);
+      break;
+    case Variation::Shock:
+      RequestCallout(GoalTypes::AvoidShock);
+      break;
+    case Variation::Bees:
+      RequestCallout(GoalTypes::AvoidBees);
+      break;
+    case Variation::NONE:
+      break;
   }
   RequestCallout(GoalTypes::AvoidHazard);
 }
 
-void PathFollowerPlayer::OnTouchedCollectible(const course::InteractableCollectibleOnPathBase::CollectionResult& result) {
+void PathFollowerPlayer::OnTouchedCollectible(
+    const course::InteractableCollectibleOnPathBase::CollectionResult& result) {
   if (result.collectibleType != course::CollectibleType::Gem) return;
   int amount = result.rewardedAmount;
-  if (const powers::SuperPowersData* power = ActiveSuperPower(); power && power->IsSuperPowerActive())
-    amount = static_cast<int>(std::ceil(static_cast<float>(amount) * power->CollectedCurrencyMultiplier()));
+  if (const powers::SuperPowersData* power = ActiveSuperPower();
+      power && power->IsSuperPowerActive())
+    amount = static_cast<int>(
+        std::ceil(static_cast<float>(amount) * power->CollectedCurrencyMultiplier()));
   RequestCallout(GoalTypes::CollectCoins);
-  progression::CurrencyManager::AddCurrency(progression::GameCurrencyTypes::Hard, amount, false, true);
+  progression::CurrencyManager::AddCurrency(progression::GameCurrencyTypes::Hard, amount, false,
+                                            true);
   platform::Audio::Play("SFX_Pickup_Coin");
 }
 
-powers::SuperPowersData* PathFollowerPlayer::ActivateSuperPower(const powers::SuperPowersData* superPower,
-                                                                float overrideDuration) {
+powers::SuperPowersData* PathFollowerPlayer::ActivateSuperPower(
+    const powers::SuperPowersData* superPower, float overrideDuration) {
   if (superPower) {
     const powers::SuperPowerType type = superPower->SuperPower();
     if (std::find(usedSuperPowers.begin(), usedSuperPowers.end(), type) == usedSuperPowers.end())

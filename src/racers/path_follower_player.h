@@ -36,7 +36,8 @@ class PlayerInputSource : public platform::Component {
   // What happened to the racer, for sources that learn from it.
   virtual void OnPlayerKilled(PathFollowerPlayer& player) { (void)player; }
   virtual void OnPlayerRespawned(PathFollowerPlayer& player) { (void)player; }
-  virtual void OnPlayerExitedObstruction(PathFollowerPlayer& player, course::PathObstructionBase& obstruction) {
+  virtual void OnPlayerExitedObstruction(PathFollowerPlayer& player,
+                                         course::PathObstructionBase& obstruction) {
     (void)player;
     (void)obstruction;
   }
@@ -47,7 +48,8 @@ class PathFollowerPlayer : public PathFollower {
  public:
   static void DescribeFields(platform::FieldTable<PathFollowerPlayer>& t) {
     PathFollower::DescribeFields(t);
-    t.Add("timeAfterFinishRaceForTransition", &PathFollowerPlayer::timeAfterFinishRaceForTransition);
+    t.Add("timeAfterFinishRaceForTransition",
+          &PathFollowerPlayer::timeAfterFinishRaceForTransition);
     t.Add("bodyParent", &PathFollowerPlayer::bodyParent);
     t.Add("hapticsTimeInterval", &PathFollowerPlayer::hapticsTimeInterval);
   }
@@ -106,7 +108,8 @@ class PathFollowerPlayer : public PathFollower {
   void UpdateFinishedRaceState() override;
   void OnGainedPlacementOverOtherPathFollower(PathFollower& other) override;
   void OnExitedObstructionKillZoneRange(course::PathObstructionBase& obstruction) override;
-  void OnTouchedCollectible(const course::InteractableCollectibleOnPathBase::CollectionResult& result) override;
+  void OnTouchedCollectible(
+      const course::InteractableCollectibleOnPathBase::CollectionResult& result) override;
   void OnExitedPathItemActivationRange(course::InteractablePathItemBase& item) override;
 
   // Makes the camera of the current path's node live unless the node keeps the active

@@ -14,7 +14,9 @@ PlayerAutopilot* PlayerAutopilot::AttachTo(PathFollowerPlayer& player) {
   return autopilot;
 }
 
-bool PlayerAutopilot::WantsPress(PathFollowerPlayer& player) { return decisions_.WantsToMove(player); }
+bool PlayerAutopilot::WantsPress(PathFollowerPlayer& player) {
+  return decisions_.WantsToMove(player);
+}
 
 void PlayerAutopilot::OnPlayerKilled(PathFollowerPlayer&) {
   // At its best the autopilot does not grow more careful after a death: it is already.

@@ -17,7 +17,8 @@ class PlayerAutopilot : public PlayerInputSource {
   bool WantsPress(PathFollowerPlayer& player) override;
   // The racer's events, passed on to the decisions as a bot passes its own.
   void OnPlayerKilled(PathFollowerPlayer& player) override;
-  void OnPlayerExitedObstruction(PathFollowerPlayer& player, course::PathObstructionBase& obstruction) override;
+  void OnPlayerExitedObstruction(PathFollowerPlayer& player,
+                                 course::PathObstructionBase& obstruction) override;
   void OnPlayerExitedPathItem(PathFollowerPlayer& player) override;
 
   BotDecisions& Decisions() { return decisions_; }

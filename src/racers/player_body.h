@@ -7,10 +7,10 @@
 #include "platform/engine/component.h"
 #include "platform/engine/data_asset.h"
 #include "platform/engine/fields.h"
-#include "progression/bean_data.h"
 #include "platform/engine/ref.h"
 #include "platform/engine/transform.h"
 #include "platform/physics/collision.h"
+#include "progression/bean_data.h"
 
 namespace racers {
 

@@ -11,7 +11,8 @@ void PlayerIdentifier::SetObjectActive(bool active) {
 }
 
 void PlayerIdentifier::SetIdentifierActive(bool active) {
-  if (platform::Object* arrow = identifierObject.Get(); arrow && arrow->ActiveSelf() != active) arrow->SetActive(active);
+  if (platform::Object* arrow = identifierObject.Get(); arrow && arrow->ActiveSelf() != active)
+    arrow->SetActive(active);
 }
 
 void PlayerIdentifier::SetPodiumPosition(int newPosition) {

@@ -26,7 +26,8 @@ void RagdollHelper::Awake() {
   rigidBodies.clear();
   for (platform::Rigidbody* body : GetObject().GetComponentsInChildren<platform::Rigidbody>(true))
     if (&body->GetObject() != &GetObject()) rigidBodies.emplace_back(body);
-  if (platform::Transform* h = hips.Get()) hipsRB = h->GetObject().GetComponent<platform::Rigidbody>();
+  if (platform::Transform* h = hips.Get())
+    hipsRB = h->GetObject().GetComponent<platform::Rigidbody>();
   anim = GetObject().GetComponentInChildren<platform::Animator>(true);
   if (ArmIK* arm = rightArmIK.Get()) arm->SetEnabled(false);
   if (ArmIK* arm = leftArmIK.Get()) arm->SetEnabled(false);
@@ -88,10 +89,12 @@ bool RagdollHelper::SetRagdolled(bool value, float getUpDuration, std::function<
 
 void RagdollHelper::LateUpdate() {
   if (state != RagdollState::blendToAnim) return;
-  const double since = platform::Time::TimeSinceStart() - ragdollingEndTime - animatorToGetUpTransitionTime;
-  const float blend = ragdollToAnimatorBlendTime > 0.0f
-                          ? platform::Mathf::Clamp01(1.0f - static_cast<float>(since) / ragdollToAnimatorBlendTime)
-                          : 0.0f;
+  const double since =
+      platform::Time::TimeSinceStart() - ragdollingEndTime - animatorToGetUpTransitionTime;
+  const float blend =
+      ragdollToAnimatorBlendTime > 0.0f
+          ? platform::Mathf::Clamp01(1.0f - static_cast<float>(since) / ragdollToAnimatorBlendTime)
+          : 0.0f;
   for (BodyPart& part : bodyParts) {
     platform::Transform* t = part.transform.Get();
     if (!t) continue;
@@ -99,7 +102,8 @@ void RagdollHelper::LateUpdate() {
       t->SetLocalPosition({});
       t->SetRotation(platform::Quaternion::Identity());
     } else if (t != &GetTransform()) {
-      t->SetLocalRotation(platform::Quaternion::Slerp(t->LocalRotation(), part.storedRotation, blend));
+      t->SetLocalRotation(
+          platform::Quaternion::Slerp(t->LocalRotation(), part.storedRotation, blend));
     }
   }
   if (blend <= 0.0f) {
@@ -123,14 +127,16 @@ platform::Vector3 RagdollHelper::GetAveragePosition() const {
   return ((l->Position() + r->Position()) * 0.5f + h->Position() + top->Position()) * 0.3333f;
 }
 
-void RagdollHelper::AddTumbleForce(platform::Vector3 lowerBodyForce, platform::Vector3 upperBodyForce) {
+void RagdollHelper::AddTumbleForce(platform::Vector3 lowerBodyForce,
+                                   platform::Vector3 upperBodyForce) {
   const platform::Transform* h = hips.Get();
   const float hipsY = h ? h->Position().y : GetTransform().Position().y;
   for (auto& ref : rigidBodies) {
     platform::Rigidbody* body = ref.Get();
     if (!body) continue;
     const bool lower = body->GetTransform().Position().y <= hipsY;
-    body->AddForce(lower ? lowerBodyForce : upperBodyForce, platform::Rigidbody::ForceMode::Impulse);
+    body->AddForce(lower ? lowerBodyForce : upperBodyForce,
+                   platform::Rigidbody::ForceMode::Impulse);
   }
 }
 

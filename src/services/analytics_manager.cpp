@@ -17,9 +17,10 @@ SK_REGISTER_COMPONENT(AnalyticsManager);
 namespace {
 // The interface's panel ids, in number order.
 constexpr std::array<const char*, 21> kPanelNames = {
-    "Popups", "HUD",         "MainMenu",   "Settings",      "Elimination", "SOR",          "Pause",
-    "Vanity", "EOR",         "Store",      "Currency",      "Rewards",     "Progress",     "BeanBG",
-    "Splash", "Matchmaking", "Darkenator", "Notifications", "Goals",       "EventSummary", "EndEventPanel"};
+    "Popups",   "HUD",          "MainMenu",     "Settings",    "Elimination", "SOR",
+    "Pause",    "Vanity",       "EOR",          "Store",       "Currency",    "Rewards",
+    "Progress", "BeanBG",       "Splash",       "Matchmaking", "Darkenator",  "Notifications",
+    "Goals",    "EventSummary", "EndEventPanel"};
 }  // namespace
 
 void AnalyticsManager::Initialise() {
@@ -58,7 +59,8 @@ std::string AnalyticsManager::FormatMinutes(float minutes) {
 }
 
 std::string AnalyticsManager::PanelName(int panel) {
-  if (panel >= 0 && panel < static_cast<int>(kPanelNames.size())) return kPanelNames[static_cast<size_t>(panel)];
+  if (panel >= 0 && panel < static_cast<int>(kPanelNames.size()))
+    return kPanelNames[static_cast<size_t>(panel)];
   return std::to_string(panel);
 }
 
@@ -70,7 +72,8 @@ void AnalyticsManager::LogTrackStarted() {
 void AnalyticsManager::LogDeath(course::ObstructionDeathType deathType) {
   totalDeathsLifetime.SetValue(totalDeathsLifetime.Value() + 1);
   ++deathsThisTrack;
-  SendGameAnalyticEvent("Death:L_" + std::to_string(RaceIndex()) + ":" + platform::EnumName(deathType) + ":" +
+  SendGameAnalyticEvent("Death:L_" + std::to_string(RaceIndex()) + ":" +
+                        platform::EnumName(deathType) + ":" +
                         std::to_string(totalDeathsLifetime.Value()) + ":TimeInTrack_" +
                         FormatMinutes(MinutesInTrack()));
 }
@@ -78,18 +81,23 @@ void AnalyticsManager::LogDeath(course::ObstructionDeathType deathType) {
 void AnalyticsManager::LogTrackComplete() {
   const racers::IRaceLevel* level = racers::IRaceLevel::Current();
   const int placement = (level ? level->TotalBotsFinishedRace() : 0) + 1;
-  SendGameAnalyticEvent("TrackComplete:L_" + std::to_string(RaceIndex()) + ":Placement_" + std::to_string(placement) +
-                        ":TimeInTrack_" + FormatMinutes(MinutesInTrack()) + ":DeathsThisTrack_" +
+  SendGameAnalyticEvent("TrackComplete:L_" + std::to_string(RaceIndex()) + ":Placement_" +
+                        std::to_string(placement) + ":TimeInTrack_" +
+                        FormatMinutes(MinutesInTrack()) + ":DeathsThisTrack_" +
                         std::to_string(deathsThisTrack));
 }
 
-void AnalyticsManager::LogScreenVisitEvent(int panel) { SendGameAnalyticEvent("Screen_Visit:" + PanelName(panel)); }
+void AnalyticsManager::LogScreenVisitEvent(int panel) {
+  SendGameAnalyticEvent("Screen_Visit:" + PanelName(panel));
+}
 
 void AnalyticsManager::OnRewardedAdWatch(std::string_view adAnalyticsName) {
   SendGameAnalyticEvent("RewardedAdWatched:" + std::string(adAnalyticsName));
 }
 
-void AnalyticsManager::SendGameAnalyticEvent(std::string_view name) { platform::Analytics::NewDesignEvent(name); }
+void AnalyticsManager::SendGameAnalyticEvent(std::string_view name) {
+  platform::Analytics::NewDesignEvent(name);
+}
 
 void AnalyticsManager::SendGameAnalyticEvent(std::string_view name, float value) {
   platform::Analytics::NewDesignEvent(name, value);

@@ -64,7 +64,8 @@ class AnalyticsManager : public core::Manager::ManagerBase<AnalyticsManager> {
   static float MinutesInTrack();
 
   core::PrefBoolValueHandler isFirstBootPrefHandler{IsFirstBootPrefKey, true};
-  core::PrefIntValueHandler totalDeathsLifetime{core::GameConsts::Prefs::TotalDeathsOverLifetime, 0};
+  core::PrefIntValueHandler totalDeathsLifetime{core::GameConsts::Prefs::TotalDeathsOverLifetime,
+                                                0};
   int deathsThisTrack = 0;
 };
 

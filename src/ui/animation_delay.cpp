@@ -15,7 +15,8 @@ void AnimationDelay::DescribeFields(platform::FieldTable<AnimationDelay>& t) {
 void AnimationDelay::Awake() {
   platform::Animator* a = animator.Get();
   if (!a) {
-    platform::Log::Error("Attempting to delay animator with a null reference. Please assign an animator");
+    platform::Log::Error(
+        "Attempting to delay animator with a null reference. Please assign an animator");
     return;
   }
   a->SetEnabled(false);

@@ -32,7 +32,8 @@ void Remove(std::vector<T*>& list, T* item) {
 // ---- RaycastTarget ----
 
 bool RaycastTarget::Contains(Vector2 p) const {
-  return p.x >= position.x && p.x <= position.x + size.x && p.y >= position.y && p.y <= position.y + size.y;
+  return p.x >= position.x && p.x <= position.x + size.x && p.y >= position.y &&
+         p.y <= position.y + size.y;
 }
 
 void RaycastTarget::OnEnable() { Targets().push_back(this); }
@@ -49,7 +50,9 @@ RaycastTarget* EventSystem::Raycast(Vector2 screenPoint) {
   return nullptr;
 }
 
-bool EventSystem::IsPointerOverGameObject() const { return Raycast(Input::MousePosition()) != nullptr; }
+bool EventSystem::IsPointerOverGameObject() const {
+  return Raycast(Input::MousePosition()) != nullptr;
+}
 
 void EventSystem::OnEnable() {
   Systems().push_back(this);

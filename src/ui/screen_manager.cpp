@@ -2,9 +2,9 @@
 
 #include "platform/engine/component_registry.h"
 #include "platform/engine/log.h"
-#include "ui/screen_start_of_round.h"
 #include "platform/engine/time.h"
 #include "platform/math/mathf.h"
+#include "ui/screen_start_of_round.h"
 
 namespace ui {
 using namespace platform;
@@ -36,14 +36,16 @@ Routine ScreenManager::FadeRoutine(bool down, float duration) {
       faderBlocksTouches = down;
       co_return;
     }
-    const float progress = duration > 0.0f ? Mathf::Clamp01(t / duration) : (t > 0.0f ? 1.0f : 0.0f);
+    const float progress =
+        duration > 0.0f ? Mathf::Clamp01(t / duration) : (t > 0.0f ? 1.0f : 0.0f);
     faderAlpha = Mathf::Lerp(from, to, progress);
     t += Time::DeltaTime();
     co_await NextFrame();
   }
 }
 
-void ScreenManager::LoadScreen(ScreenType screenType, const TemplateRef& screenTemplate, Transform* parentOverride) {
+void ScreenManager::LoadScreen(ScreenType screenType, const TemplateRef& screenTemplate,
+                               Transform* parentOverride) {
   if (screens.count(screenType) && screens[screenType]) return;
   if (screenTemplate.Empty()) return;
   Transform* parent = parentOverride ? parentOverride : screenMainCanvasParent.Get();

@@ -69,7 +69,8 @@ class ScreenManager : public core::Manager::ManagerBase<ScreenManager>, public c
 
 }  // namespace ui
 
-SK_ENUM_NAMES(ui::ScreenManager::FadingState, SK_ENUM_VALUE(ui::ScreenManager::FadingState, FadingDown),
+SK_ENUM_NAMES(ui::ScreenManager::FadingState,
+              SK_ENUM_VALUE(ui::ScreenManager::FadingState, FadingDown),
               SK_ENUM_VALUE(ui::ScreenManager::FadingState, FadingUp),
               SK_ENUM_VALUE(ui::ScreenManager::FadingState, FadedUp),
               SK_ENUM_VALUE(ui::ScreenManager::FadingState, FadedDown));

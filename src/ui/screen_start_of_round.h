@@ -9,7 +9,9 @@ namespace ui {
 
 class ScreenStartOfRound : public ScreenBase {
  public:
-  static void DescribeFields(platform::FieldTable<ScreenStartOfRound>& t) { ScreenBase::DescribeFields(t); }
+  static void DescribeFields(platform::FieldTable<ScreenStartOfRound>& t) {
+    ScreenBase::DescribeFields(t);
+  }
 
   platform::Event<> OnCountdownStarted;
   platform::Event<> OnCountdownFinished;

@@ -28,10 +28,11 @@ enum class ScreenType {
 }  // namespace ui
 
 #define SK_SCREEN(V) SK_ENUM_VALUE(ui::ScreenType, V)
-SK_ENUM_NAMES(ui::ScreenType, SK_SCREEN(Invalid), SK_SCREEN(None), SK_SCREEN(ScreenTitle), SK_SCREEN(ScreenMainMenu),
-              SK_SCREEN(ScreenSettings), SK_SCREEN(ScreenCredits), SK_SCREEN(ScreenRaceSelect),
-              SK_SCREEN(ScreenBeanSelect), SK_SCREEN(ScreenGoals), SK_SCREEN(ScreenStore), SK_SCREEN(ScreenHUD),
-              SK_SCREEN(ScreenPause), SK_SCREEN(ScreenPreStartOfRound), SK_SCREEN(ScreenStartOfRound),
-              SK_SCREEN(ScreenPreEndOfRound), SK_SCREEN(ScreenEndOfRound), SK_SCREEN(ScreenRaceRandomiser),
-              SK_SCREEN(Count));
+SK_ENUM_NAMES(ui::ScreenType, SK_SCREEN(Invalid), SK_SCREEN(None), SK_SCREEN(ScreenTitle),
+              SK_SCREEN(ScreenMainMenu), SK_SCREEN(ScreenSettings), SK_SCREEN(ScreenCredits),
+              SK_SCREEN(ScreenRaceSelect), SK_SCREEN(ScreenBeanSelect), SK_SCREEN(ScreenGoals),
+              SK_SCREEN(ScreenStore), SK_SCREEN(ScreenHUD), SK_SCREEN(ScreenPause),
+              SK_SCREEN(ScreenPreStartOfRound), SK_SCREEN(ScreenStartOfRound),
+              SK_SCREEN(ScreenPreEndOfRound), SK_SCREEN(ScreenEndOfRound),
+              SK_SCREEN(ScreenRaceRandomiser), SK_SCREEN(Count));
 #undef SK_SCREEN

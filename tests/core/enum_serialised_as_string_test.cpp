@@ -14,9 +14,10 @@ enum class Shade : int8_t { Dark = -3, Light = 5, Mid = 2 };
 
 }  // namespace
 
-SK_ENUM_NAMES(Power, SK_ENUM_VALUE(Power, NONE), SK_ENUM_VALUE(Power, Teleport), SK_ENUM_VALUE(Power, Hover),
-              SK_ENUM_VALUE(Power, Vision));
-SK_ENUM_NAMES(Shade, SK_ENUM_VALUE(Shade, Dark), SK_ENUM_VALUE(Shade, Light), SK_ENUM_VALUE(Shade, Mid));
+SK_ENUM_NAMES(Power, SK_ENUM_VALUE(Power, NONE), SK_ENUM_VALUE(Power, Teleport),
+              SK_ENUM_VALUE(Power, Hover), SK_ENUM_VALUE(Power, Vision));
+SK_ENUM_NAMES(Shade, SK_ENUM_VALUE(Shade, Dark), SK_ENUM_VALUE(Shade, Light),
+              SK_ENUM_VALUE(Shade, Mid));
 
 namespace {
 
@@ -29,10 +30,10 @@ TEST(EnumSerialisedAsString, ParsesTheStoredName) {
     Power expected;
   };
   const Case cases[] = {
-      {"Hover", Power::Hover},   {"NONE", Power::NONE},    {"Vision", Power::Vision},
-      {"7", Power::Vision},      {"-1", Power::NONE},      {"1", Power::Hover},
+      {"Hover", Power::Hover},    {"NONE", Power::NONE},        {"Vision", Power::Vision},
+      {"7", Power::Vision},       {"-1", Power::NONE},          {"1", Power::Hover},
       {"hover", Power::Teleport}, {"Nothing", Power::Teleport}, {"", Power::Teleport},
-      {" 1", Power::Teleport},   {"1x", Power::Teleport},
+      {" 1", Power::Teleport},    {"1x", Power::Teleport},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.stored);
@@ -97,7 +98,8 @@ TEST(EnumSerialisedAsStringContent, ReadsTheNameAndRejectsOthers) {
   platform::FieldCodec<Property>::Read(nlohmann::json("Spicey"), p, ctx);
   platform::FieldCodec<Property>::Read(nlohmann::json(1), p, ctx);
   ASSERT_EQ(errors.size(), 2u);
-  EXPECT_NE(errors[0].find("expected one of Plain, Spicy, got \"Spicey\""), std::string::npos) << errors[0];
+  EXPECT_NE(errors[0].find("expected one of Plain, Spicy, got \"Spicey\""), std::string::npos)
+      << errors[0];
   EXPECT_EQ(p.serialisedEnumStringValue, "Spicy");
 }
 }  // namespace

@@ -26,9 +26,10 @@ TEST(GameConstsScenes, RaceSceneNames) {
     int raceId;
     const char* expected;
   };
-  const Case cases[] = {{0, "Race 1.00"}, {7, "Race 1.07"}, {9, "Race 1.09"},
+  const Case cases[] = {{0, "Race 1.00"},  {7, "Race 1.07"},  {9, "Race 1.09"},
                         {10, "Race 1.10"}, {12, "Race 1.12"}, {123, "Race 1.123"}};
-  for (const Case& c : cases) EXPECT_EQ(GameConsts::Scenes::GetRaceScene(c.raceId), c.expected) << c.raceId;
+  for (const Case& c : cases)
+    EXPECT_EQ(GameConsts::Scenes::GetRaceScene(c.raceId), c.expected) << c.raceId;
 }
 
 class GameConstsPrefsTest : public core_test::PrefsTest {};

@@ -50,7 +50,8 @@ void AlphaManager::Initialise() {
 }
 
 // A first-scene loader standing in for the race scene loader.
-class FirstSceneRecorder : public Manager::ManagerBase<FirstSceneRecorder>, public core::IFirstSceneLoader {
+class FirstSceneRecorder : public Manager::ManagerBase<FirstSceneRecorder>,
+                           public core::IFirstSceneLoader {
  public:
   int loads = 0;
   int64_t loadFrame = -1;
@@ -73,16 +74,20 @@ class GameManagerTest : public testsupport::GameTest {
   GameManagerTest() {
     g_events.clear();
     askForBeta = false;
-    WriteTemplate("managers/Screens", R"({"name": "Screens", "components": [{"type": "ScreenManager"}]})");
-    WriteTemplate("managers/Alpha", R"({"name": "Alpha", "components": [{"type": "AlphaManager"}]})");
+    WriteTemplate("managers/Screens",
+                  R"({"name": "Screens", "components": [{"type": "ScreenManager"}]})");
+    WriteTemplate("managers/Alpha",
+                  R"({"name": "Alpha", "components": [{"type": "AlphaManager"}]})");
     WriteTemplate("managers/Beta", R"({"name": "Beta", "components": [{"type": "BetaManager"}]})");
-    WriteTemplate("managers/First", R"({"name": "First", "components": [{"type": "FirstSceneRecorder"}]})");
+    WriteTemplate("managers/First",
+                  R"({"name": "First", "components": [{"type": "FirstSceneRecorder"}]})");
   }
   // A boot scene with a GameManager making these templates (JSON list items).
   std::string Boot(const std::string& templates) {
     WriteScene("Boot", R"({"objects": [
       {"name": "GameManager", "components": [{"type": "GameManager", "fields": {
-         "managerParentObject": "mgrs", "managerTemplates": [)" + templates + R"(]}}]},
+         "managerParentObject": "mgrs", "managerTemplates": [)" +
+                           templates + R"(]}}]},
       {"name": "Managers", "id": "mgrs"}]})");
     return engine_->LoadSceneNow("Boot");
   }
@@ -96,8 +101,10 @@ TEST_F(GameManagerTest, AMissingTemplateIsSkippedAndStartUpStillFinishes) {
   GameManager* game = Game();
   ASSERT_NE(game, nullptr);
   EXPECT_EQ(log.Messages(LogLevel::Info),
-            (std::vector<std::string>{"Loaded Manager [ ScreenManager ]", "Loaded Manager [ FirstSceneRecorder ]"}));
-  EXPECT_EQ(log.Messages(LogLevel::Error), (std::vector<std::string>{"Failed to load manager at index 1"}));
+            (std::vector<std::string>{"Loaded Manager [ ScreenManager ]",
+                                      "Loaded Manager [ FirstSceneRecorder ]"}));
+  EXPECT_EQ(log.Messages(LogLevel::Error),
+            (std::vector<std::string>{"Failed to load manager at index 1"}));
   ASSERT_EQ(game->ManagerObjects().size(), 3u);
   EXPECT_TRUE(game->ManagerObjects()[0]);
   EXPECT_FALSE(game->ManagerObjects()[1]);
@@ -117,14 +124,17 @@ TEST_F(GameManagerTest, ManagersComeOnePerFrameBeforeTheScreenIsCovered) {
   for (int i = 0; i < 20 && fadeStartFrame < 0; ++i) {
     EXPECT_FALSE(game->HasLoadedManagers());
     Frames(1);
-    if (screens->CurrentState() != ui::ScreenManager::FadingState::FadedUp) fadeStartFrame = Time::FrameCount();
+    if (screens->CurrentState() != ui::ScreenManager::FadingState::FadedUp)
+      fadeStartFrame = Time::FrameCount();
   }
   EXPECT_GE(fadeStartFrame, 3);
   Frames(30);
   EXPECT_TRUE(game->HasLoadedManagers());
-  EXPECT_EQ(screens->CurrentState(), ui::ScreenManager::FadingState::FadedUp) << "revealed again at the end";
+  EXPECT_EQ(screens->CurrentState(), ui::ScreenManager::FadingState::FadedUp)
+      << "revealed again at the end";
   EXPECT_EQ(screens->FaderAlpha(), 0.0f);
-  EXPECT_GT(FirstSceneRecorder::Instance()->loadFrame, fadeStartFrame) << "the first scene is asked for once covered";
+  EXPECT_GT(FirstSceneRecorder::Instance()->loadFrame, fadeStartFrame)
+      << "the first scene is asked for once covered";
   // Each manager initialised once, in order, under the configured parent.
   EXPECT_EQ(g_events, (std::vector<std::string>{"Alpha.Initialise"}));
   Transform* parent = game->GetTransform().Find("Managers");
@@ -177,8 +187,9 @@ TEST_F(ManagerBaseTest, InstanceOfAManagerThatExistsNowhereLogsAndIsEmpty) {
   EXPECT_EQ(log.Entries().size(), 0u) << "HasInstance logs nothing";
   EXPECT_EQ(BetaManager::Instance(), nullptr);
   EXPECT_EQ(log.Messages(LogLevel::Error),
-            (std::vector<std::string>{"You are trying to call upon the instance of BetaManager, but it does not exist "
-                                      "in the scene. You'll need to add it manually first."}));
+            (std::vector<std::string>{
+                "You are trying to call upon the instance of BetaManager, but it does not exist "
+                "in the scene. You'll need to add it manually first."}));
 }
 
 TEST_F(ManagerBaseTest, ALaterManagerReplacesTheInstanceSilently) {
@@ -198,10 +209,11 @@ TEST_F(ManagerBaseTest, AskingTooEarlyRegistersAndInitialisesOnTheSpot) {
   LogCapture log;
   ASSERT_EQ(engine_->LoadSceneNow("Pair"), "");
   EXPECT_EQ(log.Messages(LogLevel::Error),
-            (std::vector<std::string>{
-                "You are trying to call upon the instance of BetaManager too early. It has not been initialised yet."}));
+            (std::vector<std::string>{"You are trying to call upon the instance of BetaManager too "
+                                      "early. It has not been initialised yet."}));
   // Beta was initialised on the spot, then again by its own creation step.
-  EXPECT_EQ(g_events, (std::vector<std::string>{"Alpha.Initialise", "Beta.Initialise", "Beta.Initialise"}));
+  EXPECT_EQ(g_events,
+            (std::vector<std::string>{"Alpha.Initialise", "Beta.Initialise", "Beta.Initialise"}));
 }
 
 TEST_F(ManagerBaseTest, DontDestroyMarksOnlyARootRegisteredInstance) {

@@ -144,7 +144,8 @@ TEST(Helpers, TimeToDynamicString) {
       {48h + 5h + 59min, " 2D  5H"},
       {12 * 24h + 3h, "12D  3H"},
   };
-  for (const Case& c : cases) EXPECT_EQ(Helpers::TimeToDynamicString(c.time), c.expected) << c.time.count();
+  for (const Case& c : cases)
+    EXPECT_EQ(Helpers::TimeToDynamicString(c.time), c.expected) << c.time.count();
   // Finer durations count whole seconds.
   EXPECT_EQ(Helpers::TimeToDynamicString(59999ms), "59s");
 }
@@ -155,13 +156,11 @@ TEST(Helpers, TimeToDisplayString) {
     const char* expected;
   };
   const Case cases[] = {
-      {0s, " 0: 0H"},
-      {5h + 7min + 9s, " 5: 7H"},
-      {12h + 34min, "12:34H"},
-      {48h + 5h, " 2D  5H"},
-      {100 * 24h, "100D  0H"},
+      {0s, " 0: 0H"},        {5h + 7min + 9s, " 5: 7H"}, {12h + 34min, "12:34H"},
+      {48h + 5h, " 2D  5H"}, {100 * 24h, "100D  0H"},
   };
-  for (const Case& c : cases) EXPECT_EQ(Helpers::TimeToDisplayString(c.time), c.expected) << c.time.count();
+  for (const Case& c : cases)
+    EXPECT_EQ(Helpers::TimeToDisplayString(c.time), c.expected) << c.time.count();
 }
 
 }  // namespace

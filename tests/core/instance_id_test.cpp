@@ -20,7 +20,8 @@ TEST(InstanceId, NewIdIsALowerCaseVersion4Uuid) {
       if (c == 8 || c == 13 || c == 18 || c == 23) {
         EXPECT_EQ(text[c], '-') << text;
       } else {
-        EXPECT_TRUE((text[c] >= '0' && text[c] <= '9') || (text[c] >= 'a' && text[c] <= 'f')) << text;
+        EXPECT_TRUE((text[c] >= '0' && text[c] <= '9') || (text[c] >= 'a' && text[c] <= 'f'))
+            << text;
       }
     }
     EXPECT_EQ(text[14], '4') << text;

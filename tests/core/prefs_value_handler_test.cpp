@@ -131,8 +131,11 @@ TEST_F(PrefsValueHandlerTest, BoolReadsAnyNonZeroAsTrue) {
     bool expected;
   };
   const Case cases[] = {
-      {"Two", 2, false, true},    {"MinusOne", -1, false, true}, {"One", 1, false, true},
-      {"Zero", 0, true, false},   {"AbsentTrue", std::nullopt, true, true},
+      {"Two", 2, false, true},
+      {"MinusOne", -1, false, true},
+      {"One", 1, false, true},
+      {"Zero", 0, true, false},
+      {"AbsentTrue", std::nullopt, true, true},
       {"AbsentFalse", std::nullopt, false, false},
   };
   for (const Case& c : cases) {
@@ -203,8 +206,9 @@ TEST_F(PrefsValueHandlerTest, DestroyedWhileDirtyLogsAndUnregisters) {
   }
 
   EXPECT_EQ(capture.Messages(platform::LogLevel::Error),
-            std::vector<std::string>{"PrefsValueHandler handling Pref [Unsaved] has been destroyed before it could "
-                                     "save itself to the Prefs. Was this intentional?"});
+            std::vector<std::string>{
+                "PrefsValueHandler handling Pref [Unsaved] has been destroyed before it could "
+                "save itself to the Prefs. Was this intentional?"});
   EXPECT_TRUE(PrefsValueHandler::AllPrefs().empty());
   EXPECT_TRUE(PrefsValueHandler::DirtyPrefs().empty());
   EXPECT_FALSE(PrefsValueHandler::SaveAllDirtyPrefs());
@@ -226,7 +230,8 @@ TEST_F(PrefsValueHandlerTest, AnotherTypeForAKeyLogsAndIsIgnored) {
   PrefsValueHandler::SetInt("Typed", 4);
   platform::LogCapture capture;
 
-  EXPECT_EQ((PrefsValueHandler::GetOrAddHandler<float, PrefFloatValueHandler>("Typed", 0.0f)), nullptr);
+  EXPECT_EQ((PrefsValueHandler::GetOrAddHandler<float, PrefFloatValueHandler>("Typed", 0.0f)),
+            nullptr);
   EXPECT_FLOAT_EQ(PrefsValueHandler::GetFloat("Typed", 1.5f), 1.5f);
   EXPECT_EQ(PrefsValueHandler::GetString("Typed", "x"), "x");
   PrefsValueHandler::SetBool("Typed", true);
@@ -240,8 +245,9 @@ TEST_F(PrefsValueHandlerTest, AnotherTypeForAKeyLogsAndIsIgnored) {
 TEST_F(PrefsValueHandlerTest, StringsWithoutAValue) {
   // Absent with no default: no string, read through the static operation as "".
   EXPECT_EQ(PrefsValueHandler::GetString("None"), "");
-  auto* handler = PrefsValueHandler::GetOrAddHandler<std::optional<std::string>, PrefStringValueHandler>(
-      "None", std::nullopt);
+  auto* handler =
+      PrefsValueHandler::GetOrAddHandler<std::optional<std::string>, PrefStringValueHandler>(
+          "None", std::nullopt);
   ASSERT_NE(handler, nullptr);
   EXPECT_EQ(handler->Value(), std::nullopt);
 

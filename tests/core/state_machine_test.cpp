@@ -19,8 +19,8 @@ enum class Phase { Idle = 0, Run = 1, Stop = 2, Missing = 3 };
 
 }  // namespace
 
-SK_ENUM_NAMES(Phase, SK_ENUM_VALUE(Phase, Idle), SK_ENUM_VALUE(Phase, Run), SK_ENUM_VALUE(Phase, Stop),
-              SK_ENUM_VALUE(Phase, Missing));
+SK_ENUM_NAMES(Phase, SK_ENUM_VALUE(Phase, Idle), SK_ENUM_VALUE(Phase, Run),
+              SK_ENUM_VALUE(Phase, Stop), SK_ENUM_VALUE(Phase, Missing));
 
 namespace {
 
@@ -46,10 +46,12 @@ using Calls = std::vector<std::string>;
 TEST_F(StateMachineTest, ConstructorEntersInitialStateWithNoPrevious) {
   const State* seenCurrent = nullptr;
   const State* seenPrevious = reinterpret_cast<const State*>(1);
-  State a([&](StateMachine& m) {
-    seenCurrent = m.CurrentState();
-    seenPrevious = m.PreviousState();
-  }, nullptr, nullptr);
+  State a(
+      [&](StateMachine& m) {
+        seenCurrent = m.CurrentState();
+        seenPrevious = m.PreviousState();
+      },
+      nullptr, nullptr);
 
   StateMachine machine(&a);
 
@@ -126,7 +128,8 @@ TEST_F(StateMachineTest, DefaultAllowsSelfTransition) {
 
 TEST_F(StateMachineTest, UpdateAddsFrameTimeBeforeCallingTheState) {
   float seenTime = -1.0f;
-  State a(nullptr, [&](StateMachine& m) { seenTime = m.TimeSpentInCurrentState(); }, nullptr);
+  State a(
+      nullptr, [&](StateMachine& m) { seenTime = m.TimeSpentInCurrentState(); }, nullptr);
   StateMachine machine(&a);
 
   Frame(0.1f);
@@ -279,7 +282,9 @@ TEST_F(KeyedStateMachineTest, NestedChangeInsideEnterCompletesFirst) {
 TEST_F(KeyedStateMachineTest, InitialEnterMayChangeState) {
   KeyedStateMachine<Phase> table("Owner");
   Fill(table);
-  table.stateMachineDefinitions[Phase::Idle].Enter = [&](StateMachine&) { table.ChangeState(Phase::Run); };
+  table.stateMachineDefinitions[Phase::Idle].Enter = [&](StateMachine&) {
+    table.ChangeState(Phase::Run);
+  };
 
   platform::LogCapture capture;
   table.Start(Phase::Idle);
@@ -296,10 +301,14 @@ TEST_F(KeyedStateMachineTest, MissingEntryLogsAndChangesNothing) {
     const char* expected;
   };
   const Case cases[] = {
-      {"ChangeState", {},
-       "Owner.ChangeState invoked. However the State Machine does not contain a definition for Missing."},
-      {"ChangeSuperPowerFXState", {},
-       "Owner.ChangeSuperPowerFXState invoked. However the State Machine does not contain a definition for "
+      {"ChangeState",
+       {},
+       "Owner.ChangeState invoked. However the State Machine does not contain a definition for "
+       "Missing."},
+      {"ChangeSuperPowerFXState",
+       {},
+       "Owner.ChangeSuperPowerFXState invoked. However the State Machine does not contain a "
+       "definition for "
        "Missing."},
       {"ChangeState", StateTableMessages::TableNameStyle(),
        "stateMachineDefinitions does not contain a definition for state Missing"},
@@ -362,9 +371,9 @@ TEST_F(KeyedStateMachineTest, StartWithoutEntryLogsAndRunsTheEmptyState) {
 
   table.Start(Phase::Missing);
 
-  EXPECT_TRUE(capture.Contains(
-      platform::LogLevel::Error,
-      "Owner.InitialiseStates invoked. However the State Machine does not contain a definition for Missing."));
+  EXPECT_TRUE(capture.Contains(platform::LogLevel::Error,
+                               "Owner.InitialiseStates invoked. However the State Machine does not "
+                               "contain a definition for Missing."));
   ASSERT_TRUE(table.HasMachine());
   EXPECT_EQ(table.Machine()->CurrentState(), nullptr);
   // The table still works from there.

@@ -25,10 +25,13 @@ class TransformsTest : public testsupport::GameTest {
 };
 
 TEST_F(TransformsTest, FindChildRecursiveIsBreadthFirstFromTheParentItself) {
-  auto named = [](const char* name) { return [name](Transform* t) { return t->GetObject().Name() == name; }; };
+  auto named = [](const char* name) {
+    return [name](Transform* t) { return t->GetObject().Name() == name; };
+  };
   EXPECT_EQ(Helpers::FindChildRecursive(root, named("root")), root);
   EXPECT_EQ(Helpers::FindChildRecursive(root, named("b")), b);
-  EXPECT_EQ(Helpers::FindChildRecursive(root, named("target")), a1) << "the first at the shallowest depth, in order";
+  EXPECT_EQ(Helpers::FindChildRecursive(root, named("target")), a1)
+      << "the first at the shallowest depth, in order";
   EXPECT_EQ(Helpers::FindChildRecursive(b, named("target")), deep);
   EXPECT_EQ(Helpers::FindChildRecursive(root, named("none")), nullptr);
 }
@@ -60,7 +63,8 @@ TEST_F(TransformsTest, ParentConstraintBlendsBetweenParentAndTarget) {
     float x;
     float yaw;
   };
-  for (Case c : {Case{0.25f, 2.5f, 22.5f}, Case{1.0f, 10.0f, 90.0f}, Case{2.0f, 10.0f, 90.0f}, Case{-1.0f, 0.0f, 0.0f}}) {
+  for (Case c : {Case{0.25f, 2.5f, 22.5f}, Case{1.0f, 10.0f, 90.0f}, Case{2.0f, 10.0f, 90.0f},
+                 Case{-1.0f, 0.0f, 0.0f}}) {
     constraint->weight = c.weight;
     Frames(1);
     EXPECT_NEAR(a1->Position().x, c.x, 1e-4f) << c.weight;
@@ -114,7 +118,9 @@ TEST_F(TransformsTest, DestroyWrappersRememberWhoDestroyedWhat) {
   EXPECT_EQ(PerformBehavioursWithStackTrace::GetDestroyedStackTrace(onChild), "");
   EXPECT_EQ(PerformBehavioursWithStackTrace::GetDestroyedStackTrace(alive), "");
   PerformBehavioursWithStackTrace::Destroy(static_cast<Object*>(nullptr));
-  EXPECT_EQ(PerformBehavioursWithStackTrace::GetDestroyedStackTrace(static_cast<Component*>(nullptr)), "");
+  EXPECT_EQ(
+      PerformBehavioursWithStackTrace::GetDestroyedStackTrace(static_cast<Component*>(nullptr)),
+      "");
   PerformBehavioursWithStackTrace::DestroyImmediate(alive);
   EXPECT_FALSE(PerformBehavioursWithStackTrace::GetDestroyedStackTrace(alive).empty());
 }

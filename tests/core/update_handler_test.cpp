@@ -33,8 +33,8 @@ TEST_F(UpdateHandlerTest, NextVersionFollowsTheHistoryOrder) {
     const char* to;
   };
   const Case cases[] = {
-      {"1.0", "1.1"},     {"1.6", "1.7"},     {"1.7", "1.0.6"}, {"1.0.6", "1.0.10"},
-      {"1.0.10", "1.0.10"}, {"", "1.0.10"},   {"2.0", "1.0.10"}, {"1.0.7", "1.0.10"},
+      {"1.0", "1.1"},       {"1.6", "1.7"}, {"1.7", "1.0.6"},  {"1.0.6", "1.0.10"},
+      {"1.0.10", "1.0.10"}, {"", "1.0.10"}, {"2.0", "1.0.10"}, {"1.0.7", "1.0.10"},
   };
   for (const Case& c : cases) EXPECT_EQ(UpdateHandler::GetNextVersion(c.from), c.to) << c.from;
 }
@@ -60,11 +60,13 @@ TEST_F(UpdateHandlerTest, UpdateToLatestReachesTheBuildVersionFromEveryStart) {
 
 TEST_F(UpdateHandlerTest, CallbacksRunInOrderAtTheirVersion) {
   std::vector<std::string> calls;
-  UpdateHandler::RegisterUpdateFunction("1.0.6", [&] { calls.push_back("1.0.6 first " + UpdateHandler::CurrentVersion()); });
+  UpdateHandler::RegisterUpdateFunction(
+      "1.0.6", [&] { calls.push_back("1.0.6 first " + UpdateHandler::CurrentVersion()); });
   UpdateHandler::RegisterUpdateFunction("1.2", [&] { calls.push_back("1.2"); });
   UpdateHandler::RegisterUpdateFunction("1.0.6", nullptr);
   UpdateHandler::RegisterUpdateFunction("1.0.6", [&] { calls.push_back("1.0.6 second"); });
-  UpdateHandler::RegisterUpdateFunction("1.0", [&] { calls.push_back("never: 1.0 is nobody's next"); });
+  UpdateHandler::RegisterUpdateFunction("1.0",
+                                        [&] { calls.push_back("never: 1.0 is nobody's next"); });
 
   UpdateHandler::SetCurrentVersion("1.0");
   UpdateHandler::UpdateToLatest();

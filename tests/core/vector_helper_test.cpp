@@ -9,8 +9,8 @@ using platform::Vector3;
 
 void ExpectNear(Vector3 actual, Vector3 expected) {
   EXPECT_TRUE(Vector3::Approximately(actual, expected))
-      << "(" << actual.x << ", " << actual.y << ", " << actual.z << ") vs (" << expected.x << ", " << expected.y
-      << ", " << expected.z << ")";
+      << "(" << actual.x << ", " << actual.y << ", " << actual.z << ") vs (" << expected.x << ", "
+      << expected.y << ", " << expected.z << ")";
 }
 
 TEST(VectorHelper, DirectionsFromAFacing) {

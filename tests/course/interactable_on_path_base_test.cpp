@@ -41,7 +41,8 @@ class PathObjectTest : public testsupport::GameTest {
     return Object::Create(name)->AddComponent<T>();
   }
   // (start, end) pairs, for comparing ranges.
-  static std::vector<std::pair<float, float>> Points(const InteractableOnPathBase& item, const paths::PathHandler* path) {
+  static std::vector<std::pair<float, float>> Points(const InteractableOnPathBase& item,
+                                                     const paths::PathHandler* path) {
     std::vector<std::pair<float, float>> out;
     for (const auto& p : item.GetDefaultProgressPointsOfInteraction(path))
       out.emplace_back(p.startProgressPoint, p.endProgressPoint);
@@ -62,7 +63,8 @@ TEST_F(PathObjectTest, OrderIdIsTheFirstEntryAtOrBeyondTheDistanceElseTheLast) {
     float distance;
     int order;
   };
-  for (const Case& c : {Case{15.0f, 2}, Case{10.0f, 1}, Case{35.0f, 3}, Case{0.0f, 1}, Case{30.0f, 3}, Case{20.5f, 3}})
+  for (const Case& c : {Case{15.0f, 2}, Case{10.0f, 1}, Case{35.0f, 3}, Case{0.0f, 1},
+                        Case{30.0f, 3}, Case{20.5f, 3}})
     EXPECT_EQ(item->GetOrderIdOnPath(path, c.distance), c.order) << "distance " << c.distance;
   EXPECT_EQ(item->GetOrderIdOnPath(other, 15.0f), 9) << "each path keeps its own list";
   EXPECT_EQ(item->GetOrderIdOnPath(MakePath("Unordered"), 15.0f), -1);
@@ -75,7 +77,8 @@ TEST_F(PathObjectTest, OrderIdFollowsTheOrderTheEntriesWereGivenIn) {
   item->SetDistPointAndOrderId(path, 30.0f, 3);
   item->SetDistPointAndOrderId(path, 10.0f, 1);
   item->SetDistPointAndOrderId(path, 20.0f, 2);
-  EXPECT_EQ(item->GetOrderIdOnPath(path, 15.0f), 3) << "the first listed entry at or beyond 15 is the one at 30";
+  EXPECT_EQ(item->GetOrderIdOnPath(path, 15.0f), 3)
+      << "the first listed entry at or beyond 15 is the one at 30";
   EXPECT_EQ(item->GetOrderIdOnPath(path, 35.0f), 2) << "none reaches 35: the last listed";
 }
 
@@ -97,15 +100,19 @@ TEST_F(PathObjectTest, AddedRangesAreClampedAndListedInOrderPerPath) {
   struct Case {
     float start, end, storedStart, storedEnd;
   };
-  const Case cases[] = {{-0.2f, 1.3f, 0.0f, 1.0f}, {0.25f, 0.75f, 0.25f, 0.75f}, {1.5f, 2.0f, 1.0f, 1.0f}};
+  const Case cases[] = {
+      {-0.2f, 1.3f, 0.0f, 1.0f}, {0.25f, 0.75f, 0.25f, 0.75f}, {1.5f, 2.0f, 1.0f, 1.0f}};
   for (const Case& c : cases) item->AddNewInteractableRangeData(path, c.start, c.end);
   item->AddNewInteractableRangeData(other, 0.4f, 0.6f);
 
   ASSERT_EQ(item->interactionPathZonesInfo.size(), 4u);
   for (size_t i = 0; i < 3; ++i) {
     EXPECT_EQ(item->interactionPathZonesInfo[i].path.Get(), path);
-    EXPECT_FLOAT_EQ(item->interactionPathZonesInfo[i].progressPointOnPathStart, cases[i].storedStart) << i;
-    EXPECT_FLOAT_EQ(item->interactionPathZonesInfo[i].progressPointOnPathEnd, cases[i].storedEnd) << i;
+    EXPECT_FLOAT_EQ(item->interactionPathZonesInfo[i].progressPointOnPathStart,
+                    cases[i].storedStart)
+        << i;
+    EXPECT_FLOAT_EQ(item->interactionPathZonesInfo[i].progressPointOnPathEnd, cases[i].storedEnd)
+        << i;
   }
   using P = std::pair<float, float>;
   EXPECT_THAT(Points(*item, path), ElementsAre(P{0.0f, 1.0f}, P{0.25f, 0.75f}, P{1.0f, 1.0f}));
@@ -124,8 +131,9 @@ TEST_F(PathObjectTest, ARangeWithoutAPathIsRefused) {
   LogCapture log;
   item->AddNewInteractableRangeData(nullptr, 0.1f, 0.2f);
   EXPECT_TRUE(item->interactionPathZonesInfo.empty());
-  EXPECT_TRUE(log.Contains(LogLevel::Error,
-                           "InteractableOnPathBase.AddNewInteractableRangeData invoked on Item without a path."));
+  EXPECT_TRUE(log.Contains(
+      LogLevel::Error,
+      "InteractableOnPathBase.AddNewInteractableRangeData invoked on Item without a path."));
 }
 
 TEST_F(PathObjectTest, RemovePathTakesEveryRangeOfThatPathAndNothingElse) {
@@ -189,10 +197,14 @@ TEST_F(PathObjectTest, CategoryClassesGiveTheirKindAndTracker) {
     PathItemCategory category;
   };
   const Case cases[] = {
-      {MakeItem<course::PlaceholderObstruction>(), InteractableType::PathObstruction, PathItemCategory::Obstruction},
-      {MakeItem<course::PlaceholderPathItem>(), InteractableType::PathMovementItem, PathItemCategory::PathItem},
-      {MakeItem<course::PlaceholderCollectible>(), InteractableType::Collectible, PathItemCategory::Collectible},
-      {MakeItem<course::PlaceholderSpawnPoint>(), InteractableType::SpawnPoint, PathItemCategory::SpawnPoint},
+      {MakeItem<course::PlaceholderObstruction>(), InteractableType::PathObstruction,
+       PathItemCategory::Obstruction},
+      {MakeItem<course::PlaceholderPathItem>(), InteractableType::PathMovementItem,
+       PathItemCategory::PathItem},
+      {MakeItem<course::PlaceholderCollectible>(), InteractableType::Collectible,
+       PathItemCategory::Collectible},
+      {MakeItem<course::PlaceholderSpawnPoint>(), InteractableType::SpawnPoint,
+       PathItemCategory::SpawnPoint},
       {MakeItem<course::PlaceholderAnimationChangePoint>(), InteractableType::AnimationChange,
        PathItemCategory::AnimationChangePoint},
   };
@@ -252,12 +264,14 @@ TEST_F(PathObjectContentTest, RangesAndFlagsLoadFromTheScene) {
   EXPECT_TRUE(swing->IgnoreAcceleration());
 
   // The paths took the ranges as dist points, under the item's category.
-  const auto& onA = a->GetSpecificPathItemsCollection(PathItemCategory::PathItem, paths::PathParseType::Local);
+  const auto& onA =
+      a->GetSpecificPathItemsCollection(PathItemCategory::PathItem, paths::PathParseType::Local);
   ASSERT_EQ(onA.size(), 2u);
   EXPECT_EQ(onA[0].item.Get(), swing);
   EXPECT_FLOAT_EQ(onA[0].startDistPoint, 1.0f);
   EXPECT_FLOAT_EQ(onA[1].endDistPoint, 6.0f);
-  const auto& onB = b->GetSpecificPathItemsCollection(PathItemCategory::PathItem, paths::PathParseType::Local);
+  const auto& onB =
+      b->GetSpecificPathItemsCollection(PathItemCategory::PathItem, paths::PathParseType::Local);
   ASSERT_EQ(onB.size(), 1u);
   EXPECT_FLOAT_EQ(onB[0].startDistPoint, 6.0f);
   EXPECT_FLOAT_EQ(onB[0].endDistPoint, 18.0f);
@@ -273,12 +287,14 @@ TEST_F(PathObjectContentTest, RangesAndFlagsLoadFromTheScene) {
 }
 
 TEST_F(PathObjectContentTest, EveryPlaceholderTakesTheBaseFields) {
-  for (const std::string type : {"PlaceholderObstruction", "PlaceholderPathItem", "PlaceholderCollectible",
-                                 "PlaceholderSpawnPoint", "PlaceholderAnimationChangePoint"}) {
+  for (const std::string type :
+       {"PlaceholderObstruction", "PlaceholderPathItem", "PlaceholderCollectible",
+        "PlaceholderSpawnPoint", "PlaceholderAnimationChangePoint"}) {
     WriteScene(type, R"({"objects": [
       {"name": "Path", "id": "p", "components": [{"type": "PathHandler", "fields": {"pathNodes": [
         {"localPosition": [0, 0, 0]}, {"localPosition": [0, 0, 10]}]}}]},
-      {"name": ")" + type + R"(", "components": [{"type": ")" + type + R"(", "fields": {
+      {"name": ")" + type +
+                         R"(", "components": [{"type": ")" + type + R"(", "fields": {
         "interactionPathZonesInfo": [{"path": "p", "progressPointOnPathStart": 0.25, "progressPointOnPathEnd": 0.5}],
         "obstructionType": "LaserWall", "ignoreAcceleration": true}}]}]})");
     ASSERT_EQ(engine_->LoadSceneNow(type), "") << type;
@@ -310,7 +326,9 @@ TEST_F(PathObjectContentTest, BadRangesAreReportedOneLinePerProblem) {
       {true, 0.8f, 0.3f, {"field \"interactionPathZonesInfo[1]\": start 0.8 is after end 0.3"}},
       {true, -0.1f, 0.5f, {"field \"interactionPathZonesInfo[1]\": start -0.1 is outside 0 to 1"}},
       {true, 0.5f, 1.2f, {"field \"interactionPathZonesInfo[1]\": end 1.2 is outside 0 to 1"}},
-      {false, 1.5f, 0.2f,
+      {false,
+       1.5f,
+       0.2f,
        {"field \"interactionPathZonesInfo[1]\": no path",
         "field \"interactionPathZonesInfo[1]\": start 1.5 is outside 0 to 1",
         "field \"interactionPathZonesInfo[1]\": start 1.5 is after end 0.2"}},
@@ -340,8 +358,9 @@ TEST_F(PathObjectContentTest, ASceneWithABadRangeDoesNotLoadAndSaysWhere) {
   const std::string error = engine_->LoadSceneNow("Bad");
   EXPECT_THAT(error, HasSubstr("object \"Gems\", component PlaceholderCollectible: "
                                "field \"interactionPathZonesInfo[1]\": no path"));
-  EXPECT_THAT(error, HasSubstr("object \"Gems\", component PlaceholderCollectible: "
-                               "field \"interactionPathZonesInfo[2]\": start 0.8 is after end 0.3"));
+  EXPECT_THAT(error,
+              HasSubstr("object \"Gems\", component PlaceholderCollectible: "
+                        "field \"interactionPathZonesInfo[2]\": start 0.8 is after end 0.3"));
   EXPECT_EQ(FindObjectOfType<course::PlaceholderCollectible>(true), nullptr);
 }
 

@@ -58,10 +58,10 @@ class ProbeItem : public InteractablePathItemBase {
 
  protected:
   void Initialise() override {}
-#define PROBE(Name, Text)                                              \
-  void Name(course::ICourseCharacter& c, Handler& h) override {        \
-    hooks.push_back(Text);                                             \
-    InteractablePathItemBase::Name(c, h);                              \
+#define PROBE(Name, Text)                                       \
+  void Name(course::ICourseCharacter& c, Handler& h) override { \
+    hooks.push_back(Text);                                      \
+    InteractablePathItemBase::Name(c, h);                       \
   }
   PROBE(OnStartInteractionStateEntered, "enter Starting")
   PROBE(UpdateStartInteractionState, "update Starting")
@@ -138,7 +138,8 @@ TEST_F(PathItemBaseTest, StartUsingMakesARecordFromTheRacer) {
   item->unlockCharacterRotation = true;
   EXPECT_FALSE(item->WillUseDefaultPathRotation());
   const Handler unlocked = item->StartUsing(*character);
-  EXPECT_TRUE(Quaternion::Approximately(*unlocked.currentRotation, Quaternion::Euler(0, 45, 0), 1e-4f));
+  EXPECT_TRUE(
+      Quaternion::Approximately(*unlocked.currentRotation, Quaternion::Euler(0, 45, 0), 1e-4f));
 }
 
 TEST_F(PathItemBaseTest, TheFirstUpdateLeavesStartingAndAsksForTheItemsAnimation) {
@@ -178,8 +179,8 @@ TEST_F(PathItemBaseTest, MovingCarriesTheRacerAtItsOwnSpeedUntilPastTheEnd) {
   item->hooks.clear();
   character->distance = Length() * 0.6f - 0.05f;
   item->ContinueUsing(*character, h);
-  EXPECT_THAT(item->hooks,
-              ElementsAre("update Moving", "exit Moving", "enter Finishing", "exit Finishing", "enter Finished"));
+  EXPECT_THAT(item->hooks, ElementsAre("update Moving", "exit Moving", "enter Finishing",
+                                       "exit Finishing", "enter Finished"));
   EXPECT_EQ(h.interactionState, State::Finished);
   EXPECT_GT(*h.distPointOnPath, Length() * 0.6f);
 }
@@ -193,10 +194,17 @@ TEST_F(PathItemBaseTest, StateChangesRunTheHooksOfEachStepOnce) {
   };
   const Case cases[] = {
       {"to the current state", State::Moving, State::Moving, {}},
-      {"cancelling goes straight on to cancelled", State::Cancelling, State::Cancelled, {"exit Moving"}},
-      {"killing goes on to killed", State::Killing, State::Killed,
+      {"cancelling goes straight on to cancelled",
+       State::Cancelling,
+       State::Cancelled,
+       {"exit Moving"}},
+      {"killing goes on to killed",
+       State::Killing,
+       State::Killed,
        {"exit Moving", "enter Killing", "exit Killing", "enter Killed"}},
-      {"finishing goes on to finished", State::Finishing, State::Finished,
+      {"finishing goes on to finished",
+       State::Finishing,
+       State::Finished,
        {"exit Moving", "enter Finishing", "exit Finishing", "enter Finished"}},
   };
   for (const Case& c : cases) {
@@ -217,7 +225,8 @@ TEST_F(PathItemBaseTest, StateChangesRunTheHooksOfEachStepOnce) {
 
 TEST_F(PathItemBaseTest, TheIgnoreListNamesThePowersThatNeedNotUseTheItem) {
   using powers::SuperPowerType;
-  EXPECT_FALSE(item->DoesSuperPowerIgnoreThisItem(SuperPowerType::Agile)) << "an empty list ignores none";
+  EXPECT_FALSE(item->DoesSuperPowerIgnoreThisItem(SuperPowerType::Agile))
+      << "an empty list ignores none";
   item->powersThatIgnoreThisItem = {SuperPowerType::Agile, SuperPowerType::TelekinesisHover};
   const std::pair<SuperPowerType, bool> cases[] = {{SuperPowerType::Agile, true},
                                                    {SuperPowerType::TelekinesisHover, true},
@@ -256,7 +265,9 @@ TEST_F(PathItemBaseTest, TheTypedViewReadsATrackerAsOneClass) {
 }
 
 TEST_F(PathItemBaseTest, ContentSetsTheItemsChoices) {
-  WriteScene("Items", R"({"objects": [{"name": "Bar", "components": [{"type": "PlaceholderPathItem", "fields": {
+  WriteScene(
+      "Items",
+      R"({"objects": [{"name": "Bar", "components": [{"type": "PlaceholderPathItem", "fields": {
       "animationToPlayWhenInteracting": "OnMonkeyBars", "unlockCharacterRotation": true, "allowHaptics": true,
       "powersThatIgnoreThisItem": ["Teleport", "InpenetrableFlesh"]}}]}]})");
   ASSERT_EQ(engine_->LoadSceneNow("Items"), "");
@@ -268,7 +279,9 @@ TEST_F(PathItemBaseTest, ContentSetsTheItemsChoices) {
   EXPECT_TRUE(bar->DoesSuperPowerIgnoreThisItem(powers::SuperPowerType::InpenetrableFlesh));
   EXPECT_FALSE(bar->DoesSuperPowerIgnoreThisItem(powers::SuperPowerType::Agile));
 
-  WriteScene("Bad", R"({"objects": [{"name": "Bar", "components": [{"type": "PlaceholderPathItem", "fields": {
+  WriteScene(
+      "Bad",
+      R"({"objects": [{"name": "Bar", "components": [{"type": "PlaceholderPathItem", "fields": {
       "animationToPlayWhenInteracting": "Dancing"}}]}]})");
   LogCapture log;
   EXPECT_THAT(engine_->LoadSceneNow("Bad"), ::testing::HasSubstr("animationToPlayWhenInteracting"));

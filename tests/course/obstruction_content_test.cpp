@@ -49,7 +49,8 @@ bool ClipDiffers(const AnimationClip& clip, float a, float b) {
 bool HasTellBefore(const AnimationClip& clip, float time, float cycle) {
   auto at = [cycle](float t) { return std::fmod(t + cycle, cycle); };
   for (int i = 1; i <= 10; ++i)
-    if (ClipDiffers(clip, at(time - 1.0f), at(time - 1.0f + 0.05f * static_cast<float>(i)))) return true;
+    if (ClipDiffers(clip, at(time - 1.0f), at(time - 1.0f + 0.05f * static_cast<float>(i))))
+      return true;
   return false;
 }
 
@@ -83,19 +84,20 @@ TEST_F(ObstacleContentTest, EachObstacleHasItsSettingsAndAReadableRhythm) {
     KillCheck killCheck;
   };
   const Row rows[] = {
-      {"obstacles/BeeSwarm", ObstructionType::Bee, Variation::Bees, ObstructionDeathType::Bees, KillCheck::KillZoneBased},
-      {"obstacles/FireChase", ObstructionType::FireChase, Variation::Fire, ObstructionDeathType::Fire,
+      {"obstacles/BeeSwarm", ObstructionType::Bee, Variation::Bees, ObstructionDeathType::Bees,
        KillCheck::KillZoneBased},
-      {"obstacles/LaserWall", ObstructionType::LaserWall, Variation::Laser, ObstructionDeathType::Laser,
-       KillCheck::KillZoneBased},
-      {"obstacles/DuckLaser", ObstructionType::DuckLaser, Variation::Laser, ObstructionDeathType::Laser,
-       KillCheck::KillZoneBased},
-      {"obstacles/ShockWall", ObstructionType::ShockWall, Variation::Shock, ObstructionDeathType::Shock,
-       KillCheck::KillZoneBased},
-      {"obstacles/FallingFloor", ObstructionType::FallingFloor, Variation::NONE, ObstructionDeathType::FallOffMap,
-       KillCheck::CollisionBased},
-      {"obstacles/SpinningFloor", ObstructionType::SpinningFloor, Variation::NONE, ObstructionDeathType::Crushed,
-       KillCheck::CollisionBased},
+      {"obstacles/FireChase", ObstructionType::FireChase, Variation::Fire,
+       ObstructionDeathType::Fire, KillCheck::KillZoneBased},
+      {"obstacles/LaserWall", ObstructionType::LaserWall, Variation::Laser,
+       ObstructionDeathType::Laser, KillCheck::KillZoneBased},
+      {"obstacles/DuckLaser", ObstructionType::DuckLaser, Variation::Laser,
+       ObstructionDeathType::Laser, KillCheck::KillZoneBased},
+      {"obstacles/ShockWall", ObstructionType::ShockWall, Variation::Shock,
+       ObstructionDeathType::Shock, KillCheck::KillZoneBased},
+      {"obstacles/FallingFloor", ObstructionType::FallingFloor, Variation::NONE,
+       ObstructionDeathType::FallOffMap, KillCheck::CollisionBased},
+      {"obstacles/SpinningFloor", ObstructionType::SpinningFloor, Variation::NONE,
+       ObstructionDeathType::Crushed, KillCheck::CollisionBased},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
@@ -160,10 +162,12 @@ class SectionRunTest : public racerstest::RacerTest {
     DataRef<AnimatorController>::ClearCache();
     DataRef<AnimationClip>::ClearCache();
     const std::filesystem::path shipped(SKEDADDLE_TEST_CONTENT_DIR);
-    for (const char* folder : {"templates/obstacles", "templates/sections", "data/animation/obstacles"}) {
+    for (const char* folder :
+         {"templates/obstacles", "templates/sections", "data/animation/obstacles"}) {
       std::filesystem::create_directories(content_.Path() / folder);
       std::filesystem::copy(shipped / folder, content_.Path() / folder,
-                            std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
+                            std::filesystem::copy_options::recursive |
+                                std::filesystem::copy_options::overwrite_existing);
     }
   }
 
@@ -172,10 +176,12 @@ class SectionRunTest : public racerstest::RacerTest {
   // section's start and runs on); returns how it died on the way, if it did.
   std::vector<ObstructionDeathType> Run(const std::string& section, float length, float pressAt) {
     racerstest::RacerSpec spec;
-    const std::string nodes = R"([{"localPosition": [0, 0, 0], "connectedPaths": [{"connectedPath": "sec/path"}]},
+    const std::string nodes =
+        R"([{"localPosition": [0, 0, 0], "connectedPaths": [{"connectedPath": "sec/path"}]},
                                   {"localPosition": [0, 0, )" +
-                              std::to_string(length + 4.0f) + "]}]";
-    LoadRace({racerstest::RacerJson(spec), R"({"template": "sections/)" + section + R"(", "id": "sec", "position": [0, 0, 2]})"},
+        std::to_string(length + 4.0f) + "]}]";
+    LoadRace({racerstest::RacerJson(spec),
+              R"({"template": "sections/)" + section + R"(", "id": "sec", "position": [0, 0, 2]})"},
              nodes);
     auto* racer = Find<racerstest::TestRacer>("Player");
     if (!racer) return {};
@@ -211,7 +217,8 @@ TEST_F(SectionRunTest, EachSectionKillsCarelessRunsAndCanBeRunThroughWithGoodTim
     }
     EXPECT_TRUE(someoneGotThrough) << "some start gets through without a death";
     for (ObstructionDeathType expected : row.deaths)
-      EXPECT_NE(std::find(seen.begin(), seen.end(), expected), seen.end()) << EnumName(expected) << " kills";
+      EXPECT_NE(std::find(seen.begin(), seen.end(), expected), seen.end())
+          << EnumName(expected) << " kills";
   }
 }
 

@@ -14,13 +14,15 @@ class ObstructionFollowerTest : public racerstest::RacerTest {
   // A race with the player on "main" and a chaser at 4 units/s on its own 20-unit path
   // (x = 5, along +z), or with no path of its own.
   PathFollowerObstruction* LoadChase(bool ownPath = true) {
-    LoadRace({racerstest::RacerJson({}),
-              R"({"name": "Chase Path", "components": [{"type": "PathHandler", "id": "chase", "fields": {
+    LoadRace(
+        {racerstest::RacerJson({}),
+         R"({"name": "Chase Path", "components": [{"type": "PathHandler", "id": "chase", "fields": {
                    "pathType": "ObstructionPath",
                    "pathNodes": [{"localPosition": [5, 0, 0]}, {"localPosition": [5, 0, 20]}]}}]})",
-              R"({"name": "Chase", "components": [{"type": "PathFollowerObstruction", "fields": {)" +
-                  std::string(ownPath ? R"("pathToFollow": "chase", )" : "") +
-                  R"("baseMovementSpeed": 4, "baseMovementAcceleration": )" + racerstest::kFlatCurve + "}}]}"});
+         R"({"name": "Chase", "components": [{"type": "PathFollowerObstruction", "fields": {)" +
+             std::string(ownPath ? R"("pathToFollow": "chase", )" : "") +
+             R"("baseMovementSpeed": 4, "baseMovementAcceleration": )" + racerstest::kFlatCurve +
+             "}}]}"});
     return Find<PathFollowerObstruction>("Chase");
   }
 };

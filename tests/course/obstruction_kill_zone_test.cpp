@@ -46,8 +46,12 @@ class FakeRacer : public Component, public course::ICourseCharacter {
 };
 
 // Event lines of a clip.
-std::string Activate(float t) { return R"({"time": )" + std::to_string(t) + R"(, "name": "ActivateKillZone"})"; }
-std::string Deactivate(float t) { return R"({"time": )" + std::to_string(t) + R"(, "name": "DeactivateKillZone"})"; }
+std::string Activate(float t) {
+  return R"({"time": )" + std::to_string(t) + R"(, "name": "ActivateKillZone"})";
+}
+std::string Deactivate(float t) {
+  return R"({"time": )" + std::to_string(t) + R"(, "name": "DeactivateKillZone"})";
+}
 
 std::string Join(const std::vector<std::string>& parts) {
   std::string out;
@@ -69,28 +73,35 @@ class ObstructionTest : public testsupport::GameTest {
 
   // A controller "animation/NAME" whose one looping state moves the obstruction along x
   // (0 → 2 over the cycle) and fires `events`.
-  void WriteController(const std::string& name, float length, const std::vector<std::string>& events) {
-    content_.Write("data/animation/" + name + ".json",
-                   R"({"layers": [{"name": "Base", "states": [{"name": "Cycle", "clip": {"length": )" +
-                       std::to_string(length) + R"(, "loop": true, "curves": [{"path": "", "position": {"x": [[0, 0], [)" +
-                       std::to_string(length) + R"(, 2]]}}], "events": [)" + Join(events) + "]}}]}]}");
+  void WriteController(const std::string& name, float length,
+                       const std::vector<std::string>& events) {
+    content_.Write(
+        "data/animation/" + name + ".json",
+        R"({"layers": [{"name": "Base", "states": [{"name": "Cycle", "clip": {"length": )" +
+            std::to_string(length) +
+            R"(, "loop": true, "curves": [{"path": "", "position": {"x": [[0, 0], [)" +
+            std::to_string(length) + R"(, 2]]}}], "events": [)" + Join(events) + "]}}]}]}");
   }
 
   // Loads a scene with a 30-unit path and the obstruction "Laser" at z = 16 on 0.5 … 0.6
   // of it. `fields` are more fields of the obstruction; `components` more components of
   // its object (each followed by a comma).
-  SimpleAnimatorObstruction* LoadObstruction(const std::vector<std::string>& events, const std::string& fields = "",
-                                             const std::string& components = "", float length = 2.0f) {
+  SimpleAnimatorObstruction* LoadObstruction(const std::vector<std::string>& events,
+                                             const std::string& fields = "",
+                                             const std::string& components = "",
+                                             float length = 2.0f) {
     const std::string name = "laser" + std::to_string(++scenes_);
     WriteController(name, length, events);
-    WriteScene(name, R"({"objects": [
+    WriteScene(
+        name, R"({"objects": [
       {"name": "Path", "components": [{"type": "PathHandler", "id": "path", "fields": {"pathNodes": [
         {"localPosition": [0, 0, 0]}, {"localPosition": [0, 0, 30]}]}}]},
       {"name": "Laser", "position": [0, 0, 16], "components": [)" +
-                       components + R"({"type": "Animator", "id": "animator", "fields": {"controller": "animation/)" +
-                       name + R"("}},
+                  components +
+                  R"({"type": "Animator", "id": "animator", "fields": {"controller": "animation/)" +
+                  name + R"("}},
         {"type": "SimpleAnimatorObstruction", "fields": {)" +
-                       fields + R"("obstructionVariation": "Laser", "typeOfDeath": "Laser",
+                  fields + R"("obstructionVariation": "Laser", "typeOfDeath": "Laser",
           "interactionPathZonesInfo": [{"path": "path", "progressPointOnPathStart": 0.5, "progressPointOnPathEnd": 0.6}]}}]}
     ]})");
     EXPECT_EQ(engine_->LoadSceneNow(name), "");
@@ -100,7 +111,9 @@ class ObstructionTest : public testsupport::GameTest {
     return found;
   }
 
-  FakeRacer* MakeRacer(const std::string& name = "Racer") { return Object::Create(name)->AddComponent<FakeRacer>(); }
+  FakeRacer* MakeRacer(const std::string& name = "Racer") {
+    return Object::Create(name)->AddComponent<FakeRacer>();
+  }
 
   // Runs frames until `seconds` have passed since the scene (or the last Mark) began.
   void RunTo(float seconds) {
@@ -136,13 +149,17 @@ TEST_F(ObstructionTest, TheKillZoneTimesAreTheClipsEventTimesInOrder) {
   const Row rows[] = {
       {"one pair", kRhythm, 2.0f, {0.5f}, {1.0f}},
       {"two pairs and another event",
-       {Activate(0.2f), R"({"time": 0.3, "name": "PlaySound", "argument": "Zap"})", Deactivate(0.6f), Activate(1.1f),
-        Deactivate(1.7f)},
+       {Activate(0.2f), R"({"time": 0.3, "name": "PlaySound", "argument": "Zap"})",
+        Deactivate(0.6f), Activate(1.1f), Deactivate(1.7f)},
        2.0f,
        {0.2f, 1.1f},
        {0.6f, 1.7f}},
       {"written out of order", {Deactivate(1.5f), Activate(0.25f)}, 2.0f, {0.25f}, {1.5f}},
-      {"an activation without its partner", {Activate(0.5f), Deactivate(1.0f), Activate(1.5f)}, 2.0f, {0.5f, 1.5f}, {1.0f}},
+      {"an activation without its partner",
+       {Activate(0.5f), Deactivate(1.0f), Activate(1.5f)},
+       2.0f,
+       {0.5f, 1.5f},
+       {1.0f}},
       {"no events", {}, 3.0f, {}, {}},
   };
   for (const Row& row : rows) {
@@ -151,7 +168,8 @@ TEST_F(ObstructionTest, TheKillZoneTimesAreTheClipsEventTimesInOrder) {
     auto* laser = LoadObstruction(row.events, "", "", row.length);
     ASSERT_NE(laser, nullptr);
     Frames(1);  // set up before the first update
-    EXPECT_EQ(laser->GetAnimator(), laser->GetComponent<Animator>()) << "the animator of the same object";
+    EXPECT_EQ(laser->GetAnimator(), laser->GetComponent<Animator>())
+        << "the animator of the same object";
     EXPECT_FLOAT_EQ(laser->AnimationLength(), row.length);
     EXPECT_THAT(Values(laser->ActivationTimes()), ElementsAreArray(row.activations));
     EXPECT_THAT(Values(laser->DeactivationTimes()), ElementsAreArray(row.deactivations));
@@ -159,7 +177,9 @@ TEST_F(ObstructionTest, TheKillZoneTimesAreTheClipsEventTimesInOrder) {
 }
 
 TEST_F(ObstructionTest, WithoutAnAnimatorNothingIsRecordedAndTheZoneStaysOff) {
-  WriteScene("Bare", R"({"objects": [{"name": "Laser", "components": [{"type": "SimpleAnimatorObstruction"}]}]})");
+  WriteScene(
+      "Bare",
+      R"({"objects": [{"name": "Laser", "components": [{"type": "SimpleAnimatorObstruction"}]}]})");
   ASSERT_EQ(engine_->LoadSceneNow("Bare"), "");
   auto* laser = FindObjectOfType<SimpleAnimatorObstruction>();
   ASSERT_NE(laser, nullptr);
@@ -176,16 +196,20 @@ TEST_F(ObstructionTest, WithoutAnAnimatorNothingIsRecordedAndTheZoneStaysOff) {
 TEST_F(ObstructionTest, TheConfiguredChoicesAnswerTheThreeProperties) {
   auto* laser = LoadObstruction(kRhythm, R"("killCheckType": "CollisionBased", )");
   ASSERT_NE(laser, nullptr);
-  EXPECT_EQ(laser->KillCheckType(), course::PathObstructionBase::ObstructionKillCheckType::CollisionBased);
+  EXPECT_EQ(laser->KillCheckType(),
+            course::PathObstructionBase::ObstructionKillCheckType::CollisionBased);
   EXPECT_EQ(laser->DeathType(), course::ObstructionDeathType::Laser);
-  EXPECT_EQ(laser->ObstructionVariation(), course::PathObstructionBase::ObstructionVariationType::Laser);
+  EXPECT_EQ(laser->ObstructionVariation(),
+            course::PathObstructionBase::ObstructionVariationType::Laser);
   EXPECT_EQ(laser->ObjectType(), course::InteractableOnPathBase::InteractableType::PathObstruction);
 
   // Unset, they keep their defaults.
   SimpleAnimatorObstruction defaults;
-  EXPECT_EQ(defaults.KillCheckType(), course::PathObstructionBase::ObstructionKillCheckType::KillZoneBased);
+  EXPECT_EQ(defaults.KillCheckType(),
+            course::PathObstructionBase::ObstructionKillCheckType::KillZoneBased);
   EXPECT_EQ(defaults.DeathType(), course::ObstructionDeathType::FallOffMap);
-  EXPECT_EQ(defaults.ObstructionVariation(), course::PathObstructionBase::ObstructionVariationType::NONE);
+  EXPECT_EQ(defaults.ObstructionVariation(),
+            course::PathObstructionBase::ObstructionVariationType::NONE);
   EXPECT_TRUE(defaults.ShouldTurnPlayerColliderOff());
 }
 
@@ -198,7 +222,7 @@ TEST_F(ObstructionTest, TheClipsEventsSwitchTheKillZoneEveryCycle) {
     float time;
     bool on;
   };
-  const Row rows[] = {{0.25f, false}, {0.75f, true}, {1.25f, false}, {1.9f, false},
+  const Row rows[] = {{0.25f, false}, {0.75f, true},  {1.25f, false}, {1.9f, false},
                       {2.75f, true},  {3.25f, false}, {4.6f, true}};
   for (const Row& row : rows) {
     RunTo(row.time);
@@ -217,10 +241,11 @@ TEST_F(ObstructionTest, ARacerIsKilledOncePerActivation) {
     Result expected;
   };
   const Step steps[] = {
-      {0.25f, a, Result::NoCollision},  {0.75f, a, Result::KilledTrigger}, {0.75f, a, Result::KilledStay},
-      {0.8f, a, Result::KilledStay},    {0.8f, b, Result::KilledTrigger},  {0.85f, b, Result::KilledStay},
-      {1.25f, a, Result::NoCollision},  {1.25f, b, Result::NoCollision},   {2.75f, a, Result::KilledTrigger},
-      {2.8f, a, Result::KilledStay},
+      {0.25f, a, Result::NoCollision},   {0.75f, a, Result::KilledTrigger},
+      {0.75f, a, Result::KilledStay},    {0.8f, a, Result::KilledStay},
+      {0.8f, b, Result::KilledTrigger},  {0.85f, b, Result::KilledStay},
+      {1.25f, a, Result::NoCollision},   {1.25f, b, Result::NoCollision},
+      {2.75f, a, Result::KilledTrigger}, {2.8f, a, Result::KilledStay},
   };
   for (const Step& step : steps) {
     RunTo(step.time);
@@ -267,7 +292,8 @@ TEST_F(ObstructionTest, ACollisionBasedObstructionKillsOnlyRacersRegisteredInRan
     RunTo(step.time);
     if (std::string(step.action) == "enter") floor->OnCharacterEnteredInteractionRange(racer);
     if (std::string(step.action) == "exit") floor->OnCharacterExitedInteractionRange(racer);
-    EXPECT_EQ(floor->CheckObstructionInteraction(*racer), step.expected) << step.action << " at " << step.time << " s";
+    EXPECT_EQ(floor->CheckObstructionInteraction(*racer), step.expected)
+        << step.action << " at " << step.time << " s";
   }
 }
 
@@ -287,7 +313,8 @@ TEST_F(ObstructionTest, SuperPowersListedOnTheObstructionIgnoreIt) {
   };
   for (const Row& row : rows) {
     SimpleAnimatorObstruction obstruction;
-    for (SuperPowerType type : row.listed) obstruction.powersThatIgnoreThisObstruction.emplace_back(type);
+    for (SuperPowerType type : row.listed)
+      obstruction.powersThatIgnoreThisObstruction.emplace_back(type);
     EXPECT_EQ(obstruction.DoesSuperPowerIgnoreThisObstruction(row.asked), row.ignores)
         << EnumName(row.asked) << " with " << row.listed.size() << " listed";
   }
@@ -298,7 +325,8 @@ TEST_F(ObstructionTest, SuperPowersListedOnTheObstructionIgnoreIt) {
 class ObstructionCountdownTest : public ObstructionTest {
  protected:
   ui::ScreenStartOfRound* RegisterStartOfRound() {
-    WriteTemplate("screens/StartOfRound", R"({"name": "StartOfRound", "components": [{"type": "ScreenStartOfRound"}]})");
+    WriteTemplate("screens/StartOfRound",
+                  R"({"name": "StartOfRound", "components": [{"type": "ScreenStartOfRound"}]})");
     auto* manager = Object::Create("Screens")->AddComponent<ui::ScreenManager>();
     manager->LoadScreen(ui::ScreenType::ScreenStartOfRound, TemplateRef{"screens/StartOfRound"});
     return manager->GetScreen<ui::ScreenStartOfRound>(ui::ScreenType::ScreenStartOfRound);
@@ -310,13 +338,15 @@ TEST_F(ObstructionCountdownTest, TheCountdownRestartsTheCycleAfterTheAnimationDe
     const char* name;
     std::optional<float> delay;
   };
-  const Row rows[] = {{"no delay", std::nullopt}, {"a delay of 0.5 s", 0.5f}, {"a delay of 1.2 s", 1.2f}};
+  const Row rows[] = {
+      {"no delay", std::nullopt}, {"a delay of 0.5 s", 0.5f}, {"a delay of 1.2 s", 1.2f}};
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
     const std::string delayComponent =
-        row.delay ? R"({"type": "AnimationDelay", "fields": {"animator": "animator", "animatorStartDelay": )" +
-                        std::to_string(*row.delay) + "}},"
-                  : "";
+        row.delay
+            ? R"({"type": "AnimationDelay", "fields": {"animator": "animator", "animatorStartDelay": )" +
+                  std::to_string(*row.delay) + "}},"
+            : "";
     auto* laser = LoadObstruction(kRhythm, "", delayComponent);
     ASSERT_NE(laser, nullptr);
     // In the scene just loaded, before the obstruction's first update subscribes to it.
@@ -338,12 +368,14 @@ TEST_F(ObstructionCountdownTest, TheCountdownRestartsTheCycleAfterTheAnimationDe
     screen->OnCountdownStarted.Invoke();
     Mark();
     EXPECT_FALSE(laser->IsKillzoneActivated());
-    EXPECT_EQ(laser->GetTransform().LocalPosition(), Vector3(0, 0, 16)) << "back at its recorded pose";
+    EXPECT_EQ(laser->GetTransform().LocalPosition(), Vector3(0, 0, 16))
+        << "back at its recorded pose";
     if (row.delay) {
       EXPECT_FALSE(animator->Enabled());
       RunTo(delay - 0.1f);
       EXPECT_FALSE(animator->Enabled()) << "still waiting";
-      EXPECT_EQ(laser->GetTransform().LocalPosition(), Vector3(0, 0, 16)) << "held at its pose while waiting";
+      EXPECT_EQ(laser->GetTransform().LocalPosition(), Vector3(0, 0, 16))
+          << "held at its pose while waiting";
     }
     RunTo(delay + 0.1f);
     EXPECT_TRUE(animator->Enabled());
@@ -359,9 +391,12 @@ TEST_F(ObstructionCountdownTest, TheCountdownRestartsTheCycleAfterTheAnimationDe
 
 TEST_F(ObstructionCountdownTest, AnAnimationDelayWithoutAnAnimatorReportsIt) {
   LogCapture log;
-  WriteScene("Delay", R"({"objects": [{"name": "Prop", "components": [{"type": "AnimationDelay"}]}]})");
+  WriteScene("Delay",
+             R"({"objects": [{"name": "Prop", "components": [{"type": "AnimationDelay"}]}]})");
   ASSERT_EQ(engine_->LoadSceneNow("Delay"), "");
-  EXPECT_TRUE(log.Contains(LogLevel::Error, "Attempting to delay animator with a null reference. Please assign an animator"));
+  EXPECT_TRUE(log.Contains(
+      LogLevel::Error,
+      "Attempting to delay animator with a null reference. Please assign an animator"));
   Frames(30);
   EXPECT_EQ(log.Count(LogLevel::Error), 1);
 }
@@ -379,8 +414,9 @@ class ObstructionRaceTest : public racerstest::RacerTest {
 TEST_F(ObstructionRaceTest, ARacerRunningThroughTheLaserDiesOnlyWhileTheZoneIsOn) {
   // The laser covers 15 … 18 of the 30-unit path and is on from 0.5 s to 1 s of each 2 s
   // cycle. A racer at 9 units/s reaches it 1.67 s after its press and is through 0.33 s later.
-  content_.Write("data/animation/race_laser.json",
-                 R"({"layers": [{"name": "Base", "states": [{"name": "Cycle", "clip": {"length": 2, "loop": true,
+  content_.Write(
+      "data/animation/race_laser.json",
+      R"({"layers": [{"name": "Base", "states": [{"name": "Cycle", "clip": {"length": 2, "loop": true,
                      "events": [{"time": 0.5, "name": "ActivateKillZone"}, {"time": 1.0, "name": "DeactivateKillZone"}]}}]}]})");
   struct Row {
     float pressAt;
@@ -389,8 +425,9 @@ TEST_F(ObstructionRaceTest, ARacerRunningThroughTheLaserDiesOnlyWhileTheZoneIsOn
   const Row rows[] = {{0.0f, false}, {0.9f, true}, {1.5f, false}, {2.6f, true}};
   for (const Row& row : rows) {
     racerstest::RacerSpec spec;
-    LoadRace({racerstest::RacerJson(spec),
-              R"({"name": "Laser", "components": [{"type": "Animator", "fields": {"controller": "animation/race_laser"}},
+    LoadRace(
+        {racerstest::RacerJson(spec),
+         R"({"name": "Laser", "components": [{"type": "Animator", "fields": {"controller": "animation/race_laser"}},
                  {"type": "SimpleAnimatorObstruction", "fields": {"typeOfDeath": "Laser",
                   "interactionPathZonesInfo": [{"path": "main", "progressPointOnPathStart": 0.5, "progressPointOnPathEnd": 0.6}]}}]})"});
     auto* racer = Find<racerstest::TestRacer>("Player");
@@ -399,7 +436,8 @@ TEST_F(ObstructionRaceTest, ARacerRunningThroughTheLaserDiesOnlyWhileTheZoneIsOn
     racer->SetPressed(true);
     Frames(150);
     if (row.killed)
-      EXPECT_THAT(racer->kills, ElementsAre(course::ObstructionDeathType::Laser)) << "pressed at " << row.pressAt;
+      EXPECT_THAT(racer->kills, ElementsAre(course::ObstructionDeathType::Laser))
+          << "pressed at " << row.pressAt;
     else
       EXPECT_TRUE(racer->kills.empty()) << "pressed at " << row.pressAt;
   }

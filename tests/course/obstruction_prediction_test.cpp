@@ -61,7 +61,8 @@ using Window = std::pair<float, float>;  // activation, deactivation
 std::string Events(const std::vector<std::pair<float, const char*>>& events) {
   std::string out;
   for (const auto& [time, name] : events)
-    out += (out.empty() ? "" : ",") + (R"({"time": )" + std::to_string(time) + R"(, "name": ")" + name + "\"}");
+    out += (out.empty() ? "" : ",") +
+           (R"({"time": )" + std::to_string(time) + R"(, "name": ")" + name + "\"}");
   return out;
 }
 std::vector<std::pair<float, const char*>> Windows(const std::vector<Window>& windows) {
@@ -102,29 +103,33 @@ class PredictionTest : public testsupport::GameTest {
 
   SimpleAnimatorObstruction* Load(const Scenario& setup) {
     const std::string name = "hazard" + std::to_string(++scenes_);
-    content_.Write("data/animation/" + name + ".json",
-                   R"({"layers": [{"name": "Base", "states": [{"name": "Cycle", "clip": {"length": )" +
-                       std::to_string(kCycle) + R"(, "loop": true, "events": [)" + Events(setup.events) + "]}}]}]}");
+    content_.Write(
+        "data/animation/" + name + ".json",
+        R"({"layers": [{"name": "Base", "states": [{"name": "Cycle", "clip": {"length": )" +
+            std::to_string(kCycle) + R"(, "loop": true, "events": [)" + Events(setup.events) +
+            "]}}]}]}");
     const Vector3 colliderLocal = setup.colliderAt - Vector3(0, 0, 16);
-    WriteScene(name, R"({"objects": [
+    WriteScene(name,
+               R"({"objects": [
       {"name": "Path", "components": [{"type": "PathHandler", "id": "path", "fields": {"pathNodes": [
         {"localPosition": [0, 0, 0]}, {"localPosition": [0, 0, 30]}]}}]},
       {"name": "Hazard", "position": [0, 0, 16],
        "components": [{"type": "Animator", "fields": {"controller": "animation/)" +
-                           name + R"("}},
+                   name + R"("}},
          {"type": "SimpleAnimatorObstruction", "fields": {
            "killCheckType": ")" +
-                           (setup.collisionBased ? "CollisionBased" : "KillZoneBased") + R"(",
+                   (setup.collisionBased ? "CollisionBased" : "KillZoneBased") + R"(",
            "useKillzonePrediction": )" +
-                           (setup.useKillzonePrediction ? "true" : "false") + R"(,
+                   (setup.useKillzonePrediction ? "true" : "false") + R"(,
            "obstructionType": ")" +
-                           EnumName(setup.type) + R"(",
+                   EnumName(setup.type) + R"(",
            "childTransform": )" +
-                           (setup.withChild ? R"("beam")" : "null") + R"(,
+                   (setup.withChild ? R"("beam")" : "null") + R"(,
            "interactionPathZonesInfo": [{"path": "path", "progressPointOnPathStart": 0.5, "progressPointOnPathEnd": 0.6}]}}],
        "children": [
          {"name": "Part", "id": "part", "position": )" +
-                           Vec(colliderLocal) + R"(, "components": [{"type": "SphereCollider", "fields": {"radius": 0.5}}]},
+                   Vec(colliderLocal) +
+                   R"(, "components": [{"type": "SphereCollider", "fields": {"radius": 0.5}}]},
          {"name": "Beam", "id": "beam", "position": [0, 1, 0]}]}
     ]})");
     EXPECT_EQ(engine_->LoadSceneNow(name), "");
@@ -166,7 +171,8 @@ TEST_F(PredictionTest, TheTimingRowsPredictFromWhereInTheCycleTheRacerArrivesAnd
     float c;
     float speed;
     bool single;
-    bool collisionBased;  // collision-based, with useKillzonePrediction and a collider that will hit
+    bool
+        collisionBased;  // collision-based, with useKillzonePrediction and a collider that will hit
     bool zoneOn;
     bool expected;
   };
@@ -174,20 +180,110 @@ TEST_F(PredictionTest, TheTimingRowsPredictFromWhereInTheCycleTheRacerArrivesAnd
   const std::vector<Window> spanning = {{1.5f, 0.5f}};  // on over the cycle's end
   const Row rows[] = {
       // Row 1: D < A. tE = 1.5 from c = 3; now 0.2: atEnd 1.7 past A, no wrap.
-      {"1 single: leaves after the zone came on", spanning, {}, 0.2f, 3.0f, 10.0f, true, false, false, true},
-      {"1 single: leaves before it came on", spanning, {}, 0.2f, 10.0f, 10.0f, true, false, false, false},
+      {"1 single: leaves after the zone came on",
+       spanning,
+       {},
+       0.2f,
+       3.0f,
+       10.0f,
+       true,
+       false,
+       false,
+       true},
+      {"1 single: leaves before it came on",
+       spanning,
+       {},
+       0.2f,
+       10.0f,
+       10.0f,
+       true,
+       false,
+       false,
+       false},
       // now 1.0 from c = 0: tE 1.8, wraps, atEnd 0.8 past D.
-      {"1 single: wraps and leaves after D", spanning, {}, 1.0f, 0.0f, 10.0f, true, false, false, true},
+      {"1 single: wraps and leaves after D",
+       spanning,
+       {},
+       1.0f,
+       0.0f,
+       10.0f,
+       true,
+       false,
+       false,
+       true},
       {"1 group: atEnd past A kills", spanning, {}, 0.2f, 3.0f, 10.0f, false, false, false, true},
-      {"1 group: a wrap alone does not", spanning, {}, 1.0f, 0.0f, 10.0f, false, false, false, false},
+      {"1 group: a wrap alone does not",
+       spanning,
+       {},
+       1.0f,
+       0.0f,
+       10.0f,
+       false,
+       false,
+       false,
+       false},
       // Row 2: tS < D. From c = 10: tS 0.5, tE 0.8.
-      {"2 single: arrives before D, leaves after A", rhythm, {}, 0.0f, 10.0f, 10.0f, true, false, false, true},
-      {"2 single: the zone is long over", rhythm, {}, 1.4f, 10.0f, 10.0f, true, false, false, false},
+      {"2 single: arrives before D, leaves after A",
+       rhythm,
+       {},
+       0.0f,
+       10.0f,
+       10.0f,
+       true,
+       false,
+       false,
+       true},
+      {"2 single: the zone is long over",
+       rhythm,
+       {},
+       1.4f,
+       10.0f,
+       10.0f,
+       true,
+       false,
+       false,
+       false},
       {"2 single: now before D", rhythm, {}, 0.6f, 10.0f, 10.0f, true, false, false, true},
-      {"2 group: arrives before D, leaves after A", rhythm, {}, 0.0f, 10.0f, 10.0f, false, false, false, true},
-      {"2 group: arrives at 1.1, after D", rhythm, {}, 0.6f, 10.0f, 10.0f, false, false, false, false},
-      {"2 group: the zone is long over", rhythm, {}, 1.4f, 10.0f, 10.0f, false, false, false, false},
-      {"2 collision-based: a decided no stands", rhythm, {}, 1.4f, 10.0f, 10.0f, true, true, false, false},
+      {"2 group: arrives before D, leaves after A",
+       rhythm,
+       {},
+       0.0f,
+       10.0f,
+       10.0f,
+       false,
+       false,
+       false,
+       true},
+      {"2 group: arrives at 1.1, after D",
+       rhythm,
+       {},
+       0.6f,
+       10.0f,
+       10.0f,
+       false,
+       false,
+       false,
+       false},
+      {"2 group: the zone is long over",
+       rhythm,
+       {},
+       1.4f,
+       10.0f,
+       10.0f,
+       false,
+       false,
+       false,
+       false},
+      {"2 collision-based: a decided no stands",
+       rhythm,
+       {},
+       1.4f,
+       10.0f,
+       10.0f,
+       true,
+       true,
+       false,
+       false},
       // Row 3: D <= tS < D + L. From c = 0: tS 1.5, tE 1.8; atEnd 0.3 would be before A.
       {"3 single: never", rhythm, {}, 0.5f, 0.0f, 10.0f, true, false, false, false},
       {"3 group: never", rhythm, {}, 0.5f, 0.0f, 10.0f, false, false, false, false},
@@ -195,15 +291,49 @@ TEST_F(PredictionTest, TheTimingRowsPredictFromWhereInTheCycleTheRacerArrivesAnd
       {"4: leaves before A", rhythm, {}, 1.7f, 0.0f, 4.0f, true, false, false, true},
       {"4 group: leaves before A", rhythm, {}, 1.7f, 0.0f, 4.0f, false, false, false, true},
       {"4 kill-zone-based: otherwise no", rhythm, {}, 0.5f, 0.0f, 4.0f, true, false, false, false},
-      {"4 collision-based: otherwise undecided, the collider decides", rhythm, {}, 0.5f, 0.0f, 4.0f, true, true, false,
+      {"4 collision-based: otherwise undecided, the collider decides",
+       rhythm,
+       {},
+       0.5f,
+       0.0f,
+       4.0f,
+       true,
+       true,
+       false,
        true},
       // The zone on right now.
       {"on now, single", rhythm, {}, 1.4f, 10.0f, 10.0f, true, false, true, true},
-      {"on now, group member: the rows decide", rhythm, {}, 1.4f, 10.0f, 10.0f, false, false, true, false},
+      {"on now, group member: the rows decide",
+       rhythm,
+       {},
+       1.4f,
+       10.0f,
+       10.0f,
+       false,
+       false,
+       true,
+       false},
       // Several windows, in order; an activation without a partner is skipped.
-      {"the second window kills", {{0.5f, 1.0f}, {1.2f, 1.6f}}, {}, 1.05f, 10.0f, 10.0f, true, false, false, true},
-      {"an unpaired activation is skipped", rhythm, {{1.5f, "ActivateKillZone"}}, 1.05f, 10.0f, 10.0f, true, false,
-       false, false},
+      {"the second window kills",
+       {{0.5f, 1.0f}, {1.2f, 1.6f}},
+       {},
+       1.05f,
+       10.0f,
+       10.0f,
+       true,
+       false,
+       false,
+       true},
+      {"an unpaired activation is skipped",
+       rhythm,
+       {{1.5f, "ActivateKillZone"}},
+       1.05f,
+       10.0f,
+       10.0f,
+       true,
+       false,
+       false,
+       false},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
@@ -250,37 +380,54 @@ TEST_F(PredictionTest, ThePositionalStageAnswersByTheKindOfObstruction) {
   };
   using T = ObstructionType;
   const Row rows[] = {
-      {"bee before its first frame", T::Bee, true, false, false, 0.7f, 0.0f, true, false, 0, 0, true},
-      {"bee without activation times", T::Bee, false, true, false, 0.7f, 0.0f, true, false, 0, 0, true},
+      {"bee before its first frame", T::Bee, true, false, false, 0.7f, 0.0f, true, false, 0, 0,
+       true},
+      {"bee without activation times", T::Bee, false, true, false, 0.7f, 0.0f, true, false, 0, 0,
+       true},
       {"bee off, far", T::Bee, true, true, false, 0.7f, 0.0f, true, false, 0, 0, false},
       {"bee off, close", T::Bee, true, true, false, 0.7f, 15.0f, true, false, 0, 0, false},
-      {"bee on, before its first activation time", T::Bee, true, true, true, 0.2f, 0.0f, true, false, 0, 0, true},
+      {"bee on, before its first activation time", T::Bee, true, true, true, 0.2f, 0.0f, true,
+       false, 0, 0, true},
       {"bee on, later, 16 away", T::Bee, true, true, true, 0.7f, 0.0f, true, false, 0, 0, false},
       {"bee on, later, 2 away", T::Bee, true, true, true, 0.7f, 14.0f, true, false, 0, 0, true},
-      {"shock wall before its first frame", T::ShockWall, true, false, false, 0.7f, 0.0f, true, false, 0, 0, true},
+      {"shock wall before its first frame", T::ShockWall, true, false, false, 0.7f, 0.0f, true,
+       false, 0, 0, true},
       {"shock wall 4 ahead", T::ShockWall, true, true, false, 0.7f, 12.0f, true, false, 0, 0, true},
       {"shock wall 6 ahead", T::ShockWall, true, true, true, 0.7f, 10.0f, true, false, 0, 0, false},
-      {"shock wall, its start passed", T::ShockWall, true, true, false, 0.7f, 15.5f, true, false, 0, 0, false},
-      {"fire without activation times", T::FireChase, false, true, false, 0.7f, 0.0f, true, false, 0, 0, true},
+      {"shock wall, its start passed", T::ShockWall, true, true, false, 0.7f, 15.5f, true, false, 0,
+       0, false},
+      {"fire without activation times", T::FireChase, false, true, false, 0.7f, 0.0f, true, false,
+       0, 0, true},
       {"fire 4 ahead", T::FireChase, true, true, false, 0.7f, 12.0f, true, false, 0, 0, true},
       {"fire 6 ahead", T::FireChase, true, true, false, 0.7f, 10.0f, true, false, 0, 0, false},
-      {"duck laser before its first frame", T::DuckLaser, true, false, false, 0.7f, 0.0f, true, false, 0, 0, true},
-      {"duck laser without activation times", T::DuckLaser, false, true, false, 0.7f, 12.0f, true, false, 0, 0, true},
-      {"duck laser 6 ahead, on", T::DuckLaser, true, true, true, 0.7f, 10.0f, true, false, 0, 0, false},
-      {"duck laser 4 ahead, on", T::DuckLaser, true, true, true, 0.7f, 12.0f, true, false, 0, 0, true},
-      {"duck laser 4 ahead, off", T::DuckLaser, true, true, false, 0.7f, 12.0f, true, false, 0, 0, false},
-      {"laser wall on, single, start passed", T::LaserWall, true, true, true, 0.7f, 15.5f, true, true, 0, 0, true},
-      {"laser wall before its first frame", T::LaserWall, true, false, false, 0.7f, 0.0f, true, true, 0, 0, true},
-      {"laser wall without its laser part", T::LaserWall, true, true, false, 0.7f, 13.0f, true, false, 0, 0, false},
-      {"laser wall, 3 before it", T::LaserWall, true, true, false, 0.7f, 13.0f, true, true, 0, 0, true},
-      {"laser wall, the capsule reaches into the range", T::LaserWall, true, true, false, 0.7f, 14.5f, true, true,
-       0.55f, 1.1f, false},
-      {"laser wall, without a capsule not yet in range", T::LaserWall, true, true, false, 0.7f, 14.5f, true, true, 0, 0,
-       true},
-      {"laser wall, the part more than 4 away", T::LaserWall, true, true, false, 0.7f, 10.0f, true, true, 0, 0, false},
-      {"laser wall, through it", T::LaserWall, true, true, false, 0.7f, 18.5f, true, true, 0, 0, false},
-      {"laser wall on, group member, start passed", T::LaserWall, true, true, true, 0.7f, 15.5f, false, true, 0, 0,
+      {"duck laser before its first frame", T::DuckLaser, true, false, false, 0.7f, 0.0f, true,
+       false, 0, 0, true},
+      {"duck laser without activation times", T::DuckLaser, false, true, false, 0.7f, 12.0f, true,
+       false, 0, 0, true},
+      {"duck laser 6 ahead, on", T::DuckLaser, true, true, true, 0.7f, 10.0f, true, false, 0, 0,
        false},
+      {"duck laser 4 ahead, on", T::DuckLaser, true, true, true, 0.7f, 12.0f, true, false, 0, 0,
+       true},
+      {"duck laser 4 ahead, off", T::DuckLaser, true, true, false, 0.7f, 12.0f, true, false, 0, 0,
+       false},
+      {"laser wall on, single, start passed", T::LaserWall, true, true, true, 0.7f, 15.5f, true,
+       true, 0, 0, true},
+      {"laser wall before its first frame", T::LaserWall, true, false, false, 0.7f, 0.0f, true,
+       true, 0, 0, true},
+      {"laser wall without its laser part", T::LaserWall, true, true, false, 0.7f, 13.0f, true,
+       false, 0, 0, false},
+      {"laser wall, 3 before it", T::LaserWall, true, true, false, 0.7f, 13.0f, true, true, 0, 0,
+       true},
+      {"laser wall, the capsule reaches into the range", T::LaserWall, true, true, false, 0.7f,
+       14.5f, true, true, 0.55f, 1.1f, false},
+      {"laser wall, without a capsule not yet in range", T::LaserWall, true, true, false, 0.7f,
+       14.5f, true, true, 0, 0, true},
+      {"laser wall, the part more than 4 away", T::LaserWall, true, true, false, 0.7f, 10.0f, true,
+       true, 0, 0, false},
+      {"laser wall, through it", T::LaserWall, true, true, false, 0.7f, 18.5f, true, true, 0, 0,
+       false},
+      {"laser wall on, group member, start passed", T::LaserWall, true, true, true, 0.7f, 15.5f,
+       false, true, 0, 0, false},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
@@ -365,7 +512,8 @@ TEST_F(PredictionTest, TheCollidersPreviousPositionFollowsThePhysicsSteps) {
   EXPECT_EQ(info.MoveDirection(), Vector3::Zero()) << "it has not moved";
 
   o->GetTransform().Find("Part")->SetPosition(Vector3(0, 2, 16));
-  EXPECT_EQ(info.MoveDirection(), Vector3(0, 1, 0)) << "the unit direction since the last physics step";
+  EXPECT_EQ(info.MoveDirection(), Vector3(0, 1, 0))
+      << "the unit direction since the last physics step";
   EXPECT_EQ(info.CurrentPosition(), Vector3(0, 2, 16));
   Frames(3);  // a physics step records the new position
   EXPECT_EQ(info.previousFramePosition, Vector3(0, 2, 16));

@@ -41,7 +41,8 @@ TEST_F(PathSurfaceTest, ExtendAddsStraightRunsBeforeTheStartAndAfterTheEnd) {
   EXPECT_FLOAT_EQ(out[4].z, 0.0f) << "the original points follow unchanged";
   EXPECT_FLOAT_EQ(out.back().x, 2.0f) << "on along the last segment";
   EXPECT_FLOAT_EQ(out.back().z, 1.0f);
-  EXPECT_EQ(PathSurface::Extend({{1, 2, 3}}, 2.0f, 2.0f, 0.5f).size(), 1u) << "a single point has no direction";
+  EXPECT_EQ(PathSurface::Extend({{1, 2, 3}}, 2.0f, 2.0f, 0.5f).size(), 1u)
+      << "a single point has no direction";
 }
 
 TEST_F(PathSurfaceTest, TheTrackSpansTheLanesWithKerbsInTwoColoursOnBothEdges) {
@@ -92,7 +93,8 @@ TEST_F(PathSurfaceTest, SceneryStaysOffEveryCourseAndIsTheSameEachTime) {
       clouds = true;
       continue;
     }
-    EXPECT_GT(PathSurface::GroundDistance(v.position, line), edge + 0.5f) << "on the track at " << v.position.x << ", " << v.position.z;
+    EXPECT_GT(PathSurface::GroundDistance(v.position, line), edge + 0.5f)
+        << "on the track at " << v.position.x << ", " << v.position.z;
     EXPECT_GT(PathSurface::GroundDistance(v.position, other), edge + 0.5f) << "on the other track";
     EXPECT_LT(PathSurface::GroundDistance(v.position, line), s->sceneryReach + 3.0f);
   }
@@ -103,7 +105,8 @@ TEST_F(PathSurfaceTest, SceneryStaysOffEveryCourseAndIsTheSameEachTime) {
   for (size_t i = 0; i < again.Vertices().size(); i += 97)
     EXPECT_EQ(again.Vertices()[i].position.x, scenery.Vertices()[i].position.x);
   s->scenerySeed += 1;
-  EXPECT_NE(s->BuildScenery(line, {other}).Vertices().size(), scenery.Vertices().size()) << "another seed, another land";
+  EXPECT_NE(s->BuildScenery(line, {other}).Vertices().size(), scenery.Vertices().size())
+      << "another seed, another land";
 }
 
 TEST(PathSurfaceDistance, GroundDistanceIsToTheNearestSegmentIgnoringHeight) {

@@ -29,7 +29,9 @@ class HapticsManagerTest : public testsupport::GameTest {
     HapticsManager::ResetState();
     fx::Haptics::ResetState();
   }
-  HapticsManager* MakeManager() { return Object::Create("Haptics")->AddComponent<HapticsManager>(); }
+  HapticsManager* MakeManager() {
+    return Object::Create("Haptics")->AddComponent<HapticsManager>();
+  }
   static std::vector<platform::Haptics::Record> Played() { return platform::Haptics::Recorded(); }
 };
 
@@ -38,8 +40,10 @@ TEST_F(HapticsManagerTest, ANewPatternCancelsTheRunningOne) {
   ASSERT_TRUE(HapticsManager::IsHapticsEnabled());
   HapticsManager::Play(HapticTypes::LightImpact);
   HapticsManager::Play(HapticTypes::HeavyImpact, 3);
-  const std::vector<platform::Haptics::Record> expected = {
-      {Kind::Cancel}, {Kind::Pattern, Pattern::LightImpact}, {Kind::Cancel}, {Kind::Pattern, Pattern::HeavyImpact}};
+  const std::vector<platform::Haptics::Record> expected = {{Kind::Cancel},
+                                                           {Kind::Pattern, Pattern::LightImpact},
+                                                           {Kind::Cancel},
+                                                           {Kind::Pattern, Pattern::HeavyImpact}};
   EXPECT_EQ(Played(), expected);
   EXPECT_EQ(platform::Haptics::CurrentPattern(), Pattern::HeavyImpact);
   EXPECT_EQ(HapticsManager::LastHapticType(), HapticTypes::HeavyImpact);
@@ -131,7 +135,8 @@ TEST_F(HapticsManagerTest, DurationsComeFromTheLibrarysThree) {
       {HapticTypes::Warning, light + heavy + medium},
       {HapticTypes::Failure, heavy + 4 * light + 2 * medium},
   };
-  for (const Case& c : cases) EXPECT_FLOAT_EQ(HapticsManager::GetHapticDuration(c.type), c.seconds) << EnumName(c.type);
+  for (const Case& c : cases)
+    EXPECT_FLOAT_EQ(HapticsManager::GetHapticDuration(c.type), c.seconds) << EnumName(c.type);
 
   MakeManager();
   Frames(5);
@@ -147,7 +152,8 @@ TEST_F(HapticsManagerTest, TheStaticEntryPointChecksTheDeviceOnFirstUseAndIgnore
   fx::Haptics::Play(HapticTypes::Selection);
   fx::Haptics::Vibrate();
   EXPECT_TRUE(fx::Haptics::IsInitialised());
-  EXPECT_EQ(Played(), (std::vector<platform::Haptics::Record>{{Kind::Pattern, Pattern::Selection}, {Kind::Vibrate}}));
+  EXPECT_EQ(Played(), (std::vector<platform::Haptics::Record>{{Kind::Pattern, Pattern::Selection},
+                                                              {Kind::Vibrate}}));
 
   ResetAll();
   platform::Haptics::SetOperatingSystemDescription("Android OS 5 / API-21 (x)");

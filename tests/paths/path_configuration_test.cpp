@@ -34,12 +34,14 @@ TEST_F(PathConfigurationTest, PathHandlerProblems) {
   slow.speedMultiplier = 0.0f;
   const Case cases[] = {
       {"a well-formed mixed path",
-       {withSection(Node({0, 0, 0}), other), Node({0, 0, 1}, Curve::QuadraticCurve), Node({1, 0, 2}), Node({0, 0, 3}),
-        withSection(Node({0, 0, 4}), other)},
+       {withSection(Node({0, 0, 0}), other), Node({0, 0, 1}, Curve::QuadraticCurve),
+        Node({1, 0, 2}), Node({0, 0, 3}), withSection(Node({0, 0, 4}), other)},
        {}},
       {"a cubic segment running past the last node",
-       {Node({0, 0, 0}), Node({0, 0, 1}), Node({0, 0, 2}), Node({0, 0, 3}, Curve::CubicCurve), Node({0, 0, 4})},
-       {"field \"pathNodes\": 5 nodes do not close the last segment (a cubic segment from node 3 needs nodes up to 6)"}},
+       {Node({0, 0, 0}), Node({0, 0, 1}), Node({0, 0, 2}), Node({0, 0, 3}, Curve::CubicCurve),
+        Node({0, 0, 4})},
+       {"field \"pathNodes\": 5 nodes do not close the last segment (a cubic segment from node 3 "
+        "needs nodes up to 6)"}},
       {"no nodes", {}, {"field \"pathNodes\": no nodes (a path needs at least one)"}},
       {"an unknown curve type",
        {Node({0, 0, 0}, static_cast<Curve>(7)), Node({0, 0, 1})},
@@ -57,12 +59,16 @@ TEST_F(PathConfigurationTest, PathHandlerProblems) {
        {Node({0, 0, 0}), withSection(Node({0, 0, 1}), hollow)},
        {"field \"pathNodes[1].connectedPaths[0].connectedPath\": names a path with no nodes"}},
       {"a section after a curve's start",
-       {withSection(Node({0, 0, 0}, Curve::QuadraticCurve), other), Node({1, 0, 1}), Node({0, 0, 2})},
-       {"field \"pathNodes[0].connectedPaths\": a section can only follow a node that starts a linear segment or ends "
+       {withSection(Node({0, 0, 0}, Curve::QuadraticCurve), other), Node({1, 0, 1}),
+        Node({0, 0, 2})},
+       {"field \"pathNodes[0].connectedPaths\": a section can only follow a node that starts a "
+        "linear segment or ends "
         "the path (this node starts a quadratic segment)"}},
       {"a section on a curve handle",
-       {Node({0, 0, 0}, Curve::QuadraticCurve), withSection(Node({1, 0, 1}), other), Node({0, 0, 2})},
-       {"field \"pathNodes[1].connectedPaths\": a section can only follow a node that starts a linear segment or ends "
+       {Node({0, 0, 0}, Curve::QuadraticCurve), withSection(Node({1, 0, 1}), other),
+        Node({0, 0, 2})},
+       {"field \"pathNodes[1].connectedPaths\": a section can only follow a node that starts a "
+        "linear segment or ends "
         "the path (this node is a curve handle)"}},
   };
   for (const Case& c : cases) {
@@ -101,7 +107,8 @@ TEST_F(PathConfigurationTest, BadPathStopsTheSceneLoading) {
     {"type": "PathHandler", "fields": {"pathNodes": [
       {"localPosition": [0, 0, 0], "bezierType": "QuadraticCurve"}, {"localPosition": [0, 0, 1]}]}}]}]}]})");
   const std::string error = engine_->LoadSceneNow("Bad");
-  EXPECT_NE(error.find("object \"Course/Path\", component PathHandler: field \"pathNodes\": 2 nodes do not close the "
+  EXPECT_NE(error.find("object \"Course/Path\", component PathHandler: field \"pathNodes\": 2 "
+                       "nodes do not close the "
                        "last segment (a quadratic segment from node 0 needs nodes up to 2)"),
             std::string::npos)
       << error;

@@ -31,9 +31,9 @@ class PathGeometryTest : public PathsTest {
  protected:
   // 0 → 1 linear, 1 → 3 quadratic, 3 → 6 cubic: seven nodes, three segments.
   PathHandler* MakeMixedPath() {
-    return MakePath("Mixed", {Node({0, 0, 0}), Node({0, 0, 4}, Curve::QuadraticCurve), Node({3, 0, 7}),
-                              Node({0, 0, 10}, Curve::CubicCurve), Node({-2, 1, 12}), Node({2, 2, 15}),
-                              Node({0, 0, 18})});
+    return MakePath("Mixed", {Node({0, 0, 0}), Node({0, 0, 4}, Curve::QuadraticCurve),
+                              Node({3, 0, 7}), Node({0, 0, 10}, Curve::CubicCurve),
+                              Node({-2, 1, 12}), Node({2, 2, 15}), Node({0, 0, 18})});
   }
 };
 
@@ -52,8 +52,8 @@ TEST_F(PathGeometryTest, StraightPathQuarterPointAndClosestPoint) {
       {"scaled twice", {0, 0, 5}, {0, 30, 0}, 2.0f},
   };
   for (const Case& c : cases) {
-    PathHandler* path = MakePath("Straight", {Node({0, 0, 0}), Node({0, 0, 10})}, paths::PathType::CharacterPath,
-                                 c.position, false);
+    PathHandler* path = MakePath("Straight", {Node({0, 0, 0}), Node({0, 0, 10})},
+                                 paths::PathType::CharacterPath, c.position, false);
     path->GetTransform().SetRotation(Quaternion::Euler(c.euler));
     path->GetTransform().SetLocalScale(Vector3::One() * c.scale);
     path->Initialise();
@@ -64,8 +64,10 @@ TEST_F(PathGeometryTest, StraightPathQuarterPointAndClosestPoint) {
     EXPECT_NEAR(Vector3::Distance(first, quarter), 0.25f * length, 1e-4f) << c.name;
 
     const Vector3 beside = quarter + path->GetTransform().Right() * 1.5f;
-    EXPECT_NEAR(path->GetClosestProgressPointOnPath(beside, 0.0f, 1.0f, kGlobal), 0.25f, 0.0005f) << c.name;
-    EXPECT_NEAR(path->GetClosestDistPointOnPath(beside, 0.0f, 1.0f, kGlobal), 0.25f * length, 0.0005f * length)
+    EXPECT_NEAR(path->GetClosestProgressPointOnPath(beside, 0.0f, 1.0f, kGlobal), 0.25f, 0.0005f)
+        << c.name;
+    EXPECT_NEAR(path->GetClosestDistPointOnPath(beside, 0.0f, 1.0f, kGlobal), 0.25f * length,
+                0.0005f * length)
         << c.name;
   }
 }
@@ -76,32 +78,38 @@ TEST_F(PathGeometryTest, StraightPathQuarterPointAndClosestPoint) {
 TEST_F(PathGeometryTest, ArcLengthFractionsMapOntoCurveParameters) {
   const Vector3 handles[] = {{0, 0, 1}, {5, 0, 9}, {2, 3, 5}, {-6, 0, 2}};
   for (const Vector3 handle : handles) {
-    PathHandler* path = MakePath("Quadratic", {Node({0, 0, 0}, Curve::QuadraticCurve), Node(handle), Node({0, 0, 10})});
+    PathHandler* path = MakePath(
+        "Quadratic", {Node({0, 0, 0}, Curve::QuadraticCurve), Node(handle), Node({0, 0, 10})});
     const auto arc = path->GetBezierArcLength(0, kLocal);
     const float a = arc.lengthTillTangentA / arc.totalLength;
     EXPECT_FLOAT_EQ(arc.lengthTillTangentA, arc.lengthTillTangentB);
-    auto curve = [&](float t) { return PathHandler::CalculateQuadraticCurvePoint({0, 0, 0}, handle, {0, 0, 10}, t); };
+    auto curve = [&](float t) {
+      return PathHandler::CalculateQuadraticCurvePoint({0, 0, 0}, handle, {0, 0, 10}, t);
+    };
     ExpectNear(path->GetPositionOnCurve(0, a, kLocal), curve(0.5f), 1e-4f, "A / T");
     ExpectNear(path->GetPositionOnCurve(0, a * 0.5f, kLocal), curve(0.25f), 1e-4f, "half of A / T");
-    ExpectNear(path->GetPositionOnCurve(0, a * 0.2f, kLocal), curve(0.1f), 1e-4f, "a fifth of A / T");
+    ExpectNear(path->GetPositionOnCurve(0, a * 0.2f, kLocal), curve(0.1f), 1e-4f,
+               "a fifth of A / T");
   }
 
-  PathHandler* cubic = MakePath(
-      "Cubic", {Node({0, 0, 0}, Curve::CubicCurve), Node({4, 0, 1}), Node({-3, 2, 8}), Node({0, 0, 10})});
+  PathHandler* cubic = MakePath("Cubic", {Node({0, 0, 0}, Curve::CubicCurve), Node({4, 0, 1}),
+                                          Node({-3, 2, 8}), Node({0, 0, 10})});
   const auto arc = cubic->GetBezierArcLength(0, kLocal);
   auto curve = [](float t) {
     return PathHandler::CalculateCubicCurvePoint({0, 0, 0}, {4, 0, 1}, {-3, 2, 8}, {0, 0, 10}, t);
   };
-  ExpectNear(cubic->GetPositionOnCurve(0, arc.lengthTillTangentA / arc.totalLength, kLocal), curve(0.3333f), 1e-4f);
-  ExpectNear(cubic->GetPositionOnCurve(0, arc.lengthTillTangentB / arc.totalLength, kLocal), curve(0.6666f), 1e-4f);
+  ExpectNear(cubic->GetPositionOnCurve(0, arc.lengthTillTangentA / arc.totalLength, kLocal),
+             curve(0.3333f), 1e-4f);
+  ExpectNear(cubic->GetPositionOnCurve(0, arc.lengthTillTangentB / arc.totalLength, kLocal),
+             curve(0.6666f), 1e-4f);
 }
 
 // Straight-line curves measure as their chord: the sampling stops just below t = 1 (200
 // samples), the tangent marks fall at a half or the thirds.
 TEST_F(PathGeometryTest, ArcLengthRecords) {
-  PathHandler* path = MakePath("Records", {Node({0, 0, 0}), Node({0, 0, 10}, Curve::QuadraticCurve), Node({0, 0, 15}),
-                                           Node({0, 0, 20}, Curve::CubicCurve), Node({0, 0, 23}), Node({0, 0, 26}),
-                                           Node({0, 0, 29})});
+  PathHandler* path = MakePath("Records", {Node({0, 0, 0}), Node({0, 0, 10}, Curve::QuadraticCurve),
+                                           Node({0, 0, 15}), Node({0, 0, 20}, Curve::CubicCurve),
+                                           Node({0, 0, 23}), Node({0, 0, 26}), Node({0, 0, 29})});
   const auto& arcs = path->GetBezierArcLengths(kLocal);
   ASSERT_EQ(arcs.size(), 4u);
   EXPECT_EQ(arcs[0].fromNodeId, 0);
@@ -113,8 +121,10 @@ TEST_F(PathGeometryTest, ArcLengthRecords) {
   EXPECT_LT(arcs[1].totalLength, 10.0f) << "the last sample is just below t = 1";
   EXPECT_NEAR(arcs[1].lengthTillTangentA, 5.0f, 1e-3f);
   EXPECT_EQ(arcs[2].fromNodeId, 3);
-  EXPECT_NEAR(arcs[2].lengthTillTangentA, 9.0f * 0.33f, 1e-3f) << "last sample with t <= 0.3333 is t = 0.33";
-  EXPECT_NEAR(arcs[2].lengthTillTangentB, 9.0f * 0.665f, 1e-3f) << "last sample with t <= 0.6666 is t = 0.665";
+  EXPECT_NEAR(arcs[2].lengthTillTangentA, 9.0f * 0.33f, 1e-3f)
+      << "last sample with t <= 0.3333 is t = 0.33";
+  EXPECT_NEAR(arcs[2].lengthTillTangentB, 9.0f * 0.665f, 1e-3f)
+      << "last sample with t <= 0.6666 is t = 0.665";
   EXPECT_EQ(arcs[3].fromNodeId, 6);
   EXPECT_EQ(arcs[3].totalLength, 0.0f);
   EXPECT_NEAR(path->GetPathLength(kLocal), 29.0f, 1e-3f);
@@ -131,10 +141,12 @@ TEST_F(PathGeometryTest, SegmentStructureOfAMixedPath) {
   EXPECT_FALSE(path->IsNodeAControlPoint(7, kLocal));
   EXPECT_TRUE(path->IsNodeAPivotPoint(path->GetNodeAtIndex(4, kLocal), kLocal));
   EXPECT_EQ(path->GetNodeId(path->GetNodeAtIndex(5, kGlobal), kGlobal), 5);
-  EXPECT_EQ(path->GetNodeId(path->GetNodeAtIndex(5, kGlobal), kLocal), -1) << "looked up by identity";
+  EXPECT_EQ(path->GetNodeId(path->GetNodeAtIndex(5, kGlobal), kLocal), -1)
+      << "looked up by identity";
 
   const int controls[] = {0, 1, 3, 6, 0};
-  for (int k = 0; k < 5; ++k) EXPECT_EQ(path->GetControlNodeId(k, kLocal), controls[k]) << "k = " << k;
+  for (int k = 0; k < 5; ++k)
+    EXPECT_EQ(path->GetControlNodeId(k, kLocal), controls[k]) << "k = " << k;
 
   const float l0 = path->GetBezierArcLength(0, kLocal).totalLength;
   const float l1 = path->GetBezierArcLength(1, kLocal).totalLength;
@@ -195,40 +207,48 @@ TEST_F(PathGeometryTest, MovementStep) {
   for (const Case& c : cases) {
     paths::PathMovementOutputData movement;
     movement.totalDistanceTravelled = c.from;
-    const PathMoveResult result = path->TryUpdatePositionOnPath(movement, c.add, true, true, kGlobal);
+    const PathMoveResult result =
+        path->TryUpdatePositionOnPath(movement, c.add, true, true, kGlobal);
     EXPECT_EQ(result, c.result) << c.name;
     EXPECT_FLOAT_EQ(movement.totalDistanceTravelled, c.distance) << c.name;
     EXPECT_EQ(movement.currentSegmentNodeId, c.segment) << c.name;
     ExpectNear(movement.position, Vector3(2, 0, c.distance), 1e-4f, c.name);
-    EXPECT_TRUE(Quaternion::Approximately(movement.lookRotation, Quaternion::Identity(), 1e-4f)) << c.name;
+    EXPECT_TRUE(Quaternion::Approximately(movement.lookRotation, Quaternion::Identity(), 1e-4f))
+        << c.name;
   }
   paths::PathMovementOutputData movement;
   movement.totalDistanceTravelled = 8.0f;
   path->TryUpdatePositionOnPath(movement, 5.0f, false, false, kGlobal);
-  EXPECT_EQ(movement.position, path->GetNodeWorldPosition(2, kGlobal)) << "the end is the last node exactly";
+  EXPECT_EQ(movement.position, path->GetNodeWorldPosition(2, kGlobal))
+      << "the end is the last node exactly";
 }
 
 TEST_F(PathGeometryTest, PlacingARacer) {
   PathHandler* path = MakePath("Place", {Node({0, 0, 0}), Node({0, 0, 5}), Node({5, 0, 5})});
   paths::PathMovementOutputData movement;
   movement.totalDistanceTravelled = 9.0f;
-  EXPECT_EQ(path->MoveCharacterToNode(1, movement, true, kGlobal), PathMoveResult::ReachedNewPathSegment);
+  EXPECT_EQ(path->MoveCharacterToNode(1, movement, true, kGlobal),
+            PathMoveResult::ReachedNewPathSegment);
   EXPECT_FLOAT_EQ(movement.totalDistanceTravelled, 5.0f);
   ExpectNear(movement.position, {0, 0, 5}, 1e-5f);
-  ExpectNear(movement.lookRotation * Vector3::Forward(), {1, 0, 0}, 1e-4f, "facing along the segment it starts");
+  ExpectNear(movement.lookRotation * Vector3::Forward(), {1, 0, 0}, 1e-4f,
+             "facing along the segment it starts");
   EXPECT_EQ(path->MoveCharacterToProgressPointOnPath(0.2f, movement, true, kGlobal),
             PathMoveResult::StuckOnSamePathSegment);
   EXPECT_FLOAT_EQ(movement.totalDistanceTravelled, 2.0f);
-  EXPECT_EQ(path->MoveCharacterToDistPointOnPath(50.0f, movement, true, kGlobal), PathMoveResult::ReachedEndOfPath);
+  EXPECT_EQ(path->MoveCharacterToDistPointOnPath(50.0f, movement, true, kGlobal),
+            PathMoveResult::ReachedEndOfPath);
   EXPECT_FLOAT_EQ(movement.totalDistanceTravelled, 10.0f);
 }
 
 TEST_F(PathGeometryTest, LookDirections) {
   // A linear segment: its own direction, wherever the two points are.
-  PathHandler* diagonal = MakePath("Diagonal", {Node({0, 0, 0}), Node({3, 0, 4}), Node({3, 0, 10})});
+  PathHandler* diagonal =
+      MakePath("Diagonal", {Node({0, 0, 0}), Node({3, 0, 4}), Node({3, 0, 10})});
   const float split = 5.0f / diagonal->GetPathLength(kGlobal);
   ExpectNear(diagonal->GetLookDirectionOnPath(split * 0.3f, true, kGlobal), {0.6f, 0, 0.8f}, 1e-5f);
-  ExpectNear(diagonal->GetLookDirectionOnPath(split * 0.3f, 0.9f, false, kGlobal), {0.6f, 0, 0.8f}, 1e-5f);
+  ExpectNear(diagonal->GetLookDirectionOnPath(split * 0.3f, 0.9f, false, kGlobal), {0.6f, 0, 0.8f},
+             1e-5f);
   ExpectNear(diagonal->GetLookDirectionOnPath(split + 0.01f, false, kGlobal), {0, 0, 1}, 1e-5f);
 
   // A vertical segment: flattened, it has no length, so world forward.
@@ -237,23 +257,30 @@ TEST_F(PathGeometryTest, LookDirections) {
   ExpectNear(vertical->GetLookDirectionOnPath(0.5f, false, kGlobal), {0, 1, 0}, 1e-6f);
 
   // A curve: the two points, or a short step ahead (behind at the very end).
-  PathHandler* curve = MakePath("Curve", {Node({0, 0, 0}, Curve::QuadraticCurve), Node({5, 0, 5}), Node({10, 0, 0})});
+  PathHandler* curve = MakePath(
+      "Curve", {Node({0, 0, 0}, Curve::QuadraticCurve), Node({5, 0, 5}), Node({10, 0, 0})});
   const float step = 0.3f / curve->GetPathLength(kGlobal);
   auto between = [&](float a, float b) {
-    return (curve->GetPositionOnPath(b, kGlobal) - curve->GetPositionOnPath(a, kGlobal)).Normalized();
+    return (curve->GetPositionOnPath(b, kGlobal) - curve->GetPositionOnPath(a, kGlobal))
+        .Normalized();
   };
-  ExpectNear(curve->GetLookDirectionOnPath(0.2f, 0.6f, false, kGlobal), between(0.2f, 0.6f), 1e-5f, "two points");
-  ExpectNear(curve->GetLookDirectionOnPath(0.4f, false, kGlobal), between(0.4f, 0.4f + step), 1e-5f, "ahead");
-  ExpectNear(curve->GetLookDirectionOnPath(0.0f, false, kGlobal), between(0.0f, step), 1e-5f, "at the start");
-  ExpectNear(curve->GetLookDirectionOnPath(1.0f, false, kGlobal), between(1.0f - step, 1.0f), 1e-5f, "at the end");
+  ExpectNear(curve->GetLookDirectionOnPath(0.2f, 0.6f, false, kGlobal), between(0.2f, 0.6f), 1e-5f,
+             "two points");
+  ExpectNear(curve->GetLookDirectionOnPath(0.4f, false, kGlobal), between(0.4f, 0.4f + step), 1e-5f,
+             "ahead");
+  ExpectNear(curve->GetLookDirectionOnPath(0.0f, false, kGlobal), between(0.0f, step), 1e-5f,
+             "at the start");
+  ExpectNear(curve->GetLookDirectionOnPath(1.0f, false, kGlobal), between(1.0f - step, 1.0f), 1e-5f,
+             "at the end");
 
   const Vector3 direction = curve->GetLookDirectionOnPath(0.4f, false, kGlobal);
-  EXPECT_TRUE(Quaternion::Approximately(curve->GetLookRotationOnPath(0.4f, false, kGlobal),
-                                        Quaternion::LookRotation(direction, core::VectorHelper::GetUp(direction)),
-                                        1e-5f));
+  EXPECT_TRUE(Quaternion::Approximately(
+      curve->GetLookRotationOnPath(0.4f, false, kGlobal),
+      Quaternion::LookRotation(direction, core::VectorHelper::GetUp(direction)), 1e-5f));
   const float length = curve->GetPathLength(kGlobal);
-  EXPECT_TRUE(Quaternion::Approximately(curve->GetLookRotationOnPathViaDist(0.4f * length, 0.9f * length, false, kGlobal),
-                                        Quaternion::LookRotation(direction, Vector3::Up()), 1e-5f))
+  EXPECT_TRUE(Quaternion::Approximately(
+      curve->GetLookRotationOnPathViaDist(0.4f * length, 0.9f * length, false, kGlobal),
+      Quaternion::LookRotation(direction, Vector3::Up()), 1e-5f))
       << "the two-point form by distance uses its first point only";
 }
 
@@ -261,9 +288,10 @@ TEST_F(PathGeometryTest, ProgressBelowZeroIsReportedAndUsesTheStart) {
   PathHandler* path = MakePath("Neg", {Node({0, 0, 0}), Node({0, 0, 10})});
   LogCapture log;
   EXPECT_EQ(path->GetPositionOnPath(-0.1f, kGlobal), path->GetNodeWorldPosition(0, kGlobal));
-  EXPECT_TRUE(log.Contains(LogLevel::Error,
-                           "_CalculateAssociatedSegmentDataOnPath [Global] invoked with progressPointOnPath value -0.1. "
-                           "However, we could not calculate the point on the path..."));
+  EXPECT_TRUE(log.Contains(
+      LogLevel::Error,
+      "_CalculateAssociatedSegmentDataOnPath [Global] invoked with progressPointOnPath value -0.1. "
+      "However, we could not calculate the point on the path..."));
 }
 
 TEST_F(PathGeometryTest, PathWithoutNodes) {
@@ -274,7 +302,8 @@ TEST_F(PathGeometryTest, PathWithoutNodes) {
   EXPECT_TRUE(log.Contains(LogLevel::Error, "Failed to get final node ID, nodes are null"));
   EXPECT_TRUE(log.Contains(LogLevel::Error, "Failed to get node world position, nodes are null"));
   paths::PathMovementOutputData movement;
-  EXPECT_EQ(path->TryUpdatePositionOnPath(movement, 1.0f, true, true, kGlobal), PathMoveResult::NoMovement);
+  EXPECT_EQ(path->TryUpdatePositionOnPath(movement, 1.0f, true, true, kGlobal),
+            PathMoveResult::NoMovement);
   EXPECT_FALSE(path->IsInitialised());
   EXPECT_FLOAT_EQ(path->GetPathLength(kGlobal), 0.0f);
 }

@@ -21,8 +21,13 @@ constexpr auto kGlobal = paths::PathParseType::Global;
 // A straight path of length 100 along +z, so dist points are z and progress is z / 100.
 class PathItemsTest : public PathsTest {
  protected:
-  PathItemsTest() { path_ = MakePath("Course", {Node({0, 0, 0}), Node({0, 0, 100})}, paths::PathType::CharacterPath, {}, false); }
-  TestRange Range(float startDist, float endDist) { return {path_, startDist / 100.0f, endDist / 100.0f}; }
+  PathItemsTest() {
+    path_ = MakePath("Course", {Node({0, 0, 0}), Node({0, 0, 100})}, paths::PathType::CharacterPath,
+                     {}, false);
+  }
+  TestRange Range(float startDist, float endDist) {
+    return {path_, startDist / 100.0f, endDist / 100.0f};
+  }
 
   PathHandler* path_;
 };
@@ -74,7 +79,12 @@ TEST_F(PathItemsTest, TrackerUpdates) {
     const PathItem* exited;
   };
   const Case cases[] = {
-      {"two overlapping ranges entered at once, in start order", 5, 25, {first, second}, second, nullptr},
+      {"two overlapping ranges entered at once, in start order",
+       5,
+       25,
+       {first, second},
+       second,
+       nullptr},
       {"a jump past both ranges enters and leaves nothing", 5, 45, {}, nullptr, nullptr},
       {"moving back before both starts leaves both", 25, 5, {}, nullptr, first},
       {"leaving the first range only", 25, 35, {second}, nullptr, first},
@@ -89,7 +99,8 @@ TEST_F(PathItemsTest, TrackerUpdates) {
     EXPECT_EQ(movement.obstructionsInfo.enteredInteractionRange.Get(), c.entered) << c.name;
     EXPECT_EQ(movement.obstructionsInfo.exitedInteractionRange.Get(), c.exited) << c.name;
     EXPECT_EQ(movement.obstructionsInfo.Count(), static_cast<int>(c.current.size())) << c.name;
-    EXPECT_EQ(movement.obstructionsInfo.CurrentInteraction(), c.current.empty() ? nullptr : c.current.back())
+    EXPECT_EQ(movement.obstructionsInfo.CurrentInteraction(),
+              c.current.empty() ? nullptr : c.current.back())
         << c.name;
     EXPECT_EQ(movement.pathItemsInfo.Count(), 0) << c.name;
   }
@@ -139,7 +150,8 @@ TEST_F(PathItemsTest, ItemsAtAPointAndBetweenTwoPoints) {
   const auto at = path_->GetInteractableItemsAtDistPoint(25, kGlobal);
   EXPECT_EQ(Items(at), (std::vector<const PathItem*>{first, second}));
   EXPECT_EQ(at.enteredInteractionRange.Get(), second);
-  EXPECT_EQ(Items(path_->GetInteractableItemsAtProgressPoint(0.55f, kGlobal)), std::vector<const PathItem*>{third});
+  EXPECT_EQ(Items(path_->GetInteractableItemsAtProgressPoint(0.55f, kGlobal)),
+            std::vector<const PathItem*>{third});
   EXPECT_EQ(Items(path_->GetSpecificItemsAtDistPoint(Category::Obstruction, 25, kGlobal)),
             std::vector<const PathItem*>{first});
   EXPECT_EQ(Items(path_->GetSpecificItemsAtProgressPoint<PathsTestItem>(0.25f, kGlobal)),
@@ -157,11 +169,14 @@ TEST_F(PathItemsTest, ItemsAtAPointAndBetweenTwoPoints) {
       {0.0f, 1.0f, {first, second, third}},
   };
   for (const Case& c : cases)
-    EXPECT_EQ(path_->GetAllInteractableObjectsBetweenProgressPoints(c.start, c.end, kGlobal), c.items)
+    EXPECT_EQ(path_->GetAllInteractableObjectsBetweenProgressPoints(c.start, c.end, kGlobal),
+              c.items)
         << c.start << " … " << c.end;
-  EXPECT_EQ(path_->GetSpecificInteractableItemsBetweenProgressPoints(Category::Obstruction, 0.0f, 1.0f, kGlobal),
+  EXPECT_EQ(path_->GetSpecificInteractableItemsBetweenProgressPoints(Category::Obstruction, 0.0f,
+                                                                     1.0f, kGlobal),
             (std::vector<PathItem*>{first, third}));
-  EXPECT_EQ(path_->GetSpecificInteractableItemsBetweenProgressPoints<PathsTestItem>(0.35f, 0.55f, kGlobal),
+  EXPECT_EQ(path_->GetSpecificInteractableItemsBetweenProgressPoints<PathsTestItem>(0.35f, 0.55f,
+                                                                                    kGlobal),
             (std::vector<PathsTestItem*>{second, third}));
 }
 
@@ -176,12 +191,16 @@ TEST_F(PathItemsTest, StartAndEndOfAnItemFromACheckPoint) {
   };
   const Case cases[] = {{0, 10, 20}, {15, 50, 20}, {25, 50, 60}, {55, 50, 60}, {70, 50, 60}};
   for (const Case& c : cases) {
-    EXPECT_NEAR(path_->GetInteractableItemStartDistPointOnPath(twice, c.check, kGlobal), c.start, 1e-4f) << c.check;
-    EXPECT_NEAR(path_->GetInteractableItemEndDistPointOnPath(twice, c.check, kGlobal), c.end, 1e-4f) << c.check;
-    EXPECT_NEAR(path_->GetInteractableItemStartProgressPointOnPath(twice, c.check / 100.0f, kGlobal), c.start / 100.0f,
-                1e-6f);
-    EXPECT_NEAR(path_->GetInteractableItemEndProgressPointOnPath(twice, c.check / 100.0f, kGlobal), c.end / 100.0f,
-                1e-6f);
+    EXPECT_NEAR(path_->GetInteractableItemStartDistPointOnPath(twice, c.check, kGlobal), c.start,
+                1e-4f)
+        << c.check;
+    EXPECT_NEAR(path_->GetInteractableItemEndDistPointOnPath(twice, c.check, kGlobal), c.end, 1e-4f)
+        << c.check;
+    EXPECT_NEAR(
+        path_->GetInteractableItemStartProgressPointOnPath(twice, c.check / 100.0f, kGlobal),
+        c.start / 100.0f, 1e-6f);
+    EXPECT_NEAR(path_->GetInteractableItemEndProgressPointOnPath(twice, c.check / 100.0f, kGlobal),
+                c.end / 100.0f, 1e-6f);
   }
   EXPECT_EQ(path_->GetInteractableItemStartDistPointOnPath(absent, 0, kGlobal), 0.0f);
   EXPECT_EQ(path_->GetInteractableItemEndDistPointOnPath(nullptr, 0, kGlobal), 0.0f);
@@ -208,16 +227,21 @@ TEST_F(PathItemsTest, NextItemIgnoresItemsHiddenFromBots) {
   for (const Case& c : cases) {
     PathItem* next = nullptr;
     float distance = -1;
-    EXPECT_EQ(path_->GetNextSpecificInteractableOnPath(Category::PathItem, c.at, next, distance, kGlobal), c.result)
+    EXPECT_EQ(
+        path_->GetNextSpecificInteractableOnPath(Category::PathItem, c.at, next, distance, kGlobal),
+        c.result)
         << c.at;
     EXPECT_EQ(next, c.item) << c.at;
     EXPECT_FLOAT_EQ(distance, c.distance) << c.at;
     SpecialTestItem* special = nullptr;
     PathsTestItem* typed = nullptr;
-    EXPECT_EQ(path_->GetNextSpecificInteractableOnPath<PathsTestItem>(c.at, typed, distance, kGlobal), c.result);
+    EXPECT_EQ(
+        path_->GetNextSpecificInteractableOnPath<PathsTestItem>(c.at, typed, distance, kGlobal),
+        c.result);
     EXPECT_EQ(typed, c.item);
-    EXPECT_EQ(path_->GetNextSpecificInteractableOnPath<SpecialTestItem>(c.at, special, distance, kGlobal),
-              NextInteractableItemCheckResult::NoRemainingObjects);
+    EXPECT_EQ(
+        path_->GetNextSpecificInteractableOnPath<SpecialTestItem>(c.at, special, distance, kGlobal),
+        NextInteractableItemCheckResult::NoRemainingObjects);
     EXPECT_EQ(path_->GetNextInteractableOnPath(c.at, next, distance, kGlobal), c.result) << c.at;
   }
 }
@@ -243,17 +267,22 @@ TEST_F(PathItemsTest, NextKillableItem) {
       {"nothing left", 10, 12, 25, R::NoRemainingObjects, false, 0},
   };
   for (const Case& c : cases) {
-    PathHandler* path = MakePath("Killable", {Node({0, 0, 0}), Node({0, 0, 100})}, paths::PathType::CharacterPath, {},
-                                 false);
+    PathHandler* path = MakePath("Killable", {Node({0, 0, 0}), Node({0, 0, 100})},
+                                 paths::PathType::CharacterPath, {}, false);
     auto* obstruction =
-        MakeItem("Obstruction", Category::Obstruction, {{path, c.obstructionStart / 100, (c.obstructionStart + 8) / 100}});
-    auto* pathItem = MakeItem("PathItem", Category::PathItem, {{path, c.pathItemStart / 100, (c.pathItemStart + 8) / 100}});
+        MakeItem("Obstruction", Category::Obstruction,
+                 {{path, c.obstructionStart / 100, (c.obstructionStart + 8) / 100}});
+    auto* pathItem = MakeItem("PathItem", Category::PathItem,
+                              {{path, c.pathItemStart / 100, (c.pathItemStart + 8) / 100}});
     path->Initialise();
     PathItem* found = nullptr;
     float distance = -1;
-    EXPECT_EQ(path->GetNextKillableInteractableOnPath(c.at, found, distance, kGlobal), c.result) << c.name;
+    EXPECT_EQ(path->GetNextKillableInteractableOnPath(c.at, found, distance, kGlobal), c.result)
+        << c.name;
     const PathItem* expected =
-        c.result == R::NoRemainingObjects ? nullptr : (c.obstruction ? static_cast<PathItem*>(obstruction) : pathItem);
+        c.result == R::NoRemainingObjects
+            ? nullptr
+            : (c.obstruction ? static_cast<PathItem*>(obstruction) : pathItem);
     EXPECT_EQ(found, expected) << c.name;
     EXPECT_NEAR(distance, c.distance, 1e-4f) << c.name;
     DestroyImmediate(&path->GetObject());
@@ -275,7 +304,8 @@ TEST_F(PathItemsTest, RunTimeCollectibles) {
   path_->AddDynamicCollectionItemsToPath(vision, 30, 35);
   ASSERT_EQ(collectibles.size(), 2u);
   EXPECT_EQ(collectibles[1].item.Get(), vision);
-  EXPECT_EQ(path_->GetPathItemsCollection(kGlobal).AllInteractables()[1].item.Get(), vision) << "sorted by start";
+  EXPECT_EQ(path_->GetPathItemsCollection(kGlobal).AllInteractables()[1].item.Get(), vision)
+      << "sorted by start";
   EXPECT_EQ(typed.size(), 3u) << "class lists already asked for see it too";
   ASSERT_EQ(vision->ranges.size(), 1u);
   EXPECT_NEAR(vision->ranges[0].start, 0.30f, 1e-6f);
@@ -299,7 +329,8 @@ TEST_F(PathItemsTest, RunTimeCollectibles) {
   ASSERT_EQ(collectibles.size(), 1u);
   EXPECT_EQ(collectibles[0].item.Get(), gem);
   EXPECT_EQ(typed.size(), 2u);
-  EXPECT_EQ(path_->GetSpecificPathItemsCollection(Category::Obstruction, kGlobal)[0].item.Get(), rock);
+  EXPECT_EQ(path_->GetSpecificPathItemsCollection(Category::Obstruction, kGlobal)[0].item.Get(),
+            rock);
 }
 
 }  // namespace

@@ -44,7 +44,8 @@ class PathSplicingTest : public PathsTest {
     LogCapture log;
     ASSERT_EQ(engine_->LoadSceneNow("Spliced"), "");
     EXPECT_EQ(log.Count(LogLevel::Error), 0);
-    for (PathHandler* p : FindObjectsOfType<PathHandler>()) (p->GetObject().Name() == "Main" ? main_ : section_) = p;
+    for (PathHandler* p : FindObjectsOfType<PathHandler>())
+      (p->GetObject().Name() == "Main" ? main_ : section_) = p;
     for (PathsTestItem* i : FindObjectsOfType<PathsTestItem>())
       (i->GetObject().Name() == "OwnItem" ? ownItem_ : sectionItem_) = i;
     ASSERT_TRUE(main_ && section_ && ownItem_ && sectionItem_);
@@ -64,16 +65,20 @@ TEST_F(PathSplicingTest, SectionNodesSitBetweenTheNodeAndTheNext) {
     const Vector3 expected = section_->GetNodeWorldPosition(j, kLocal);
     EXPECT_LT(Vector3::Distance(main_->GetNodeWorldPosition(1 + j, kGlobal), expected), 1e-4f) << j;
   }
-  EXPECT_EQ(global[0].bezierType, paths::PathNodeBezierType::LinearCurve) << "joins the section by a straight line";
+  EXPECT_EQ(global[0].bezierType, paths::PathNodeBezierType::LinearCurve)
+      << "joins the section by a straight line";
   EXPECT_EQ(global[1].bezierType, paths::PathNodeBezierType::QuadraticCurve);
-  EXPECT_EQ(global[3].bezierType, paths::PathNodeBezierType::LinearCurve) << "the section's end joins node 1";
+  EXPECT_EQ(global[3].bezierType, paths::PathNodeBezierType::LinearCurve)
+      << "the section's end joins node 1";
   EXPECT_TRUE(global[4].isCheckpoint);
   EXPECT_FLOAT_EQ(global[4].speedMultiplier, 1.5f);
   EXPECT_EQ(main_->GetPathNodes(kLocal).size(), 3u) << "the authored nodes stay as they are";
 
   // Global = Local - the replaced segment + join + section + join.
-  const float join0 = Vector3::Distance(main_->GetNodeWorldPosition(0, kLocal), section_->GetNodeWorldPosition(0, kLocal));
-  const float join1 = Vector3::Distance(section_->GetNodeWorldPosition(2, kLocal), main_->GetNodeWorldPosition(1, kLocal));
+  const float join0 = Vector3::Distance(main_->GetNodeWorldPosition(0, kLocal),
+                                        section_->GetNodeWorldPosition(0, kLocal));
+  const float join1 = Vector3::Distance(section_->GetNodeWorldPosition(2, kLocal),
+                                        main_->GetNodeWorldPosition(1, kLocal));
   const float sectionLength = section_->GetPathLength(kLocal);
   EXPECT_FLOAT_EQ(main_->GetPathLength(kLocal), 20.0f);
   EXPECT_NEAR(main_->GetPathLength(kGlobal), 20.0f - 10.0f + join0 + sectionLength + join1, 1e-3f);
@@ -84,8 +89,10 @@ TEST_F(PathSplicingTest, SectionNodesSitBetweenTheNodeAndTheNext) {
 }
 
 TEST_F(PathSplicingTest, NodeDistPointTable) {
-  const float join0 = Vector3::Distance(main_->GetNodeWorldPosition(0, kLocal), section_->GetNodeWorldPosition(0, kLocal));
-  const float join1 = Vector3::Distance(section_->GetNodeWorldPosition(2, kLocal), main_->GetNodeWorldPosition(1, kLocal));
+  const float join0 = Vector3::Distance(main_->GetNodeWorldPosition(0, kLocal),
+                                        section_->GetNodeWorldPosition(0, kLocal));
+  const float join1 = Vector3::Distance(section_->GetNodeWorldPosition(2, kLocal),
+                                        main_->GetNodeWorldPosition(1, kLocal));
   const float sectionLength = section_->GetPathLength(kLocal);
   const float atNode1 = join0 + sectionLength + join1;
   struct Row {
@@ -116,8 +123,10 @@ TEST_F(PathSplicingTest, NodeDistPointTable) {
 // The section's items sit at their spliced places; this path's own items move with the
 // authored node they follow.
 TEST_F(PathSplicingTest, ItemsOfBothPathsOnTheGlobalView) {
-  const float join0 = Vector3::Distance(main_->GetNodeWorldPosition(0, kLocal), section_->GetNodeWorldPosition(0, kLocal));
-  const float join1 = Vector3::Distance(section_->GetNodeWorldPosition(2, kLocal), main_->GetNodeWorldPosition(1, kLocal));
+  const float join0 = Vector3::Distance(main_->GetNodeWorldPosition(0, kLocal),
+                                        section_->GetNodeWorldPosition(0, kLocal));
+  const float join1 = Vector3::Distance(section_->GetNodeWorldPosition(2, kLocal),
+                                        main_->GetNodeWorldPosition(1, kLocal));
   const float sectionLength = section_->GetPathLength(kLocal);
   const float atNode1 = join0 + sectionLength + join1;
 
@@ -133,7 +142,9 @@ TEST_F(PathSplicingTest, ItemsOfBothPathsOnTheGlobalView) {
   EXPECT_EQ(global[1].item.Get(), ownItem_);
   EXPECT_NEAR(global[1].startDistPoint, atNode1 + 5.0f, 1e-3f);
   EXPECT_NEAR(global[1].endDistPoint, atNode1 + 6.0f, 1e-3f);
-  EXPECT_EQ(main_->GetSpecificPathItemsCollection(paths::PathItemCategory::Collectible, kGlobal).size(), 1u);
+  EXPECT_EQ(
+      main_->GetSpecificPathItemsCollection(paths::PathItemCategory::Collectible, kGlobal).size(),
+      1u);
 
   // The racer meets the section's item where the section's nodes are.
   const Vector3 itemPlace = main_->GetPositionOnPathViaDist(global[0].startDistPoint, kGlobal);

@@ -22,7 +22,8 @@ constexpr auto kGlobal = paths::PathParseType::Global;
 class FakeRacer : public Component {};
 
 const char* kMasterPathsError =
-    "masterPaths does not have anything assigned to it. This is a critical item. You must assign at least one path to "
+    "masterPaths does not have anything assigned to it. This is a critical item. You must assign "
+    "at least one path to "
     "it.";
 
 class PathsManagerTest : public PathsTest {
@@ -36,10 +37,12 @@ class PathsManagerTest : public PathsTest {
     object->SetActive(true);
     return manager;
   }
-  const Component* Racer(const std::string& name) { return Object::Create(name)->AddComponent<FakeRacer>(); }
+  const Component* Racer(const std::string& name) {
+    return Object::Create(name)->AddComponent<FakeRacer>();
+  }
   PathHandler* Straight(const std::string& name, float x) {
-    return MakePath(name, {Node({0, 0, 0}), Node({0, 0, 10}), Node({0, 0, 20})}, paths::PathType::CharacterPath,
-                    {x, 0, 0});
+    return MakePath(name, {Node({0, 0, 0}), Node({0, 0, 10}), Node({0, 0, 20})},
+                    paths::PathType::CharacterPath, {x, 0, 0});
   }
   // The sideways offset of a clone from its source, measured along the lane's right vector.
   static float LaneOffset(const PathHandler& clone, const PathHandler& source) {
@@ -48,7 +51,8 @@ class PathsManagerTest : public PathsTest {
     for (size_t i = 0; i < source.pathNodes.size(); ++i) {
       const Vector3 delta = clone.GetNodeWorldPosition(static_cast<int>(i), kGlobal) -
                             source.GetNodeWorldPosition(static_cast<int>(i), kGlobal);
-      EXPECT_NEAR(delta.Magnitude(), std::fabs(Vector3::Dot(delta, right)), 1e-5f) << "only sideways";
+      EXPECT_NEAR(delta.Magnitude(), std::fabs(Vector3::Dot(delta, right)), 1e-5f)
+          << "only sideways";
       offset = Vector3::Dot(delta, right);
     }
     return offset;
@@ -123,14 +127,15 @@ TEST_F(PathsManagerTest, EightRacersOnOneMasterPath) {
 }
 
 TEST_F(PathsManagerTest, ClonedLaneCarriesItemsAndSections) {
-  PathHandler* section = MakePath("Section", {Node({0, 0, 0}), Node({0, 0, 4})}, paths::PathType::TemplatedPath,
-                                  {0, 0, 3}, false);
+  PathHandler* section = MakePath("Section", {Node({0, 0, 0}), Node({0, 0, 4})},
+                                  paths::PathType::TemplatedPath, {0, 0, 3}, false);
   paths::PathNode first = Node({0, 0, 0});
   first.connectedPaths.push_back({section, 4.0f});
-  PathHandler* main = MakePath("Main", {first, Node({0, 0, 10}), Node({0, 0, 20})}, paths::PathType::CharacterPath,
-                               {}, false);
+  PathHandler* main = MakePath("Main", {first, Node({0, 0, 10}), Node({0, 0, 20})},
+                               paths::PathType::CharacterPath, {}, false);
   auto* ownItem = MakeItem("Own", paths::PathItemCategory::Obstruction, {{main, 0.6f, 0.7f}});
-  auto* sectionItem = MakeItem("OnSection", paths::PathItemCategory::PathItem, {{section, 0.2f, 0.4f}});
+  auto* sectionItem =
+      MakeItem("OnSection", paths::PathItemCategory::PathItem, {{section, 0.2f, 0.4f}});
   main->Initialise();
 
   PathHandler* clone = main->ClonePath(1.0f);

@@ -58,7 +58,8 @@ class PathsTestItem : public paths::PathItem {
   void RemovePath(const paths::PathHandler* path) override {
     std::erase_if(ranges, [path](const TestRange& r) { return r.path.Get() == path; });
   }
-  void SetDistPointAndOrderId(const paths::PathHandler* path, float distPoint, int orderId) override {
+  void SetDistPointAndOrderId(const paths::PathHandler* path, float distPoint,
+                              int orderId) override {
     orders.push_back({path, distPoint, orderId});
   }
   bool QueryPredictionByAI() const override { return queryPredictionByAI; }
@@ -75,8 +76,9 @@ class PathsTestItem : public paths::PathItem {
 // A subclass, for the queries by item class.
 class SpecialTestItem : public PathsTestItem {};
 
-inline paths::PathNode Node(platform::Vector3 position,
-                            paths::PathNodeBezierType type = paths::PathNodeBezierType::LinearCurve) {
+inline paths::PathNode Node(
+    platform::Vector3 position,
+    paths::PathNodeBezierType type = paths::PathNodeBezierType::LinearCurve) {
   paths::PathNode node;
   node.localPosition = position;
   node.bezierType = type;
@@ -100,8 +102,8 @@ class PathsTest : public testsupport::GameTest {
   }
 
   template <class T = PathsTestItem>
-  T* MakeItem(const std::string& name, paths::PathItemCategory category, std::vector<TestRange> ranges,
-              bool queryPredictionByAI = true) {
+  T* MakeItem(const std::string& name, paths::PathItemCategory category,
+              std::vector<TestRange> ranges, bool queryPredictionByAI = true) {
     auto* item = platform::Object::Create(name)->AddComponent<T>();
     item->category = category;
     item->ranges = std::move(ranges);

@@ -43,7 +43,8 @@ TEST_F(SuperPowerManagerTest, TheFlagsAtStartFollowWhatWasStored) {
     store_.SetInt("HasUnlockedSuperPowers", c.unlocked);
     store_.SetInt("HasCompletedSuperPowerFTUE", c.completed);
     Restart();
-    EXPECT_EQ(SuperPowerManager::HasUnlockedSuperPowers(), c.hasUnlocked) << c.unlocked << c.completed;
+    EXPECT_EQ(SuperPowerManager::HasUnlockedSuperPowers(), c.hasUnlocked)
+        << c.unlocked << c.completed;
     EXPECT_EQ(SuperPowerManager::HasCompletedFTUE(), c.hasCompleted) << c.unlocked << c.completed;
     EXPECT_EQ(SuperPowerManager::IsFTUEActive(), c.ftueActive) << c.unlocked << c.completed;
   }
@@ -57,7 +58,8 @@ TEST_F(SuperPowerManagerTest, TheIntroductionStartsThenCompletesOnce) {
   EXPECT_FALSE(SuperPowerManager::HasCompletedFTUE());
   Restart();
   EXPECT_EQ(Stored("HasUnlockedSuperPowers"), 1);
-  EXPECT_TRUE(SuperPowerManager::IsFTUEActive()) << "an introduction in progress survives a restart";
+  EXPECT_TRUE(SuperPowerManager::IsFTUEActive())
+      << "an introduction in progress survives a restart";
 
   SuperPowerManager::CompleteSuperPowerFTUE();
   EXPECT_FALSE(SuperPowerManager::IsFTUEActive());

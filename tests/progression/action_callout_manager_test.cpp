@@ -45,21 +45,25 @@ class ActionCalloutTest : public testsupport::GameTest {
     std::string children;
     for (size_t i = 0; i < trackerFields.size(); ++i) {
       if (i) children += ",";
-      children += R"({"name": "Tracker )" + std::to_string(i) +
-                  R"(", "components": [{"type": "ActionCalloutTracker_OnActionPerformed", "fields": )" +
-                  trackerFields[i] + "}]}";
+      children +=
+          R"({"name": "Tracker )" + std::to_string(i) +
+          R"(", "components": [{"type": "ActionCalloutTracker_OnActionPerformed", "fields": )" +
+          trackerFields[i] + "}]}";
     }
-    WriteTemplate("managers/Callouts", R"({"name": "Callouts", "components": [{"type": "ActionCalloutManager"}],
+    WriteTemplate("managers/Callouts",
+                  R"({"name": "Callouts", "components": [{"type": "ActionCalloutManager"}],
                                           "children": [)" +
-                                           children + "]}");
+                      children + "]}");
     Object* made = Instantiate(TemplateRef{"managers/Callouts"});
     if (!made) return nullptr;
     auto* manager = made->GetComponent<ActionCalloutManager>();
-    manager->OnCalloutRequested.Subscribe([this](GoalTypes type, int coins) { callouts.emplace_back(type, coins); });
+    manager->OnCalloutRequested.Subscribe(
+        [this](GoalTypes type, int coins) { callouts.emplace_back(type, coins); });
     return manager;
   }
   static void PassSeconds(double s) {
-    Time::AdvanceUtc(std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::duration<double>(s)));
+    Time::AdvanceUtc(
+        std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::duration<double>(s)));
   }
   const GoalInstance* StartGoal(GoalTypes type, float required) {
     GoalInstance goal;
@@ -84,17 +88,22 @@ TEST_F(ActionCalloutTest, StreaksFollowTheTimeLimitAndTheCooldownIgnoresSpam) {
     int streak, lifetime;
   };
   const Step steps[] = {
-      {0.0, GoalTypes::UseSwing, 1, 1}, {0.2, GoalTypes::UseSwing, 1, 1},  // within the cooldown: nothing changes
-      {0.6, GoalTypes::UseSwing, 2, 2},                                    // no time limit: the streak goes on
-      {0.0, GoalTypes::PassBean, 1, 1}, {2.0, GoalTypes::PassBean, 2, 2},
-      {2.0, GoalTypes::PassBean, 3, 3}, {4.0, GoalTypes::PassBean, 1, 4},  // past the limit: a new streak
+      {0.0, GoalTypes::UseSwing, 1, 1},
+      {0.2, GoalTypes::UseSwing, 1, 1},  // within the cooldown: nothing changes
+      {0.6, GoalTypes::UseSwing, 2, 2},  // no time limit: the streak goes on
+      {0.0, GoalTypes::PassBean, 1, 1},
+      {2.0, GoalTypes::PassBean, 2, 2},
+      {2.0, GoalTypes::PassBean, 3, 3},
+      {4.0, GoalTypes::PassBean, 1, 4},  // past the limit: a new streak
   };
   for (const Step& s : steps) {
     PassSeconds(s.after);
     manager->RequestActionCallout(s.action);
     const auto stats = manager->GetActionStats(s.action);
-    EXPECT_EQ(stats.consecutiveSuccessesCount, s.streak) << EnumName(s.action) << " after " << s.after;
-    EXPECT_EQ(stats.lifetimeSuccessesCount, s.lifetime) << EnumName(s.action) << " after " << s.after;
+    EXPECT_EQ(stats.consecutiveSuccessesCount, s.streak)
+        << EnumName(s.action) << " after " << s.after;
+    EXPECT_EQ(stats.lifetimeSuccessesCount, s.lifetime)
+        << EnumName(s.action) << " after " << s.after;
   }
   const auto passes = manager->GetActionStats(GoalTypes::PassBean);
   EXPECT_EQ(passes.highestConsecutiveSuccessesThisLevel, 3);
@@ -114,10 +123,11 @@ TEST_F(ActionCalloutTest, LifetimeCountsLoadAtCreationAndSaveUnderTheirKey) {
 }
 
 TEST_F(ActionCalloutTest, ASuccessProgressesEachGoalTypeAndCallsOutTheLast) {
-  progression::CurrencyManager* currency = Object::Create("Currency")->AddComponent<progression::CurrencyManager>();
+  progression::CurrencyManager* currency =
+      Object::Create("Currency")->AddComponent<progression::CurrencyManager>();
   (void)currency;
-  ActionCalloutManager* manager =
-      MakeManager({R"({"lifetimeGoalTypeToTrack": "UseJump", "levelGoalTypeToTrack": "UseMover", "coinReward": 2})"});
+  ActionCalloutManager* manager = MakeManager(
+      {R"({"lifetimeGoalTypeToTrack": "UseJump", "levelGoalTypeToTrack": "UseMover", "coinReward": 2})"});
   const auto lifetimeGoal = StartGoal(GoalTypes::UseJump, 10)->instanceId;
   const auto levelGoal = StartGoal(GoalTypes::UseMover, 10)->instanceId;
   manager->RequestActionCallout(GoalTypes::UseJump, 3);
@@ -129,12 +139,13 @@ TEST_F(ActionCalloutTest, ASuccessProgressesEachGoalTypeAndCallsOutTheLast) {
     EXPECT_EQ(progression::CurrencyManager::GetCurrency(type), 0) << "a callout adds no currency";
 
   manager->RequestActionCallout(GoalTypes::UseMover);
-  EXPECT_FLOAT_EQ(goals->GetGoalInstance(levelGoal)->value, 2.0f) << "registered under its level type too";
+  EXPECT_FLOAT_EQ(goals->GetGoalInstance(levelGoal)->value, 2.0f)
+      << "registered under its level type too";
 }
 
 TEST_F(ActionCalloutTest, AFailureBreaksTheStreakAndResetsTheConsecutiveGoal) {
-  ActionCalloutManager* manager =
-      MakeManager({R"({"lifetimeGoalTypeToTrack": "PassBean", "consecutiveGoalTypeToTrack": "AvoidHazard"})"});
+  ActionCalloutManager* manager = MakeManager(
+      {R"({"lifetimeGoalTypeToTrack": "PassBean", "consecutiveGoalTypeToTrack": "AvoidHazard"})"});
   const auto streakGoal = StartGoal(GoalTypes::AvoidHazard, 5)->instanceId;
   manager->RequestActionCallout(GoalTypes::PassBean);
   manager->RequestActionCallout(GoalTypes::PassBean);
@@ -146,8 +157,8 @@ TEST_F(ActionCalloutTest, AFailureBreaksTheStreakAndResetsTheConsecutiveGoal) {
 }
 
 TEST_F(ActionCalloutTest, ANewLevelRestartsTheLevelsCountsAndGoal) {
-  ActionCalloutManager* manager =
-      MakeManager({R"({"lifetimeGoalTypeToTrack": "AvoidLaser", "levelGoalTypeToTrack": "AvoidShock"})"});
+  ActionCalloutManager* manager = MakeManager(
+      {R"({"lifetimeGoalTypeToTrack": "AvoidLaser", "levelGoalTypeToTrack": "AvoidShock"})"});
   const auto levelGoal = StartGoal(GoalTypes::AvoidShock, 5)->instanceId;
   manager->RequestActionCallout(GoalTypes::AvoidLaser);
   manager->RequestActionCallout(GoalTypes::AvoidLaser);
@@ -155,7 +166,8 @@ TEST_F(ActionCalloutTest, ANewLevelRestartsTheLevelsCountsAndGoal) {
   const auto stats = manager->GetActionStats(GoalTypes::AvoidLaser);
   EXPECT_EQ(stats.highestConsecutiveSuccessesThisLevel, 0);
   EXPECT_TRUE(stats.successesPerSubLevel.empty());
-  EXPECT_EQ(stats.consecutiveSuccessesCount, 2) << "without a time limit the streak survives a new level";
+  EXPECT_EQ(stats.consecutiveSuccessesCount, 2)
+      << "without a time limit the streak survives a new level";
   EXPECT_FLOAT_EQ(goals->GetGoalInstance(levelGoal)->value, 0.0f);
 }
 
@@ -166,14 +178,14 @@ TEST_F(ActionCalloutTest, ADuplicateLifetimeTypeIsWarnedAboutAndTheLaterTrackerW
       R"({"lifetimeGoalTypeToTrack": "UseSwing", "coinReward": 9})",
       R"({"lifetimeGoalTypeToTrack": "UseCrawl", "levelGoalTypeToTrack": "UseClimb"})",
   });
-  EXPECT_EQ(
-      log.Messages(LogLevel::Warning),
-      std::vector<std::string>{
-          "ActionCalloutManager's trackers Dictionary already contains a key for UseSwing. You must have duplicates."})
+  EXPECT_EQ(log.Messages(LogLevel::Warning),
+            std::vector<std::string>{"ActionCalloutManager's trackers Dictionary already contains "
+                                     "a key for UseSwing. You must have duplicates."})
       << "a taken level type is skipped without a warning";
   manager->RequestActionCallout(GoalTypes::UseSwing);
   manager->RequestActionCallout(GoalTypes::UseClimb);
-  EXPECT_EQ(callouts, (std::vector<std::pair<GoalTypes, int>>{{GoalTypes::UseSwing, 9}, {GoalTypes::UseClimb, 2}}))
+  EXPECT_EQ(callouts, (std::vector<std::pair<GoalTypes, int>>{{GoalTypes::UseSwing, 9},
+                                                              {GoalTypes::UseClimb, 2}}))
       << "UseSwing reaches the later tracker, UseClimb the first that claimed it";
 }
 
@@ -205,11 +217,12 @@ TEST_F(ActionCalloutTest, TheShippedManagerTracksEveryActionTheRacerReports) {
   ASSERT_NE(made, nullptr);
   auto* manager = made->GetComponent<ActionCalloutManager>();
   EXPECT_EQ(log.Count(LogLevel::Warning), 0);
-  const GoalTypes reported[] = {GoalTypes::WinRace,   GoalTypes::WinRaceNoRespawn, GoalTypes::WinWithSuperPower,
-                                GoalTypes::PassBean,  GoalTypes::CollectCoins,     GoalTypes::AvoidCollision,
-                                GoalTypes::AvoidFire, GoalTypes::AvoidLaser,       GoalTypes::AvoidShock,
-                                GoalTypes::AvoidBees, GoalTypes::AvoidHazard,      GoalTypes::UseSwing,
-                                GoalTypes::UseJump};
+  const GoalTypes reported[] = {
+      GoalTypes::WinRace,   GoalTypes::WinRaceNoRespawn, GoalTypes::WinWithSuperPower,
+      GoalTypes::PassBean,  GoalTypes::CollectCoins,     GoalTypes::AvoidCollision,
+      GoalTypes::AvoidFire, GoalTypes::AvoidLaser,       GoalTypes::AvoidShock,
+      GoalTypes::AvoidBees, GoalTypes::AvoidHazard,      GoalTypes::UseSwing,
+      GoalTypes::UseJump};
   for (GoalTypes type : reported) {
     const auto* tracker = manager->GetTracker(type);
     ASSERT_NE(tracker, nullptr) << EnumName(type);

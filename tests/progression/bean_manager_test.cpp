@@ -43,14 +43,16 @@ class BeanManagerTest : public testsupport::GameTest {
     std::string list;
     for (const auto& [name, unlockLevel] : kBeans) {
       content_.Write(std::string("data/beans/") + name + ".json",
-                     std::string(R"({"character": ")") + name + R"(", "unlockLevel": )" + std::to_string(unlockLevel) +
+                     std::string(R"({"character": ")") + name + R"(", "unlockLevel": )" +
+                         std::to_string(unlockLevel) +
                          (std::string(name) == "Botch" ? R"(, "isOwnedByDefault": true)" : "") +
                          R"(, "cost": {"amount": 100, "type": "Soft"}})");
       list += std::string(list.empty() ? "" : ", ") + "\"beans/" + name + "\"";
     }
     WriteTemplate(
         "managers/Beans",
-        R"({"name": "Beans", "components": [{"type": "BeanManager", "fields": {"beanData": [)" + list + "]}}]}");
+        R"({"name": "Beans", "components": [{"type": "BeanManager", "fields": {"beanData": [)" +
+            list + "]}}]}");
   }
   ~BeanManagerTest() override { DataRef<BeanData>::ClearCache(); }
 
@@ -78,7 +80,8 @@ TEST_F(BeanManagerTest, FirstStartWearsTheDefaultBeanAndUnlocksTheFirstRacesBean
   ASSERT_NE(beans->GetPlayerBeanData(), nullptr);
   EXPECT_EQ(beans->GetPlayerBeanData()->character, Bean::Botch);
   EXPECT_EQ(beans->GetDefaultBean(), Bean::Botch);
-  EXPECT_EQ(Stored("UnlockedBeans"), Bits({Bean::Botch, Bean::Stumble})) << "unlock levels 1 and -1";
+  EXPECT_EQ(Stored("UnlockedBeans"), Bits({Bean::Botch, Bean::Stumble}))
+      << "unlock levels 1 and -1";
   EXPECT_FALSE(BeanManager::IsFTUEActive());
 
   ForgetEverything();
@@ -218,15 +221,18 @@ TEST_F(BeanManagerTest, UnlockedAndOwnedSetsCombineByBits) {
 TEST_F(BeanManagerTest, MissingBeansAreReportedWithTheirErrors) {
   LogCapture log;
   EXPECT_EQ(BeanManager::GetTotalBeansOwned(), 0);
-  EXPECT_TRUE(log.Contains(LogLevel::Error, "Unable to get total owned beans. Bean Manager instance is null"));
+  EXPECT_TRUE(log.Contains(LogLevel::Error,
+                           "Unable to get total owned beans. Bean Manager instance is null"));
 
   auto* beans = Object::Create("Beans")->AddComponent<BeanManager>();
   std::vector<std::string> errors;
-  beans->beanData = {DataRef<BeanData>::Load("beans/Clod", errors), DataRef<BeanData>::Load("beans/Dunce", errors)};
+  beans->beanData = {DataRef<BeanData>::Load("beans/Clod", errors),
+                     DataRef<BeanData>::Load("beans/Dunce", errors)};
   ASSERT_TRUE(errors.empty());
   log.Clear();
   EXPECT_EQ(beans->GetDefaultBean(), Bean::None);
-  EXPECT_TRUE(log.Contains(LogLevel::Error, "Invalid default bean. Make sure to have a bean that is owned by default"));
+  EXPECT_TRUE(log.Contains(
+      LogLevel::Error, "Invalid default bean. Make sure to have a bean that is owned by default"));
   core::PrefsValueHandler::SetInt("CurrentBeanIndex", 7);
   EXPECT_EQ(beans->GetPlayerBeanData(), nullptr);
   EXPECT_EQ(log.Count(LogLevel::Error), 2);
@@ -243,7 +249,8 @@ TEST_F(BeanManagerTest, BotsNeverWearThePlayersBeanNorEachOthers) {
       const BeanData* chosen = beans->GetInitialAIBeanData(bot);
       ASSERT_NE(chosen, nullptr);
       EXPECT_TRUE(taken.insert(chosen->character).second)
-          << "seed " << seed << ", bot " << bot << " got " << chosen->BeanName() << ", already worn";
+          << "seed " << seed << ", bot " << bot << " got " << chosen->BeanName()
+          << ", already worn";
       EXPECT_EQ(beans->AIBean(bot), chosen->character);
     }
     firstBotBeans.insert(beans->AIBean(0));
@@ -254,7 +261,8 @@ TEST_F(BeanManagerTest, BotsNeverWearThePlayersBeanNorEachOthers) {
   std::vector<Bean> first;
   for (int bot = 0; bot < 3; ++bot) first.push_back(beans->GetInitialAIBeanData(bot)->character);
   Random::InitState(7);
-  for (int bot = 0; bot < 3; ++bot) EXPECT_EQ(beans->GetInitialAIBeanData(bot)->character, first[bot]) << "seeded";
+  for (int bot = 0; bot < 3; ++bot)
+    EXPECT_EQ(beans->GetInitialAIBeanData(bot)->character, first[bot]) << "seeded";
 }
 
 TEST_F(BeanManagerTest, ABotGetsANewBeanWhenThePlayerTakesItsOwn) {
@@ -284,11 +292,13 @@ TEST_F(BeanManagerTest, WithoutALevelOrBeyondItsBotsTheFirstBeanServes) {
   EXPECT_EQ(beans->GetInitialAIBeanData(2)->character, Bean::Botch) << "only bots 0 and 1";
   EXPECT_EQ(beans->GetInitialAIBeanData(-1)->character, Bean::Botch);
 
-  const std::vector<Bean> allButDunce = {Bean::Botch, Bean::Clod, Bean::Mishap, Bean::Numpty, Bean::Stumble};
+  const std::vector<Bean> allButDunce = {Bean::Botch, Bean::Clod, Bean::Mishap, Bean::Numpty,
+                                         Bean::Stumble};
   EXPECT_EQ(beans->GetInitialAIBeanData(0, allButDunce)->character, Bean::Dunce);
   std::vector<Bean> all = allButDunce;
   all.push_back(Bean::Dunce);
-  EXPECT_EQ(beans->RandomiseNewBeanDataForAI(1, all)->character, Bean::Botch) << "every bean in use";
+  EXPECT_EQ(beans->RandomiseNewBeanDataForAI(1, all)->character, Bean::Botch)
+      << "every bean in use";
 }
 
 TEST_F(BeanManagerTest, TheRealLevelCountsItsBotsForTheChoice) {
@@ -353,7 +363,8 @@ TEST_F(BeanManagerTest, TheShippedBeansAreInBitOrderWithBotchOwned) {
     ASSERT_TRUE(list[i]) << i;
     EXPECT_EQ(static_cast<int>(list[i]->character), 1 << i);
     EXPECT_EQ(list[i]->isOwnedByDefault, i == 0) << list[i]->BeanName();
-    EXPECT_GT(list[i]->unlockLevel, previousUnlock) << list[i]->BeanName() << ": unlocks follow progress";
+    EXPECT_GT(list[i]->unlockLevel, previousUnlock)
+        << list[i]->BeanName() << ": unlocks follow progress";
     previousUnlock = list[i]->unlockLevel;
     EXPECT_EQ(list[i]->playerBody.name, "beans/Bean");
     EXPECT_EQ(list[i]->cost.type, progression::GameCurrencyTypes::Soft);

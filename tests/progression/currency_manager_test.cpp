@@ -25,8 +25,10 @@ class CurrencyManagerTest : public testsupport::GameTest {
     auto* manager = Object::Create("Currency")->AddComponent<CurrencyManager>();
     manager->OnCountUpRequested.Subscribe(
         [this](T type, int from, int change) { countUps.emplace_back(type, from, change); });
-    manager->OnAmountShown.Subscribe([this](T type, int amount) { shown.emplace_back(type, amount); });
-    manager->OnFlyoutRequested.Subscribe([this](T type, int amount) { flyouts.emplace_back(type, amount); });
+    manager->OnAmountShown.Subscribe(
+        [this](T type, int amount) { shown.emplace_back(type, amount); });
+    manager->OnFlyoutRequested.Subscribe(
+        [this](T type, int amount) { flyouts.emplace_back(type, amount); });
     return manager;
   }
   std::vector<std::tuple<T, int, int>> countUps;
@@ -43,7 +45,8 @@ TEST_F(CurrencyManagerTest, LoadsEachKindWithItsDefault) {
     int amount;
   };
   const Case cases[] = {{T::Soft, 0}, {T::Hard, 250}, {T::Energy, 4}, {T::RandomLevelEnergy, 3}};
-  for (const Case& c : cases) EXPECT_EQ(CurrencyManager::GetCurrency(c.type), c.amount) << EnumName(c.type);
+  for (const Case& c : cases)
+    EXPECT_EQ(CurrencyManager::GetCurrency(c.type), c.amount) << EnumName(c.type);
   EXPECT_FALSE(CurrencyManager::IsAtMaxEnergy());
   EXPECT_TRUE(CurrencyManager::IsAtMaxRandomLevelEnergy());
 }
@@ -57,12 +60,14 @@ TEST_F(CurrencyManagerTest, AddingCountsUpFromTheOldAmountAndSavesOnlyWhenAsked)
 
   CurrencyManager::AddCurrency(T::Hard, 12, true, true);
   EXPECT_EQ(CurrencyManager::GetCurrency(T::Hard), 42);
-  EXPECT_FALSE(store_.HasKey("PlayerCurrency_Hard")) << "saved into the value store, flushed at the next save point";
+  EXPECT_FALSE(store_.HasKey("PlayerCurrency_Hard"))
+      << "saved into the value store, flushed at the next save point";
   core::PrefsValueHandler::SaveAllDirtyPrefs();
   EXPECT_EQ(store_.GetInt("PlayerCurrency_Hard"), 42);
 
   EXPECT_EQ(countUps, (std::vector<std::tuple<T, int, int>>{{T::Hard, 0, 30}, {T::Hard, 30, 12}}));
-  EXPECT_EQ(flyouts, (std::vector<std::pair<T, int>>{{T::Hard, 12}})) << "a fly-out only when asked";
+  EXPECT_EQ(flyouts, (std::vector<std::pair<T, int>>{{T::Hard, 12}}))
+      << "a fly-out only when asked";
   CurrencyManager::AddCurrency(T::Energy, 20, false, false);
   EXPECT_EQ(CurrencyManager::GetCurrentEnergy(), 35) << "adding never clamps";
 }
@@ -97,7 +102,8 @@ TEST_F(CurrencyManagerTest, SetAndRefillShowTheAmount) {
   EXPECT_TRUE(CurrencyManager::IsAtMaxEnergy());
   core::PrefsValueHandler::SaveAllDirtyPrefs();
   EXPECT_EQ(store_.GetInt("PlayerCurrency_Energy", -1), 15) << "a refill saves";
-  EXPECT_EQ(shown, (std::vector<std::pair<T, int>>{{T::Soft, 800}, {T::Energy, 1}, {T::Energy, 15}}));
+  EXPECT_EQ(shown,
+            (std::vector<std::pair<T, int>>{{T::Soft, 800}, {T::Energy, 1}, {T::Energy, 15}}));
 }
 
 TEST_F(CurrencyManagerTest, TheEnergyCountdownAddsAPointBelowFull) {
@@ -118,7 +124,8 @@ TEST_F(CurrencyManagerTest, TheEnergyCountdownAddsAPointBelowFull) {
     CurrencyManager::SetCurrency(T::Energy, c.energyBefore, false);
     flyouts.clear();
     manager->OnEnergyCountdownComplete(c.countdown);
-    EXPECT_EQ(CurrencyManager::GetCurrentEnergy(), c.energyAfter) << c.countdown << " " << c.energyBefore;
+    EXPECT_EQ(CurrencyManager::GetCurrentEnergy(), c.energyAfter)
+        << c.countdown << " " << c.energyBefore;
     EXPECT_EQ(flyouts.size(), c.flyouts) << c.countdown << " " << c.energyBefore;
     DestroyImmediate(&manager->GetObject());
   }

@@ -25,7 +25,9 @@ class FakeRaceLevel : public platform::Component, public racers::IRaceLevel {
 
   bool IsGameplayActive() const override { return true; }
   bool IsCountingDown() const override { return false; }
-  const std::vector<platform::Ref<racers::PathFollower>>& AllBeans() const override { return beans; }
+  const std::vector<platform::Ref<racers::PathFollower>>& AllBeans() const override {
+    return beans;
+  }
   int NumberOfBots() const override { return bots; }
   int TotalBotsFinishedRace() const override { return botsFinished; }
   void PlayerLostRace() override {}

@@ -21,7 +21,8 @@ using progression::GoalPriority;
 using progression::GoalTypes;
 using progression::SessionSettings;
 
-GoalInstance Goal(GoalTypes type, float required, SessionSettings session = SessionSettings::Lifetime,
+GoalInstance Goal(GoalTypes type, float required,
+                  SessionSettings session = SessionSettings::Lifetime,
                   GoalPriority priority = GoalPriority::Main) {
   GoalInstance goal;
   goal.goalData.type = type;
@@ -35,7 +36,8 @@ class GoalManagerTest : public testsupport::GameTest {
  protected:
   GoalManagerTest() {
     goals = Object::Create("Goals")->AddComponent<GoalManager>();
-    goals->onGoalComplete.Subscribe([this](const core::InstanceId& id) { completed.push_back(id.ToString()); });
+    goals->onGoalComplete.Subscribe(
+        [this](const core::InstanceId& id) { completed.push_back(id.ToString()); });
   }
   ~GoalManagerTest() override { DataRef<progression::GoalSettings>::ClearCache(); }
   GoalManager* goals = nullptr;
@@ -78,8 +80,18 @@ TEST_F(GoalManagerTest, ProgressFollowsTheGoalsCountingRule) {
     bool complete;
   };
   const Case cases[] = {
-      {"three wins complete a lifetime goal of 3", SessionSettings::Lifetime, 3, {1, 1, 1}, 3, true},
-      {"a fourth report after completion is ignored", SessionSettings::Lifetime, 3, {1, 1, 1, 1}, 3, true},
+      {"three wins complete a lifetime goal of 3",
+       SessionSettings::Lifetime,
+       3,
+       {1, 1, 1},
+       3,
+       true},
+      {"a fourth report after completion is ignored",
+       SessionSettings::Lifetime,
+       3,
+       {1, 1, 1, 1},
+       3,
+       true},
       {"the value never passes the required value", SessionSettings::PerLevel, 4, {3, 3}, 4, true},
       {"AtOnce keeps the best single amount", SessionSettings::AtOnce, 5, {3, 2}, 3, false},
       {"AtOnce completes on one big enough amount", SessionSettings::AtOnce, 5, {2, 6}, 5, true},
@@ -87,7 +99,8 @@ TEST_F(GoalManagerTest, ProgressFollowsTheGoalsCountingRule) {
   };
   for (const Case& c : cases) {
     completed.clear();
-    const core::InstanceId id = goals->ActivateGoal(Goal(GoalTypes::WinRace, c.required, c.session))->instanceId;
+    const core::InstanceId id =
+        goals->ActivateGoal(Goal(GoalTypes::WinRace, c.required, c.session))->instanceId;
     for (float amount : c.amounts) goals->ProgressGoal(GoalTypes::WinRace, amount, false);
     const GoalInstance* goal = goals->GetGoalInstance(id);
     ASSERT_NE(goal, nullptr) << c.what;
@@ -102,15 +115,18 @@ TEST_F(GoalManagerTest, ProgressFollowsTheGoalsCountingRule) {
 
 TEST_F(GoalManagerTest, ResettingClearsIncompleteGoalsOfTheTypeOnly) {
   const auto streak = goals->ActivateGoal(Goal(GoalTypes::PassBean, 3))->instanceId;
-  const auto side =
-      goals->ActivateGoal(Goal(GoalTypes::PassBean, 1, SessionSettings::Lifetime, GoalPriority::Side))->instanceId;
+  const auto side = goals
+                        ->ActivateGoal(Goal(GoalTypes::PassBean, 1, SessionSettings::Lifetime,
+                                            GoalPriority::Side))
+                        ->instanceId;
   const auto other = goals->ActivateGoal(Goal(GoalTypes::UseJump, 9))->instanceId;
   goals->ProgressGoal(streak, 2, false);
   goals->ProgressGoal(side, 1, false);
   goals->ProgressGoal(other, 4, false);
   goals->ResetGoal(GoalTypes::PassBean);
   EXPECT_FLOAT_EQ(goals->GetGoalInstance(streak)->value, 0.0f);
-  EXPECT_FLOAT_EQ(goals->GetGoalInstance(side)->value, 1.0f) << "a complete goal waits to be claimed";
+  EXPECT_FLOAT_EQ(goals->GetGoalInstance(side)->value, 1.0f)
+      << "a complete goal waits to be claimed";
   EXPECT_TRUE(goals->GetGoalInstance(side)->complete);
   EXPECT_FLOAT_EQ(goals->GetGoalInstance(other)->value, 4.0f);
   goals->ResetGoal(other);
@@ -129,9 +145,12 @@ TEST_F(GoalManagerTest, TheCalloutTextIsTheFirstMainDefinitionsOfTheType) {
   Object* made = Instantiate(TemplateRef{"managers/Goals"});
   ASSERT_NE(made, nullptr);
   const GoalManager* loaded = made->GetComponent<GoalManager>();
-  const std::pair<GoalTypes, int> cases[] = {
-      {GoalTypes::UseSwing, 41}, {GoalTypes::UseJump, 7}, {GoalTypes::AvoidFire, 0}, {GoalTypes::NONE, 0}};
-  for (const auto& [type, text] : cases) EXPECT_EQ(loaded->GetGoalActionCalloutText(type), text) << EnumName(type);
+  const std::pair<GoalTypes, int> cases[] = {{GoalTypes::UseSwing, 41},
+                                             {GoalTypes::UseJump, 7},
+                                             {GoalTypes::AvoidFire, 0},
+                                             {GoalTypes::NONE, 0}};
+  for (const auto& [type, text] : cases)
+    EXPECT_EQ(loaded->GetGoalActionCalloutText(type), text) << EnumName(type);
 }
 
 }  // namespace

@@ -43,13 +43,13 @@ TEST_P(LossTableTest, TheLastRowWithinTheCountApplies) {
 
 INSTANTIATE_TEST_SUITE_P(
     Rows, LossTableTest,
-    ::testing::Values(LossCase{{Row(0), Row(2), Row(5)}, 3, 2},            // between rows
-                      LossCase{{Row(0), Row(2), Row(5)}, 0, 0},            // the first row
-                      LossCase{{Row(0), Row(2), Row(5)}, 9, 5},            // past the last
-                      LossCase{{Row(1), Row(2)}, 0, -1},                   // the first needs more
-                      LossCase{{}, 4, -1},                                 // no table
-                      LossCase{{Row(0), std::nullopt, Row(3)}, 4, 3},      // a missing row is skipped
-                      LossCase{{Row(0), Row(4), Row(2)}, 3, 0}));          // the walk stops at 4
+    ::testing::Values(LossCase{{Row(0), Row(2), Row(5)}, 3, 2},        // between rows
+                      LossCase{{Row(0), Row(2), Row(5)}, 0, 0},        // the first row
+                      LossCase{{Row(0), Row(2), Row(5)}, 9, 5},        // past the last
+                      LossCase{{Row(1), Row(2)}, 0, -1},               // the first needs more
+                      LossCase{{}, 4, -1},                             // no table
+                      LossCase{{Row(0), std::nullopt, Row(3)}, 4, 3},  // a missing row is skipped
+                      LossCase{{Row(0), Row(4), Row(2)}, 3, 0}));      // the walk stops at 4
 
 TEST(DifficultySettingsTest, TheFirstPresentEntryOfTheLevelOrNone) {
   race::DifficultySettings settings;

@@ -126,7 +126,8 @@ TEST_F(LevelGameplayTest, TheInstanceIsTheLivingLevelAndEmptyWithoutOne) {
   LevelGameplay* second = MakeLevel(3.0f);
   EXPECT_EQ(LevelGameplay::Instance(), second) << "the later level replaces it";
   DestroyImmediate(&first->GetObject());
-  EXPECT_EQ(LevelGameplay::Instance(), second) << "an earlier level going does not clear the later one";
+  EXPECT_EQ(LevelGameplay::Instance(), second)
+      << "an earlier level going does not clear the later one";
   EXPECT_EQ(racers::IRaceLevel::Current(), second);
   DestroyImmediate(&second->GetObject());
   EXPECT_EQ(LevelGameplay::Instance(), nullptr);
@@ -147,7 +148,8 @@ TEST_F(LevelGameplayTest, TheRacersAreListedPlayerFirst) {
   Frames(1);
   std::vector<const racers::PathFollower*> listed;
   for (const auto& ref : level->AllBeans()) listed.push_back(ref.Get());
-  EXPECT_EQ(listed, (std::vector<const racers::PathFollower*>{player, botA, botB})) << "course objects do not race";
+  EXPECT_EQ(listed, (std::vector<const racers::PathFollower*>{player, botA, botB}))
+      << "course objects do not race";
   EXPECT_EQ(level->NumberOfBots(), 2);
   EXPECT_EQ(level->TotalBotsFinishedRace(), 0);
 }
@@ -159,8 +161,9 @@ TEST_F(LevelGameplayTest, TheCountdownBeepsItsLastThreeSecondsThenGoesWithTheMus
   ASSERT_TRUE(level->IsGameplayActive());
   std::vector<std::string> played;
   for (const auto& record : Audio::RecentlyPlayed()) played.push_back(record.id);
-  EXPECT_EQ(played, (std::vector<std::string>{"UI_RaceCountdown3", "UI_RaceCountdown2", "UI_RaceCountdown1",
-                                              "UI_RaceCountDownGo", "Mus_Gameplay"}));
+  EXPECT_EQ(played,
+            (std::vector<std::string>{"UI_RaceCountdown3", "UI_RaceCountdown2", "UI_RaceCountdown1",
+                                      "UI_RaceCountDownGo", "Mus_Gameplay"}));
   EXPECT_TRUE(Audio::IsPlaying("Mus_Gameplay"));
 
   level->PlayerLostRace();

@@ -63,14 +63,20 @@ TEST(LevelDataTest, AnEmptyListHasNoScene) {
 class SceneManagerTest : public testsupport::GameTest {
  protected:
   SceneManagerTest() {
-    content_.Write("data/levels.json", R"({"levels": [{"InitialLevelName": "Race A"}, {"InitialLevelName": "Race B"}]})");
+    content_.Write(
+        "data/levels.json",
+        R"({"levels": [{"InitialLevelName": "Race A"}, {"InitialLevelName": "Race B"}]})");
     DataRef<LevelData>::ClearCache();
     WriteScene("Empty", R"({"objects": []})");
     WriteScene("Race A", R"({"objects": [{"name": "A"}]})");
     WriteScene("Race B", R"({"objects": [{"name": "B"}]})");
     WriteTemplate("Screens", R"({"name": "Screens", "components": [{"type": "ScreenManager"}]})");
-    WriteTemplate("Scenes", R"({"name": "Scenes", "components": [{"type": "SceneManager", "fields": {"levelData": "levels"}}]})");
-    WriteScene("Boot", R"({"objects": [{"name": "GameManager", "components": [{"type": "GameManager", "fields": {
+    WriteTemplate(
+        "Scenes",
+        R"({"name": "Scenes", "components": [{"type": "SceneManager", "fields": {"levelData": "levels"}}]})");
+    WriteScene(
+        "Boot",
+        R"({"objects": [{"name": "GameManager", "components": [{"type": "GameManager", "fields": {
       "managerParentObject": "m", "managerTemplates": ["Screens", "Scenes"]}}]}, {"name": "M", "id": "m"}]})");
   }
   ~SceneManagerTest() override { DataRef<LevelData>::ClearCache(); }
@@ -94,7 +100,8 @@ TEST_F(SceneManagerTest, StartUpLoadsTheSceneOfTheStoredRaceThroughTheBlankScene
   EXPECT_TRUE(scenes->SceneLoaded());
   EXPECT_EQ(ui::ScreenManager::Instance()->CurrentState(), ui::ScreenManager::FadingState::FadedUp);
   ASSERT_TRUE(core::GameManager::HasInstance()) << "the managers survived both loads";
-  EXPECT_EQ(core::GameManager::Instance()->GetObject().GetScene(), engine_->DontDestroyOnLoadScene());
+  EXPECT_EQ(core::GameManager::Instance()->GetObject().GetScene(),
+            engine_->DontDestroyOnLoadScene());
 }
 
 TEST_F(SceneManagerTest, SettingTheRaceIndexStoresItAndSaves) {

@@ -35,7 +35,8 @@ TEST_F(ShippedRaceTest, HoldingThroughTheFirstRaceSwitchesToEachSectionsCamera) 
   for (int frame = 0; frame < 60 * 30 && !player->HasFinishedRace(); ++frame) {
     Frames(1);
     // A bot over the line first ends the race for the player; play it out to the line.
-    if (auto* level = race::LevelGameplay::Instance(); level && level->PlayerHasLostRace() && !level->IsGameplayActive())
+    if (auto* level = race::LevelGameplay::Instance();
+        level && level->PlayerHasLostRace() && !level->IsGameplayActive())
       level->SetGameplayActive(true);
     const VirtualCamera* live = player->CurrentLiveCamera();
     const std::string name = live ? live->GetObject().Name() : "none";
@@ -46,7 +47,8 @@ TEST_F(ShippedRaceTest, HoldingThroughTheFirstRaceSwitchesToEachSectionsCamera) 
     }
   }
   EXPECT_TRUE(player->HasFinishedRace());
-  EXPECT_EQ(liveCameras, (std::vector<std::string>{"Start Camera", "Bend Camera", "Sweep Camera", "Podium Camera"}));
+  EXPECT_EQ(liveCameras, (std::vector<std::string>{"Start Camera", "Bend Camera", "Sweep Camera",
+                                                   "Podium Camera"}));
   EXPECT_EQ(log.Count(LogLevel::Error), 0);
 
   // The level's reset before a race makes the first node's camera live again.
@@ -55,7 +57,8 @@ TEST_F(ShippedRaceTest, HoldingThroughTheFirstRaceSwitchesToEachSectionsCamera) 
   EXPECT_EQ(player->CurrentLiveCamera()->GetObject().Name(), "Start Camera");
   const auto cameras = FindObjectsOfType<VirtualCamera>(true);
   int active = 0;
-  for (const VirtualCamera* camera : cameras) active += camera->GetObject().ActiveInHierarchy() ? 1 : 0;
+  for (const VirtualCamera* camera : cameras)
+    active += camera->GetObject().ActiveInHierarchy() ? 1 : 0;
   EXPECT_EQ(active, 1) << "only the live camera's object is active";
 }
 

@@ -30,7 +30,8 @@ class PathFollowerAnimationHandlerTest : public RacerTest {
   // The shipped bean body and its animation assets, copied into the test content.
   void CopyBean() {
     content_.Write("templates/beans/Bean.json", ReadShipped("templates/beans/Bean.json"));
-    const std::filesystem::path dir = std::filesystem::path(SKEDADDLE_TEST_CONTENT_DIR) / "data/animation";
+    const std::filesystem::path dir =
+        std::filesystem::path(SKEDADDLE_TEST_CONTENT_DIR) / "data/animation";
     for (const auto& entry : std::filesystem::directory_iterator(dir))
       content_.Write("data/animation/" + entry.path().filename().string(),
                      ReadShipped("data/animation/" + entry.path().filename().string()));
@@ -106,7 +107,8 @@ TEST_F(PathFollowerAnimationHandlerTest, SpecialAnimationsSwitchTheirParameterAn
     EXPECT_TRUE(animator_->GetBool(row.parameter)) << row.state;
     EXPECT_FALSE(animator_->GetBool("IsInDefaultAnimState")) << row.state;
     Frames(1);  // the animator takes the transition
-    EXPECT_EQ(animator_->IsInTransition() ? animator_->GetNextStateName() : animator_->GetCurrentStateName(),
+    EXPECT_EQ(animator_->IsInTransition() ? animator_->GetNextStateName()
+                                          : animator_->GetCurrentStateName(),
               std::string(row.state));
 
     // Back to default: the flag clears and the body returns to Idle.

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "course/simple_animator_obstruction.h"
-#include "platform/animation/animator_controller.h"
 #include "platform/animation/animation_clip.h"
+#include "platform/animation/animator_controller.h"
 #include "platform/engine/component_registry.h"
 #include "platform/engine/data_asset.h"
 #include "platform/engine/random.h"
@@ -53,9 +53,12 @@ class TestSwingBar : public course::InteractablePathItemBase, public racers::ISw
     if (FreshPress(c)) ChangeInteractionState(InteractionState::Moving, c, h);
   }
   void UpdateMovementInteractionState(course::ICourseCharacter& c, InteractionHandler& h) override {
-    if (FreshPress(c)) ChangeInteractionState(safeToExit ? InteractionState::Finishing : InteractionState::Killing, c, h);
+    if (FreshPress(c))
+      ChangeInteractionState(safeToExit ? InteractionState::Finishing : InteractionState::Killing,
+                             c, h);
   }
-  void OnFinishingInteractionStateEntered(course::ICourseCharacter& c, InteractionHandler& h) override {
+  void OnFinishingInteractionStateEntered(course::ICourseCharacter& c,
+                                          InteractionHandler& h) override {
     h.distPointOnPath = 19.0f;  // just past the bar (its range is 15 … 18)
     ChangeInteractionState(InteractionState::Finished, c, h);
   }
@@ -69,7 +72,8 @@ using Difficulty = race::Difficulty;
 // A bot with a bean of speed 9 and a flat acceleration; `fields` adds "key": value pairs
 // (each followed by a comma).
 std::string BotJson(const std::string& name, const std::string& fields = "", bool withBean = true) {
-  return R"({"name": ")" + name + R"(", "components": [{"type": "PathFollowerBot", "fields": {)" + fields +
+  return R"({"name": ")" + name + R"(", "components": [{"type": "PathFollowerBot", "fields": {)" +
+         fields +
          (withBean ? R"("beanData": {"baseMovementSpeed": 9, "deathLingerDuration": 0.5}, )" : "") +
          R"("baseMovementAcceleration": )" + kFlatCurve +
          R"(, "baseMovementDeceleration": {"keys": [[0, 1, 0, 0], [0.25, 0, 0, 0]]}}}]})";
@@ -84,7 +88,8 @@ std::string StandingPlayer() {
 std::string Chances(float chance, float wait = 1.0f) {
   const std::string c = std::to_string(chance), w = std::to_string(wait);
   return R"("minChanceToStopAtObstruction": )" + c + R"(, "maxChanceToStopAtObstruction": )" + c +
-         R"(, "minTimeToWaitForObstruction": )" + w + R"(, "maxTimeToWaitForObstruction": )" + w + ", ";
+         R"(, "minTimeToWaitForObstruction": )" + w + R"(, "maxTimeToWaitForObstruction": )" + w +
+         ", ";
 }
 
 class BotTest : public RacerTest {
@@ -104,8 +109,9 @@ class BotTest : public RacerTest {
   // A laser at 15 … 16 of the 30-unit path whose kill zone is on from 0.3 s to 1.6 s of
   // every 2 s cycle.
   std::string LaserJson(const std::string& name = "Laser") {
-    content_.Write("data/animation/laser.json",
-                   R"({"layers": [{"name": "Base", "states": [{"name": "Cycle", "clip": {"length": 2, "loop": true,
+    content_.Write(
+        "data/animation/laser.json",
+        R"({"layers": [{"name": "Base", "states": [{"name": "Cycle", "clip": {"length": 2, "loop": true,
                       "events": [{"time": 0.3, "name": "ActivateKillZone"}, {"time": 1.6, "name": "DeactivateKillZone"}]}}]}]})");
     return R"({"name": ")" + name + R"(", "position": [0, 0, 15.5], "components": [
                {"type": "Animator", "fields": {"controller": "animation/laser"}},
@@ -139,7 +145,8 @@ TEST_F(BotTest, ASmartBotWaitsOutTheKillZoneAndCrossesWhenThePredictionSaysSafe)
     const float before = bot->DistanceTravelledOnCurrentPath();
     Frames(1);
     const float d = bot->DistanceTravelledOnCurrentPath();
-    if (d == before && d > 11.0f && d < 15.0f && laser->IsKillzoneActivated()) stoppedWhileOn = true;
+    if (d == before && d > 11.0f && d < 15.0f && laser->IsKillzoneActivated())
+      stoppedWhileOn = true;
   }
   EXPECT_TRUE(stoppedWhileOn) << "it waits short of the laser while the zone is on";
   EXPECT_GT(bot->DistanceTravelledOnCurrentPath(), 17.0f) << "and then crosses";
@@ -207,8 +214,9 @@ TEST_F(BotTest, BeforeItsSafeStretchEndsABotAlwaysWaitsSmartly) {
   content_.Write("data/difficulty/safe.json",
                  R"({"Difficulties": [{"Difficulty": "Medium", "TrackToCompletePercent": 1.0,
                      "MinTimeToWaitForObstruction": 1, "MaxTimeToWaitForObstruction": 1}]})");
-  LoadRace({R"({"name": "Difficulty", "components": [{"type": "DifficultyManager", "fields": {"difficulty": "difficulty/safe"}}]})",
-            BotJson("Bot", Chances(0.0f)), ItemJson("Wall", "TestObstruction", 0.5f, 0.6f)});
+  LoadRace(
+      {R"({"name": "Difficulty", "components": [{"type": "DifficultyManager", "fields": {"difficulty": "difficulty/safe"}}]})",
+       BotJson("Bot", Chances(0.0f)), ItemJson("Wall", "TestObstruction", 0.5f, 0.6f)});
   auto* bot = Find<PathFollowerBot>("Bot");
   ASSERT_NE(bot, nullptr);
   EXPECT_EQ(StillFramesBefore(*bot, 15.0f, 150), 0);
@@ -241,8 +249,9 @@ TEST_P(BotDifficultyTest, ABotTakesItsLevelsEntryOrKeepsItsDefaults) {
                  R"({"Difficulties": [null, {"Difficulty": "Hard", "TrackToCompletePercent": 0.6,
                      "MinTimeToWaitForObstruction": 2, "MaxTimeToWaitForObstruction": 3},
                      {"Difficulty": "Easy", "TrackToCompletePercent": 0.1}]})");
-  LoadRace({R"({"name": "Difficulty", "components": [{"type": "DifficultyManager", "fields": {"difficulty": "difficulty/table"}}]})",
-            BotJson("Bot", R"("difficulty": ")" + platform::EnumName(c.difficulty) + R"(", )")});
+  LoadRace(
+      {R"({"name": "Difficulty", "components": [{"type": "DifficultyManager", "fields": {"difficulty": "difficulty/table"}}]})",
+       BotJson("Bot", R"("difficulty": ")" + platform::EnumName(c.difficulty) + R"(", )")});
   auto* bot = Find<PathFollowerBot>("Bot");
   ASSERT_NE(bot, nullptr);
   EXPECT_EQ(bot->DifficultyData().has_value(), c.hasEntry);
@@ -252,14 +261,16 @@ TEST_P(BotDifficultyTest, ABotTakesItsLevelsEntryOrKeepsItsDefaults) {
   EXPECT_FLOAT_EQ(s.maxTimeToWaitForObstruction, c.maxWait);
 }
 
-INSTANTIATE_TEST_SUITE_P(Levels, BotDifficultyTest,
-                         ::testing::Values(DifficultyCase{Difficulty::Hard, true, 0.6f, 2.0f, 3.0f},
-                                           DifficultyCase{Difficulty::Easy, true, 0.1f, 4.0f, 7.0f},
-                                           DifficultyCase{Difficulty::Medium, false, 0.0f, 4.0f, 7.0f},
-                                           DifficultyCase{Difficulty::SuperEasy, false, 0.0f, 4.0f, 7.0f}));
+INSTANTIATE_TEST_SUITE_P(
+    Levels, BotDifficultyTest,
+    ::testing::Values(DifficultyCase{Difficulty::Hard, true, 0.6f, 2.0f, 3.0f},
+                      DifficultyCase{Difficulty::Easy, true, 0.1f, 4.0f, 7.0f},
+                      DifficultyCase{Difficulty::Medium, false, 0.0f, 4.0f, 7.0f},
+                      DifficultyCase{Difficulty::SuperEasy, false, 0.0f, 4.0f, 7.0f}));
 
 TEST_F(BotTest, TheLossTableSetsTheStoppingChancesBeforeTheFirstUpdate) {
-  const std::string manager = R"({"name": "Gameplay", "components": [{"type": "GameplayManager", "fields": {
+  const std::string manager =
+      R"({"name": "Gameplay", "components": [{"type": "GameplayManager", "fields": {
       "consecutiveLoses": 2, "difficultyData": [
         {"ConsecutiveLoses": 0, "minStoppingChance": 0.6, "maxStoppingChance": 0.9},
         {"ConsecutiveLoses": 2, "minStoppingChance": 0.2, "maxStoppingChance": 0.4}]}}]})";
@@ -283,16 +294,20 @@ TEST_F(BotTest, BotsWearBeansOtherThanThePlayersAndEachOthers) {
   std::string list;
   for (const char* name : {"Botch", "Clod", "Dunce", "Mishap", "Numpty", "Stumble"}) {
     content_.Write(std::string("data/beans/") + name + ".json",
-                   std::string(R"({"character": ")") + name + R"(", "isOwnedByDefault": true, "baseMovementSpeed": 8})");
+                   std::string(R"({"character": ")") + name +
+                       R"(", "isOwnedByDefault": true, "baseMovementSpeed": 8})");
     list += std::string(list.empty() ? "" : ", ") + "\"beans/" + name + "\"";
   }
   for (uint32_t seed : {1u, 2u, 3u, 4u}) {
     platform::Random::InitState(seed);
     store_.SetInt("CurrentBeanIndex", 2);  // Dunce
     core::PrefsValueHandler::ResetForTests();
-    LoadRace({R"({"name": "Scenes", "components": [{"type": "SceneManager"}]})",
-              R"({"name": "Beans", "components": [{"type": "BeanManager", "fields": {"beanData": [)" + list + "]}}]}",
-              StandingPlayer(), BotJson("A", "", false), BotJson("B", "", false), BotJson("C", "", false)});
+    LoadRace(
+        {R"({"name": "Scenes", "components": [{"type": "SceneManager"}]})",
+         R"({"name": "Beans", "components": [{"type": "BeanManager", "fields": {"beanData": [)" +
+             list + "]}}]}",
+         StandingPlayer(), BotJson("A", "", false), BotJson("B", "", false),
+         BotJson("C", "", false)});
     std::set<progression::Bean> worn;
     for (const char* name : {"A", "B", "C"}) {
       auto* bot = Find<PathFollowerBot>(name);
@@ -341,8 +356,10 @@ TEST_P(BotNinetyFiveTest, BotsBehindAPlayerAboutToFinishStandStill) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Progress, BotNinetyFiveTest,
-                         ::testing::Values(FinishingCase{0.96f, 0.5f, false}, FinishingCase{0.94f, 0.5f, true},
-                                           FinishingCase{0.96f, 0.97f, true}, FinishingCase{0.2f, 0.1f, true}));
+                         ::testing::Values(FinishingCase{0.96f, 0.5f, false},
+                                           FinishingCase{0.94f, 0.5f, true},
+                                           FinishingCase{0.96f, 0.97f, true},
+                                           FinishingCase{0.2f, 0.1f, true}));
 
 // ---------------------------------------------------------------- swing bars
 
@@ -356,12 +373,14 @@ class BotSwingTest : public BotTest, public ::testing::WithParamInterface<SwingC
 TEST_P(BotSwingTest, ABotJumpsWhenTheBarIsSafeAndLetsGoWhenItCanCross) {
   const SwingCase c = GetParam();
   // The whole path is the bot's safe stretch: it means to pass the bar.
-  content_.Write("data/difficulty/safe.json", R"({"Difficulties": [{"Difficulty": "Medium", "TrackToCompletePercent": 1.0}]})");
-  LoadRace({R"({"name": "Difficulty", "components": [{"type": "DifficultyManager", "fields": {"difficulty": "difficulty/safe"}}]})",
-            BotJson("Bot"),
-            ItemJson("Bar", "TestSwingBar", 0.5f, 0.6f,
-                     std::string(R"("safeToUse": )") + (c.safeToUse ? "true" : "false") + R"(, "safeToExit": )" +
-                         (c.safeToExit ? "true" : "false") + ", ")});
+  content_.Write("data/difficulty/safe.json",
+                 R"({"Difficulties": [{"Difficulty": "Medium", "TrackToCompletePercent": 1.0}]})");
+  LoadRace(
+      {R"({"name": "Difficulty", "components": [{"type": "DifficultyManager", "fields": {"difficulty": "difficulty/safe"}}]})",
+       BotJson("Bot"),
+       ItemJson("Bar", "TestSwingBar", 0.5f, 0.6f,
+                std::string(R"("safeToUse": )") + (c.safeToUse ? "true" : "false") +
+                    R"(, "safeToExit": )" + (c.safeToExit ? "true" : "false") + ", ")});
   auto* bot = Find<PathFollowerBot>("Bot");
   ASSERT_NE(bot, nullptr);
   Frames(120);
@@ -385,16 +404,19 @@ TEST_F(BotTest, TheAutopilotTakesThePlayerThroughAKillZoneAliveWhereHoldingOnDie
   RacerSpec runner;
   runner.name = "Runner";
   runner.player = false;
-  LoadRace({R"({"name": "Player", "components": [{"type": "PathFollowerPlayer", "fields": {"beanData": )"
-            R"({"baseMovementSpeed": 9, "deathLingerDuration": 0.5}, "baseMovementAcceleration": )" +
-                std::string(kFlatCurve) + R"(, "baseMovementDeceleration": {"keys": [[0, 1, 0, 0], [0.25, 0, 0, 0]]}}}]})",
-            RacerJson(runner), LaserJson()});
+  LoadRace(
+      {R"({"name": "Player", "components": [{"type": "PathFollowerPlayer", "fields": {"beanData": )"
+       R"({"baseMovementSpeed": 9, "deathLingerDuration": 0.5}, "baseMovementAcceleration": )" +
+           std::string(kFlatCurve) +
+           R"(, "baseMovementDeceleration": {"keys": [[0, 1, 0, 0], [0.25, 0, 0, 0]]}}}]})",
+       RacerJson(runner), LaserJson()});
   auto* player = Find<racers::PathFollowerPlayer>("Player");
   auto* holder = Find<TestRacer>("Runner");
   ASSERT_TRUE(player && holder);
   racers::PlayerAutopilot* autopilot = racers::PlayerAutopilot::AttachTo(*player);
   ASSERT_EQ(player->InputSource(), autopilot) << "it presses through the player's input source";
-  EXPECT_EQ(racers::PlayerAutopilot::AttachTo(*player), autopilot) << "attaching twice keeps the one autopilot";
+  EXPECT_EQ(racers::PlayerAutopilot::AttachTo(*player), autopilot)
+      << "attaching twice keeps the one autopilot";
   // The runner sets off a second late, so that it meets the laser while its zone is on.
   Frames(60);
   holder->SetPressed(true);

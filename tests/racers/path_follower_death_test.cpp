@@ -9,14 +9,14 @@
 #include <sstream>
 #include <string>
 
-#include "platform/engine/engine.h"
 #include "platform/animation/animator.h"
+#include "platform/engine/engine.h"
 #include "platform/engine/log.h"
 #include "platform/engine/template_ref.h"
 #include "platform/physics/rigidbody.h"
 #include "racers/death_pfx_manager.h"
-#include "racers/ragdoll_helper.h"
 #include "racers/racers_test_support.h"
+#include "racers/ragdoll_helper.h"
 
 namespace racerstest {
 namespace {
@@ -36,7 +36,8 @@ class PathFollowerDeathTest : public RacerTest {
   // The shipped bean and its animations; an effect and a callout for Laser deaths only.
   void WriteContent() {
     content_.Write("templates/beans/Bean.json", ReadShipped("templates/beans/Bean.json"));
-    const std::filesystem::path dir = std::filesystem::path(SKEDADDLE_TEST_CONTENT_DIR) / "data/animation";
+    const std::filesystem::path dir =
+        std::filesystem::path(SKEDADDLE_TEST_CONTENT_DIR) / "data/animation";
     for (const auto& entry : std::filesystem::directory_iterator(dir))
       if (entry.is_regular_file())
         content_.Write("data/animation/" + entry.path().filename().string(),
@@ -50,7 +51,8 @@ class PathFollowerDeathTest : public RacerTest {
     std::string racer = RacerJson(RacerSpec{});
     racer.replace(racer.size() - 1, 1, R"(, "children": [{"template": "beans/Bean"}]})");
     extra.push_back(racer);
-    extra.push_back(R"({"name": "Effects", "components": [{"type": "DeathPFXManager", "fields": {"deathPFXData": [
+    extra.push_back(
+        R"({"name": "Effects", "components": [{"type": "DeathPFXManager", "fields": {"deathPFXData": [
         {"deathType": "Laser", "pfxTemplate": ["fx/Zap"], "deathCallouts": ["fx/ZapText"]},
         {"deathType": "Crushed", "pfxTemplate": ["fx/Zap"], "deathCallouts": [null]}]}}]})");
     extra.push_back(R"({"name": "Ground", "position": [0, -0.5, 15],
@@ -62,7 +64,8 @@ class PathFollowerDeathTest : public RacerTest {
 
 TEST_F(PathFollowerDeathTest, AKilledBeanTumblesRestsOnTheGroundAndIsWholeAgainAfterItsRespawn) {
   LogCapture log;
-  TestRacer* racer = Load({ItemJson("Laser", "TestObstruction", 0.5f, 0.6f, R"("deathType": "Laser", )")});
+  TestRacer* racer =
+      Load({ItemJson("Laser", "TestObstruction", 0.5f, 0.6f, R"("deathType": "Laser", )")});
   ASSERT_NE(racer, nullptr);
   Frames(1);
   RagdollHelper* ragdoll = racer->GetRagdollHelper();
@@ -70,7 +73,8 @@ TEST_F(PathFollowerDeathTest, AKilledBeanTumblesRestsOnTheGroundAndIsWholeAgainA
   ASSERT_NE(racer->InteractionCollider(), nullptr);
   ASSERT_NE(racer->RagdollJoints(), nullptr);
   EXPECT_FLOAT_EQ(racer->DefaultColliderHeight(), 1.1f);
-  EXPECT_EQ(racer->RagdollColliders().size(), 7u) << "every bone's collider, not the interaction capsule";
+  EXPECT_EQ(racer->RagdollColliders().size(), 7u)
+      << "every bone's collider, not the interaction capsule";
   for (const auto& collider : racer->RagdollColliders()) EXPECT_FALSE(collider->Enabled());
 
   // Only the level's death types get effects; a type with no callout gets none.
@@ -104,7 +108,8 @@ TEST_F(PathFollowerDeathTest, AKilledBeanTumblesRestsOnTheGroundAndIsWholeAgainA
   EXPECT_LT((head - hips->GetTransform().Position()).Magnitude(), 0.7f) << "in one piece";
 
   EXPECT_EQ(racer->Deaths(), 1);
-  EXPECT_EQ(racer->LastKillerType(), course::ObstructionType::Invalid) << "killed by hand, not by an obstruction";
+  EXPECT_EQ(racer->LastKillerType(), course::ObstructionType::Invalid)
+      << "killed by hand, not by an obstruction";
   Frames(40);  // the respawn, after the linger
   EXPECT_EQ(racer->GetCharacterStatus(), Status::Idle);
   EXPECT_EQ(racer->Respawns(), 1);
@@ -132,12 +137,15 @@ TEST_F(PathFollowerDeathTest, RunningIntoACollisionBasedObstructionsColliderKill
     float blockX;  // where the obstruction's block stands across the path
     bool killed;
   };
-  for (const Case c : {Case{"a block across the path", 0.0f, true}, Case{"a block beside the path", 6.0f, false}}) {
-    const std::string block = R"({"name": "Crusher", "components": [{"type": "SimpleAnimatorObstruction", "fields": {
+  for (const Case c : {Case{"a block across the path", 0.0f, true},
+                       Case{"a block beside the path", 6.0f, false}}) {
+    const std::string block =
+        R"({"name": "Crusher", "components": [{"type": "SimpleAnimatorObstruction", "fields": {
         "killCheckType": "CollisionBased", "typeOfDeath": "Crushed", "obstructionType": "SpinningFloor",
         "interactionPathZonesInfo": [{"path": "main", "progressPointOnPathStart": 0.4, "progressPointOnPathEnd": 0.6}]}}],
-        "children": [{"name": "Block", "position": [)" + std::to_string(c.blockX) +
-                              R"(, 1, 15], "components": [{"type": "BoxCollider", "fields": {"size": [3, 2, 1]}}]}]})";
+        "children": [{"name": "Block", "position": [)" +
+        std::to_string(c.blockX) +
+        R"(, 1, 15], "components": [{"type": "BoxCollider", "fields": {"size": [3, 2, 1]}}]}]})";
     TestRacer* racer = Load({block});
     ASSERT_NE(racer, nullptr) << c.name;
     racer->SetPressed(true);
@@ -146,13 +154,15 @@ TEST_F(PathFollowerDeathTest, RunningIntoACollisionBasedObstructionsColliderKill
       Frames(1);
       colliderWasOn = colliderWasOn || racer->IsInteractionColliderActive();
     }
-    EXPECT_TRUE(colliderWasOn) << c.name << ": in the obstruction's range the racer's collider is on";
+    EXPECT_TRUE(colliderWasOn) << c.name
+                               << ": in the obstruction's range the racer's collider is on";
     if (c.killed) {
       ASSERT_EQ(racer->kills.size(), 1u) << c.name;
       EXPECT_EQ(racer->kills[0], Death::Crushed);
       EXPECT_EQ(racer->LastKillerType(), course::ObstructionType::SpinningFloor);
       EXPECT_EQ(racer->Deaths(), 1);
-      EXPECT_NEAR(racer->DistanceTravelledOnCurrentPath(), 14.2f, 0.6f) << "stopped at the block's face";
+      EXPECT_NEAR(racer->DistanceTravelledOnCurrentPath(), 14.2f, 0.6f)
+          << "stopped at the block's face";
       EXPECT_FALSE(racer->IsInteractionColliderActive()) << "switched off by the contact";
     } else {
       EXPECT_TRUE(racer->kills.empty()) << c.name;
@@ -169,7 +179,8 @@ TEST_F(PathFollowerDeathTest, TheRagdollBlendsBackToItsAnimationAndSaysWhenItIsD
   auto* animator = body->GetComponent<Animator>();
   ASSERT_TRUE(ragdoll && animator);
   EXPECT_EQ(ragdoll->RigidBodies().size(), 7u) << "the bones, not the body's own interaction body";
-  for (const auto& rb : ragdoll->RigidBodies()) EXPECT_TRUE(rb->IsKinematic()) << "animated until told";
+  for (const auto& rb : ragdoll->RigidBodies())
+    EXPECT_TRUE(rb->IsKinematic()) << "animated until told";
 
   int onCompleteCalls = 0;
   ragdoll->SetRagdolled(true, 1000.0f, [&] { ++onCompleteCalls; });
@@ -185,7 +196,8 @@ TEST_F(PathFollowerDeathTest, TheRagdollBlendsBackToItsAnimationAndSaysWhenItIsD
   EXPECT_TRUE(animator->Enabled());
   for (const auto& rb : ragdoll->RigidBodies()) EXPECT_TRUE(rb->IsKinematic());
   Frames(20);
-  EXPECT_EQ(ragdoll->State(), RagdollHelper::RagdollState::blendToAnim) << "a third of a second into half a second";
+  EXPECT_EQ(ragdoll->State(), RagdollHelper::RagdollState::blendToAnim)
+      << "a third of a second into half a second";
   EXPECT_EQ(onCompleteCalls, 1);
   Frames(20);
   EXPECT_EQ(ragdoll->State(), RagdollHelper::RagdollState::animated);

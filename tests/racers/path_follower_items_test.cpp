@@ -13,8 +13,8 @@
 namespace racerstest {
 namespace {
 using namespace platform;
-using ::testing::ElementsAre;
 using course::ObstructionDeathType;
+using ::testing::ElementsAre;
 
 class PathFollowerItemsTest : public RacerTest {
  protected:
@@ -36,15 +36,17 @@ TEST_F(PathFollowerItemsTest, RangeEventsComeInTheirOrderInOneMove) {
   // the item carries the racer past its end, left in one step too.
   const std::string changer = R"("animationStateWhilstInteracting": "Climbing",)";
   LoadRace({RacerJson({}), ItemJson("C", "PlaceholderAnimationChangePoint", 0.5f, 0.6f, changer),
-            ItemJson("S", "TestSpawnPoint", 0.5f, 0.6f), ItemJson("I", "PlaceholderPathItem", 0.5f, 0.6f),
+            ItemJson("S", "TestSpawnPoint", 0.5f, 0.6f),
+            ItemJson("I", "PlaceholderPathItem", 0.5f, 0.6f),
             ItemJson("O", "TestObstruction", 0.5f, 0.6f)});
   auto* racer = Find<TestRacer>("Player");
   auto* spawn = Find<TestSpawnPoint>("S");
   Frames(1);
   RunUntil(*racer, [&] { return racer->DistanceTravelledOnCurrentPath() > 20.0f; });
 
-  EXPECT_THAT(racer->events, ElementsAre("enter obstruction O", "enter item I", "enter spawn S", "enter changer C",
-                                         "exit obstruction O", "exit item I", "exit spawn S", "exit changer C"));
+  EXPECT_THAT(racer->events,
+              ElementsAre("enter obstruction O", "enter item I", "enter spawn S", "enter changer C",
+                          "exit obstruction O", "exit item I", "exit spawn S", "exit changer C"));
   EXPECT_THAT(spawn->entered, ElementsAre(racer));
   EXPECT_THAT(spawn->left, ElementsAre(racer));
   EXPECT_THAT(racer->subStates, ElementsAre(Anim::Climbing));
@@ -59,7 +61,8 @@ TEST_F(PathFollowerItemsTest, AnItemWithoutOverridesCarriesTheRacerThroughItsRan
     bool releaseOnItem;
     Status after;
   };
-  const Case cases[] = {{"held through", false, Status::Moving}, {"released on the item", true, Status::Idle}};
+  const Case cases[] = {{"held through", false, Status::Moving},
+                        {"released on the item", true, Status::Idle}};
   for (const Case& c : cases) {
     LoadRace({RacerJson({}), ItemJson("Crawl", "PlaceholderPathItem", 0.3f, 0.5f,
                                       R"("animationToPlayWhenInteracting": "Crawling",)")});
@@ -76,19 +79,22 @@ TEST_F(PathFollowerItemsTest, AnItemWithoutOverridesCarriesTheRacerThroughItsRan
     EXPECT_THAT(racer->animationChanges, ElementsAre(Anim::Crawling)) << c.name;
     if (c.releaseOnItem) racer->SetPressed(false);
     Frames(1);
-    EXPECT_EQ(racer->GetCharacterStatus(), Status::InteractingWithItem) << c.name << ": the item keeps control";
+    EXPECT_EQ(racer->GetCharacterStatus(), Status::InteractingWithItem)
+        << c.name << ": the item keeps control";
     EXPECT_NEAR(racer->DistanceTravelledOnCurrentPath() - entry, 9.0f * kDt, 1e-4f) << c.name;
 
     int frames = 0;
     while (racer->GetCharacterStatus() == Status::InteractingWithItem && frames++ < 100) Frames(1);
     EXPECT_EQ(racer->GetCharacterStatus(), c.after) << c.name;
-    EXPECT_GT(racer->DistanceTravelledOnCurrentPath(), 15.0f) << c.name << ": it passed the item's end";
+    EXPECT_GT(racer->DistanceTravelledOnCurrentPath(), 15.0f)
+        << c.name << ": it passed the item's end";
     EXPECT_LT(racer->DistanceTravelledOnCurrentPath(), 15.2f) << c.name;
     EXPECT_NEAR(frames, 39, 2) << c.name << ": six units at its own speed";
     if (c.after == Status::Moving) {
       const float before = racer->DistanceTravelledOnCurrentPath();
       Frames(1);
-      EXPECT_NEAR(racer->DistanceTravelledOnCurrentPath() - before, 9.0f * kDt, 1e-4f) << "runs on at full speed";
+      EXPECT_NEAR(racer->DistanceTravelledOnCurrentPath() - before, 9.0f * kDt, 1e-4f)
+          << "runs on at full speed";
     }
   }
 }
@@ -105,8 +111,10 @@ TEST_F(PathFollowerItemsTest, EachRacerCarriesItsOwnRecordThroughTheItem) {
   auto* bar = Find<TestPathItem>("Bar");
   Frames(1);
   racerBot->SetPressed(true);
-  RunUntil(*player, [&] { return player->DistanceTravelledOnCurrentPath() > 20.0f &&
-                                 racerBot->DistanceTravelledOnCurrentPath() > 20.0f; });
+  RunUntil(*player, [&] {
+    return player->DistanceTravelledOnCurrentPath() > 20.0f &&
+           racerBot->DistanceTravelledOnCurrentPath() > 20.0f;
+  });
 
   for (TestRacer* racer : {player, racerBot}) {
     std::vector<int> seen;
@@ -114,7 +122,8 @@ TEST_F(PathFollowerItemsTest, EachRacerCarriesItsOwnRecordThroughTheItem) {
       if (call.racer == racer) seen.push_back(call.localState);
     ASSERT_FALSE(seen.empty()) << NameOf(*racer);
     for (size_t i = 0; i < seen.size(); ++i)
-      EXPECT_EQ(seen[i], static_cast<int>(i)) << NameOf(*racer) << ": the item sees what it wrote last time";
+      EXPECT_EQ(seen[i], static_cast<int>(i))
+          << NameOf(*racer) << ": the item sees what it wrote last time";
     int starts = 0, ends = 0;
     for (const auto& call : bar->starts) starts += call.racer == racer;
     for (const auto& call : bar->ends) {
@@ -124,7 +133,8 @@ TEST_F(PathFollowerItemsTest, EachRacerCarriesItsOwnRecordThroughTheItem) {
     }
     EXPECT_EQ(starts, 1) << NameOf(*racer);
     EXPECT_EQ(ends, 1) << NameOf(*racer);
-    EXPECT_EQ(racer->PathItemInteractionHandler().currentPath.Get(), racer->CurrentPath()) << NameOf(*racer);
+    EXPECT_EQ(racer->PathItemInteractionHandler().currentPath.Get(), racer->CurrentPath())
+        << NameOf(*racer);
     EXPECT_EQ(racer->GetCharacterStatus(), Status::Moving) << NameOf(*racer);
   }
   EXPECT_NE(player->CurrentPath(), racerBot->CurrentPath());
@@ -139,7 +149,8 @@ TEST_F(PathFollowerItemsTest, ARecordReportingKilledKillsTheRacerByFallingOffThe
   LoadRace({RacerJson({}), ItemJson("Trap", "TestPathItem", 0.3f, 0.5f, R"("killOnUpdate": 3,)")});
   auto* racer = Find<TestRacer>("Player");
   Frames(1);
-  RunUntil(*racer, [&] { return racer->GetCharacterStatus() == Status::Dead; }, 200);
+  RunUntil(
+      *racer, [&] { return racer->GetCharacterStatus() == Status::Dead; }, 200);
   EXPECT_EQ(racer->GetCharacterStatus(), Status::Dead);
   EXPECT_THAT(racer->kills, ElementsAre(ObstructionDeathType::FallOffMap));
   EXPECT_EQ(racer->PathItemInteractionHandler().interactionState, ItemState::Killed);
@@ -169,7 +180,8 @@ TEST_F(PathFollowerItemsTest, AnItemFinishingWhileAnotherIsTrackedKeepsTheRacerI
   auto* racer = Find<TestRacer>("Player");
   auto* inner = Find<TestPathItem>("Inner");
   Frames(1);
-  RunUntil(*racer, [&] { return !inner->ends.empty(); }, 200);
+  RunUntil(
+      *racer, [&] { return !inner->ends.empty(); }, 200);
   ASSERT_EQ(inner->ends.size(), 1u);
   EXPECT_EQ(racer->PathItems().Count(), 2);
   EXPECT_EQ(racer->GetCharacterStatus(), Status::InteractingWithItem);
@@ -192,7 +204,8 @@ TEST_F(PathFollowerItemsTest, AnActivePowerThatIgnoresTheItemRunsPastIt) {
       {"an active power not listed", true, true, powers::SuperPowerType::Quick, true},
   };
   for (const Case& c : cases) {
-    LoadRace({RacerJson({}), ItemJson("Bar", "TestPathItem", 0.3f, 0.5f, R"("powersThatIgnoreThisItem": ["Agile"],)")});
+    LoadRace({RacerJson({}), ItemJson("Bar", "TestPathItem", 0.3f, 0.5f,
+                                      R"("powersThatIgnoreThisItem": ["Agile"],)")});
     auto* racer = Find<TestRacer>("Player");
     auto* bar = Find<TestPathItem>("Bar");
     Frames(1);
@@ -232,18 +245,23 @@ TEST_F(PathFollowerItemsTest, TheDeathCheckUsesTheLastKillerUnlessThePowerIgnore
   };
   for (const Case& c : cases) {
     auto killing = [](bool kills, const char* type) {
-      return std::string(R"("kills": )") + (kills ? "true" : "false") + R"(, "deathType": ")" + type + R"(",)";
+      return std::string(R"("kills": )") + (kills ? "true" : "false") + R"(, "deathType": ")" +
+             type + R"(",)";
     };
-    LoadRace({RacerJson({}), ItemJson("Fire", "TestObstruction", 0.3f, 0.5f, killing(c.firstKills, "Fire")),
+    LoadRace({RacerJson({}),
+              ItemJson("Fire", "TestObstruction", 0.3f, 0.5f, killing(c.firstKills, "Fire")),
               ItemJson("Bees", "TestObstruction", 0.3f, 0.5f, killing(c.secondKills, "Bees"))});
     auto* racer = Find<TestRacer>("Player");
     Frames(1);
     TestPower power;
     power.ignoresKillZones = c.powerIgnores;
     if (c.powerIgnores) racer->ActivateSuperPower(&power);
-    RunUntil(*racer, [&] { return racer->DistanceTravelledOnCurrentPath() > 16.0f || !racer->kills.empty(); });
+    RunUntil(*racer, [&] {
+      return racer->DistanceTravelledOnCurrentPath() > 16.0f || !racer->kills.empty();
+    });
     EXPECT_EQ(racer->kills, c.kills) << c.name;
-    EXPECT_EQ(racer->GetCharacterStatus(), c.kills.empty() ? Status::Moving : Status::Dead) << c.name;
+    EXPECT_EQ(racer->GetCharacterStatus(), c.kills.empty() ? Status::Moving : Status::Dead)
+        << c.name;
     EXPECT_EQ(racer->ObstructionThatKilledMe() != nullptr, !c.kills.empty()) << c.name;
   }
 }
@@ -261,7 +279,7 @@ TEST_F(PathFollowerItemsTest, TheInteractionColliderFollowsCollisionBasedObstruc
     bool colliderOn;
   };
   // Positions: Zone 3-6, Wall A 9-13.5, Wall B 12-18, Sticky Wall 21-24.
-  const Check checks[] = {{4.0f, false}, {10.0f, true}, {13.0f, true}, {15.0f, true},
+  const Check checks[] = {{4.0f, false},  {10.0f, true}, {13.0f, true}, {15.0f, true},
                           {19.0f, false}, {22.0f, true}, {26.0f, true}};
   for (const Check& check : checks) {
     RunUntil(*racer, [&] { return racer->DistanceTravelledOnCurrentPath() >= check.distance; });
@@ -270,7 +288,8 @@ TEST_F(PathFollowerItemsTest, TheInteractionColliderFollowsCollisionBasedObstruc
 }
 
 TEST_F(PathFollowerItemsTest, CollectiblesArePolledEveryUpdateInTheirRange) {
-  LoadRace({RacerJson({}), ItemJson("Gems", "TestCollectible", 0.2f, 0.4f, R"("successEvery": 2, "amount": 7,)")});
+  LoadRace({RacerJson({}),
+            ItemJson("Gems", "TestCollectible", 0.2f, 0.4f, R"("successEvery": 2, "amount": 7,)")});
   auto* racer = Find<TestRacer>("Player");
   auto* gems = Find<TestCollectible>("Gems");
   Frames(1);
@@ -288,7 +307,8 @@ TEST_F(PathFollowerItemsTest, CollectiblesArePolledEveryUpdateInTheirRange) {
 }
 
 TEST_F(PathFollowerItemsTest, DyingInACollectiblesRangeTellsIt) {
-  LoadRace({RacerJson({}), ItemJson("Gems", "TestCollectible", 0.2f, 0.4f, R"("successEvery": 1000,)")});
+  LoadRace(
+      {RacerJson({}), ItemJson("Gems", "TestCollectible", 0.2f, 0.4f, R"("successEvery": 1000,)")});
   auto* racer = Find<TestRacer>("Player");
   auto* gems = Find<TestCollectible>("Gems");
   Frames(1);
@@ -313,8 +333,10 @@ TEST_F(PathFollowerItemsTest, AnimationChangePointsSetAndRevertTheSubState) {
   };
   for (const Case& c : cases) {
     const std::string fields = std::string(R"("animationStateWhilstInteracting": "Balancing", )") +
-                               R"("shouldRevertAnimChangesOnExit": )" + (c.revert ? "true" : "false") + ",";
-    LoadRace({RacerJson({}), ItemJson("Beam", "PlaceholderAnimationChangePoint", 0.3f, 0.5f, fields)});
+                               R"("shouldRevertAnimChangesOnExit": )" +
+                               (c.revert ? "true" : "false") + ",";
+    LoadRace(
+        {RacerJson({}), ItemJson("Beam", "PlaceholderAnimationChangePoint", 0.3f, 0.5f, fields)});
     auto* racer = Find<TestRacer>("Player");
     Frames(1);
     TestPower power;

@@ -37,9 +37,11 @@ TEST_F(PathFollowerMovementTest, APressRampsTheSpeedAlongTheAccelerationCurve) {
     int step;
     float time;
   };
-  const Row rows[] = {{1, kDt}, {2, 2 * kDt}, {6, 6 * kDt}, {15, 15 * kDt}, {29, 29 * kDt}, {35, 0.5f}, {40, 0.5f}};
+  const Row rows[] = {{1, kDt},       {2, 2 * kDt}, {6, 6 * kDt}, {15, 15 * kDt},
+                      {29, 29 * kDt}, {35, 0.5f},   {40, 0.5f}};
   for (const Row& row : rows)
-    EXPECT_NEAR(steps[static_cast<size_t>(row.step - 1)], 6.0f * Ramp(row.time) * kDt, 1e-4f) << "step " << row.step;
+    EXPECT_NEAR(steps[static_cast<size_t>(row.step - 1)], 6.0f * Ramp(row.time) * kDt, 1e-4f)
+        << "step " << row.step;
   EXPECT_NEAR(racer->GetTransform().Position().z, racer->DistanceTravelledOnCurrentPath(), 1e-4f);
   EXPECT_EQ(racer->GetCharacterStatus(), Status::Moving);
 }
@@ -54,7 +56,8 @@ TEST_F(PathFollowerMovementTest, WithoutAccelerationTheFirstStepRunsAtTheCurvesE
 
   racer->SetInputState(Input::Triggered, false);
   EXPECT_EQ(racer->GetCharacterStatus(), Status::Moving);
-  EXPECT_NEAR(racer->DistanceTravelledOnCurrentPath(), 9.0f * kDt, 1e-5f) << "moved at once, at full speed";
+  EXPECT_NEAR(racer->DistanceTravelledOnCurrentPath(), 9.0f * kDt, 1e-5f)
+      << "moved at once, at full speed";
   EXPECT_FLOAT_EQ(racer->AccelerationTimer(), 0.5f);
 
   racer->SetInputState(Input::Held, false);
@@ -129,7 +132,8 @@ TEST_F(PathFollowerMovementTest, ReachingTheEndFinishesAndRaisesNoItemEventsInTh
   EXPECT_FLOAT_EQ(racer->DistanceTravelledOnCurrentPath(), 30.0f);
   EXPECT_THAT(racer->events, ElementsAre("enter spawn Midway", "exit spawn Midway"));
   EXPECT_TRUE(podium->entered.empty());
-  EXPECT_TRUE(racer->MovementOutput().spawnPointsInfo.Contains(podium)) << "the tracker has it all the same";
+  EXPECT_TRUE(racer->MovementOutput().spawnPointsInfo.Contains(podium))
+      << "the tracker has it all the same";
   EXPECT_THAT(racer->animationChanges, ElementsAre(Anim::ShowSuperHeroPose));
 
   // Over the line the racer stays finished, whatever the press does.
@@ -157,7 +161,8 @@ TEST_F(PathFollowerMovementTest, CheckpointsAreTakenAtCheckpointNodesAndUsedOnRe
       nodeOfCheckpointChange = racer->CurrentNodeId();
   }
   EXPECT_EQ(racer->CheckpointInfo().checkpointNodeId, 2);
-  EXPECT_EQ(nodeOfCheckpointChange, 2) << "taken when the segment of node 2 was reached, not at node 1";
+  EXPECT_EQ(nodeOfCheckpointChange, 2)
+      << "taken when the segment of node 2 was reached, not at node 1";
   EXPECT_EQ(racer->CheckpointInfo().checkpointPath.Get(), racer->CurrentPath());
 
   // Killed while holding: lies for its linger time (0.5 s), then runs on from the
@@ -173,7 +178,8 @@ TEST_F(PathFollowerMovementTest, CheckpointsAreTakenAtCheckpointNodesAndUsedOnRe
   EXPECT_FALSE(racer->ShouldAccelerate());
   const float atCheckpoint = racer->DistanceTravelledOnCurrentPath();
   Frames(1);
-  EXPECT_NEAR(racer->DistanceTravelledOnCurrentPath() - atCheckpoint, 9.0f * kDt, 1e-4f) << "at full speed at once";
+  EXPECT_NEAR(racer->DistanceTravelledOnCurrentPath() - atCheckpoint, 9.0f * kDt, 1e-4f)
+      << "at full speed at once";
 }
 
 TEST_F(PathFollowerMovementTest, NothingMovesBeforeGameplayIsActive) {
@@ -277,9 +283,11 @@ TEST_F(PathFollowerMovementTest, ResetBeanWithoutAPathLogsAndStillEndsAtNodeZero
   };
   const Case cases[] = {
       {"never started", false,
-       "ResetBean was invoked BEFORE Start had initialised the PathFollower. This seems like a critical error!"},
+       "ResetBean was invoked BEFORE Start had initialised the PathFollower. This seems like a "
+       "critical error!"},
       {"lost its current path", true,
-       "Somehow we invoked ResetBean when the currentPath was not assigned. This seems like a critical error!"},
+       "Somehow we invoked ResetBean when the currentPath was not assigned. This seems like a "
+       "critical error!"},
   };
   for (const Case& c : cases) {
     Object* object = Object::Create(c.name);
@@ -295,7 +303,8 @@ TEST_F(PathFollowerMovementTest, ResetBeanWithoutAPathLogsAndStillEndsAtNodeZero
     ASSERT_NE(racer->CurrentPath(), nullptr) << c.name;
     EXPECT_EQ(racer->CurrentPath(), racer->PathStartedOn()) << c.name;
     EXPECT_EQ(racer->CheckpointInfo().checkpointPath.Get(), racer->CurrentPath()) << c.name;
-    const Vector3 node0 = racer->CurrentPath()->GetNodeWorldPosition(0, paths::PathParseType::Global);
+    const Vector3 node0 =
+        racer->CurrentPath()->GetNodeWorldPosition(0, paths::PathParseType::Global);
     EXPECT_LT(Vector3::Distance(racer->GetTransform().Position(), node0), 1e-5f) << c.name;
     EXPECT_EQ(racer->RespawnAmount(), 0) << c.name;
 
@@ -320,7 +329,8 @@ TEST_F(PathFollowerMovementTest, TimeToMoveDistanceFollowsTheRestOfTheRamp) {
     float distance;
     float multiplier;
   };
-  const Row rows[] = {{0.0f, 1.0f}, {0.5f, 1.0f}, {2.0f, 1.0f}, {5.0f, 1.0f}, {20.0f, 1.0f}, {20.0f, 0.5f}};
+  const Row rows[] = {{0.0f, 1.0f}, {0.5f, 1.0f},  {2.0f, 1.0f},
+                      {5.0f, 1.0f}, {20.0f, 1.0f}, {20.0f, 0.5f}};
   for (const Row& row : rows) {
     const float timer = racer->AccelerationTimer() + kDt;  // the evaluation inside advances it
     const float current = 9.0f * timer;
@@ -330,7 +340,8 @@ TEST_F(PathFollowerMovementTest, TimeToMoveDistanceFollowsTheRestOfTheRamp) {
     // Distance covered in t seconds rising straight from `current` to `top`, then at top.
     const float ramp = std::min(t, remaining);
     const float rate = (top - current) / remaining;
-    const float covered = current * ramp + 0.5f * rate * ramp * ramp + top * std::max(0.0f, t - remaining);
+    const float covered =
+        current * ramp + 0.5f * rate * ramp * ramp + top * std::max(0.0f, t - remaining);
     EXPECT_NEAR(covered, row.distance, 1e-3f) << row.distance << " at x" << row.multiplier;
   }
   EXPECT_EQ(racer->TimeToMoveDistance(3.0f, 0.0f), std::numeric_limits<float>::infinity());
@@ -366,7 +377,9 @@ TEST_F(PathFollowerMovementTest, AnAccelerationCurveWithoutKeysIsAContentProblem
   auto* racer = Object::Create("Racer")->AddComponent<racers::PathFollower>();
   std::vector<std::string> problems;
   racer->CheckConfiguration(problems);
-  EXPECT_THAT(problems, ElementsAre("field \"baseMovementAcceleration\": no keys (the racer could never move)"));
+  EXPECT_THAT(
+      problems,
+      ElementsAre("field \"baseMovementAcceleration\": no keys (the racer could never move)"));
   problems.clear();
   racer->baseMovementAcceleration = AnimationCurve::Linear(0, 0, 1, 1);
   racer->CheckConfiguration(problems);

@@ -29,12 +29,14 @@ using racers::PathFollowerPlayer;
 // The managers the racer reports to; the callout manager tracks every action it sends.
 std::string Managers() {
   std::string trackers;
-  for (const char* type : {"WinRace", "WinRaceNoRespawn", "WinWithSuperPower", "PassBean", "CollectCoins",
-                           "AvoidCollision", "AvoidFire", "AvoidLaser", "AvoidShock", "AvoidBees", "AvoidHazard"}) {
+  for (const char* type :
+       {"WinRace", "WinRaceNoRespawn", "WinWithSuperPower", "PassBean", "CollectCoins",
+        "AvoidCollision", "AvoidFire", "AvoidLaser", "AvoidShock", "AvoidBees", "AvoidHazard"}) {
     if (!trackers.empty()) trackers += ",";
-    trackers += std::string(R"({"name": ")") + type +
-                R"(", "components": [{"type": "ActionCalloutTracker_OnActionPerformed", "fields": {"lifetimeGoalTypeToTrack": ")" +
-                type + R"("}}]})";
+    trackers +=
+        std::string(R"({"name": ")") + type +
+        R"(", "components": [{"type": "ActionCalloutTracker_OnActionPerformed", "fields": {"lifetimeGoalTypeToTrack": ")" +
+        type + R"("}}]})";
   }
   return R"({"name": "Scenes", "components": [{"type": "SceneManager"}]},
             {"name": "Play Time", "components": [{"type": "PlayTimeTracker"}]},
@@ -51,7 +53,8 @@ std::string PlayerJson(bool withHolder) {
   return R"({"name": "Player", "components": [{"type": "PathFollowerPlayer", "fields": {)" +
          std::string(withHolder ? R"("bodyParent": "holder", )" : "") +
          R"("beanData": {"baseMovementSpeed": 9, "deathLingerDuration": 0.5}, "baseMovementAcceleration": )" +
-         kFlatCurve + R"(, "baseMovementDeceleration": {"keys": [[0, 1, 0, 0], [0.25, 0, 0, 0]]}}}])" +
+         kFlatCurve +
+         R"(, "baseMovementDeceleration": {"keys": [[0, 1, 0, 0], [0.25, 0, 0, 0]]}}}])" +
          (withHolder ? R"(, "children": [{"name": "Body", "id": "holder"}]})" : "}");
 }
 
@@ -79,7 +82,8 @@ class PlayerReportsTest : public RacerTest {
     auto* player = Find<PathFollowerPlayer>("Player");
     auto* callouts = progression::ActionCalloutManager::Instance();
     if (callouts)
-      callouts->OnCalloutRequested.Subscribe([this](GoalTypes type, int) { requested.push_back(type); });
+      callouts->OnCalloutRequested.Subscribe(
+          [this](GoalTypes type, int) { requested.push_back(type); });
     Frames(1);
     if (player) player->ResetBean();
     return player;
@@ -89,7 +93,9 @@ class PlayerReportsTest : public RacerTest {
     Hold(true);
     for (int i = 0; i < 600 && !player->HasFinishedRace(); ++i) Frames(1);
   }
-  bool Requested(GoalTypes type) const { return std::count(requested.begin(), requested.end(), type) > 0; }
+  bool Requested(GoalTypes type) const {
+    return std::count(requested.begin(), requested.end(), type) > 0;
+  }
   static std::vector<std::string> AnalyticsEvents() {
     std::vector<std::string> names;
     for (const auto& e : platform::Analytics::Events()) names.push_back(e.name);
@@ -157,13 +163,17 @@ TEST_F(PlayerReportsTest, FinishingBehindABotLosesTheRaceWithoutWinCallouts) {
 TEST_F(PlayerReportsTest, AGemPaysHardCurrencyWithACalloutAndTheSound) {
   auto* player = Load({ItemJson("Gems", "TestCollectible", 0.2f, 0.21f, R"("amount": 3, )")});
   ASSERT_NE(player, nullptr);
-  const int before = progression::CurrencyManager::GetCurrency(progression::GameCurrencyTypes::Hard);
+  const int before =
+      progression::CurrencyManager::GetCurrency(progression::GameCurrencyTypes::Hard);
   RunToTheEnd(player);
-  EXPECT_GE(progression::CurrencyManager::GetCurrency(progression::GameCurrencyTypes::Hard), before + 3);
-  EXPECT_EQ(progression::CurrencyManager::GetCurrency(progression::GameCurrencyTypes::Soft), 0) << "gems are Hard";
+  EXPECT_GE(progression::CurrencyManager::GetCurrency(progression::GameCurrencyTypes::Hard),
+            before + 3);
+  EXPECT_EQ(progression::CurrencyManager::GetCurrency(progression::GameCurrencyTypes::Soft), 0)
+      << "gems are Hard";
   EXPECT_TRUE(Requested(GoalTypes::CollectCoins));
   bool sound = false;
-  for (const auto& played : Audio::RecentlyPlayed()) sound = sound || played.id == "SFX_Pickup_Coin";
+  for (const auto& played : Audio::RecentlyPlayed())
+    sound = sound || played.id == "SFX_Pickup_Coin";
   EXPECT_TRUE(sound);
 }
 
@@ -176,9 +186,17 @@ TEST_F(PlayerReportsTest, SlippingPastAHazardRequestsItsCallouts) {
   };
   const Case cases[] = {
       {"fire", R"("variation": "Fire", )", false, {GoalTypes::AvoidFire, GoalTypes::AvoidHazard}},
-      {"laser", R"("variation": "Laser", )", false, {GoalTypes::AvoidLaser, GoalTypes::AvoidHazard}},
-      {"shock", R"("variation": "Shock", )", false, {GoalTypes::AvoidShock, GoalTypes::AvoidHazard}},
-      {"bees, collision-based", R"("variation": "Bees", "collisionBased": true, )", false,
+      {"laser",
+       R"("variation": "Laser", )",
+       false,
+       {GoalTypes::AvoidLaser, GoalTypes::AvoidHazard}},
+      {"shock",
+       R"("variation": "Shock", )",
+       false,
+       {GoalTypes::AvoidShock, GoalTypes::AvoidHazard}},
+      {"bees, collision-based",
+       R"("variation": "Bees", "collisionBased": true, )",
+       false,
        {GoalTypes::AvoidCollision, GoalTypes::AvoidBees, GoalTypes::AvoidHazard}},
       {"no variation", "", false, {GoalTypes::AvoidHazard}},
       {"its kill zone was on", R"("variation": "Fire", )", true, {}},
@@ -214,7 +232,8 @@ TEST_F(PlayerReportsTest, HapticsTapWhileRunningAndMarkDeathAndRespawn) {
   Frames(5);
   const int tapsStopped = HapticsPlayed(platform::Haptics::Pattern::LightImpact);
   Frames(60);
-  EXPECT_EQ(HapticsPlayed(platform::Haptics::Pattern::LightImpact), tapsStopped) << "standing still, no taps";
+  EXPECT_EQ(HapticsPlayed(platform::Haptics::Pattern::LightImpact), tapsStopped)
+      << "standing still, no taps";
 
   player->Kill(course::ObstructionDeathType::Fire);
   EXPECT_EQ(fx::HapticsManager::LastHapticType(), fx::HapticTypes::HeavyImpact);
@@ -241,13 +260,15 @@ TEST_F(PlayerReportsTest, TheRaceIsLoggedFromStartThroughDeathsToTheFinish) {
 TEST_F(PlayerReportsTest, ABeanWithABodyTemplateDressesThePlayerAndTheSameBeanKeepsTheBody) {
   WriteTemplate("bodies/Round", R"({"name": "Round", "components": [{"type": "PlayerBody"}],
                                    "children": [{"name": "joints"}]})");
-  content_.Write("data/beans/Round.json",
-                 R"({"character": "Clod", "baseMovementSpeed": 7.5, "deathLingerDuration": 1.5, "playerBody": "bodies/Round"})");
+  content_.Write(
+      "data/beans/Round.json",
+      R"({"character": "Clod", "baseMovementSpeed": 7.5, "deathLingerDuration": 1.5, "playerBody": "bodies/Round"})");
   content_.Write("data/beans/Other.json",
                  R"({"character": "Dunce", "baseMovementSpeed": 8, "playerBody": "bodies/Round"})");
   auto* player = Load({}, true);
   ASSERT_NE(player, nullptr);
-  EXPECT_EQ(player->GetObject().GetComponentInChildren<racers::PlayerBody>(), nullptr) << "the inline bean has no body";
+  EXPECT_EQ(player->GetObject().GetComponentInChildren<racers::PlayerBody>(), nullptr)
+      << "the inline bean has no body";
 
   std::vector<std::string> errors;
   const auto round = DataRef<progression::BeanData>::Load("beans/Round", errors);
@@ -261,7 +282,8 @@ TEST_F(PlayerReportsTest, ABeanWithABodyTemplateDressesThePlayerAndTheSameBeanKe
   EXPECT_FLOAT_EQ(player->deathLingerDuration, 1.5f);
 
   player->SetPlayerBody(round);
-  EXPECT_EQ(player->GetObject().GetComponentInChildren<racers::PlayerBody>(), body) << "the same bean keeps its body";
+  EXPECT_EQ(player->GetObject().GetComponentInChildren<racers::PlayerBody>(), body)
+      << "the same bean keeps its body";
   player->SetPlayerBody(other);
   Frames(1);
   auto* replaced = player->GetObject().GetComponentInChildren<racers::PlayerBody>();

@@ -21,7 +21,8 @@ using racers::PathFollowerPlayer;
 std::string PlayerJson(float speed = 9.0f) {
   return R"({"name": "Player", "components": [{"type": "PathFollowerPlayer", "fields": {"beanData": )"
          R"({"baseMovementSpeed": )" +
-         std::to_string(speed) + R"(, "deathLingerDuration": 0.5}, "baseMovementAcceleration": )" + kFlatCurve +
+         std::to_string(speed) + R"(, "deathLingerDuration": 0.5}, "baseMovementAcceleration": )" +
+         kFlatCurve +
          R"(, "baseMovementDeceleration": {"keys": [[0, 1, 0, 0], [0.25, 0, 0, 0]]}}}]})";
 }
 
@@ -31,7 +32,8 @@ constexpr const char* kInterface =
        {"name": "Button", "components": [{"type": "RaycastTarget", "fields": {"position": [0, 0], "size": [1080, 960]}}]})";
 
 std::string CameraJson(const std::string& id) {
-  return R"({"name": ")" + id + R"(", "id": ")" + id + R"(", "active": false, "components": [{"type": "VirtualCamera"}]})";
+  return R"({"name": ")" + id + R"(", "id": ")" + id +
+         R"(", "active": false, "components": [{"type": "VirtualCamera"}]})";
 }
 std::string CameraNode(const std::string& id) {
   return R"(, "cameraSwitchType": "NewCamera", "cameraToSwitchToWhenReached": ")" + id + "\"";
@@ -42,8 +44,8 @@ class PathFollowerPlayerTest : public RacerTest {
   // The pointer's state is shared by every engine: each test starts with it up.
   PathFollowerPlayerTest() { platform::Input::Reset(); }
   ~PathFollowerPlayerTest() override { platform::Input::Reset(); }
-  PathFollowerPlayer* LoadPlayer(std::vector<std::string> extra = {}, const std::string& nodes = StraightNodes(),
-                                 float speed = 9.0f) {
+  PathFollowerPlayer* LoadPlayer(std::vector<std::string> extra = {},
+                                 const std::string& nodes = StraightNodes(), float speed = 9.0f) {
     extra.insert(extra.begin(), PlayerJson(speed));
     LoadRace(extra, nodes);
     auto* player = Find<PathFollowerPlayer>("Player");
@@ -86,7 +88,8 @@ TEST_F(PathFollowerPlayerTest, APressRunsTheRacerAndTheReleaseStopsIt) {
   EXPECT_EQ(player->GetInputState(), Input::NotPressed);
   const float afterRelease = player->DistanceTravelledOnCurrentPath();
   Frames(20);
-  EXPECT_FLOAT_EQ(player->DistanceTravelledOnCurrentPath(), afterRelease) << "stopped while released";
+  EXPECT_FLOAT_EQ(player->DistanceTravelledOnCurrentPath(), afterRelease)
+      << "stopped while released";
 
   Press(true);
   Frames(5);
@@ -113,8 +116,9 @@ TEST_F(PathFollowerPlayerTest, AnInputSourcePressesThroughTheSameStepsAsATouch) 
     bool press;
     Input expected;
   };
-  const Step steps[] = {{false, Input::NotPressed}, {true, Input::Triggered}, {true, Input::Held},
-                        {false, Input::ReleasedTriggered}, {false, Input::NotPressed}, {true, Input::Triggered}};
+  const Step steps[] = {{false, Input::NotPressed}, {true, Input::Triggered},
+                        {true, Input::Held},        {false, Input::ReleasedTriggered},
+                        {false, Input::NotPressed}, {true, Input::Triggered}};
   for (const Step& step : steps) {
     source->press = step.press;
     Frames(1);
@@ -174,17 +178,19 @@ struct CameraCase {
   const char* what;
   const char* node1Camera;  // "" for none
   const char* node2Camera;
-  float speed;              // 9: a frame at a time; 1200: past both nodes in one step
+  float speed;  // 9: a frame at a time; 1200: past both nodes in one step
   const char* expectedLive;
 };
 
-class PlayerCameraTest : public PathFollowerPlayerTest, public ::testing::WithParamInterface<CameraCase> {};
+class PlayerCameraTest : public PathFollowerPlayerTest,
+                         public ::testing::WithParamInterface<CameraCase> {};
 
 TEST_P(PlayerCameraTest, ReachingACameraNodeMakesItsCameraLive) {
   const CameraCase& c = GetParam();
   const std::string n1 = *c.node1Camera ? CameraNode(c.node1Camera) : "";
   const std::string n2 = *c.node2Camera ? CameraNode(c.node2Camera) : "";
-  auto* player = LoadPlayer({CameraJson("camA"), CameraJson("camB")}, StraightNodes(n1, n2), c.speed);
+  auto* player =
+      LoadPlayer({CameraJson("camA"), CameraJson("camB")}, StraightNodes(n1, n2), c.speed);
   EXPECT_EQ(player->CurrentLiveCamera(), nullptr);
   Press(true);
   for (int i = 0; i < 200 && player->CurrentNodeId() < 2; ++i) Frames(1);
@@ -202,7 +208,8 @@ INSTANTIATE_TEST_SUITE_P(
     Nodes, PlayerCameraTest,
     ::testing::Values(CameraCase{"each node in turn", "camA", "camB", 9.0f, "camB"},
                       CameraCase{"one camera node", "camA", "", 9.0f, "camA"},
-                      CameraCase{"a step past both: the later wins", "camA", "camB", 1200.0f, "camB"},
+                      CameraCase{"a step past both: the later wins", "camA", "camB", 1200.0f,
+                                 "camB"},
                       CameraCase{"a step past a camera node", "camA", "", 1200.0f, "camA"}),
     [](const auto& info) {
       std::string name;
@@ -213,11 +220,13 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(PathFollowerPlayerTest, ResetCameraTakesTheFirstNodesCameraOrLogsItsAbsence) {
   {
-    auto* player = LoadPlayer({CameraJson("camA"), CameraJson("camB")}, StraightNodes(CameraNode("camB")));
+    auto* player =
+        LoadPlayer({CameraJson("camA"), CameraJson("camB")}, StraightNodes(CameraNode("camB")));
     LogCapture log;
     player->ResetCamera();
-    EXPECT_TRUE(log.Contains(LogLevel::Error,
-                             "This level doesn't have a camera deployed on the first node on the path."));
+    EXPECT_TRUE(
+        log.Contains(LogLevel::Error,
+                     "This level doesn't have a camera deployed on the first node on the path."));
     EXPECT_EQ(player->CurrentLiveCamera(), nullptr);
   }
   const std::string nodes = R"([{"localPosition": [0, 0, 0])" + CameraNode("camA") +

@@ -30,7 +30,9 @@ class PathFollowerPowersTest : public RacerTest {
     racer->ActivateSuperPower(&power);
     return racer;
   }
-  static TestPower* Copy(const TestRacer& racer) { return dynamic_cast<TestPower*>(racer.ActiveSuperPower()); }
+  static TestPower* Copy(const TestRacer& racer) {
+    return dynamic_cast<TestPower*>(racer.ActiveSuperPower());
+  }
 };
 
 TEST_F(PathFollowerPowersTest, ActivationRunsAnInitialisedCopyOfThePower) {
@@ -84,7 +86,8 @@ TEST_F(PathFollowerPowersTest, TheRunFactorAppliesWhileRunningTheCrawlFactorWhil
 
     if (c.crawling) continue;
     // On the item the run factor is left out.
-    for (int i = 0; i < 200 && racer->GetCharacterStatus() != Status::InteractingWithItem; ++i) Frames(1);
+    for (int i = 0; i < 200 && racer->GetCharacterStatus() != Status::InteractingWithItem; ++i)
+      Frames(1);
     ASSERT_EQ(racer->GetCharacterStatus(), Status::InteractingWithItem) << c.name;
     Frames(2);
     const std::vector<float> carried = StepDistances(*racer, 3);
@@ -99,7 +102,8 @@ TEST_F(PathFollowerPowersTest, APowerThatHoldsTheRacerStopsItsMovement) {
   racer->SetPressed(true);
   Frames(10);
   EXPECT_EQ(racer->GetCharacterStatus(), Status::Moving);
-  EXPECT_NEAR(racer->DistanceTravelledOnCurrentPath(), 9.0f / 60.0f, 1e-4f) << "only the step of the press itself";
+  EXPECT_NEAR(racer->DistanceTravelledOnCurrentPath(), 9.0f / 60.0f, 1e-4f)
+      << "only the step of the press itself";
 }
 
 TEST_F(PathFollowerPowersTest, AnAutomaticPowerIsActivatedOnlyWhileTheRacerIsFreeToUseIt) {
@@ -115,7 +119,8 @@ TEST_F(PathFollowerPowersTest, AnAutomaticPowerIsActivatedOnlyWhileTheRacerIsFre
   EXPECT_EQ(copy->activations, before + 5) << "running: every update";
   EXPECT_EQ(copy->updates, 7);
 
-  for (int i = 0; i < 200 && racer->GetCharacterStatus() != Status::InteractingWithItem; ++i) Frames(1);
+  for (int i = 0; i < 200 && racer->GetCharacterStatus() != Status::InteractingWithItem; ++i)
+    Frames(1);
   Frames(1);
   before = copy->activations;
   Frames(10);
@@ -170,16 +175,19 @@ class RaceStartTest : public PathFollowerPowersTest {
 TEST_F(RaceStartTest, TheCountdownStartsAndStartsTheRace) {
   ui::ScreenStartOfRound* screen = RegisterStartOfRound();
   ASSERT_NE(screen, nullptr);
-  WriteTemplate("Marker", R"({"name": "Marker", "components": [{"type": "PlayerIdentifier", "id": "marker",
+  WriteTemplate("Marker",
+                R"({"name": "Marker", "components": [{"type": "PlayerIdentifier", "id": "marker",
       "fields": {"identifierObject": "arrow"}}], "children": [{"name": "Arrow", "id": "arrow"}]})");
-  LoadRace({R"({"name": "Player", "components": [{"type": "TestRacer", "fields": {"playerIdentifier": "m/marker",
+  LoadRace(
+      {R"({"name": "Player", "components": [{"type": "TestRacer", "fields": {"playerIdentifier": "m/marker",
       "player": true, "baseMovementAcceleration": [[0, 1], [0.5, 1]]}}],
       "children": [{"template": "Marker", "id": "m"}]})"},
-           StraightNodes(), 0.5f);
+      StraightNodes(), 0.5f);
   auto* racer = Find<TestRacer>("Player");
   auto* marker = Find<racers::PlayerIdentifier>("Marker");
   ASSERT_NE(marker, nullptr);
-  EXPECT_FALSE(marker->identifierObject->ActiveSelf()) << "the arrow is hidden when the racer is created";
+  EXPECT_FALSE(marker->identifierObject->ActiveSelf())
+      << "the arrow is hidden when the racer is created";
 
   TestPower power;
   racer->ActivateSuperPower(&power);

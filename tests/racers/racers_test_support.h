@@ -112,7 +112,8 @@ class TestRacer : public racers::PathFollower {
     events.push_back("exit changer " + NameOf(c));
     PathFollower::OnExitedAnimationChangePoint(c);
   }
-  void OnTouchedCollectible(const course::InteractableCollectibleOnPathBase::CollectionResult& result) override {
+  void OnTouchedCollectible(
+      const course::InteractableCollectibleOnPathBase::CollectionResult& result) override {
     touchedAmounts.push_back(result.rewardedAmount);
   }
   Anim CurrentAnimation() const override { return currentAnimation; }
@@ -130,7 +131,8 @@ class TestPathItem : public course::InteractablePathItemBase {
  public:
   static void DescribeFields(platform::FieldTable<TestPathItem>& t) {
     InteractablePathItemBase::DescribeFields(t);
-    t.Add("killOnUpdate", &TestPathItem::killOnUpdate).Add("finishOnUpdate", &TestPathItem::finishOnUpdate);
+    t.Add("killOnUpdate", &TestPathItem::killOnUpdate)
+        .Add("finishOnUpdate", &TestPathItem::finishOnUpdate);
   }
   // The Moving update of a racer's record (1, 2, ...) that kills it, and from which on it ends
   // early; 0 never.
@@ -186,11 +188,13 @@ class TestObstruction : public course::PathObstructionBase {
   int exits = 0;
 
   ObstructionKillCheckType KillCheckType() const override {
-    return collisionBased ? ObstructionKillCheckType::CollisionBased : ObstructionKillCheckType::KillZoneBased;
+    return collisionBased ? ObstructionKillCheckType::CollisionBased
+                          : ObstructionKillCheckType::KillZoneBased;
   }
   course::ObstructionDeathType DeathType() const override { return deathType; }
   ObstructionVariationType ObstructionVariation() const override { return variation; }
-  course::CharacterObstructionInteractionResult CheckObstructionInteraction(course::ICourseCharacter&) override {
+  course::CharacterObstructionInteractionResult CheckObstructionInteraction(
+      course::ICourseCharacter&) override {
     ++checks;
     return kills ? course::CharacterObstructionInteractionResult::KilledTrigger
                  : course::CharacterObstructionInteractionResult::NoCollision;
@@ -229,10 +233,16 @@ class TestCollectible : public course::InteractableCollectibleOnPathBase {
 
 class TestSpawnPoint : public course::InteractableSpawnPointBase {
  public:
-  static void DescribeFields(platform::FieldTable<TestSpawnPoint>& t) { InteractableSpawnPointBase::DescribeFields(t); }
+  static void DescribeFields(platform::FieldTable<TestSpawnPoint>& t) {
+    InteractableSpawnPointBase::DescribeFields(t);
+  }
   std::vector<const platform::Component*> entered, left;
-  void OnCharacterEnteredSpawnZone(course::ICourseCharacter& c) override { entered.push_back(&c.CharacterComponent()); }
-  void OnCharacterLeftSpawnZone(course::ICourseCharacter& c) override { left.push_back(&c.CharacterComponent()); }
+  void OnCharacterEnteredSpawnZone(course::ICourseCharacter& c) override {
+    entered.push_back(&c.CharacterComponent());
+  }
+  void OnCharacterLeftSpawnZone(course::ICourseCharacter& c) override {
+    left.push_back(&c.CharacterComponent());
+  }
 
  protected:
   void Initialise() override {}
@@ -248,12 +258,14 @@ class TestPower : public powers::SuperPowersData {
   bool ignoresKillZones = false;
   std::optional<bool> canInteract;  // empty: the base rule (the item's ignore list)
   powers::SuperPowerType type = powers::SuperPowerType::Agile;
-  int activations = 0, updates = 0, countdownsStarted = 0, racesStarted = 0, obstructionsEntered = 0,
-      itemsEntered = 0, deactivations = 0;
+  int activations = 0, updates = 0, countdownsStarted = 0, racesStarted = 0,
+      obstructionsEntered = 0, itemsEntered = 0, deactivations = 0;
   course::ICourseCharacter* initialisedWith = nullptr;
   int* deactivationsOut = nullptr;  // also counts here (the copies go with the racer)
 
-  std::unique_ptr<SuperPowersData> Clone() const override { return std::make_unique<TestPower>(*this); }
+  std::unique_ptr<SuperPowersData> Clone() const override {
+    return std::make_unique<TestPower>(*this);
+  }
   powers::SuperPowerType SuperPower() const override { return type; }
   void Initialise(course::ICourseCharacter& c) override {
     initialisedWith = &c;
@@ -268,11 +280,14 @@ class TestPower : public powers::SuperPowersData {
   }
   bool IsSuperPowerActive() const override { return active; }
   bool CanCharacterMove() const override { return canMove; }
-  bool CanCharacterInteractWithPathItem(const course::InteractablePathItemBase& item) const override {
+  bool CanCharacterInteractWithPathItem(
+      const course::InteractablePathItemBase& item) const override {
     return canInteract ? *canInteract : SuperPowersData::CanCharacterInteractWithPathItem(item);
   }
   bool CanCharacterChangeAnimations() const override { return canChangeAnimations; }
-  bool ShouldIgnoreObstructionKillZone(const course::PathObstructionBase&) override { return ignoresKillZones; }
+  bool ShouldIgnoreObstructionKillZone(const course::PathObstructionBase&) override {
+    return ignoresKillZones;
+  }
   void OnEnteredObstructionRange(course::PathObstructionBase&) override { ++obstructionsEntered; }
   void OnEnteredPathItemRange(course::InteractablePathItemBase&) override { ++itemsEntered; }
   void OnRaceCountdownStarted() override { ++countdownsStarted; }
@@ -293,23 +308,26 @@ struct RacerSpec {
 };
 
 inline std::string RacerJson(const RacerSpec& r) {
-  return R"({"name": ")" + r.name + R"(", "components": [{"type": "TestRacer", "fields": {)" + r.extraFields +
-         R"("player": )" + (r.player ? "true" : "false") + R"(, "manualInput": )" +
-         (r.manualInput ? "true" : "false") + R"(, "beanData": {"baseMovementSpeed": )" + std::to_string(r.speed) +
+  return R"({"name": ")" + r.name + R"(", "components": [{"type": "TestRacer", "fields": {)" +
+         r.extraFields + R"("player": )" + (r.player ? "true" : "false") + R"(, "manualInput": )" +
+         (r.manualInput ? "true" : "false") + R"(, "beanData": {"baseMovementSpeed": )" +
+         std::to_string(r.speed) +
          R"(, "deathLingerDuration": 0.5}, "baseMovementAcceleration": )" + r.acceleration +
          R"(, "baseMovementDeceleration": {"keys": [[0, 1, 0, 0], [0.25, 0, 0, 0]]}}}]})";
 }
 
 // A course object of `type` with one range on the master path (Local progress points).
-inline std::string ItemJson(const std::string& name, const std::string& type, float start, float end,
-                            const std::string& extraFields = "") {
-  return R"({"name": ")" + name + R"(", "components": [{"type": ")" + type + R"(", "fields": {)" + extraFields +
-         R"("interactionPathZonesInfo": [{"path": "main", "progressPointOnPathStart": )" + std::to_string(start) +
-         R"(, "progressPointOnPathEnd": )" + std::to_string(end) + "}]}}]}";
+inline std::string ItemJson(const std::string& name, const std::string& type, float start,
+                            float end, const std::string& extraFields = "") {
+  return R"({"name": ")" + name + R"(", "components": [{"type": ")" + type + R"(", "fields": {)" +
+         extraFields +
+         R"("interactionPathZonesInfo": [{"path": "main", "progressPointOnPathStart": )" +
+         std::to_string(start) + R"(, "progressPointOnPathEnd": )" + std::to_string(end) + "}]}}]}";
 }
 
 // Four 10-unit straight segments' worth of nodes along +z: 0, 10, 20, 30.
-inline std::string StraightNodes(const std::string& node1Extra = "", const std::string& node2Extra = "") {
+inline std::string StraightNodes(const std::string& node1Extra = "",
+                                 const std::string& node2Extra = "") {
   return R"([{"localPosition": [0, 0, 0]}, {"localPosition": [0, 0, 10])" + node1Extra +
          R"(}, {"localPosition": [0, 0, 20])" + node2Extra + R"(}, {"localPosition": [0, 0, 30]}])";
 }
@@ -323,11 +341,14 @@ class RacerTest : public testsupport::GameTest {
                 float countdownTime = 0.0f, bool withLevel = true) {
     std::string json = R"({"objects": [)";
     if (withLevel)
-      json += R"({"name": "Level", "components": [{"type": "LevelGameplay", "fields": {"countdownTime": )" +
-              std::to_string(countdownTime) + R"(, "resetLevelBeforeCountdown": false}}]},)";
-    json += R"({"name": "Paths", "components": [{"type": "PathsManager", "fields": {"masterPaths": ["main"]}}]},)";
-    json += R"({"name": "Main Path", "components": [{"type": "PathHandler", "id": "main", "fields": {"pathNodes": )" +
-            nodes + "}}]}";
+      json +=
+          R"({"name": "Level", "components": [{"type": "LevelGameplay", "fields": {"countdownTime": )" +
+          std::to_string(countdownTime) + R"(, "resetLevelBeforeCountdown": false}}]},)";
+    json +=
+        R"({"name": "Paths", "components": [{"type": "PathsManager", "fields": {"masterPaths": ["main"]}}]},)";
+    json +=
+        R"({"name": "Main Path", "components": [{"type": "PathHandler", "id": "main", "fields": {"pathNodes": )" +
+        nodes + "}}]}";
     for (const std::string& o : objects) json += "," + o;
     json += "]}";
     // Scene files are read once per name: every race gets its own.

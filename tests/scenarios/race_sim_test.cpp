@@ -22,8 +22,8 @@ class RaceSimScenario : public ::testing::Test {
   // Runs `sim --race N --json` with more arguments; returns the summary's player entry
   // (the full list stays in `racers`).
   nlohmann::json RunRace(const std::string& args, int race = 0) {
-    auto run = RunSkedaddle("sim --race " + std::to_string(race) + " --json --data-dir " + Quote(data.Path().string()) +
-                            " " + args);
+    auto run = RunSkedaddle("sim --race " + std::to_string(race) + " --json --data-dir " +
+                            Quote(data.Path().string()) + " " + args);
     EXPECT_EQ(run.exitCode, 0) << run.err;
     const auto summary = nlohmann::json::parse(LastLine(run.out));
     EXPECT_EQ(summary["scene"], "Race 1.0" + std::to_string(race));
@@ -59,14 +59,16 @@ TEST_F(RaceSimScenario, HoldingRunsThePlayerOverTheLineAndTheRunEndsThere) {
   const auto player = RunRace("--hold");
   EXPECT_EQ(player["finished"], true);
   EXPECT_GE(player["place"].get<int>(), 1);
-  EXPECT_GT(player["finishTime"].get<double>(), 5.0) << "a course of about 120 units at 9 per second";
+  EXPECT_GT(player["finishTime"].get<double>(), 5.0)
+      << "a course of about 120 units at 9 per second";
   EXPECT_GT(player["distance"].get<double>(), 100.0);
   // Held through the first race's laser walls the bean is caught now and then; every
   // death ends in a respawn at a checkpoint and the run goes on to the line.
   EXPECT_EQ(player["deaths"], player["respawns"]);
   EXPECT_NE(last.out.find("racer Player: player, finished, place"), std::string::npos) << last.out;
   const auto summary = nlohmann::json::parse(LastLine(last.out));
-  EXPECT_LT(summary["frames"].get<int>(), 7200) << "stopped after the finish, not at the time limit";
+  EXPECT_LT(summary["frames"].get<int>(), 7200)
+      << "stopped after the finish, not at the time limit";
   // Places are 1 … 8, each once: those over the line by time, the rest by distance.
   std::vector<int> places;
   for (const auto& r : racers) places.push_back(r["place"].get<int>());
@@ -84,7 +86,8 @@ TEST_F(RaceSimScenario, LeftAloneThePlayerNeverMoves) {
 }
 
 TEST_F(RaceSimScenario, AReleaseStopsTheBeanAndAnotherPressRunsItAgain) {
-  const std::string pressThenRelease = Script("release.txt", "# run three seconds, then let go\n0 down\n3 up\n");
+  const std::string pressThenRelease =
+      Script("release.txt", "# run three seconds, then let go\n0 down\n3 up\n");
   const auto early = RunRace("--seconds 20 --script " + pressThenRelease);
   const auto late = RunRace("--seconds 40 --script " + pressThenRelease);
   const double stoppedAt = early["distance"].get<double>();
@@ -93,7 +96,8 @@ TEST_F(RaceSimScenario, AReleaseStopsTheBeanAndAnotherPressRunsItAgain) {
   EXPECT_EQ(early["finished"], false);
   EXPECT_DOUBLE_EQ(late["distance"].get<double>(), stoppedAt) << "no movement while released";
 
-  const auto again = RunRace("--seconds 40 --script " + Script("again.txt", "0 down\n3 up\n6 down\n8 up\n"));
+  const auto again =
+      RunRace("--seconds 40 --script " + Script("again.txt", "0 down\n3 up\n6 down\n8 up\n"));
   EXPECT_GT(again["distance"].get<double>(), stoppedAt + 10.0);
   EXPECT_EQ(again["finished"], false);
 
@@ -121,7 +125,8 @@ TEST_F(RaceSimScenario, ObstaclesKillABeanThatRunsBlindAndSpareOneThatWaitsItsTu
 }
 
 TEST_F(RaceSimScenario, ASeriesOfRunsReportsMeansAndDeathsByObstacle) {
-  auto run = RunSkedaddle("sim --race 1 --hold --runs 3 --seed 4 --json --data-dir " + Quote(data.Path().string()));
+  auto run = RunSkedaddle("sim --race 1 --hold --runs 3 --seed 4 --json --data-dir " +
+                          Quote(data.Path().string()));
   ASSERT_EQ(run.exitCode, 0) << run.err;
   EXPECT_NE(run.out.find("run 3 (seed 6):"), std::string::npos) << run.out;
   const auto series = nlohmann::json::parse(LastLine(run.out));
@@ -132,7 +137,8 @@ TEST_F(RaceSimScenario, ASeriesOfRunsReportsMeansAndDeathsByObstacle) {
   const auto& player = series["racers"][0];
   EXPECT_EQ(player["isPlayer"], true);
   const double winRate = series["winRate"].get<double>();
-  EXPECT_TRUE(winRate == 0.0 || winRate == 1.0 / 3 || winRate == 2.0 / 3 || winRate == 1.0) << winRate;
+  EXPECT_TRUE(winRate == 0.0 || winRate == 1.0 / 3 || winRate == 2.0 / 3 || winRate == 1.0)
+      << winRate;
   EXPECT_DOUBLE_EQ(player["finishRate"].get<double>(), 1.0);
   EXPECT_GE(player["meanDeaths"].get<double>(), 1.0);
   double allDeaths = 0.0;
@@ -166,7 +172,8 @@ TEST_F(RaceSimScenario, LeftToThemselvesTheBotsAllFinishAndTheHarderRacesKillThe
   // With the player standing at the start no bot is held back for it: all of them reach
   // the line, some after deaths.
   for (int race : {1, 2}) {
-    const auto series = Series("--race " + std::to_string(race) + " --idle --runs 5 --seed 3", data);
+    const auto series =
+        Series("--race " + std::to_string(race) + " --idle --runs 5 --seed 3", data);
     double botDeaths = 0.0;
     for (const auto& r : series["racers"]) {
       if (r["isPlayer"] == true) continue;
@@ -189,8 +196,9 @@ TEST(RaceSimOptions, BadInputIsRefused) {
   EXPECT_EQ(run.exitCode, 2);
   EXPECT_NE(run.err.find("missing.txt"), std::string::npos) << run.err;
 
-  for (const char* both : {"--idle --hold", "--hold --script x", "--idle --script x", "--autopilot --hold",
-                           "--autopilot --idle", "--autopilot --script x", "--hold", "--autopilot"}) {
+  for (const char* both :
+       {"--idle --hold", "--hold --script x", "--idle --script x", "--autopilot --hold",
+        "--autopilot --idle", "--autopilot --script x", "--hold", "--autopilot"}) {
     const bool alone = std::string(both) == "--hold" || std::string(both) == "--autopilot";
     run = RunSkedaddle(std::string("sim ") + (alone ? "" : "--race 0 ") + both);
     EXPECT_NE(run.exitCode, 0) << both << " was accepted";

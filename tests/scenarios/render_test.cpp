@@ -31,8 +31,10 @@ struct Match {
 };
 
 Match Find(const Image& image, Region r, const std::function<bool(const Color&)>& test) {
-  const int x0 = static_cast<int>(r.x0 * image.Width()), x1 = static_cast<int>(r.x1 * image.Width());
-  const int y0 = static_cast<int>(r.y0 * image.Height()), y1 = static_cast<int>(r.y1 * image.Height());
+  const int x0 = static_cast<int>(r.x0 * image.Width()),
+            x1 = static_cast<int>(r.x1 * image.Width());
+  const int y0 = static_cast<int>(r.y0 * image.Height()),
+            y1 = static_cast<int>(r.y1 * image.Height());
   Match m;
   double sx = 0, sy = 0;
   int total = 0;
@@ -65,13 +67,19 @@ float MeanRed(const Image& image, Region r) {
 
 // Colour classes, loose enough for lighting, fog and antialiased edges.
 bool SkyBlue(const Color& c) { return c.b > 0.9f && c.b >= c.g && c.b - c.r > 0.1f; }
-bool Track(const Color& c) { return c.b > 0.85f && c.b - c.r > 0.15f && c.b - c.g > 0.12f && c.g >= c.r; }
+bool Track(const Color& c) {
+  return c.b > 0.85f && c.b - c.r > 0.15f && c.b - c.g > 0.12f && c.g >= c.r;
+}
 bool Grass(const Color& c) { return c.g - c.r > 0.15f && c.g - c.b > 0.15f; }
 // The player's bean (Botch, amber orange) under the sun or in shade.
-bool BeanOrange(const Color& c) { return c.r > 0.7f && c.r - c.g > 0.15f && c.g > 0.4f && c.g - c.b > 0.3f; }
+bool BeanOrange(const Color& c) {
+  return c.r > 0.7f && c.r - c.g > 0.15f && c.g > 0.4f && c.g - c.b > 0.3f;
+}
 bool PaleWhite(const Color& c) { return c.r > 0.92f && c.g > 0.92f && c.b > 0.92f; }
 bool Ink(const Color& c) { return c.r < 0.45f && c.g < 0.45f && c.b < 0.55f && c.b >= c.r; }
-bool BarTrack(const Color& c) { return std::abs(c.r - 0.84f) < 0.06f && std::abs(c.g - 0.86f) < 0.06f && c.b > 0.88f; }
+bool BarTrack(const Color& c) {
+  return std::abs(c.r - 0.84f) < 0.06f && std::abs(c.g - 0.86f) < 0.06f && c.b > 0.88f;
+}
 bool BarFill(const Color& c) { return c.r > 0.9f && c.g > 0.55f && c.g < 0.8f && c.b < 0.3f; }
 
 bool HaveXvfb() { return std::system("command -v xvfb-run >/dev/null 2>&1") == 0; }
@@ -79,20 +87,23 @@ bool HaveXvfb() { return std::system("command -v xvfb-run >/dev/null 2>&1") == 0
 // Mesa's driver keeps a few allocations to the end of the process, which the sanitizer
 // build's leak check would report as the program's; leaks in the game's own code are
 // checked by every other test.
-const char* kXvfb = "env ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 xvfb-run -a -s '-screen 0 1280x1024x24'";
+const char* kXvfb =
+    "env ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 xvfb-run -a -s '-screen 0 1280x1024x24'";
 
 TEST(RenderScenario, ARaceFrameShowsSkyCourseThePlayersBeanAndTheHud) {
 #if !SKEDADDLE_HAS_GL
-  GTEST_SKIP() << "this build has no OpenGL window (GLFW or OpenGL were missing when it was configured)";
+  GTEST_SKIP()
+      << "this build has no OpenGL window (GLFW or OpenGL were missing when it was configured)";
 #endif
   if (!HaveXvfb()) GTEST_SKIP() << "xvfb-run is not installed (scripts/install-deps installs it)";
   TempDir out;
   const auto png = out / "race.png";
   // Just after "GO!" has gone (a three-second countdown, then a second of "GO!"), the
   // autopilot running.
-  auto run = RunSkedaddle("screenshot --race 0 --seconds 4.6 --autopilot --width 360 --height 640 --out " +
-                              Quote(png.string()),
-                          kXvfb);
+  auto run =
+      RunSkedaddle("screenshot --race 0 --seconds 4.6 --autopilot --width 360 --height 640 --out " +
+                       Quote(png.string()),
+                   kXvfb);
   ASSERT_EQ(run.exitCode, 0) << run.err;
   EXPECT_NE(run.out.find("screenshot: wrote"), std::string::npos) << run.out;
   std::string error;
@@ -106,7 +117,8 @@ TEST(RenderScenario, ARaceFrameShowsSkyCourseThePlayersBeanAndTheHud) {
   const Region skyTop{0.0f, 0.005f, 1.0f, 0.025f}, skyLow{0.45f, 0.15f, 1.0f, 0.2f};
   EXPECT_GT(Find(*image, skyTop, SkyBlue).share, 0.8f);
   EXPECT_GT(Find(*image, skyLow, SkyBlue).share, 0.8f);
-  EXPECT_LT(MeanRed(*image, skyTop), MeanRed(*image, skyLow) - 0.05f) << "the sky should deepen upwards";
+  EXPECT_LT(MeanRed(*image, skyTop), MeanRed(*image, skyLow) - 0.05f)
+      << "the sky should deepen upwards";
 
   // The course under the racers, and grass beside it.
   EXPECT_GT(Find(*image, {0.3f, 0.9f, 0.7f, 0.99f}, Track).share, 0.7f);
@@ -129,7 +141,8 @@ TEST(RenderScenario, ARaceFrameShowsSkyCourseThePlayersBeanAndTheHud) {
 
 TEST(RenderScenario, AGameInAWindowStoppedByTheSystemSavesBeforeItQuits) {
 #if !SKEDADDLE_HAS_GL
-  GTEST_SKIP() << "this build has no OpenGL window (GLFW or OpenGL were missing when it was configured)";
+  GTEST_SKIP()
+      << "this build has no OpenGL window (GLFW or OpenGL were missing when it was configured)";
 #endif
   if (!HaveXvfb()) GTEST_SKIP() << "xvfb-run is not installed (scripts/install-deps installs it)";
   TempDir data;
@@ -137,7 +150,8 @@ TEST(RenderScenario, AGameInAWindowStoppedByTheSystemSavesBeforeItQuits) {
   auto run = RunSkedaddle("play --race 0 --autopilot --data-dir " + Quote(data.Path().string()),
                           std::string(kXvfb) + " timeout -s TERM 15");
   EXPECT_EQ(run.exitCode, 124) << "stopped by the timeout, not by an error\n" << run.out << run.err;
-  EXPECT_NE(run.out.find("play: the autopilot runs the player's bean"), std::string::npos) << run.out << run.err;
+  EXPECT_NE(run.out.find("play: the autopilot runs the player's bean"), std::string::npos)
+      << run.out << run.err;
   EXPECT_EQ(run.out.find("No game window"), std::string::npos) << "it had a window\n" << run.out;
   EXPECT_TRUE(std::filesystem::exists(data / "prefs.json")) << "the game saves on its way out";
 }

@@ -41,7 +41,8 @@ TEST(SimScenario, PlayTimeIsKeptAndGrowsAcrossRuns) {
   EXPECT_EQ(summary["errors"], 0) << first.err;
   // One progress line per second of game time.
   EXPECT_NE(first.out.find("frame 60  time 1.00 s  scene"), std::string::npos) << first.out;
-  EXPECT_NE(first.out.find("frame 120  time 2.00 s  scene Race 1.00"), std::string::npos) << first.out;
+  EXPECT_NE(first.out.find("frame 120  time 2.00 s  scene Race 1.00"), std::string::npos)
+      << first.out;
 
   auto second = RunSkedaddle(args);
   ASSERT_EQ(second.exitCode, 0) << second.err;
@@ -73,13 +74,16 @@ class BrokenContentScenario : public ::testing::TestWithParam<BrokenBoot> {
     fs::copy(SKEDADDLE_TEST_CONTENT_DIR, content.Path() / "content", fs::copy_options::recursive);
     content.Write("content/scenes/Boot.json", GetParam().bootJson);
   }
-  std::string ContentArg() const { return "--content-dir " + Quote((content.Path() / "content").string()); }
+  std::string ContentArg() const {
+    return "--content-dir " + Quote((content.Path() / "content").string());
+  }
   TempDir content;
   TempDir data;
 };
 
 TEST_P(BrokenContentScenario, SimFailsWithTheFileObjectAndFieldAndValidateReportsIt) {
-  auto run = RunSkedaddle(ContentArg() + " sim --seconds 1 --data-dir " + Quote(data.Path().string()));
+  auto run =
+      RunSkedaddle(ContentArg() + " sim --seconds 1 --data-dir " + Quote(data.Path().string()));
   EXPECT_NE(run.exitCode, 0) << GetParam().what;
   EXPECT_NE(run.err.find("content/scenes/Boot.json"), std::string::npos) << run.err;
   EXPECT_NE(run.err.find(GetParam().expected), std::string::npos) << run.err;
@@ -88,23 +92,31 @@ TEST_P(BrokenContentScenario, SimFailsWithTheFileObjectAndFieldAndValidateReport
   EXPECT_EQ(check.exitCode, 1);
   EXPECT_NE(check.out.find(GetParam().expected), std::string::npos) << check.out;
   // Only the broken file is reported.
-  auto one = RunSkedaddle(ContentArg() + " validate " + Quote((content.Path() / "content/scenes/Empty.json").string()));
+  auto one = RunSkedaddle(ContentArg() + " validate " +
+                          Quote((content.Path() / "content/scenes/Empty.json").string()));
   EXPECT_EQ(one.exitCode, 0) << one.out;
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, BrokenContentScenario,
     ::testing::Values(
-        BrokenBoot{"unknown component type",
-                   R"({"objects": [{"name": "GameManager", "children": [{"name": "Inner", "components": [{"type": "GameManagr"}]}]}]})",
-                   "object \"GameManager/Inner\": unknown component type \"GameManagr\""},
-        BrokenBoot{"missing reference id",
-                   R"({"objects": [{"name": "GameManager", "components": [{"type": "GameManager", "fields": {"managerParentObject": "nowhere"}}]}]})",
-                   "object \"GameManager\", component GameManager, field \"managerParentObject\": no object or component has the id \"nowhere\""},
-        BrokenBoot{"field of the wrong type",
-                   R"({"objects": [{"name": "GameManager", "components": [{"type": "GameManager", "fields": {"managerTemplates": "managers/ScreenManager"}}]}]})",
-                   "object \"GameManager\", component GameManager, field \"managerTemplates\": expected a list, got \"managers/ScreenManager\""}),
-    [](const ::testing::TestParamInfo<BrokenBoot>& info) { return testsupport::TestName(info.param.what); });
+        BrokenBoot{
+            "unknown component type",
+            R"({"objects": [{"name": "GameManager", "children": [{"name": "Inner", "components": [{"type": "GameManagr"}]}]}]})",
+            "object \"GameManager/Inner\": unknown component type \"GameManagr\""},
+        BrokenBoot{
+            "missing reference id",
+            R"({"objects": [{"name": "GameManager", "components": [{"type": "GameManager", "fields": {"managerParentObject": "nowhere"}}]}]})",
+            "object \"GameManager\", component GameManager, field \"managerParentObject\": no "
+            "object or component has the id \"nowhere\""},
+        BrokenBoot{
+            "field of the wrong type",
+            R"({"objects": [{"name": "GameManager", "components": [{"type": "GameManager", "fields": {"managerTemplates": "managers/ScreenManager"}}]}]})",
+            "object \"GameManager\", component GameManager, field \"managerTemplates\": expected a "
+            "list, got \"managers/ScreenManager\""}),
+    [](const ::testing::TestParamInfo<BrokenBoot>& info) {
+      return testsupport::TestName(info.param.what);
+    });
 
 TEST(SimScenario, BadArgumentsAreRefusedClearly) {
   struct Case {
@@ -112,22 +124,29 @@ TEST(SimScenario, BadArgumentsAreRefusedClearly) {
     const char* expected;
   };
   for (Case c : {Case{"sim --frames -3", "--frames"}, Case{"sim --seconds abc", "--seconds"},
-                 Case{"sim --frames 5 --seconds 1", "excludes"}, Case{"sim --scene NoSuchScene --frames 1 --data-dir /tmp/skedaddle-bad-scene-test", "NoSuchScene"}}) {
+                 Case{"sim --frames 5 --seconds 1", "excludes"},
+                 Case{"sim --scene NoSuchScene --frames 1 --data-dir /tmp/skedaddle-bad-scene-test",
+                      "NoSuchScene"}}) {
     auto run = RunSkedaddle(c.args);
     EXPECT_NE(run.exitCode, 0) << c.args;
-    EXPECT_NE((run.out + run.err).find(c.expected), std::string::npos) << c.args << "\n" << run.out << run.err;
+    EXPECT_NE((run.out + run.err).find(c.expected), std::string::npos) << c.args << "\n"
+                                                                       << run.out << run.err;
   }
 }
 
 TEST(SimScenario, WithoutADisplayThePlayCommandSaysSoAndTheAutopilotPlaysARace) {
   TempDir data;
-  auto run = RunSkedaddle("play --data-dir " + Quote(data.Path().string()), "env -u DISPLAY -u WAYLAND_DISPLAY");
+  auto run = RunSkedaddle("play --data-dir " + Quote(data.Path().string()),
+                          "env -u DISPLAY -u WAYLAND_DISPLAY");
   EXPECT_EQ(run.exitCode, 0) << run.err;
   EXPECT_NE(run.out.find("No game window"), std::string::npos) << run.out;
   EXPECT_NE(run.out.find("headless"), std::string::npos) << run.out;
-  EXPECT_NE(run.out.find("% of the course"), std::string::npos) << "progress while it runs\n" << run.out;
+  EXPECT_NE(run.out.find("% of the course"), std::string::npos) << "progress while it runs\n"
+                                                                << run.out;
   EXPECT_NE(run.out.find("racer Player: player, finished"), std::string::npos) << run.out;
-  EXPECT_NE(run.out.find("result: the player finished "), std::string::npos) << "the outcome in one line\n" << run.out;
+  EXPECT_NE(run.out.find("result: the player finished "), std::string::npos)
+      << "the outcome in one line\n"
+      << run.out;
 }
 
 }  // namespace
@@ -139,7 +158,8 @@ namespace {
 TEST(CourseToolsScenario, TheMapOfTheFirstRaceShowsItsPathsSectionsStageAndItems) {
   TempDir out;
   const auto png = out / "race.png";
-  auto run = RunSkedaddle("map 'Race 1.00' --out " + Quote(png.string()) + " --width 1200 --height 900");
+  auto run =
+      RunSkedaddle("map 'Race 1.00' --out " + Quote(png.string()) + " --width 1200 --height 900");
   ASSERT_EQ(run.exitCode, 0) << run.err;
   EXPECT_NE(run.out.find("4 section(s)"), std::string::npos) << run.out;
   std::string error;
@@ -155,7 +175,9 @@ TEST(CourseToolsScenario, TheMapOfTheFirstRaceShowsItsPathsSectionsStageAndItems
     for (int y = 0; y < image->Height(); ++y)
       for (int x = 0; x < image->Width(); ++x) {
         const platform::Color c = image->GetPixel(x, y);
-        if (std::abs(c.r - want.r) < 0.02f && std::abs(c.g - want.g) < 0.02f && std::abs(c.b - want.b) < 0.02f) ++n;
+        if (std::abs(c.r - want.r) < 0.02f && std::abs(c.g - want.g) < 0.02f &&
+            std::abs(c.b - want.b) < 0.02f)
+          ++n;
       }
     return n;
   };
@@ -174,24 +196,30 @@ TEST(CourseToolsScenario, ValidateReportsABrokenCourseCopyPrecisely) {
     const char* to;
     const char* expected;
   };
-  for (Case c : {Case{"broken section reference", "\"connectedPath\": \"s2/path\"", "\"connectedPath\": \"s2/pathh\"",
-                      "field \"pathNodes[2].connectedPaths[0].connectedPath\": no object or component has the id \"s2/pathh\""},
+  for (Case c : {Case{"broken section reference", "\"connectedPath\": \"s2/path\"",
+                      "\"connectedPath\": \"s2/pathh\"",
+                      "field \"pathNodes[2].connectedPaths[0].connectedPath\": no object or "
+                      "component has the id \"s2/pathh\""},
                  Case{"node count breaking the curves", "{ \"localPosition\": [68.0, 0.0, 92.0] }",
-                      "{ \"localPosition\": [68.0, 0.0, 92.0], \"bezierType\": \"CubicCurve\" }, { \"localPosition\": [70, 0, 92] }",
+                      "{ \"localPosition\": [68.0, 0.0, 92.0], \"bezierType\": \"CubicCurve\" }, { "
+                      "\"localPosition\": [70, 0, 92] }",
                       "field \"pathNodes\""},
                  // Removes the whole manager object, up to the course object.
-                 Case{"no path manager", "{\n      \"name\": \"PathsManager\"", "", "a race scene needs a PathsManager"}}) {
+                 Case{"no path manager", "{\n      \"name\": \"PathsManager\"", "",
+                      "a race scene needs a PathsManager"}}) {
     const auto scene = copy.Path() / "content/scenes/Race 1.00.json";
     const std::string original = copy.Read("content/scenes/Race 1.00.json");
     std::string broken = original;
     const auto at = broken.find(c.from);
     ASSERT_NE(at, std::string::npos) << c.what;
-    const size_t cut = *c.to ? std::strlen(c.from) : broken.find("{\n      \"name\": \"Course\"") - at;
+    const size_t cut =
+        *c.to ? std::strlen(c.from) : broken.find("{\n      \"name\": \"Course\"") - at;
     broken.replace(at, cut, c.to);
     copy.Write("content/scenes/Race 1.00.json", broken);
     auto run = RunSkedaddle(content + " validate");
     EXPECT_EQ(run.exitCode, 1) << c.what;
-    EXPECT_NE(run.out.find("content/scenes/Race 1.00.json"), std::string::npos) << c.what << "\n" << run.out;
+    EXPECT_NE(run.out.find("content/scenes/Race 1.00.json"), std::string::npos) << c.what << "\n"
+                                                                                << run.out;
     EXPECT_NE(run.out.find(c.expected), std::string::npos) << c.what << "\n" << run.out;
     copy.Write("content/scenes/Race 1.00.json", original);
   }
@@ -202,8 +230,10 @@ TEST(CourseToolsScenario, ValidateReportsABrokenCourseCopyPrecisely) {
   copy.Write("content/templates/sections/StartStraight.json", broken);
   auto run = RunSkedaddle(content + " validate");
   EXPECT_EQ(run.exitCode, 1);
-  EXPECT_NE(run.out.find("content/templates/sections/StartStraight.json: object \"Start Straight/Gem Row\""),
-            std::string::npos) << run.out;
+  EXPECT_NE(run.out.find(
+                "content/templates/sections/StartStraight.json: object \"Start Straight/Gem Row\""),
+            std::string::npos)
+      << run.out;
   EXPECT_NE(run.out.find("interactionPathZonesInfo[0]"), std::string::npos) << run.out;
 }
 

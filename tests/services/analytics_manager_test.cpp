@@ -37,7 +37,8 @@ class AnalyticsManagerTest : public testsupport::GameTest {
     Analytics::Reset();
   }
   static void PassSeconds(double s) {
-    Time::AdvanceUtc(std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::duration<double>(s)));
+    Time::AdvanceUtc(
+        std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::duration<double>(s)));
   }
   static std::vector<std::string> EventNames() {
     std::vector<std::string> names;
@@ -73,9 +74,13 @@ TEST_F(AnalyticsManagerTest, ARaceWithThreeDeathsEndsWithTheirCount) {
 }
 
 TEST_F(AnalyticsManagerTest, MinutesAreWrittenWithFourDecimals) {
-  const std::pair<float, const char*> cases[] = {
-      {0.0f, "0.0000"}, {1.5f, "1.5000"}, {2.0f / 3.0f, "0.6667"}, {12.34567f, "12.3457"}, {125.0f, "125.0000"}};
-  for (const auto& [minutes, text] : cases) EXPECT_EQ(AnalyticsManager::FormatMinutes(minutes), text) << minutes;
+  const std::pair<float, const char*> cases[] = {{0.0f, "0.0000"},
+                                                 {1.5f, "1.5000"},
+                                                 {2.0f / 3.0f, "0.6667"},
+                                                 {12.34567f, "12.3457"},
+                                                 {125.0f, "125.0000"}};
+  for (const auto& [minutes, text] : cases)
+    EXPECT_EQ(AnalyticsManager::FormatMinutes(minutes), text) << minutes;
 }
 
 TEST_F(AnalyticsManagerTest, ARestartSendsANewStartAndCountsDeathsAfresh) {
@@ -92,7 +97,8 @@ TEST_F(AnalyticsManagerTest, ARestartSendsANewStartAndCountsDeathsAfresh) {
   const auto names = EventNames();
   ASSERT_EQ(names.size(), 6u);
   EXPECT_EQ(names[3], "TrackStarted:L_4");
-  EXPECT_EQ(names[4].rfind("Death:L_4:Crushed:3:", 0), 0u) << names[4] << ": the lifetime count goes on";
+  EXPECT_EQ(names[4].rfind("Death:L_4:Crushed:3:", 0), 0u)
+      << names[4] << ": the lifetime count goes on";
   EXPECT_EQ(names[5], "TrackComplete:L_4:Placement_1:TimeInTrack_0.0000:DeathsThisTrack_1");
 }
 
@@ -130,9 +136,9 @@ TEST_F(AnalyticsManagerTest, ScreenVisitsAndAdvertsNameWhatWasSeen) {
   analytics->LogScreenVisitEvent(20);
   analytics->LogScreenVisitEvent(21);
   analytics->OnRewardedAdWatch("Level_Complete");
-  EXPECT_EQ(EventNames(),
-            (std::vector<std::string>{"Screen_Visit:Popups", "Screen_Visit:Goals", "Screen_Visit:EndEventPanel",
-                                      "Screen_Visit:21", "RewardedAdWatched:Level_Complete"}));
+  EXPECT_EQ(EventNames(), (std::vector<std::string>{"Screen_Visit:Popups", "Screen_Visit:Goals",
+                                                    "Screen_Visit:EndEventPanel", "Screen_Visit:21",
+                                                    "RewardedAdWatched:Level_Complete"}));
 }
 
 }  // namespace

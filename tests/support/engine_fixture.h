@@ -26,7 +26,9 @@ class EngineTest : public ::testing::Test {
     platform::Time::SetTimeScale(1.0f);
   }
 
-  void WriteScene(const std::string& name, const std::string& json) { content_.Write("scenes/" + name + ".json", json); }
+  void WriteScene(const std::string& name, const std::string& json) {
+    content_.Write("scenes/" + name + ".json", json);
+  }
   void WriteTemplate(const std::string& name, const std::string& json) {
     content_.Write("templates/" + name + ".json", json);
   }

@@ -28,13 +28,15 @@ inline std::string Quote(const std::string& s) {
 inline RunResult RunSkedaddle(const std::string& args, const std::string& env = "") {
   TempDir scratch;
   const std::string errFile = (scratch / "stderr").string();
-  const std::string command = env + (env.empty() ? "" : " ") + Quote(SKEDADDLE_BINARY) + " " + args + " 2>" + Quote(errFile) + " </dev/null";
+  const std::string command = env + (env.empty() ? "" : " ") + Quote(SKEDADDLE_BINARY) + " " +
+                              args + " 2>" + Quote(errFile) + " </dev/null";
   RunResult result;
   FILE* pipe = ::popen(command.c_str(), "r");
   if (!pipe) return result;
   std::array<char, 4096> buffer{};
   size_t n;
-  while ((n = std::fread(buffer.data(), 1, buffer.size(), pipe)) > 0) result.out.append(buffer.data(), n);
+  while ((n = std::fread(buffer.data(), 1, buffer.size(), pipe)) > 0)
+    result.out.append(buffer.data(), n);
   const int status = ::pclose(pipe);
   result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   result.err = scratch.Read("stderr");

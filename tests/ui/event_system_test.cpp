@@ -84,7 +84,8 @@ TEST_F(EventSystemTest, APressOnATargetSelectsItBeforeAnyUpdate) {
   PressAt(150, 120);
   EXPECT_EQ(events->CurrentSelectedGameObject(), &button->GetObject());
   ASSERT_TRUE(probe->sawPress);
-  EXPECT_TRUE(probe->selectedAtPress) << "an Update earlier in the frame already sees the selection";
+  EXPECT_TRUE(probe->selectedAtPress)
+      << "an Update earlier in the frame already sees the selection";
   Release();
   EXPECT_TRUE(events->HasSelection()) << "the selection outlasts the release";
 }

@@ -1,9 +1,9 @@
 // The screen fader's states and timing.
 #include <gtest/gtest.h>
 
+#include "platform/engine/log.h"
 #include "platform/engine/time.h"
 #include "support/game_fixture.h"
-#include "platform/engine/log.h"
 #include "ui/screen_manager.h"
 
 namespace {
@@ -73,8 +73,11 @@ using ui::ScreenType;
 class ScreenRegistryTest : public testsupport::GameTest {
  protected:
   ScreenRegistryTest() {
-    WriteTemplate("screens/Start", R"({"name": "Start", "components": [{"type": "ScreenStartOfRound"}]})");
-    WriteTemplate("screens/Sticky", R"({"name": "Sticky", "components": [{"type": "ScreenStartOfRound", "fields": {"requireManualDisable": true}}]})");
+    WriteTemplate("screens/Start",
+                  R"({"name": "Start", "components": [{"type": "ScreenStartOfRound"}]})");
+    WriteTemplate(
+        "screens/Sticky",
+        R"({"name": "Sticky", "components": [{"type": "ScreenStartOfRound", "fields": {"requireManualDisable": true}}]})");
     WriteTemplate("screens/NotAScreen", R"({"name": "Nothing"})");
     screens->LoadScreen(ScreenType::ScreenStartOfRound, platform::TemplateRef{"screens/Start"});
     screens->LoadScreen(ScreenType::ScreenHUD, platform::TemplateRef{"screens/Sticky"});

@@ -32,8 +32,8 @@ void FieldCodec<ActivationKey>::Read(const json& j, ActivationKey& out, ReadCont
 bool ActivationTrack::Evaluate(float time) const {
   if (keys.empty()) return true;
   // The last key at or before `time`.
-  const auto after =
-      std::upper_bound(keys.begin(), keys.end(), time, [](float t, const ActivationKey& k) { return t < k.time; });
+  const auto after = std::upper_bound(keys.begin(), keys.end(), time,
+                                      [](float t, const ActivationKey& k) { return t < k.time; });
   return after == keys.begin() ? keys.front().active : std::prev(after)->active;
 }
 
@@ -42,10 +42,13 @@ void ActivationTrack::DescribeFields(FieldTable<ActivationTrack>& t) {
 }
 
 void FloatCurve::DescribeFields(FieldTable<FloatCurve>& t) {
-  t.Add("path", &FloatCurve::path).Add("property", &FloatCurve::property).Add("curve", &FloatCurve::curve);
+  t.Add("path", &FloatCurve::path)
+      .Add("property", &FloatCurve::property)
+      .Add("curve", &FloatCurve::curve);
 }
 
-void FieldCodec<AnimationEventArgument>::Read(const json& j, AnimationEventArgument& out, ReadContext& ctx) {
+void FieldCodec<AnimationEventArgument>::Read(const json& j, AnimationEventArgument& out,
+                                              ReadContext& ctx) {
   if (j.is_string()) {
     out.text = j.get<std::string>();
     return;
@@ -58,7 +61,9 @@ void FieldCodec<AnimationEventArgument>::Read(const json& j, AnimationEventArgum
 }
 
 void AnimationEvent::DescribeFields(FieldTable<AnimationEvent>& t) {
-  t.Add("time", &AnimationEvent::time).Add("name", &AnimationEvent::name).Add("argument", &AnimationEvent::argument);
+  t.Add("time", &AnimationEvent::time)
+      .Add("name", &AnimationEvent::name)
+      .Add("argument", &AnimationEvent::argument);
 }
 
 void AnimationClip::DescribeFields(FieldTable<AnimationClip>& t) {
@@ -73,7 +78,8 @@ void AnimationClip::DescribeFields(FieldTable<AnimationClip>& t) {
 namespace {
 
 // Reports `what` at clip field `list[index].field` ("events[2].time").
-void ErrorAt(ReadContext& ctx, const char* list, size_t index, const char* field, const std::string& what) {
+void ErrorAt(ReadContext& ctx, const char* list, size_t index, const char* field,
+             const std::string& what) {
   ctx.PushField(list);
   ctx.PushIndex(index);
   if (field) ctx.PushField(field);
@@ -125,54 +131,63 @@ void CheckClip(AnimationClip& clip, ReadContext& ctx, bool lengthGiven) {
     if (e.name.empty()) ErrorAt(ctx, "events", i, "name", "an event needs a name");
     if (!(e.time >= 0.0f && e.time <= clip.length))
       ErrorAt(ctx, "events", i, "time",
-              "an event's time must be within the clip (0 ... " + Number(clip.length) + "), got " + Number(e.time));
+              "an event's time must be within the clip (0 ... " + Number(clip.length) + "), got " +
+                  Number(e.time));
   }
   // One curve per axis of each transform.
   for (size_t i = 0; i < clip.curves.size(); ++i) {
     const TransformCurves& c = clip.curves[i];
     const AxisCurves* groups[] = {&c.position, &c.rotation, &c.scale};
     if (!groups[0]->Any() && !groups[1]->Any() && !groups[2]->Any())
-      ErrorAt(ctx, "curves", i, nullptr, "\"" + c.path + "\" has no curve (position, rotation or scale)");
+      ErrorAt(ctx, "curves", i, nullptr,
+              "\"" + c.path + "\" has no curve (position, rotation or scale)");
     for (size_t j = 0; j < i; ++j) {
       const TransformCurves& d = clip.curves[j];
       if (d.path != c.path) continue;
       const AxisCurves* others[] = {&d.position, &d.rotation, &d.scale};
       for (int g = 0; g < 3; ++g) {
         const std::optional<AnimationCurve>* mine[] = {&groups[g]->x, &groups[g]->y, &groups[g]->z};
-        const std::optional<AnimationCurve>* theirs[] = {&others[g]->x, &others[g]->y, &others[g]->z};
+        const std::optional<AnimationCurve>* theirs[] = {&others[g]->x, &others[g]->y,
+                                                         &others[g]->z};
         for (int a = 0; a < 3; ++a)
           if (mine[a]->has_value() && theirs[a]->has_value())
-            ErrorAt(
-                ctx, "curves", i, nullptr,
-                "\"" + c.path + "\" " + AxisName(g, a) + " is keyed twice (also in curves[" + std::to_string(j) + "])");
+            ErrorAt(ctx, "curves", i, nullptr,
+                    "\"" + c.path + "\" " + AxisName(g, a) + " is keyed twice (also in curves[" +
+                        std::to_string(j) + "])");
       }
     }
   }
   for (size_t i = 0; i < clip.activation.size(); ++i) {
     ActivationTrack& track = clip.activation[i];
-    if (track.keys.empty()) ErrorAt(ctx, "activation", i, "keys", "an activation track needs at least one key");
-    std::stable_sort(track.keys.begin(), track.keys.end(),
-                     [](const ActivationKey& a, const ActivationKey& b) { return a.time < b.time; });
+    if (track.keys.empty())
+      ErrorAt(ctx, "activation", i, "keys", "an activation track needs at least one key");
+    std::stable_sort(
+        track.keys.begin(), track.keys.end(),
+        [](const ActivationKey& a, const ActivationKey& b) { return a.time < b.time; });
     for (size_t j = 0; j < i; ++j)
       if (clip.activation[j].path == track.path)
         ErrorAt(ctx, "activation", i, "path", "\"" + track.path + "\" has two activation tracks");
   }
   for (size_t i = 0; i < clip.floats.size(); ++i) {
     const FloatCurve& f = clip.floats[i];
-    if (f.property.empty()) ErrorAt(ctx, "floats", i, "property", "a float curve needs a property name");
+    if (f.property.empty())
+      ErrorAt(ctx, "floats", i, "property", "a float curve needs a property name");
     for (size_t j = 0; j < i; ++j)
       if (clip.floats[j].path == f.path && clip.floats[j].property == f.property)
-        ErrorAt(ctx, "floats", i, "property", "\"" + f.property + "\" of \"" + f.path + "\" is keyed twice");
+        ErrorAt(ctx, "floats", i, "property",
+                "\"" + f.property + "\" of \"" + f.path + "\" is keyed twice");
   }
-  std::stable_sort(clip.events.begin(), clip.events.end(),
-                   [](const AnimationEvent& a, const AnimationEvent& b) { return a.time < b.time; });
+  std::stable_sort(
+      clip.events.begin(), clip.events.end(),
+      [](const AnimationEvent& a, const AnimationEvent& b) { return a.time < b.time; });
 }
 
 }  // namespace
 
 void FieldCodec<AnimationClip>::Read(const json& j, AnimationClip& out, ReadContext& ctx) {
   if (!j.is_object()) {
-    ctx.ExpectedGot("a clip: an object of fields (length, loop, curves, activation, floats, events)", j);
+    ctx.ExpectedGot(
+        "a clip: an object of fields (length, loop, curves, activation, floats, events)", j);
     return;
   }
   const size_t before = ctx.errors ? ctx.errors->size() : 0;

@@ -40,11 +40,13 @@ AnimationSystem& AnimationSystem::Join() {
 }
 
 size_t AnimationSystem::AnimatorCount() const {
-  return static_cast<size_t>(std::count_if(animators_.begin(), animators_.end(), [](Animator* a) { return a; }));
+  return static_cast<size_t>(
+      std::count_if(animators_.begin(), animators_.end(), [](Animator* a) { return a; }));
 }
 
 void AnimationSystem::Add(Animator* animator) {
-  if (std::find(animators_.begin(), animators_.end(), animator) == animators_.end()) animators_.push_back(animator);
+  if (std::find(animators_.begin(), animators_.end(), animator) == animators_.end())
+    animators_.push_back(animator);
 }
 
 void AnimationSystem::Remove(Animator* animator) {

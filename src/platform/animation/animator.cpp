@@ -72,7 +72,8 @@ void Animator::Initialise(const AnimatorController* c) {
   }
   layers_.resize(c->layers.size());
   crossings_.resize(c->layers.size());
-  for (size_t i = 0; i < c->layers.size(); ++i) layers_[i].weight = i == 0 ? 1.0f : c->layers[i].weight;
+  for (size_t i = 0; i < c->layers.size(); ++i)
+    layers_[i].weight = i == 0 ? 1.0f : c->layers[i].weight;
   ResetLayers(*c);
 }
 
@@ -127,7 +128,8 @@ void Animator::ResolveTargets(const AnimatorController& c) {
       if (!target) continue;
       const int channel = floatBase + static_cast<int>(f);
       floatTargets_.push_back({channel, &fc.property, Ref<Component>(comp.get()), target});
-      if (first) rest_.channels[static_cast<size_t>(channel)] = target->GetAnimatedFloat(fc.property);
+      if (first)
+        rest_.channels[static_cast<size_t>(channel)] = target->GetAnimatedFloat(fc.property);
       first = false;
     }
   }
@@ -157,7 +159,8 @@ void Animator::OnDisable() {
 // ---- reporting ----
 
 std::string Animator::Describe() const {
-  return "Animator on \"" + detail::ObjectPathOf(GetObject()) + "\" (controller \"" + controller_.Name() + "\")";
+  return "Animator on \"" + detail::ObjectPathOf(GetObject()) + "\" (controller \"" +
+         controller_.Name() + "\")";
 }
 
 void Animator::Report(LogLevel level, const std::string& message) const {
@@ -170,7 +173,8 @@ int Animator::ParameterId(std::string_view name) const {
   const AnimatorController* c = Ready();
   if (!c) return -1;
   const int id = c->FindParameter(name);
-  if (id < 0 && c->FirstReport('p', name)) Report(LogLevel::Error, "no parameter \"" + std::string(name) + "\"");
+  if (id < 0 && c->FirstReport('p', name))
+    Report(LogLevel::Error, "no parameter \"" + std::string(name) + "\"");
   return id;
 }
 
@@ -178,13 +182,15 @@ Animator::ParamValue* Animator::Param(int id, AnimatorParameter::Type type) cons
   const AnimatorController* c = Ready();
   if (!c || id < 0) return nullptr;  // unknown names were reported by ParameterId
   if (static_cast<size_t>(id) >= c->parameters.size()) {
-    if (c->FirstReport('i', "")) Report(LogLevel::Error, "parameter id " + std::to_string(id) + " is out of range");
+    if (c->FirstReport('i', ""))
+      Report(LogLevel::Error, "parameter id " + std::to_string(id) + " is out of range");
     return nullptr;
   }
   const AnimatorParameter& p = c->parameters[static_cast<size_t>(id)];
   if (p.type != type) {
     if (c->FirstReport('t', p.name))
-      Report(LogLevel::Error, "parameter \"" + p.name + "\" is a " + EnumName(p.type) + ", not a " + EnumName(type));
+      Report(LogLevel::Error,
+             "parameter \"" + p.name + "\" is a " + EnumName(p.type) + ", not a " + EnumName(type));
     return nullptr;
   }
   return &params_[static_cast<size_t>(id)];
@@ -229,8 +235,8 @@ const AnimatorLayer* Animator::LayerAt(int layer) const {
   if (!c) return nullptr;
   if (layer < 0 || static_cast<size_t>(layer) >= c->layers.size()) {
     if (c->FirstReport('l', ""))
-      Report(LogLevel::Error,
-             "no layer " + std::to_string(layer) + " (it has " + std::to_string(c->layers.size()) + ")");
+      Report(LogLevel::Error, "no layer " + std::to_string(layer) + " (it has " +
+                                  std::to_string(c->layers.size()) + ")");
     return nullptr;
   }
   return &c->layers[static_cast<size_t>(layer)];
@@ -242,14 +248,14 @@ void Animator::Play(std::string_view stateName, int layer, float normalizedTime)
   const int index = l->FindState(stateName);
   if (index < 0) {
     if (initialisedFor_->FirstReport('s', stateName))
-      Report(LogLevel::Error, "no state \"" + std::string(stateName) + "\" in layer " + std::to_string(layer) + " (\"" +
-                                  l->name + "\")");
+      Report(LogLevel::Error, "no state \"" + std::string(stateName) + "\" in layer " +
+                                  std::to_string(layer) + " (\"" + l->name + "\")");
     return;
   }
   LayerState& ls = layers_[static_cast<size_t>(layer)];
   ls.state = index;
-  ls.time = ls.prevTime =
-      std::max(0.0, static_cast<double>(normalizedTime)) * l->states[static_cast<size_t>(index)].Length();
+  ls.time = ls.prevTime = std::max(0.0, static_cast<double>(normalizedTime)) *
+                          l->states[static_cast<size_t>(index)].Length();
   ls.startInclusive = true;
   ls.next = -1;
   ls.fadeElapsed = ls.fadeDuration = 0.0f;
@@ -264,7 +270,8 @@ bool Animator::HasState(std::string_view stateName, int layer) const {
 
 const std::string& Animator::GetCurrentStateName(int layer) const {
   const AnimatorLayer* l = LayerAt(layer);
-  return l ? l->states[static_cast<size_t>(layers_[static_cast<size_t>(layer)].state)].name : kNoName;
+  return l ? l->states[static_cast<size_t>(layers_[static_cast<size_t>(layer)].state)].name
+           : kNoName;
 }
 
 float Animator::GetCurrentStateNormalizedTime(int layer) const {
@@ -276,12 +283,14 @@ float Animator::GetCurrentStateNormalizedTime(int layer) const {
 
 float Animator::GetCurrentStateLength(int layer) const {
   const AnimatorLayer* l = LayerAt(layer);
-  return l ? l->states[static_cast<size_t>(layers_[static_cast<size_t>(layer)].state)].Length() : 0.0f;
+  return l ? l->states[static_cast<size_t>(layers_[static_cast<size_t>(layer)].state)].Length()
+           : 0.0f;
 }
 
 const AnimationClip* Animator::GetCurrentClip(int layer) const {
   const AnimatorLayer* l = LayerAt(layer);
-  return l ? l->states[static_cast<size_t>(layers_[static_cast<size_t>(layer)].state)].Clip() : nullptr;
+  return l ? l->states[static_cast<size_t>(layers_[static_cast<size_t>(layer)].state)].Clip()
+           : nullptr;
 }
 
 bool Animator::IsInTransition(int layer) const {
@@ -298,13 +307,16 @@ float Animator::GetNextStateNormalizedTime(int layer) const {
   const AnimatorLayer* l = LayerAt(layer);
   if (!l) return 0.0f;
   const LayerState& ls = layers_[static_cast<size_t>(layer)];
-  return ls.next < 0 ? 0.0f : static_cast<float>(ls.nextTime / l->states[static_cast<size_t>(ls.next)].Length());
+  return ls.next < 0
+             ? 0.0f
+             : static_cast<float>(ls.nextTime / l->states[static_cast<size_t>(ls.next)].Length());
 }
 
 float Animator::GetTransitionProgress(int layer) const {
   if (!LayerAt(layer)) return 0.0f;
   const LayerState& ls = layers_[static_cast<size_t>(layer)];
-  return ls.next < 0 || ls.fadeDuration <= 0.0f ? 0.0f : Mathf::Clamp01(ls.fadeElapsed / ls.fadeDuration);
+  return ls.next < 0 || ls.fadeDuration <= 0.0f ? 0.0f
+                                                : Mathf::Clamp01(ls.fadeElapsed / ls.fadeDuration);
 }
 
 const AnimationClip* Animator::FindClip(std::string_view clipName) const {
@@ -322,7 +334,8 @@ float Animator::GetLayerWeight(int layer) const {
 }
 
 void Animator::SetLayerWeight(int layer, float weight) {
-  if (LayerAt(layer) && layer > 0) layers_[static_cast<size_t>(layer)].weight = Mathf::Clamp01(weight);
+  if (LayerAt(layer) && layer > 0)
+    layers_[static_cast<size_t>(layer)].weight = Mathf::Clamp01(weight);
 }
 
 // ---- playing ----
@@ -333,8 +346,8 @@ double Animator::StateSpeed(const AnimatorState& s) const {
   return speed > 0.0 ? speed : 0.0;
 }
 
-bool Animator::CanTake(const AnimatorController& c, const AnimatorLayer& layer, const LayerState& ls,
-                       const AnimatorTransition& t) const {
+bool Animator::CanTake(const AnimatorController& c, const AnimatorLayer& layer,
+                       const LayerState& ls, const AnimatorTransition& t) const {
   if (t.exitTime) {
     const AnimatorState& s = layer.states[static_cast<size_t>(ls.state)];
     const double length = s.Length();
@@ -349,7 +362,8 @@ bool Animator::CanTake(const AnimatorController& c, const AnimatorLayer& layer, 
   }
   for (const AnimatorCondition& cond : t.conditions) {
     const ParamValue& v = params_[static_cast<size_t>(cond.parameterIndex)];
-    const bool isFloat = c.parameters[static_cast<size_t>(cond.parameterIndex)].type == AnimatorParameter::Type::Float;
+    const bool isFloat = c.parameters[static_cast<size_t>(cond.parameterIndex)].type ==
+                         AnimatorParameter::Type::Float;
     bool holds = false;
     switch (cond.mode) {
       case AnimatorCondition::Mode::If:
@@ -376,7 +390,8 @@ bool Animator::CanTake(const AnimatorController& c, const AnimatorLayer& layer, 
   return true;
 }
 
-bool Animator::TryTransitions(const AnimatorController& c, const AnimatorLayer& layer, LayerState& ls) {
+bool Animator::TryTransitions(const AnimatorController& c, const AnimatorLayer& layer,
+                              LayerState& ls) {
   if (ls.next >= 0) return false;
   const AnimatorTransition* chosen = nullptr;
   for (int index : layer.anyStateTransitions) {
@@ -398,7 +413,8 @@ bool Animator::TryTransitions(const AnimatorController& c, const AnimatorLayer& 
   }
   if (!chosen) return false;
   for (const AnimatorCondition& cond : chosen->conditions)
-    if (c.parameters[static_cast<size_t>(cond.parameterIndex)].type == AnimatorParameter::Type::Trigger)
+    if (c.parameters[static_cast<size_t>(cond.parameterIndex)].type ==
+        AnimatorParameter::Type::Trigger)
       params_[static_cast<size_t>(cond.parameterIndex)].b = false;
   const double start = chosen->offset * layer.states[static_cast<size_t>(chosen->toState)].Length();
   ++ls.generation;
@@ -432,7 +448,8 @@ void Animator::StepLayer(const AnimatorController& c, size_t index, double dt, C
   // Fading: the source plays on silently, the destination plays and fires its events.
   ls.prevTime = ls.time;
   ls.time += dt * StateSpeed(current);
-  const double from = ls.nextTime, to = from + dt * StateSpeed(layer.states[static_cast<size_t>(ls.next)]);
+  const double from = ls.nextTime,
+               to = from + dt * StateSpeed(layer.states[static_cast<size_t>(ls.next)]);
   crossing = {ls.next, from, to, ls.nextInclusive, ls.generation};
   ls.nextTime = to;
   if (to > from) ls.nextInclusive = false;
@@ -461,11 +478,13 @@ void Animator::EvaluateState(const AnimatorState& s, double time, Pose& out) con
     const float* e = &out.channels[static_cast<size_t>(target * kPerTarget + 3)];
     out.rotations[static_cast<size_t>(target)] = Quaternion::Euler(e[0], e[1], e[2]);
   }
-  for (const auto& a : s.binding.activations) out.active[static_cast<size_t>(a.slot)] = a.track->Evaluate(t);
+  for (const auto& a : s.binding.activations)
+    out.active[static_cast<size_t>(a.slot)] = a.track->Evaluate(t);
 }
 
-void Animator::BlendInto(Pose& into, const Pose& from, float weight, const std::vector<int>* channels,
-                         const std::vector<int>& rotatedTargets, const std::vector<int>* activationSlots) const {
+void Animator::BlendInto(Pose& into, const Pose& from, float weight,
+                         const std::vector<int>* channels, const std::vector<int>& rotatedTargets,
+                         const std::vector<int>* activationSlots) const {
   if (channels) {
     for (int ch : *channels) {
       float& v = into.channels[static_cast<size_t>(ch)];
@@ -481,7 +500,8 @@ void Animator::BlendInto(Pose& into, const Pose& from, float weight, const std::
   }
   if (weight < 0.5f) return;
   if (activationSlots) {
-    for (int a : *activationSlots) into.active[static_cast<size_t>(a)] = from.active[static_cast<size_t>(a)];
+    for (int a : *activationSlots)
+      into.active[static_cast<size_t>(a)] = from.active[static_cast<size_t>(a)];
   } else {
     std::copy(from.active.begin(), from.active.end(), into.active.begin());
   }
@@ -493,7 +513,8 @@ void Animator::EvaluateLayer(const AnimatorController& c, size_t index, Pose& ou
   EvaluateState(layer.states[static_cast<size_t>(ls.state)], ls.time, out);
   if (ls.next < 0) return;
   EvaluateState(layer.states[static_cast<size_t>(ls.next)], ls.nextTime, scratch2_);
-  const float weight = ls.fadeDuration > 0.0f ? Mathf::Clamp01(ls.fadeElapsed / ls.fadeDuration) : 1.0f;
+  const float weight =
+      ls.fadeDuration > 0.0f ? Mathf::Clamp01(ls.fadeElapsed / ls.fadeDuration) : 1.0f;
   BlendInto(out, scratch2_, weight, nullptr, c.rotatedTargets, nullptr);
 }
 
@@ -503,7 +524,8 @@ void Animator::ApplyPose(const AnimatorController& c) {
     if (!(layers_[l].weight > 0.0f)) continue;
     EvaluateLayer(c, l, scratch_);
     const AnimatorLayer& layer = c.layers[l];
-    BlendInto(pose_, scratch_, layers_[l].weight, &layer.channels, layer.rotatedTargets, &layer.activationSlots);
+    BlendInto(pose_, scratch_, layers_[l].weight, &layer.channels, layer.rotatedTargets,
+              &layer.activationSlots);
   }
 
   for (size_t t = 0; t < targets_.size(); ++t) {
@@ -532,7 +554,8 @@ void Animator::ApplyPose(const AnimatorController& c) {
     }
   }
   for (const FloatTarget& f : floatTargets_)
-    if (f.owner) f.target->SetAnimatedFloat(*f.property, pose_.channels[static_cast<size_t>(f.channel)]);
+    if (f.owner)
+      f.target->SetAnimatedFloat(*f.property, pose_.channels[static_cast<size_t>(f.channel)]);
 
   // Last, as switching objects on or off runs their components' callbacks.
   const Handle self = GetHandle();
@@ -545,7 +568,8 @@ void Animator::ApplyPose(const AnimatorController& c) {
   }
 }
 
-bool Animator::FireEvents(const AnimatorController& c, size_t layerIndex, const Crossing& crossing) {
+bool Animator::FireEvents(const AnimatorController& c, size_t layerIndex,
+                          const Crossing& crossing) {
   if (crossing.state < 0 || !(crossing.to > crossing.from)) return true;
   if (layerIndex > 0 && !(layers_[layerIndex].weight > 0.0f)) return true;
   const AnimatorState& state = c.layers[layerIndex].states[static_cast<size_t>(crossing.state)];
@@ -559,10 +583,14 @@ bool Animator::FireEvents(const AnimatorController& c, size_t layerIndex, const 
     const int handled = SendMessage(GetObject(), e.name, args);
     if (!Handles::IsAlive(self)) return false;
     if (handled == 0 && c.FirstReport('e', e.name))
-      Report(LogLevel::Warning, "animation event \"" + e.name + "\" of state \"" + state.name + "\" has no receiver");
-    return initialisedFor_ == &c && layers_[layerIndex].generation == crossing.generation && IsActiveAndEnabled();
+      Report(LogLevel::Warning,
+             "animation event \"" + e.name + "\" of state \"" + state.name + "\" has no receiver");
+    return initialisedFor_ == &c && layers_[layerIndex].generation == crossing.generation &&
+           IsActiveAndEnabled();
   };
-  auto reached = [&](double at) { return at > crossing.from || (crossing.inclusive && at >= crossing.from); };
+  auto reached = [&](double at) {
+    return at > crossing.from || (crossing.inclusive && at >= crossing.from);
+  };
 
   if (!clip->loop) {
     for (const AnimationEvent& e : clip->events) {
@@ -573,8 +601,8 @@ bool Animator::FireEvents(const AnimatorController& c, size_t layerIndex, const 
   }
   const double length = clip->length;
   const long long first = static_cast<long long>(std::floor(crossing.from / length));
-  const long long last =
-      std::min(static_cast<long long>(std::floor(crossing.to / length)), first + kMaxLoopsPerFrame - 1);
+  const long long last = std::min(static_cast<long long>(std::floor(crossing.to / length)),
+                                  first + kMaxLoopsPerFrame - 1);
   for (long long loop = first; loop <= last; ++loop) {
     const double base = static_cast<double>(loop) * length;
     for (const AnimationEvent& e : clip->events) {

@@ -188,7 +188,8 @@ class Animator : public Component {
   double StateSpeed(const AnimatorState& s) const;
   void EvaluateState(const AnimatorState& s, double time, Pose& out) const;
   void BlendInto(Pose& into, const Pose& from, float weight, const std::vector<int>* channels,
-                 const std::vector<int>& rotatedTargets, const std::vector<int>* activationSlots) const;
+                 const std::vector<int>& rotatedTargets,
+                 const std::vector<int>* activationSlots) const;
   void EvaluateLayer(const AnimatorController& c, size_t index, Pose& out);
   void ApplyPose(const AnimatorController& c);
   // Returns false when the animator is gone or its state changed under the handlers.

@@ -188,23 +188,27 @@ void CheckParameters(AnimatorController& c, ReadContext& ctx) {
     if (p.name.empty()) At(ctx, {"parameters", Index(i), "name"}).Error("a parameter needs a name");
     for (size_t k = 0; k < i; ++k)
       if (!p.name.empty() && c.parameters[k].name == p.name)
-        At(ctx, {"parameters", Index(i), "name"}).Error("parameter " + Quoted(p.name) + " is declared twice");
+        At(ctx, {"parameters", Index(i), "name"})
+            .Error("parameter " + Quoted(p.name) + " is declared twice");
     const AnimatorValue& d = p.defaultValue;
     if (!d.given) continue;
-    const bool fits = (p.type == T::Float && !d.isBool) || (p.type == T::Int && !d.isBool && IsWhole(d.number)) ||
-                      (p.type == T::Bool && d.isBool) || (p.type == T::Trigger && d.isBool && !d.flag);
+    const bool fits =
+        (p.type == T::Float && !d.isBool) || (p.type == T::Int && !d.isBool && IsWhole(d.number)) ||
+        (p.type == T::Bool && d.isBool) || (p.type == T::Trigger && d.isBool && !d.flag);
     if (!fits) {
       const char* expected = p.type == T::Float  ? "a number"
                              : p.type == T::Int  ? "a whole number"
                              : p.type == T::Bool ? "true or false"
                                                  : "nothing (a trigger starts unset)";
       At(ctx, {"parameters", Index(i), "default"})
-          .Error(std::string("the default of a ") + EnumName(p.type) + " parameter must be " + expected);
+          .Error(std::string("the default of a ") + EnumName(p.type) + " parameter must be " +
+                 expected);
     }
   }
 }
 
-void CheckTransition(AnimatorController& c, AnimatorLayer& layer, size_t li, size_t ti, ReadContext& ctx) {
+void CheckTransition(AnimatorController& c, AnimatorLayer& layer, size_t li, size_t ti,
+                     ReadContext& ctx) {
   AnimatorTransition& t = layer.transitions[ti];
   const std::string L = Index(li), T = Index(ti);
   if (t.from == AnimatorTransition::AnyState) {
@@ -213,26 +217,28 @@ void CheckTransition(AnimatorController& c, AnimatorLayer& layer, size_t li, siz
     t.fromState = layer.FindState(t.from);
     if (t.fromState < 0)
       At(ctx, {"layers", L, "transitions", T, "from"})
-          .Error("no state " + Quoted(t.from) + " in layer " + Quoted(layer.name) + " (states: " + StateList(layer) +
-                 "; or \"Any State\")");
+          .Error("no state " + Quoted(t.from) + " in layer " + Quoted(layer.name) +
+                 " (states: " + StateList(layer) + "; or \"Any State\")");
   }
   t.toState = layer.FindState(t.to);
   if (t.toState < 0)
     At(ctx, {"layers", L, "transitions", T, "to"})
-        .Error("no state " + Quoted(t.to) + " in layer " + Quoted(layer.name) + " (states: " + StateList(layer) + ")");
+        .Error("no state " + Quoted(t.to) + " in layer " + Quoted(layer.name) +
+               " (states: " + StateList(layer) + ")");
   for (size_t ci = 0; ci < t.conditions.size(); ++ci) {
     AnimatorCondition& cond = t.conditions[ci];
     cond.parameterIndex = c.FindParameter(cond.parameter);
     if (cond.parameterIndex < 0) {
       At(ctx, {"layers", L, "transitions", T, "conditions", Index(ci), "parameter"})
-          .Error("no parameter " + Quoted(cond.parameter) + " (parameters: " + ParameterList(c) + ")");
+          .Error("no parameter " + Quoted(cond.parameter) + " (parameters: " + ParameterList(c) +
+                 ")");
       continue;
     }
     const AnimatorParameter& p = c.parameters[static_cast<size_t>(cond.parameterIndex)];
     if (!ModeFits(p.type, cond.mode))
       At(ctx, {"layers", L, "transitions", T, "conditions", Index(ci), "mode"})
-          .Error("mode " + EnumName(cond.mode) + " does not apply to the " + EnumName(p.type) + " parameter " +
-                 Quoted(p.name) + " (use " + ModesFor(p.type) + ")");
+          .Error("mode " + EnumName(cond.mode) + " does not apply to the " + EnumName(p.type) +
+                 " parameter " + Quoted(p.name) + " (use " + ModesFor(p.type) + ")");
     else if (p.type == AnimatorParameter::Type::Int && !IsWhole(cond.threshold))
       At(ctx, {"layers", L, "transitions", T, "conditions", Index(ci), "threshold"})
           .Error("the Int parameter " + Quoted(p.name) + " needs a whole threshold");
@@ -240,11 +246,14 @@ void CheckTransition(AnimatorController& c, AnimatorLayer& layer, size_t li, siz
   if (t.exitTime && !(*t.exitTime >= 0.0f))
     At(ctx, {"layers", L, "transitions", T, "exitTime"}).Error("an exit time must be 0 or more");
   if (!(t.duration >= 0.0f) || !std::isfinite(t.duration))
-    At(ctx, {"layers", L, "transitions", T, "duration"}).Error("a duration must be 0 or more seconds");
+    At(ctx, {"layers", L, "transitions", T, "duration"})
+        .Error("a duration must be 0 or more seconds");
   if (!(t.offset >= 0.0f && t.offset <= 1.0f))
-    At(ctx, {"layers", L, "transitions", T, "offset"}).Error("an offset is a normalised time in 0 ... 1");
+    At(ctx, {"layers", L, "transitions", T, "offset"})
+        .Error("an offset is a normalised time in 0 ... 1");
   if (!t.exitTime && t.conditions.empty())
-    At(ctx, {"layers", L, "transitions", T}).Error("a transition needs an exit time or at least one condition");
+    At(ctx, {"layers", L, "transitions", T})
+        .Error("a transition needs an exit time or at least one condition");
 }
 
 void CheckLayers(AnimatorController& c, ReadContext& ctx) {
@@ -266,7 +275,8 @@ void CheckLayers(AnimatorController& c, ReadContext& ctx) {
       const std::string S = Index(si);
       if (s.name.empty() || s.name == AnimatorTransition::AnyState)
         At(ctx, {"layers", L, "states", S, "name"})
-            .Error(s.name.empty() ? "a state needs a name" : "\"Any State\" is not a name a state can have");
+            .Error(s.name.empty() ? "a state needs a name"
+                                  : "\"Any State\" is not a name a state can have");
       for (size_t k = 0; k < si; ++k)
         if (!s.name.empty() && layer.states[k].name == s.name)
           At(ctx, {"layers", L, "states", S, "name"})
@@ -277,8 +287,10 @@ void CheckLayers(AnimatorController& c, ReadContext& ctx) {
         s.speedParameterIndex = c.FindParameter(s.speedParameter);
         if (s.speedParameterIndex < 0)
           At(ctx, {"layers", L, "states", S, "speedParameter"})
-              .Error("no parameter " + Quoted(s.speedParameter) + " (parameters: " + ParameterList(c) + ")");
-        else if (c.parameters[static_cast<size_t>(s.speedParameterIndex)].type != AnimatorParameter::Type::Float)
+              .Error("no parameter " + Quoted(s.speedParameter) +
+                     " (parameters: " + ParameterList(c) + ")");
+        else if (c.parameters[static_cast<size_t>(s.speedParameterIndex)].type !=
+                 AnimatorParameter::Type::Float)
           At(ctx, {"layers", L, "states", S, "speedParameter"})
               .Error("a speed parameter must be a Float; " + Quoted(s.speedParameter) + " is a " +
                      EnumName(c.parameters[static_cast<size_t>(s.speedParameterIndex)].type));
@@ -327,33 +339,38 @@ void BuildBindings(AnimatorController& c) {
         const int t = TargetIndex(c, tc.path);
         const AxisCurves* groups[] = {&tc.position, &tc.rotation, &tc.scale};
         for (int g = 0; g < 3; ++g) {
-          const std::optional<AnimationCurve>* axes[] = {&groups[g]->x, &groups[g]->y, &groups[g]->z};
+          const std::optional<AnimationCurve>* axes[] = {&groups[g]->x, &groups[g]->y,
+                                                         &groups[g]->z};
           for (int a = 0; a < 3; ++a) {
             if (!axes[a]->has_value()) continue;
             const int channel = g * 3 + a;
-            c.targetMasks[static_cast<size_t>(t)] |= g == 1
-                                                         ? AnimatorController::MaskRotation
-                                                         : static_cast<uint8_t>(1u << (g == 0 ? channel : channel - 2));
+            c.targetMasks[static_cast<size_t>(t)] |=
+                g == 1 ? AnimatorController::MaskRotation
+                       : static_cast<uint8_t>(1u << (g == 0 ? channel : channel - 2));
           }
         }
       }
       for (const auto& f : clip->floats) {
         const int t = TargetIndex(c, f.path);
         bool known = false;
-        for (const auto& fc : c.floatChannels) known = known || (fc.target == t && fc.property == f.property);
+        for (const auto& fc : c.floatChannels)
+          known = known || (fc.target == t && fc.property == f.property);
         if (!known) c.floatChannels.push_back({t, f.property});
       }
       for (const auto& a : clip->activation) {
         const int t = TargetIndex(c, a.path);
-        if (std::find(c.activationTargets.begin(), c.activationTargets.end(), t) == c.activationTargets.end())
+        if (std::find(c.activationTargets.begin(), c.activationTargets.end(), t) ==
+            c.activationTargets.end())
           c.activationTargets.push_back(t);
       }
     }
   }
   for (size_t t = 0; t < c.targetMasks.size(); ++t)
-    if (c.targetMasks[t] & AnimatorController::MaskRotation) c.rotatedTargets.push_back(static_cast<int>(t));
+    if (c.targetMasks[t] & AnimatorController::MaskRotation)
+      c.rotatedTargets.push_back(static_cast<int>(t));
 
-  const int floatBase = static_cast<int>(c.targetPaths.size()) * AnimatorController::ChannelsPerTarget;
+  const int floatBase =
+      static_cast<int>(c.targetPaths.size()) * AnimatorController::ChannelsPerTarget;
   for (auto& layer : c.layers) {
     for (auto& state : layer.states) {
       const AnimationClip* clip = state.Clip();
@@ -363,7 +380,8 @@ void BuildBindings(AnimatorController& c) {
         const int t = TargetIndex(c, tc.path);
         const AxisCurves* groups[] = {&tc.position, &tc.rotation, &tc.scale};
         for (int g = 0; g < 3; ++g) {
-          const std::optional<AnimationCurve>* axes[] = {&groups[g]->x, &groups[g]->y, &groups[g]->z};
+          const std::optional<AnimationCurve>* axes[] = {&groups[g]->x, &groups[g]->y,
+                                                         &groups[g]->z};
           for (int a = 0; a < 3; ++a) {
             if (!axes[a]->has_value()) continue;
             const int channel = t * AnimatorController::ChannelsPerTarget + g * 3 + a;
@@ -387,8 +405,9 @@ void BuildBindings(AnimatorController& c) {
       }
       for (const auto& a : clip->activation) {
         const int t = TargetIndex(c, a.path);
-        const auto slot = static_cast<int>(std::find(c.activationTargets.begin(), c.activationTargets.end(), t) -
-                                           c.activationTargets.begin());
+        const auto slot =
+            static_cast<int>(std::find(c.activationTargets.begin(), c.activationTargets.end(), t) -
+                             c.activationTargets.begin());
         b.activations.push_back({slot, &a});
         AddUnique(layer.activationSlots, slot);
       }
@@ -398,7 +417,8 @@ void BuildBindings(AnimatorController& c) {
 
 }  // namespace
 
-void FieldCodec<AnimatorController>::Read(const json& j, AnimatorController& out, ReadContext& ctx) {
+void FieldCodec<AnimatorController>::Read(const json& j, AnimatorController& out,
+                                          ReadContext& ctx) {
   if (!j.is_object()) {
     ctx.ExpectedGot("a controller: an object of fields (parameters, layers)", j);
     return;

@@ -188,7 +188,8 @@ struct AnimatorController {
   std::vector<int> activationTargets;
 
   int ChannelCount() const {
-    return static_cast<int>(targetPaths.size()) * ChannelsPerTarget + static_cast<int>(floatChannels.size());
+    return static_cast<int>(targetPaths.size()) * ChannelsPerTarget +
+           static_cast<int>(floatChannels.size());
   }
   // The parameter's index, or -1.
   int FindParameter(std::string_view name) const;
@@ -216,11 +217,13 @@ struct FieldCodec<AnimatorController> {
 
 }  // namespace platform
 
-SK_ENUM_NAMES(platform::AnimatorParameter::Type, SK_ENUM_VALUE(platform::AnimatorParameter::Type, Float),
+SK_ENUM_NAMES(platform::AnimatorParameter::Type,
+              SK_ENUM_VALUE(platform::AnimatorParameter::Type, Float),
               SK_ENUM_VALUE(platform::AnimatorParameter::Type, Int),
               SK_ENUM_VALUE(platform::AnimatorParameter::Type, Bool),
               SK_ENUM_VALUE(platform::AnimatorParameter::Type, Trigger));
-SK_ENUM_NAMES(platform::AnimatorCondition::Mode, SK_ENUM_VALUE(platform::AnimatorCondition::Mode, If),
+SK_ENUM_NAMES(platform::AnimatorCondition::Mode,
+              SK_ENUM_VALUE(platform::AnimatorCondition::Mode, If),
               SK_ENUM_VALUE(platform::AnimatorCondition::Mode, IfNot),
               SK_ENUM_VALUE(platform::AnimatorCondition::Mode, Greater),
               SK_ENUM_VALUE(platform::AnimatorCondition::Mode, Less),

@@ -46,10 +46,12 @@ void Audio::StartVoice(std::string_view id, const std::optional<Vector3>& positi
   const auto clips = s.clips.find(id);
   if (!def || clips == s.clips.end() || clips->second.empty()) {
     if (!s.library.sounds.empty() && !def && s.warnedUnknown.emplace(id).second)
-      Log::Warning("Audio: \"" + std::string(id) + "\" is not in the sound library; it plays silently");
+      Log::Warning("Audio: \"" + std::string(id) +
+                   "\" is not in the sound library; it plays silently");
     return;
   }
-  if (def->loop && std::any_of(s.voices.begin(), s.voices.end(), [id](const Voice& v) { return v.id == id; }))
+  if (def->loop &&
+      std::any_of(s.voices.begin(), s.voices.end(), [id](const Voice& v) { return v.id == id; }))
     return;  // a loop keeps its one voice
 
   uint32_t clip = clips->second.front();
@@ -75,7 +77,8 @@ void Audio::StartVoice(std::string_view id, const std::optional<Vector3>& positi
   }
   if (!handle && !s.voices.empty()) {
     // Every voice is busy: the oldest one-shot (else the oldest loop) makes way.
-    auto victim = std::find_if(s.voices.begin(), s.voices.end(), [](const Voice& v) { return !v.loop; });
+    auto victim =
+        std::find_if(s.voices.begin(), s.voices.end(), [](const Voice& v) { return !v.loop; });
     if (victim == s.voices.end()) victim = s.voices.begin();
     output.ReleaseVoice(victim->handle);
     s.voices.erase(victim);
@@ -157,17 +160,21 @@ void Audio::SetMasterVolume(float volume) {
   RefreshGains();
 }
 
-float Audio::VolumeOf(std::string_view id) { return s.masterVolume * CategoryVolume(CategoryOf(id)); }
+float Audio::VolumeOf(std::string_view id) {
+  return s.masterVolume * CategoryVolume(CategoryOf(id));
+}
 
 void Audio::RefreshGains() {
   if (!Output()) return;
-  for (const Voice& v : s.voices) Output()->SetVoiceGain(v.handle, SoundVolume(s.library, v.id) * VolumeOf(v.id));
+  for (const Voice& v : s.voices)
+    Output()->SetVoiceGain(v.handle, SoundVolume(s.library, v.id) * VolumeOf(v.id));
 }
 
 std::vector<Audio::PlayRecord> Audio::RecentlyPlayed() {
   std::vector<PlayRecord> out;
   const int64_t first = s.totalPlayed > kRecordCapacity ? s.totalPlayed - kRecordCapacity : 0;
-  for (int64_t i = first; i < s.totalPlayed; ++i) out.push_back(s.ring[static_cast<size_t>(i % kRecordCapacity)]);
+  for (int64_t i = first; i < s.totalPlayed; ++i)
+    out.push_back(s.ring[static_cast<size_t>(i % kRecordCapacity)]);
   return out;
 }
 
@@ -177,7 +184,9 @@ void Audio::Reset() {
   if (Output()) Output()->SetListener(s.listener.position, s.listener.forward, s.listener.up);
 }
 
-bool Audio::LoadSoundLibrary(std::string& error) { return LoadSoundLibrary(SoundLibrary::DefaultPath(), error); }
+bool Audio::LoadSoundLibrary(std::string& error) {
+  return LoadSoundLibrary(SoundLibrary::DefaultPath(), error);
+}
 
 bool Audio::LoadSoundLibrary(const std::filesystem::path& file, std::string& error) {
   std::vector<std::string> problems;
@@ -207,7 +216,8 @@ void Audio::UploadClips() {
       } else if (const uint32_t handle = Output()->AddClip(clip)) {
         clips.push_back(handle);
       } else {
-        Log::Warning("Audio: the device refused the clip " + file.filename().string() + " of \"" + id + "\"");
+        Log::Warning("Audio: the device refused the clip " + file.filename().string() + " of \"" +
+                     id + "\"");
       }
     }
   }
@@ -257,7 +267,8 @@ void Audio::Update() {
     if (!def || def->loop) return false;
     const auto clips = s.clips.find(id);
     if (clips == s.clips.end() || clips->second.empty()) return false;
-    return std::none_of(s.voices.begin(), s.voices.end(), [&id](const Voice& v) { return v.id == id; });
+    return std::none_of(s.voices.begin(), s.voices.end(),
+                        [&id](const Voice& v) { return v.id == id; });
   });
 }
 

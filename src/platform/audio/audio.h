@@ -146,7 +146,7 @@ class Audio {
     std::map<std::string, std::vector<uint32_t>, std::less<>> clips;
     std::vector<Voice> voices;
     std::set<std::string, std::less<>> warnedUnknown;  // ids played that the library lacks
-    uint32_t pickState = 0x9E3779B9u;  // picks among a sound's files
+    uint32_t pickState = 0x9E3779B9u;                  // picks among a sound's files
   };
   static State s;
 };

@@ -54,7 +54,8 @@ AudioOutput::AudioOutput(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
 
 AudioOutput::~AudioOutput() {
   ClearClips();
-  if (!impl_->sources.empty()) alDeleteSources(static_cast<ALsizei>(impl_->sources.size()), impl_->sources.data());
+  if (!impl_->sources.empty())
+    alDeleteSources(static_cast<ALsizei>(impl_->sources.size()), impl_->sources.data());
   alcMakeContextCurrent(nullptr);
   alcDestroyContext(impl_->context);
   alcCloseDevice(impl_->device);
@@ -71,8 +72,9 @@ uint32_t AudioOutput::AddClip(const WavClip& clip) {
   ALuint buffer = 0;
   alGenBuffers(1, &buffer);
   if (alGetError() != AL_NO_ERROR) return 0;
-  alBufferData(buffer, clip.channels == 2 ? AL_FORMAT_STEREO16 : AL_FORMAT_MONO16, clip.samples.data(),
-               static_cast<ALsizei>(clip.samples.size() * sizeof(int16_t)), clip.sampleRate);
+  alBufferData(buffer, clip.channels == 2 ? AL_FORMAT_STEREO16 : AL_FORMAT_MONO16,
+               clip.samples.data(), static_cast<ALsizei>(clip.samples.size() * sizeof(int16_t)),
+               clip.sampleRate);
   if (alGetError() != AL_NO_ERROR) {
     alDeleteBuffers(1, &buffer);
     return 0;
@@ -87,7 +89,8 @@ void AudioOutput::ClearClips() {
     alSourcei(impl_->sources[i], AL_BUFFER, 0);  // a buffer still attached cannot be deleted
     impl_->busy[i] = false;
   }
-  if (!impl_->buffers.empty()) alDeleteBuffers(static_cast<ALsizei>(impl_->buffers.size()), impl_->buffers.data());
+  if (!impl_->buffers.empty())
+    alDeleteBuffers(static_cast<ALsizei>(impl_->buffers.size()), impl_->buffers.data());
   impl_->buffers.clear();
   alGetError();
 }

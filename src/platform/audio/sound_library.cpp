@@ -14,7 +14,8 @@ using nlohmann::json;
 
 namespace {
 constexpr std::array<std::string_view, 8> kSoundFields = {
-    "file", "files", "category", "loop", "volume", "positional", "referenceDistance", "maxDistance"};
+    "file",   "files",      "category",          "loop",
+    "volume", "positional", "referenceDistance", "maxDistance"};
 
 // A content-relative file name that stays inside the content folder.
 bool InsideContent(const std::string& name) {
@@ -26,7 +27,8 @@ bool InsideContent(const std::string& name) {
 
 class EntryReader {
  public:
-  EntryReader(const std::string& where, std::vector<std::string>& problems) : where_(where), problems_(problems) {}
+  EntryReader(const std::string& where, std::vector<std::string>& problems)
+      : where_(where), problems_(problems) {}
 
   void Problem(const std::string& field, const std::string& what) {
     problems_.push_back(where_ + (field.empty() ? "" : "." + field) + ": " + what);
@@ -47,8 +49,8 @@ class EntryReader {
     if (!it->is_number()) return Problem(field, "must be a number, got " + it->dump());
     const double v = it->get<double>();
     if (above ? !(v > lo) : !(v >= lo)) {
-      return Problem(field, std::string("must be ") + (above ? "above " : "at least ") + Shown(lo) + ", got " +
-                                it->dump());
+      return Problem(field, std::string("must be ") + (above ? "above " : "at least ") + Shown(lo) +
+                                ", got " + it->dump());
     }
     if (!(v <= hi)) return Problem(field, "must be at most " + Shown(hi) + ", got " + it->dump());
     out = static_cast<float>(v);
@@ -67,17 +69,19 @@ class EntryReader {
 };
 }  // namespace
 
-SoundLibrary SoundLibrary::Parse(const json& doc, const std::string& displayName, const fs::path& contentRoot,
-                                 std::vector<std::string>& problems) {
+SoundLibrary SoundLibrary::Parse(const json& doc, const std::string& displayName,
+                                 const fs::path& contentRoot, std::vector<std::string>& problems) {
   SoundLibrary lib;
   if (!doc.is_object()) {
-    problems.push_back(displayName + ": the library is an object with \"categories\" and \"sounds\", got " +
+    problems.push_back(displayName +
+                       ": the library is an object with \"categories\" and \"sounds\", got " +
                        std::string(doc.type_name()));
     return lib;
   }
   for (const auto& [key, value] : doc.items()) {
     if (key != "categories" && key != "sounds")
-      problems.push_back(displayName + ": " + key + ": unknown field (the library has \"categories\" and \"sounds\")");
+      problems.push_back(displayName + ": " + key +
+                         ": unknown field (the library has \"categories\" and \"sounds\")");
   }
 
   const auto categories = doc.find("categories");
@@ -111,13 +115,16 @@ SoundLibrary SoundLibrary::Parse(const json& doc, const std::string& displayName
       continue;
     }
     if (!entry.is_object()) {
-      r.Problem("", "must be an object with at least \"file\" and \"category\", got " + entry.dump());
+      r.Problem("",
+                "must be an object with at least \"file\" and \"category\", got " + entry.dump());
       continue;
     }
     for (const auto& [key, value] : entry.items()) {
       if (std::find(kSoundFields.begin(), kSoundFields.end(), key) == kSoundFields.end())
-        r.Problem(key, "unknown field (known: file, files, category, loop, volume, positional, referenceDistance, "
-                       "maxDistance)");
+        r.Problem(key,
+                  "unknown field (known: file, files, category, loop, volume, positional, "
+                  "referenceDistance, "
+                  "maxDistance)");
     }
     SoundDef def;
     def.id = id;
@@ -131,16 +138,19 @@ SoundLibrary SoundLibrary::Parse(const json& doc, const std::string& displayName
     } else if (file != entry.end()) {
       files.emplace_back("file", &*file);
     } else if (list != entry.end()) {
-      if (!list->is_array() || list->empty()) r.Problem("files", "must be a non-empty list of file names");
+      if (!list->is_array() || list->empty())
+        r.Problem("files", "must be a non-empty list of file names");
       else
-        for (size_t i = 0; i < list->size(); ++i) files.emplace_back("files[" + std::to_string(i) + "]", &(*list)[i]);
+        for (size_t i = 0; i < list->size(); ++i)
+          files.emplace_back("files[" + std::to_string(i) + "]", &(*list)[i]);
     } else {
       r.Problem("file", "missing (the WAV file to play, relative to the content folder)");
     }
     std::vector<int> channels;
     for (const auto& [field, value] : files) {
       if (!value->is_string() || !InsideContent(value->get<std::string>())) {
-        r.Problem(field, "must be a file name relative to the content folder, got " + value->dump());
+        r.Problem(field,
+                  "must be a file name relative to the content folder, got " + value->dump());
         continue;
       }
       const fs::path path = contentRoot / value->get<std::string>();
@@ -159,9 +169,10 @@ SoundLibrary SoundLibrary::Parse(const json& doc, const std::string& displayName
       r.Problem("category", "missing (one of the library's categories)");
     } else if (!category->is_string()) {
       r.Problem("category", "must be a category name, got " + category->dump());
-    } else if (std::find(lib.categories.begin(), lib.categories.end(), category->get<std::string>()) ==
-               lib.categories.end()) {
-      r.Problem("category", "\"" + category->get<std::string>() + "\" is not one of the library's categories");
+    } else if (std::find(lib.categories.begin(), lib.categories.end(),
+                         category->get<std::string>()) == lib.categories.end()) {
+      r.Problem("category",
+                "\"" + category->get<std::string>() + "\" is not one of the library's categories");
     } else {
       def.category = category->get<std::string>();
     }
@@ -172,10 +183,12 @@ SoundLibrary SoundLibrary::Parse(const json& doc, const std::string& displayName
     r.Number(entry, "referenceDistance", def.referenceDistance, 0.0f, 10000.0f, true);
     r.Number(entry, "maxDistance", def.maxDistance, 0.0f, 10000.0f, true);
     if (r.Ok() && !(def.maxDistance > def.referenceDistance))
-      r.Problem("maxDistance", "must be above referenceDistance (" + std::to_string(def.referenceDistance) + ")");
+      r.Problem("maxDistance",
+                "must be above referenceDistance (" + std::to_string(def.referenceDistance) + ")");
     // A stereo clip cannot be placed in the world: it would play flat and unattenuated.
     if (def.positional && std::count(channels.begin(), channels.end(), 2) > 0)
-      r.Problem("positional", "a positional sound needs mono files; a file of this sound is stereo");
+      r.Problem("positional",
+                "a positional sound needs mono files; a file of this sound is stereo");
 
     if (r.Ok()) lib.sounds.emplace(id, std::move(def));
   }

@@ -51,7 +51,8 @@ struct SoundLibrary {
   // Reads a library document. `displayName` starts every problem; files are looked up
   // under `contentRoot`. Entries with problems are left out; the rest are kept.
   static SoundLibrary Parse(const nlohmann::json& doc, const std::string& displayName,
-                            const std::filesystem::path& contentRoot, std::vector<std::string>& problems);
+                            const std::filesystem::path& contentRoot,
+                            std::vector<std::string>& problems);
   // Reads a library file of the current content folder.
   static SoundLibrary Load(const std::filesystem::path& file, std::vector<std::string>& problems);
   // The shipped library: data/audio/library.json in the content folder.

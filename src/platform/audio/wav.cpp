@@ -12,8 +12,8 @@ namespace platform {
 namespace {
 uint16_t U16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
 uint32_t U32(const uint8_t* p) {
-  return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) | (static_cast<uint32_t>(p[2]) << 16) |
-         (static_cast<uint32_t>(p[3]) << 24);
+  return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) |
+         (static_cast<uint32_t>(p[2]) << 16) | (static_cast<uint32_t>(p[3]) << 24);
 }
 
 constexpr uint16_t kFormatPcm = 1;
@@ -69,8 +69,8 @@ bool ReadFormat(const uint8_t* p, uint32_t size, Format& f, std::string& error) 
     return false;
   }
   if (f.blockAlign != f.channels * f.bits / 8) {
-    error = "block size " + std::to_string(f.blockAlign) + " does not match " + std::to_string(f.channels) +
-            " channel(s) of " + std::to_string(f.bits) + " bits";
+    error = "block size " + std::to_string(f.blockAlign) + " does not match " +
+            std::to_string(f.channels) + " channel(s) of " + std::to_string(f.bits) + " bits";
     return false;
   }
   return true;
@@ -78,7 +78,8 @@ bool ReadFormat(const uint8_t* p, uint32_t size, Format& f, std::string& error) 
 }  // namespace
 
 bool ParseWav(std::span<const uint8_t> bytes, WavClip& clip, std::string& error) {
-  if (bytes.size() < 12 || std::memcmp(bytes.data(), "RIFF", 4) != 0 || std::memcmp(bytes.data() + 8, "WAVE", 4) != 0) {
+  if (bytes.size() < 12 || std::memcmp(bytes.data(), "RIFF", 4) != 0 ||
+      std::memcmp(bytes.data() + 8, "WAVE", 4) != 0) {
     error = "not a WAV file (no RIFF/WAVE header)";
     return false;
   }
@@ -129,9 +130,11 @@ bool ParseWav(std::span<const uint8_t> bytes, WavClip& clip, std::string& error)
   clip.channels = format->channels;
   clip.samples.resize(frames * static_cast<size_t>(format->channels));
   if (format->bits == 16) {
-    for (size_t i = 0; i < clip.samples.size(); ++i) clip.samples[i] = static_cast<int16_t>(U16(data + 2 * i));
+    for (size_t i = 0; i < clip.samples.size(); ++i)
+      clip.samples[i] = static_cast<int16_t>(U16(data + 2 * i));
   } else {
-    for (size_t i = 0; i < clip.samples.size(); ++i) clip.samples[i] = static_cast<int16_t>((data[i] - 128) * 256);
+    for (size_t i = 0; i < clip.samples.size(); ++i)
+      clip.samples[i] = static_cast<int16_t>((data[i] - 128) * 256);
   }
   return true;
 }
@@ -142,7 +145,8 @@ bool LoadWavFile(const std::filesystem::path& file, WavClip& clip, std::string& 
     error = Content::DisplayPath(file) + ": cannot be read (missing or unreadable)";
     return false;
   }
-  const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)),
+                                   std::istreambuf_iterator<char>());
   if (!ParseWav(bytes, clip, error)) {
     error = Content::DisplayPath(file) + ": " + error;
     return false;

@@ -13,11 +13,15 @@ namespace platform {
 
 struct WavClip {
   int sampleRate = 0;
-  int channels = 0;             // 1 or 2
+  int channels = 0;              // 1 or 2
   std::vector<int16_t> samples;  // frames × channels, interleaved
 
-  size_t Frames() const { return channels > 0 ? samples.size() / static_cast<size_t>(channels) : 0; }
-  double Seconds() const { return sampleRate > 0 ? static_cast<double>(Frames()) / sampleRate : 0.0; }
+  size_t Frames() const {
+    return channels > 0 ? samples.size() / static_cast<size_t>(channels) : 0;
+  }
+  double Seconds() const {
+    return sampleRate > 0 ? static_cast<double>(Frames()) / sampleRate : 0.0;
+  }
 };
 
 // Decodes a whole file held in memory. False with `error` (no file name) on failure.

@@ -83,7 +83,8 @@ int SendMessage(Object& object, std::string_view name, const MessageArgs& args) 
 
 namespace detail {
 std::string TypeNameOf(const std::type_info& type) {
-  if (const ComponentType* t = ComponentRegistry::Instance().Find(std::type_index(type))) return t->name;
+  if (const ComponentType* t = ComponentRegistry::Instance().Find(std::type_index(type)))
+    return t->name;
   int status = 0;
   char* demangled = abi::__cxa_demangle(type.name(), nullptr, nullptr, &status);
   std::string name = status == 0 && demangled ? demangled : type.name();

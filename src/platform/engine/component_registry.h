@@ -36,9 +36,11 @@ class ComponentRegistry {
     t.create = [] { return std::unique_ptr<Component>(new T()); };
     if constexpr (HasDescribeFields<T>) t.fields = &FieldTableOf<T>();
     // An inherited DescribeMessages(MessageTable<Base>&) would silently give no handlers.
-    static_assert(HasDescribeMessages<T> || !requires { &T::DescribeMessages; },
-                  "DescribeMessages must take MessageTable<T>& of the registered type; a base class declares it "
-                  "as a template over T");
+    static_assert(
+        HasDescribeMessages<T> || !requires { &T::DescribeMessages; },
+        "DescribeMessages must take MessageTable<T>& of the registered type; a base class declares "
+        "it "
+        "as a template over T");
     if constexpr (HasDescribeMessages<T>) t.messages = &MessageTableOf<T>();
     return Add(std::move(t));
   }
@@ -62,6 +64,6 @@ class ComponentRegistry {
 #define SK_CONCAT_INNER(a, b) a##b
 #define SK_CONCAT(a, b) SK_CONCAT_INNER(a, b)
 // Registers a component type under its unqualified name. Use in the type's namespace.
-#define SK_REGISTER_COMPONENT(T) \
+#define SK_REGISTER_COMPONENT(T)                                           \
   [[maybe_unused]] static const bool SK_CONCAT(sk_registered_, __LINE__) = \
       ::platform::ComponentRegistry::Instance().Register<T>(#T)

@@ -34,8 +34,12 @@ void SetRoot(fs::path root) {
   ClearCache();
 }
 
-fs::path ScenePath(const std::string& sceneName) { return Root() / "scenes" / (sceneName + ".json"); }
-fs::path TemplatePath(const std::string& templateName) { return Root() / "templates" / (templateName + ".json"); }
+fs::path ScenePath(const std::string& sceneName) {
+  return Root() / "scenes" / (sceneName + ".json");
+}
+fs::path TemplatePath(const std::string& templateName) {
+  return Root() / "templates" / (templateName + ".json");
+}
 
 namespace {
 // Names come from content and the command line: keep them inside their folder.

@@ -24,7 +24,8 @@ bool TemplateExists(const std::string& templateName);
 std::string DisplayPath(const std::filesystem::path& path);
 
 // Reads and parses a JSON file (cached). Returns nullptr and sets `error` on failure.
-std::shared_ptr<const nlohmann::json> LoadJson(const std::filesystem::path& path, std::string& error);
+std::shared_ptr<const nlohmann::json> LoadJson(const std::filesystem::path& path,
+                                               std::string& error);
 void ClearCache();
 
 }  // namespace platform::Content

@@ -71,14 +71,16 @@ void Engine::Frame(float unscaledDelta) {
 
   for (size_t i = 0, n = components_.size(); i < n; ++i) {
     Component* c = components_[i];
-    if (c && c->wantsUpdate_ && c->started_ && c->enabled_ && !c->destroyed_ && c->object_->activeInHierarchy_)
+    if (c && c->wantsUpdate_ && c->started_ && c->enabled_ && !c->destroyed_ &&
+        c->object_->activeInHierarchy_)
       c->Update();
   }
   RunRoutines();
   hooks_[static_cast<int>(FramePhase::Animation)].Invoke();
   for (size_t i = 0, n = components_.size(); i < n; ++i) {
     Component* c = components_[i];
-    if (c && c->wantsLateUpdate_ && c->started_ && c->enabled_ && !c->destroyed_ && c->object_->activeInHierarchy_)
+    if (c && c->wantsLateUpdate_ && c->started_ && c->enabled_ && !c->destroyed_ &&
+        c->object_->activeInHierarchy_)
       c->LateUpdate();
   }
   hooks_[static_cast<int>(FramePhase::Tweens)].Invoke();
@@ -144,7 +146,8 @@ Object* Engine::NewObject(std::string name, Transform* parent, Scene* scene, boo
   } else {
     o->scene_ = scene ? scene : (activeScene_ ? activeScene_ : NewScene("Untitled"));
   }
-  if (!building) o->activeInHierarchy_ = o->activeSelf_ && (!parent || parent->GetObject().ActiveInHierarchy());
+  if (!building)
+    o->activeInHierarchy_ = o->activeSelf_ && (!parent || parent->GetObject().ActiveInHierarchy());
   return o;
 }
 
@@ -225,7 +228,8 @@ void Engine::DestroyImmediate(Component* component) {
 void Engine::DontDestroyOnLoad(Object* object) {
   if (!object) return;
   if (object->GetTransform().Parent()) {
-    Log::Warning("DontDestroyOnLoad only works for root objects: \"" + detail::ObjectPathOf(*object) + "\"");
+    Log::Warning("DontDestroyOnLoad only works for root objects: \"" +
+                 detail::ObjectPathOf(*object) + "\"");
     return;
   }
   object->scene_ = ddolScene_.get();
@@ -288,7 +292,8 @@ void Engine::DestroyObjectNow(Object* root, bool runCallbacks) {
   // The subtree, parents before children.
   std::vector<Object*> subtree{root};
   for (size_t i = 0; i < subtree.size(); ++i)
-    for (Transform* child : subtree[i]->GetTransform().Children()) subtree.push_back(&child->GetObject());
+    for (Transform* child : subtree[i]->GetTransform().Children())
+      subtree.push_back(&child->GetObject());
   for (Object* o : subtree) o->destroyPending_ = true;
 
   if (runCallbacks) {
@@ -413,12 +418,14 @@ void Engine::UnloadScene(Scene* scene) {
     DestroyObjectNow(root, true);
   }
   scene->loaded_ = false;
-  auto it = std::find_if(scenes_.begin(), scenes_.end(), [scene](const auto& p) { return p.get() == scene; });
+  auto it = std::find_if(scenes_.begin(), scenes_.end(),
+                         [scene](const auto& p) { return p.get() == scene; });
   if (it != scenes_.end()) scenes_.erase(it);
   if (activeScene_ == scene) activeScene_ = scenes_.empty() ? nullptr : scenes_.back().get();
 }
 
-std::shared_ptr<SceneLoadOperation> Engine::LoadSceneAsync(const std::string& name, LoadSceneMode mode) {
+std::shared_ptr<SceneLoadOperation> Engine::LoadSceneAsync(const std::string& name,
+                                                           LoadSceneMode mode) {
   auto op = std::make_shared<SceneLoadOperation>();
   op->sceneName_ = name;
   op->mode_ = mode;

@@ -61,14 +61,16 @@ class Engine {
   std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
     std::vector<T*> out;
     for (Component* c : components_)
-      if (auto* t = dynamic_cast<T*>(c); t && !c->destroyed_ && (includeInactive || c->object_->ActiveInHierarchy()))
+      if (auto* t = dynamic_cast<T*>(c);
+          t && !c->destroyed_ && (includeInactive || c->object_->ActiveInHierarchy()))
         out.push_back(t);
     return out;
   }
   template <class T>
   T* FindObjectOfType(bool includeInactive = false) const {
     for (Component* c : components_)
-      if (auto* t = dynamic_cast<T*>(c); t && !c->destroyed_ && (includeInactive || c->object_->ActiveInHierarchy()))
+      if (auto* t = dynamic_cast<T*>(c);
+          t && !c->destroyed_ && (includeInactive || c->object_->ActiveInHierarchy()))
         return t;
     return nullptr;
   }
@@ -131,7 +133,8 @@ class Engine {
   void CompactComponents();
   Scene* NewScene(const std::string& name);
   // Reads the scene file into `scene`; runs `beforeActivate` once it is known to be good.
-  std::string BuildScene(const std::string& name, Scene* scene, const std::function<void()>& beforeActivate);
+  std::string BuildScene(const std::string& name, Scene* scene,
+                         const std::function<void()>& beforeActivate);
   template <class F>
   void ForEachAwakeComponent(F&& f);
 
@@ -166,10 +169,16 @@ class Engine {
 };
 
 // The engine's static operations, on the current engine.
-inline void Destroy(Object* object, float delay = 0.0f) { Engine::Current().Destroy(object, delay); }
-inline void Destroy(Component* component, float delay = 0.0f) { Engine::Current().Destroy(component, delay); }
+inline void Destroy(Object* object, float delay = 0.0f) {
+  Engine::Current().Destroy(object, delay);
+}
+inline void Destroy(Component* component, float delay = 0.0f) {
+  Engine::Current().Destroy(component, delay);
+}
 inline void DestroyImmediate(Object* object) { Engine::Current().DestroyImmediate(object); }
-inline void DestroyImmediate(Component* component) { Engine::Current().DestroyImmediate(component); }
+inline void DestroyImmediate(Component* component) {
+  Engine::Current().DestroyImmediate(component);
+}
 inline void DontDestroyOnLoad(Object* object) { Engine::Current().DontDestroyOnLoad(object); }
 inline Object* Instantiate(const TemplateRef& ref, Transform* parent = nullptr) {
   return Engine::Current().Instantiate(ref, parent);

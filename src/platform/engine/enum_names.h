@@ -26,7 +26,9 @@ template <class E>
 struct EnumNames;
 
 template <class E>
-concept NamedEnum = std::is_enum_v<E> && requires { EnumNames<E>::entries; };
+concept NamedEnum = std::is_enum_v<E> && requires {
+  EnumNames<E>::entries;
+};
 
 template <NamedEnum E>
 constexpr std::span<const EnumEntry<E>> EnumEntries() {
@@ -62,9 +64,10 @@ std::string EnumValueList() {
 
 }  // namespace platform
 
-#define SK_ENUM_VALUE(E, V) ::platform::EnumEntry<E>{E::V, #V}
-#define SK_ENUM_NAMES(E, ...)                                      \
-  template <>                                                      \
-  struct platform::EnumNames<E> {                                  \
+#define SK_ENUM_VALUE(E, V) \
+  ::platform::EnumEntry<E> { E::V, #V }
+#define SK_ENUM_NAMES(E, ...)                                            \
+  template <>                                                            \
+  struct platform::EnumNames<E> {                                        \
     static constexpr ::platform::EnumEntry<E> entries[] = {__VA_ARGS__}; \
   }

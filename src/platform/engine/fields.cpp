@@ -60,12 +60,17 @@ void ReadContext::ExpectedGot(const std::string& expected, const json& got) {
 }
 
 void ReadContext::AddReference(const std::string& id, Resolver assign) {
-  if (references) references->push_back({idScope + id, Location(), std::move(assign)});
-  else Error("a reference to \"" + id + "\" cannot be resolved here (data assets hold no object references)");
+  if (references)
+    references->push_back({idScope + id, Location(), std::move(assign)});
+  else
+    Error("a reference to \"" + id +
+          "\" cannot be resolved here (data assets hold no object references)");
 }
 
 void ReadContext::PushField(std::string name) { fieldPath_.push_back(std::move(name)); }
-void ReadContext::PushIndex(size_t index) { fieldPath_.push_back("[" + std::to_string(index) + "]"); }
+void ReadContext::PushIndex(size_t index) {
+  fieldPath_.push_back("[" + std::to_string(index) + "]");
+}
 void ReadContext::Pop() {
   if (!fieldPath_.empty()) fieldPath_.pop_back();
 }
@@ -78,7 +83,8 @@ void FieldTableBase::ReadAll(void* owner, const json& fields, ReadContext& ctx) 
     } else {
       std::string known;
       for (const auto& f : fields_) known += (known.empty() ? "" : ", ") + f.name;
-      ctx.Error("no such field" + (known.empty() ? std::string(" (this type has no fields)") : " (fields: " + known + ")"));
+      ctx.Error("no such field" + (known.empty() ? std::string(" (this type has no fields)")
+                                                 : " (fields: " + known + ")"));
     }
     ctx.Pop();
   }
@@ -87,17 +93,21 @@ void FieldTableBase::ReadAll(void* owner, const json& fields, ReadContext& ctx) 
 // ---- codecs ----
 
 void FieldCodec<bool>::Read(const json& j, bool& out, ReadContext& ctx) {
-  if (j.is_boolean()) out = j.get<bool>();
-  else ctx.ExpectedGot("true or false", j);
+  if (j.is_boolean())
+    out = j.get<bool>();
+  else
+    ctx.ExpectedGot("true or false", j);
 }
 
 namespace {
 template <class T>
 void ReadInteger(const json& j, T& out, ReadContext& ctx, const char* expected) {
   if (j.is_number_integer()) {
-    const long long v = j.is_number_unsigned() ? static_cast<long long>(j.get<unsigned long long>()) : j.get<long long>();
+    const long long v = j.is_number_unsigned() ? static_cast<long long>(j.get<unsigned long long>())
+                                               : j.get<long long>();
     if (v >= static_cast<long long>(std::numeric_limits<T>::min()) &&
-        (v <= 0 || static_cast<unsigned long long>(v) <= static_cast<unsigned long long>(std::numeric_limits<T>::max()))) {
+        (v <= 0 || static_cast<unsigned long long>(v) <=
+                       static_cast<unsigned long long>(std::numeric_limits<T>::max()))) {
       out = static_cast<T>(v);
       return;
     }
@@ -106,7 +116,9 @@ void ReadInteger(const json& j, T& out, ReadContext& ctx, const char* expected) 
 }
 }  // namespace
 
-void FieldCodec<int>::Read(const json& j, int& out, ReadContext& ctx) { ReadInteger(j, out, ctx, "a whole number"); }
+void FieldCodec<int>::Read(const json& j, int& out, ReadContext& ctx) {
+  ReadInteger(j, out, ctx, "a whole number");
+}
 void FieldCodec<unsigned>::Read(const json& j, unsigned& out, ReadContext& ctx) {
   ReadInteger(j, out, ctx, "a whole number of 0 or more");
 }
@@ -115,32 +127,44 @@ void FieldCodec<long long>::Read(const json& j, long long& out, ReadContext& ctx
 }
 
 void FieldCodec<float>::Read(const json& j, float& out, ReadContext& ctx) {
-  if (j.is_number()) out = j.get<float>();
-  else ctx.ExpectedGot("a number", j);
+  if (j.is_number())
+    out = j.get<float>();
+  else
+    ctx.ExpectedGot("a number", j);
 }
 void FieldCodec<double>::Read(const json& j, double& out, ReadContext& ctx) {
-  if (j.is_number()) out = j.get<double>();
-  else ctx.ExpectedGot("a number", j);
+  if (j.is_number())
+    out = j.get<double>();
+  else
+    ctx.ExpectedGot("a number", j);
 }
 void FieldCodec<std::string>::Read(const json& j, std::string& out, ReadContext& ctx) {
-  if (j.is_string()) out = j.get<std::string>();
-  else ctx.ExpectedGot("a string", j);
+  if (j.is_string())
+    out = j.get<std::string>();
+  else
+    ctx.ExpectedGot("a string", j);
 }
 
 void FieldCodec<Vector2>::Read(const json& j, Vector2& out, ReadContext& ctx) {
   float v[2];
-  if (ReadNumbers(j, v, 2)) out = Vector2(v[0], v[1]);
-  else ctx.ExpectedGot("[x, y]", j);
+  if (ReadNumbers(j, v, 2))
+    out = Vector2(v[0], v[1]);
+  else
+    ctx.ExpectedGot("[x, y]", j);
 }
 void FieldCodec<Vector3>::Read(const json& j, Vector3& out, ReadContext& ctx) {
   float v[3];
-  if (ReadNumbers(j, v, 3)) out = Vector3(v[0], v[1], v[2]);
-  else ctx.ExpectedGot("[x, y, z]", j);
+  if (ReadNumbers(j, v, 3))
+    out = Vector3(v[0], v[1], v[2]);
+  else
+    ctx.ExpectedGot("[x, y, z]", j);
 }
 void FieldCodec<Quaternion>::Read(const json& j, Quaternion& out, ReadContext& ctx) {
   float v[3];
-  if (ReadNumbers(j, v, 3)) out = Quaternion::Euler(v[0], v[1], v[2]);
-  else ctx.ExpectedGot("Euler angles in degrees [x, y, z]", j);
+  if (ReadNumbers(j, v, 3))
+    out = Quaternion::Euler(v[0], v[1], v[2]);
+  else
+    ctx.ExpectedGot("Euler angles in degrees [x, y, z]", j);
 }
 void FieldCodec<Color>::Read(const json& j, Color& out, ReadContext& ctx) {
   if (j.is_string()) {
@@ -168,10 +192,14 @@ void FieldCodec<AnimationCurve>::Read(const json& j, AnimationCurve& out, ReadCo
   auto wrapFrom = [&](const json& w, AnimationCurve::WrapMode& mode) {
     if (!w.is_string()) return false;
     const std::string name = w.get<std::string>();
-    if (name == "Clamp") mode = AnimationCurve::WrapMode::Clamp;
-    else if (name == "Loop") mode = AnimationCurve::WrapMode::Loop;
-    else if (name == "PingPong") mode = AnimationCurve::WrapMode::PingPong;
-    else return false;
+    if (name == "Clamp")
+      mode = AnimationCurve::WrapMode::Clamp;
+    else if (name == "Loop")
+      mode = AnimationCurve::WrapMode::Loop;
+    else if (name == "PingPong")
+      mode = AnimationCurve::WrapMode::PingPong;
+    else
+      return false;
     return true;
   };
   if (j.is_array()) {
@@ -209,12 +237,17 @@ void FieldCodec<AnimationCurve>::Read(const json& j, AnimationCurve& out, ReadCo
       AnimationCurve::WrapMode mode;
       if (key == "keys") continue;
       if ((key == "preWrap" || key == "postWrap") && wrapFrom(value, mode)) {
-        if (key == "preWrap") curve.SetPreWrapMode(mode);
-        else curve.SetPostWrapMode(mode);
+        if (key == "preWrap")
+          curve.SetPreWrapMode(mode);
+        else
+          curve.SetPostWrapMode(mode);
         continue;
       }
       ctx.PushField(key);
-      ctx.ExpectedGot(key == "preWrap" || key == "postWrap" ? "Clamp, Loop or PingPong" : "no such curve setting (keys, preWrap, postWrap)", value);
+      ctx.ExpectedGot(key == "preWrap" || key == "postWrap"
+                          ? "Clamp, Loop or PingPong"
+                          : "no such curve setting (keys, preWrap, postWrap)",
+                      value);
       ctx.Pop();
       return;
     }
@@ -235,7 +268,8 @@ void FieldCodec<TemplateRef>::Read(const json& j, TemplateRef& out, ReadContext&
   }
   const std::string name = j.get<std::string>();
   if (!Content::TemplateExists(name)) {
-    ctx.Error("no template named \"" + name + "\" (looked for " + Content::DisplayPath(Content::TemplatePath(name)) + ")");
+    ctx.Error("no template named \"" + name + "\" (looked for " +
+              Content::DisplayPath(Content::TemplatePath(name)) + ")");
     return;
   }
   out = TemplateRef{name};
@@ -258,12 +292,14 @@ std::string JsonString(const json& j) { return j.get<std::string>(); }
 long long JsonInteger(const json& j) { return j.get<long long>(); }
 size_t JsonSize(const json& j) { return j.size(); }
 const json& JsonAt(const json& j, size_t i) { return j[i]; }
-void JsonForEachMember(const json& j, const std::function<void(const std::string&, const json&)>& f) {
+void JsonForEachMember(const json& j,
+                       const std::function<void(const std::string&, const json&)>& f) {
   for (const auto& [key, value] : j.items()) f(key, value);
 }
 std::string ObjectPathOf(const Object& o) {
   std::string path = o.Name();
-  for (const Transform* t = o.GetTransform().Parent(); t; t = t->Parent()) path = t->GetObject().Name() + "/" + path;
+  for (const Transform* t = o.GetTransform().Parent(); t; t = t->Parent())
+    path = t->GetObject().Name() + "/" + path;
   return path;
 }
 }  // namespace detail

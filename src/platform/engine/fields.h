@@ -85,9 +85,9 @@ class ReadContext {
 template <class T, class Enable = void>
 struct FieldCodec;
 
-#define SK_DECLARE_CODEC(T)                                      \
-  template <>                                                    \
-  struct FieldCodec<T> {                                         \
+#define SK_DECLARE_CODEC(T)                                              \
+  template <>                                                            \
+  struct FieldCodec<T> {                                                 \
     static void Read(const nlohmann::json& j, T& out, ReadContext& ctx); \
   }
 SK_DECLARE_CODEC(bool);
@@ -213,7 +213,9 @@ class FieldTable : public FieldTableBase {
 };
 
 template <class T>
-concept HasDescribeFields = requires(FieldTable<T>& t) { T::DescribeFields(t); };
+concept HasDescribeFields = requires(FieldTable<T>& t) {
+  T::DescribeFields(t);
+};
 
 template <HasDescribeFields T>
 const FieldTableBase& FieldTableOf() {
@@ -246,29 +248,31 @@ void FieldCodec<Ref<T>>::Read(const nlohmann::json& j, Ref<T>& out, ReadContext&
     return;
   }
   Ref<T>* target = &out;
-  ctx.AddReference(detail::JsonString(j), [target](Object* object, Component* component) -> std::string {
-    if constexpr (std::is_same_v<T, Object>) {
-      *target = object;
-      return "";
-    } else if constexpr (std::is_same_v<T, Transform>) {
-      *target = &object->GetTransform();
-      return "";
-    } else {
-      if (component) {
-        if (T* t = dynamic_cast<T*>(component)) {
-          *target = t;
-          return "";
-        }
-        return "names a " + detail::TypeNameOf(typeid(*component)) + ", not a " + detail::TypeNameOf(typeid(T));
-      }
-      if (T* t = object->template GetComponent<T>()) {
-        *target = t;
-        return "";
-      }
-      return "names object \"" + detail::ObjectPathOf(*object) + "\", which has no " + detail::TypeNameOf(typeid(T));
-    }
-  });
+  ctx.AddReference(detail::JsonString(j),
+                   [target](Object* object, Component* component) -> std::string {
+                     if constexpr (std::is_same_v<T, Object>) {
+                       *target = object;
+                       return "";
+                     } else if constexpr (std::is_same_v<T, Transform>) {
+                       *target = &object->GetTransform();
+                       return "";
+                     } else {
+                       if (component) {
+                         if (T* t = dynamic_cast<T*>(component)) {
+                           *target = t;
+                           return "";
+                         }
+                         return "names a " + detail::TypeNameOf(typeid(*component)) + ", not a " +
+                                detail::TypeNameOf(typeid(T));
+                       }
+                       if (T* t = object->template GetComponent<T>()) {
+                         *target = t;
+                         return "";
+                       }
+                       return "names object \"" + detail::ObjectPathOf(*object) +
+                              "\", which has no " + detail::TypeNameOf(typeid(T));
+                     }
+                   });
 }
 
 }  // namespace platform
-

@@ -13,10 +13,14 @@ LogLevel g_consoleLevel = LogLevel::Info;
 
 const char* LevelName(LogLevel level) {
   switch (level) {
-    case LogLevel::Info: return "info";
-    case LogLevel::Warning: return "warning";
-    case LogLevel::Error: return "error";
-    case LogLevel::Off: return "off";
+    case LogLevel::Info:
+      return "info";
+    case LogLevel::Warning:
+      return "warning";
+    case LogLevel::Error:
+      return "error";
+    case LogLevel::Off:
+      return "off";
   }
   return "?";
 }
@@ -26,7 +30,8 @@ namespace Log {
 void Write(LogLevel level, std::string_view message) {
   for (LogCapture* capture : Captures()) capture->entries_.push_back({level, std::string(message)});
   if (static_cast<int>(level) >= static_cast<int>(g_consoleLevel)) {
-    std::fprintf(stderr, "[%s] %.*s\n", LevelName(level), static_cast<int>(message.size()), message.data());
+    std::fprintf(stderr, "[%s] %.*s\n", LevelName(level), static_cast<int>(message.size()),
+                 message.data());
   }
 }
 void Info(std::string_view message) { Write(LogLevel::Info, message); }

@@ -71,26 +71,31 @@ class MessageTable : public MessageTableBase {
   template <class Base>
   MessageTable& Add(std::string name, void (Base::*handler)()) {
     static_assert(std::is_base_of_v<Base, Owner>);
-    AddHandler(std::move(name), [handler](Component& c, const MessageArgs&) { (Self(c).*handler)(); });
+    AddHandler(std::move(name),
+               [handler](Component& c, const MessageArgs&) { (Self(c).*handler)(); });
     return *this;
   }
   template <class Base>
   MessageTable& Add(std::string name, void (Base::*handler)(const MessageArgs&)) {
     static_assert(std::is_base_of_v<Base, Owner>);
-    AddHandler(std::move(name), [handler](Component& c, const MessageArgs& a) { (Self(c).*handler)(a); });
+    AddHandler(std::move(name),
+               [handler](Component& c, const MessageArgs& a) { (Self(c).*handler)(a); });
     return *this;
   }
   template <class Base>
   MessageTable& Add(std::string name, void (Base::*handler)(std::string_view)) {
     static_assert(std::is_base_of_v<Base, Owner>);
-    AddHandler(std::move(name),
-               [handler](Component& c, const MessageArgs& a) { (Self(c).*handler)(a.stringArgument); });
+    AddHandler(std::move(name), [handler](Component& c, const MessageArgs& a) {
+      (Self(c).*handler)(a.stringArgument);
+    });
     return *this;
   }
   template <class Base>
   MessageTable& Add(std::string name, void (Base::*handler)(float)) {
     static_assert(std::is_base_of_v<Base, Owner>);
-    AddHandler(std::move(name), [handler](Component& c, const MessageArgs& a) { (Self(c).*handler)(a.floatArgument); });
+    AddHandler(std::move(name), [handler](Component& c, const MessageArgs& a) {
+      (Self(c).*handler)(a.floatArgument);
+    });
     return *this;
   }
 

@@ -15,7 +15,9 @@ Component::~Component() = default;
 Transform& Component::GetTransform() const { return object_->GetTransform(); }
 const std::string& Component::Name() const { return object_->Name(); }
 
-std::string_view Component::TypeName() const { return type_ ? std::string_view(type_->name) : std::string_view(); }
+std::string_view Component::TypeName() const {
+  return type_ ? std::string_view(type_->name) : std::string_view();
+}
 
 bool Component::IsActiveAndEnabled() const {
   return enabled_ && !destroyed_ && object_->ActiveInHierarchy();
@@ -86,8 +88,10 @@ void Object::RefreshActiveInHierarchy(bool parentActive) {
     // By index: a component's Awake may add components to this object.
     for (size_t i = 0; i < components_.size(); ++i) {
       Component* c = components_[i].get();
-      if (now) engine.ActivateComponent(c);
-      else engine.DeactivateComponent(c);
+      if (now)
+        engine.ActivateComponent(c);
+      else
+        engine.DeactivateComponent(c);
     }
   }
   const auto children = transform_->Children();  // copy: callbacks may reparent
@@ -99,7 +103,8 @@ void Object::RefreshActiveInHierarchy(bool parentActive) {
 bool Transform::SetParent(Transform* parent, bool worldPositionStays) {
   if (parent == parent_) return true;
   if (parent && (parent == this || parent->IsChildOf(this))) {
-    Log::Error("Cannot make \"" + detail::ObjectPathOf(GetObject()) + "\" a child of its own descendant.");
+    Log::Error("Cannot make \"" + detail::ObjectPathOf(GetObject()) +
+               "\" a child of its own descendant.");
     return false;
   }
   const Vector3 worldPos = Position();
@@ -122,7 +127,8 @@ bool Transform::SetParent(Transform* parent, bool worldPositionStays) {
       localRotation_ = Quaternion::Inverse(parent->Rotation()) * worldRot;
       const Vector3 ps = parent->LossyScale();
       auto safeDiv = [](float a, float b) { return b == 0.0f ? 0.0f : a / b; };
-      localScale_ = Vector3(safeDiv(worldScale.x, ps.x), safeDiv(worldScale.y, ps.y), safeDiv(worldScale.z, ps.z));
+      localScale_ = Vector3(safeDiv(worldScale.x, ps.x), safeDiv(worldScale.y, ps.y),
+                            safeDiv(worldScale.z, ps.z));
     } else {
       localPosition_ = worldPos;
       localRotation_ = worldRot;
@@ -130,7 +136,8 @@ bool Transform::SetParent(Transform* parent, bool worldPositionStays) {
     }
   }
   MarkWorldDirty();
-  if (!self.building_) self.RefreshActiveInHierarchy(parent ? parent->GetObject().ActiveInHierarchy() : true);
+  if (!self.building_)
+    self.RefreshActiveInHierarchy(parent ? parent->GetObject().ActiveInHierarchy() : true);
   return true;
 }
 
@@ -254,7 +261,8 @@ Quaternion Transform::Rotation() const {
 }
 
 void Transform::SetRotation(Quaternion q) {
-  localRotation_ = parent_ ? (Quaternion::Inverse(parent_->Rotation()) * q).Normalized() : q.Normalized();
+  localRotation_ =
+      parent_ ? (Quaternion::Inverse(parent_->Rotation()) * q).Normalized() : q.Normalized();
   MarkWorldDirty();
 }
 
@@ -268,7 +276,9 @@ Vector3 Transform::LossyScale() const {
   return lossyScale_;
 }
 
-void Transform::SetForward(Vector3 forward) { SetRotation(Quaternion::LookRotation(forward, Vector3::Up())); }
+void Transform::SetForward(Vector3 forward) {
+  SetRotation(Quaternion::LookRotation(forward, Vector3::Up()));
+}
 
 void Transform::Rotate(Vector3 eulerDegrees) {
   SetLocalRotation(localRotation_ * Quaternion::Euler(eulerDegrees));

@@ -10,7 +10,6 @@
 
 namespace platform {
 
-
 template <class T>
 class Ref {
  public:

@@ -55,7 +55,9 @@ bool RoutineHandle::IsRunning() const {
 }
 
 namespace detail {
-RoutineTask* CurrentTask() { return Engine::HasCurrent() ? Engine::Current().currentTask_ : nullptr; }
+RoutineTask* CurrentTask() {
+  return Engine::HasCurrent() ? Engine::Current().currentTask_ : nullptr;
+}
 
 void SuspendCurrent(coro::coroutine_handle<> h, WaitKind kind) {
   RoutineTask* task = CurrentTask();
@@ -188,11 +190,21 @@ void Engine::RunRoutines() {
     bool ready = false;
     switch (task.wait) {
       case WaitKind::None:
-      case WaitKind::NextFrame: ready = true; break;
-      case WaitKind::ScaledTime: ready = Time::TimeSinceStart() >= task.waitUntil - 1e-9; break;
-      case WaitKind::RealTime: ready = Time::UnscaledTime() >= task.waitUntil - 1e-9; break;
-      case WaitKind::Until: ready = !task.predicate || task.predicate(); break;
-      case WaitKind::Routine: ready = !IsRoutineRunning(RoutineHandle{task.waitRoutine}); break;
+      case WaitKind::NextFrame:
+        ready = true;
+        break;
+      case WaitKind::ScaledTime:
+        ready = Time::TimeSinceStart() >= task.waitUntil - 1e-9;
+        break;
+      case WaitKind::RealTime:
+        ready = Time::UnscaledTime() >= task.waitUntil - 1e-9;
+        break;
+      case WaitKind::Until:
+        ready = !task.predicate || task.predicate();
+        break;
+      case WaitKind::Routine:
+        ready = !IsRoutineRunning(RoutineHandle{task.waitRoutine});
+        break;
     }
     if (ready && !task.stopped) ResumeTask(task);
   }

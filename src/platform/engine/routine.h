@@ -108,7 +108,9 @@ void SuspendCurrent(coro::coroutine_handle<> h, WaitKind kind);
 
 struct NextFrame {
   bool await_ready() const noexcept { return false; }
-  void await_suspend(coro::coroutine_handle<> h) const { detail::SuspendCurrent(h, WaitKind::NextFrame); }
+  void await_suspend(coro::coroutine_handle<> h) const {
+    detail::SuspendCurrent(h, WaitKind::NextFrame);
+  }
   void await_resume() const noexcept {}
 };
 
@@ -167,6 +169,8 @@ struct SceneLoadAwaiter {
   void await_suspend(coro::coroutine_handle<> h) const;
   void await_resume() const noexcept {}
 };
-inline SceneLoadAwaiter operator co_await(const std::shared_ptr<SceneLoadOperation>& op) { return {op}; }
+inline SceneLoadAwaiter operator co_await(const std::shared_ptr<SceneLoadOperation>& op) {
+  return {op};
+}
 
 }  // namespace platform

@@ -25,7 +25,7 @@ struct BuildState {
   std::vector<std::string> errors;
   std::vector<ReadContext::PendingReference> references;
   std::unordered_map<std::string, Target> ids;
-  std::vector<Object*> roots;  // top-level objects made by this build
+  std::vector<Object*> roots;                             // top-level objects made by this build
   std::unordered_map<const Object*, std::string> fileOf;  // the file each object came from
   std::vector<std::string> templateStack;
   Scene* scene = nullptr;
@@ -43,18 +43,20 @@ class SceneBuilderImpl {
  public:
   explicit SceneBuilderImpl(Engine& engine) : engine_(engine) {}
 
-  Object* BuildObject(const json& j, Transform* parent, const std::string& scope, const std::string& file,
-                      const std::string& parentPath, BuildState& state);
+  Object* BuildObject(const json& j, Transform* parent, const std::string& scope,
+                      const std::string& file, const std::string& parentPath, BuildState& state);
   void ApplyPlacement(const json& j, Object& o, const std::string& where, BuildState& state);
   void ResolveReferences(BuildState& state);
   void Discard(BuildState& state);
   void Activate(BuildState& state);
   std::string BuildSceneFile(const std::string& name, BuildState& state);
   bool BuildFromTemplate(const std::string& name, Transform* parent, const std::string& scope,
-                         const std::string& where, const std::string& parentPath, BuildState& state, Object** out);
+                         const std::string& where, const std::string& parentPath, BuildState& state,
+                         Object** out);
 
  private:
-  void RegisterId(const std::string& id, Target target, const std::string& where, BuildState& state) {
+  void RegisterId(const std::string& id, Target target, const std::string& where,
+                  BuildState& state) {
     if (state.ids.count(id)) {
       state.errors.push_back(where + ": id \"" + id + "\" is used twice");
       return;
@@ -64,10 +66,10 @@ class SceneBuilderImpl {
   Engine& engine_;
 };
 
-static const char* kObjectKeys[] = {"name", "id", "active", "layer", "position", "rotation",
-                                    "scale", "components", "children"};
-static const char* kInstanceKeys[] = {"template", "id", "name", "active", "layer", "position",
-                                      "rotation", "scale", "overrides", "children"};
+static const char* kObjectKeys[] = {"name",     "id",    "active",     "layer",   "position",
+                                    "rotation", "scale", "components", "children"};
+static const char* kInstanceKeys[] = {"template", "id",       "name",  "active",    "layer",
+                                      "position", "rotation", "scale", "overrides", "children"};
 
 template <size_t N>
 static bool KnownKey(const std::string& key, const char* (&keys)[N]) {
@@ -76,12 +78,15 @@ static bool KnownKey(const std::string& key, const char* (&keys)[N]) {
   return false;
 }
 
-void SceneBuilderImpl::ApplyPlacement(const json& j, Object& o, const std::string& where, BuildState& state) {
+void SceneBuilderImpl::ApplyPlacement(const json& j, Object& o, const std::string& where,
+                                      BuildState& state) {
   auto vec3 = [&](const char* key, auto apply) {
     if (!j.contains(key)) return;
     const json& v = j[key];
-    if (!v.is_array() || v.size() != 3 || !v[0].is_number() || !v[1].is_number() || !v[2].is_number()) {
-      state.errors.push_back(where + ", field \"" + key + "\": expected [x, y, z], got " + Shown(v));
+    if (!v.is_array() || v.size() != 3 || !v[0].is_number() || !v[1].is_number() ||
+        !v[2].is_number()) {
+      state.errors.push_back(where + ", field \"" + key + "\": expected [x, y, z], got " +
+                             Shown(v));
       return;
     }
     apply(Vector3(v[0].get<float>(), v[1].get<float>(), v[2].get<float>()));
@@ -91,23 +96,33 @@ void SceneBuilderImpl::ApplyPlacement(const json& j, Object& o, const std::strin
   vec3("rotation", [&](Vector3 v) { t.SetLocalRotation(Quaternion::Euler(v)); });
   vec3("scale", [&](Vector3 v) { t.SetLocalScale(v); });
   if (j.contains("active")) {
-    if (j["active"].is_boolean()) o.activeSelf_ = j["active"].get<bool>();
-    else state.errors.push_back(where + ", field \"active\": expected true or false, got " + Shown(j["active"]));
+    if (j["active"].is_boolean())
+      o.activeSelf_ = j["active"].get<bool>();
+    else
+      state.errors.push_back(where + ", field \"active\": expected true or false, got " +
+                             Shown(j["active"]));
   }
   if (j.contains("layer")) {
-    if (j["layer"].is_number_integer() && j["layer"].get<long long>() >= 0 && j["layer"].get<long long>() < 32)
+    if (j["layer"].is_number_integer() && j["layer"].get<long long>() >= 0 &&
+        j["layer"].get<long long>() < 32)
       o.SetLayer(j["layer"].get<int>());
-    else state.errors.push_back(where + ", field \"layer\": expected a layer number 0..31, got " + Shown(j["layer"]));
+    else
+      state.errors.push_back(where + ", field \"layer\": expected a layer number 0..31, got " +
+                             Shown(j["layer"]));
   }
   if (j.contains("name")) {
-    if (j["name"].is_string()) o.SetName(j["name"].get<std::string>());
-    else state.errors.push_back(where + ", field \"name\": expected a string, got " + Shown(j["name"]));
+    if (j["name"].is_string())
+      o.SetName(j["name"].get<std::string>());
+    else
+      state.errors.push_back(where + ", field \"name\": expected a string, got " +
+                             Shown(j["name"]));
   }
 }
 
-bool SceneBuilderImpl::BuildFromTemplate(const std::string& name, Transform* parent, const std::string& scope,
-                                         const std::string& where, const std::string& parentPath,
-                                         BuildState& state, Object** out) {
+bool SceneBuilderImpl::BuildFromTemplate(const std::string& name, Transform* parent,
+                                         const std::string& scope, const std::string& where,
+                                         const std::string& parentPath, BuildState& state,
+                                         Object** out) {
   *out = nullptr;
   if (!Content::TemplateExists(name)) {
     state.errors.push_back(where + ": no template named \"" + name + "\" (looked for " +
@@ -127,23 +142,28 @@ bool SceneBuilderImpl::BuildFromTemplate(const std::string& name, Transform* par
     return false;
   }
   if (!doc->is_object()) {
-    state.errors.push_back(Content::DisplayPath(Content::TemplatePath(name)) + ": a template is one object, got " + Shown(*doc));
+    state.errors.push_back(Content::DisplayPath(Content::TemplatePath(name)) +
+                           ": a template is one object, got " + Shown(*doc));
     return false;
   }
   state.templateStack.push_back(name);
-  *out = BuildObject(*doc, parent, scope, Content::DisplayPath(Content::TemplatePath(name)), parentPath, state);
+  *out = BuildObject(*doc, parent, scope, Content::DisplayPath(Content::TemplatePath(name)),
+                     parentPath, state);
   state.templateStack.pop_back();
   return *out != nullptr;
 }
 
 Object* SceneBuilderImpl::BuildObject(const json& j, Transform* parent, const std::string& scope,
-                                      const std::string& file, const std::string& parentPath, BuildState& state) {
+                                      const std::string& file, const std::string& parentPath,
+                                      BuildState& state) {
   if (!j.is_object()) {
-    state.errors.push_back(file + ": under \"" + parentPath + "\": expected an object, got " + Shown(j));
+    state.errors.push_back(file + ": under \"" + parentPath + "\": expected an object, got " +
+                           Shown(j));
     return nullptr;
   }
   const bool isInstance = j.contains("template");
-  std::string name = j.contains("name") && j["name"].is_string() ? j["name"].get<std::string>() : "";
+  std::string name =
+      j.contains("name") && j["name"].is_string() ? j["name"].get<std::string>() : "";
   std::string path = parentPath.empty() ? name : parentPath + "/" + name;
   std::string where = file + ": object \"" + path + "\"";
   for (const auto& [key, value] : j.items()) {
@@ -152,19 +172,24 @@ Object* SceneBuilderImpl::BuildObject(const json& j, Transform* parent, const st
   }
   std::string id;
   if (j.contains("id")) {
-    if (j["id"].is_string() && !j["id"].get<std::string>().empty()) id = j["id"].get<std::string>();
-    else state.errors.push_back(where + ", field \"id\": expected a non-empty string, got " + Shown(j["id"]));
+    if (j["id"].is_string() && !j["id"].get<std::string>().empty())
+      id = j["id"].get<std::string>();
+    else
+      state.errors.push_back(where + ", field \"id\": expected a non-empty string, got " +
+                             Shown(j["id"]));
   }
 
   Object* o = nullptr;
   if (isInstance) {
     if (!j["template"].is_string()) {
-      state.errors.push_back(where + ", field \"template\": expected a template name, got " + Shown(j["template"]));
+      state.errors.push_back(where + ", field \"template\": expected a template name, got " +
+                             Shown(j["template"]));
       return nullptr;
     }
     const std::string instanceScope =
         scope + (id.empty() ? "#" + std::to_string(++state.anonymousInstances) : id) + "/";
-    if (!BuildFromTemplate(j["template"].get<std::string>(), parent, instanceScope, where, parentPath, state, &o))
+    if (!BuildFromTemplate(j["template"].get<std::string>(), parent, instanceScope, where,
+                           parentPath, state, &o))
       return nullptr;
     if (name.empty()) {
       name = o->Name();
@@ -175,7 +200,8 @@ Object* SceneBuilderImpl::BuildObject(const json& j, Transform* parent, const st
     o = engine_.NewObject(name, parent, state.scene, true);
   }
   // A top-level template instance was listed already when its template's root was built.
-  if (!parent && std::find(state.roots.begin(), state.roots.end(), o) == state.roots.end()) state.roots.push_back(o);
+  if (!parent && std::find(state.roots.begin(), state.roots.end(), o) == state.roots.end())
+    state.roots.push_back(o);
   if (!state.fileOf.count(o)) state.fileOf[o] = file;
   if (!id.empty()) RegisterId(scope + id, Target{o, nullptr}, where, state);
   ApplyPlacement(j, *o, where, state);
@@ -194,7 +220,9 @@ Object* SceneBuilderImpl::BuildObject(const json& j, Transform* parent, const st
         const ComponentType* type = ComponentRegistry::Instance().Find(typeName);
         if (!type || typeName == "Transform") {
           state.errors.push_back(where + ": unknown component type \"" + typeName + "\"" +
-                                 (typeName == "Transform" ? " (every object has one: set position, rotation, scale)" : ""));
+                                 (typeName == "Transform"
+                                      ? " (every object has one: set position, rotation, scale)"
+                                      : ""));
           continue;
         }
         std::unique_ptr<Component> made = type->create();
@@ -212,14 +240,20 @@ Object* SceneBuilderImpl::BuildObject(const json& j, Transform* parent, const st
           if (key == "id") {
             if (value.is_string() && !value.get<std::string>().empty())
               RegisterId(scope + value.get<std::string>(), Target{o, c}, ctx.Location(), state);
-            else ctx.Error("\"id\" must be a non-empty string, got " + Shown(value));
+            else
+              ctx.Error("\"id\" must be a non-empty string, got " + Shown(value));
           } else if (key == "enabled") {
-            if (value.is_boolean()) c->enabled_ = value.get<bool>();
-            else ctx.Error("\"enabled\" must be true or false, got " + Shown(value));
+            if (value.is_boolean())
+              c->enabled_ = value.get<bool>();
+            else
+              ctx.Error("\"enabled\" must be true or false, got " + Shown(value));
           } else if (key == "fields") {
-            if (!value.is_object()) ctx.Error("\"fields\" must be an object, got " + Shown(value));
-            else if (type->fields) type->fields->ReadAll(dynamic_cast<void*>(c), value, ctx);
-            else if (!value.empty()) ctx.Error("this component type has no configured fields");
+            if (!value.is_object())
+              ctx.Error("\"fields\" must be an object, got " + Shown(value));
+            else if (type->fields)
+              type->fields->ReadAll(dynamic_cast<void*>(c), value, ctx);
+            else if (!value.empty())
+              ctx.Error("this component type has no configured fields");
           } else {
             ctx.Error("unknown key \"" + key + "\" (a component has type, id, enabled, fields)");
           }
@@ -235,14 +269,20 @@ Object* SceneBuilderImpl::BuildObject(const json& j, Transform* parent, const st
     } else {
       for (const json& ov : list) {
         if (!ov.is_object() || !ov.contains("component") || !ov["component"].is_string() ||
-            (ov.contains("object") && !ov["object"].is_string()) || !ov.contains("fields") || !ov["fields"].is_object()) {
-          state.errors.push_back(where + ": an override is {\"object\": path, \"component\": type, \"fields\": {...}}, got " + Shown(ov));
+            (ov.contains("object") && !ov["object"].is_string()) || !ov.contains("fields") ||
+            !ov["fields"].is_object()) {
+          state.errors.push_back(
+              where +
+              ": an override is {\"object\": path, \"component\": type, \"fields\": {...}}, got " +
+              Shown(ov));
           continue;
         }
         const std::string targetPath = ov.value("object", std::string());
-        Transform* target = targetPath.empty() ? &o->GetTransform() : o->GetTransform().Find(targetPath);
+        Transform* target =
+            targetPath.empty() ? &o->GetTransform() : o->GetTransform().Find(targetPath);
         if (!target) {
-          state.errors.push_back(where + ": override names no object \"" + targetPath + "\" in the template");
+          state.errors.push_back(where + ": override names no object \"" + targetPath +
+                                 "\" in the template");
           continue;
         }
         const std::string typeName = ov["component"].get<std::string>();
@@ -263,8 +303,10 @@ Object* SceneBuilderImpl::BuildObject(const json& j, Transform* parent, const st
           ctx.Error("the template's object has no such component to override");
           continue;
         }
-        if (c->Type() && c->Type()->fields) c->Type()->fields->ReadAll(dynamic_cast<void*>(c), ov["fields"], ctx);
-        else if (!ov["fields"].empty()) ctx.Error("this component type has no configured fields");
+        if (c->Type() && c->Type()->fields)
+          c->Type()->fields->ReadAll(dynamic_cast<void*>(c), ov["fields"], ctx);
+        else if (!ov["fields"].empty())
+          ctx.Error("this component type has no configured fields");
       }
     }
   }
@@ -274,7 +316,8 @@ Object* SceneBuilderImpl::BuildObject(const json& j, Transform* parent, const st
     if (!list.is_array()) {
       state.errors.push_back(where + ", field \"children\": expected a list, got " + Shown(list));
     } else {
-      for (const json& child : list) BuildObject(child, &o->GetTransform(), scope, file, path, state);
+      for (const json& child : list)
+        BuildObject(child, &o->GetTransform(), scope, file, path, state);
     }
   }
   return o;
@@ -290,8 +333,8 @@ static void CheckConfigurations(BuildState& state) {
       std::vector<std::string> problems;
       c->CheckConfiguration(problems);
       for (const auto& p : problems)
-        state.errors.push_back(state.fileOf[o] + ": object \"" + detail::ObjectPathOf(*o) + "\", component " +
-                               std::string(c->TypeName()) + ": " + p);
+        state.errors.push_back(state.fileOf[o] + ": object \"" + detail::ObjectPathOf(*o) +
+                               "\", component " + std::string(c->TypeName()) + ": " + p);
     }
   }
 }
@@ -304,7 +347,8 @@ void SceneBuilderImpl::ResolveReferences(BuildState& state) {
       continue;
     }
     const std::string problem = ref.assign(it->second.object, it->second.component);
-    if (!problem.empty()) state.errors.push_back(ref.where + ": reference \"" + ref.id + "\" " + problem);
+    if (!problem.empty())
+      state.errors.push_back(ref.where + ": reference \"" + ref.id + "\" " + problem);
   }
   if (state.errors.empty()) CheckConfigurations(state);
 }
@@ -327,7 +371,8 @@ void SceneBuilderImpl::Activate(BuildState& state) {
   for (Object* o : all) {
     o->building_ = false;
     const Transform* parent = o->GetTransform().Parent();
-    o->activeInHierarchy_ = o->activeSelf_ && (parent ? parent->GetObject().ActiveInHierarchy() : true);
+    o->activeInHierarchy_ =
+        o->activeSelf_ && (parent ? parent->GetObject().ActiveInHierarchy() : true);
   }
   std::vector<Ref<Object>> alive(all.begin(), all.end());
   for (auto& ref : alive) {
@@ -348,7 +393,8 @@ void SceneBuilderImpl::Activate(BuildState& state) {
 // problems inside a readable file are in state.errors.
 std::string SceneBuilderImpl::BuildSceneFile(const std::string& name, BuildState& state) {
   if (!Content::SceneExists(name))
-    return "Scene \"" + name + "\" does not exist (looked for " + Content::DisplayPath(Content::ScenePath(name)) + ")";
+    return "Scene \"" + name + "\" does not exist (looked for " +
+           Content::DisplayPath(Content::ScenePath(name)) + ")";
   std::string error;
   auto doc = Content::LoadJson(Content::ScenePath(name), error);
   if (!doc) return error;
@@ -362,11 +408,13 @@ std::string SceneBuilderImpl::BuildSceneFile(const std::string& name, BuildState
   return "";
 }
 
-std::string Engine::BuildScene(const std::string& name, Scene* scene, const std::function<void()>& beforeActivate) {
+std::string Engine::BuildScene(const std::string& name, Scene* scene,
+                               const std::function<void()>& beforeActivate) {
   BuildState state;
   state.scene = scene;
   SceneBuilderImpl builder(*this);
-  if (std::string unreadable = builder.BuildSceneFile(name, state); !unreadable.empty()) return unreadable;
+  if (std::string unreadable = builder.BuildSceneFile(name, state); !unreadable.empty())
+    return unreadable;
   if (!state.errors.empty()) {
     builder.Discard(state);
     std::string all = "Scene \"" + name + "\" failed to load:";
@@ -404,14 +452,16 @@ Object* Engine::Instantiate(const TemplateRef& ref, Transform* parent) {
 
 namespace {
 // Builds into a scratch engine so nothing of the caller's world is touched.
-std::vector<std::string> CheckInScratch(const std::function<std::vector<std::string>(Engine&)>& build) {
+std::vector<std::string> CheckInScratch(
+    const std::function<std::vector<std::string>(Engine&)>& build) {
   Engine scratch;
   return build(scratch);
 }
 }  // namespace
 
-std::vector<std::string> SceneBuilder::CheckScene(const std::string& sceneName,
-                                                  const std::function<void(std::vector<std::string>&)>& sceneChecks) {
+std::vector<std::string> SceneBuilder::CheckScene(
+    const std::string& sceneName,
+    const std::function<void(std::vector<std::string>&)>& sceneChecks) {
   return CheckInScratch([&](Engine& engine) {
     BuildState state;
     SceneBuilderImpl builder(engine);
@@ -428,7 +478,8 @@ std::vector<std::string> SceneBuilder::CheckTemplate(const std::string& template
     BuildState state;
     SceneBuilderImpl builder(engine);
     Object* root = nullptr;
-    builder.BuildFromTemplate(templateName, nullptr, "", "template \"" + templateName + "\"", "", state, &root);
+    builder.BuildFromTemplate(templateName, nullptr, "", "template \"" + templateName + "\"", "",
+                              state, &root);
     builder.ResolveReferences(state);
     builder.Discard(state);
     return state.errors;

@@ -28,7 +28,8 @@ class SceneBuilder {
   // `sceneChecks`, when given, runs while the file's objects exist (in a scratch engine,
   // which is then the current one) and may add problems of the scene as a whole.
   static std::vector<std::string> CheckScene(
-      const std::string& sceneName, const std::function<void(std::vector<std::string>&)>& sceneChecks = {});
+      const std::string& sceneName,
+      const std::function<void(std::vector<std::string>&)>& sceneChecks = {});
   static std::vector<std::string> CheckTemplate(const std::string& templateName);
 };
 

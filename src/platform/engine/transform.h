@@ -25,7 +25,9 @@ class Transform final : public Component {
   // Refuses (returns false) to make a transform its own ancestor.
   bool SetParent(Transform* parent, bool worldPositionStays = true);
   size_t ChildCount() const { return children_.size(); }
-  Transform* GetChild(size_t index) const { return index < children_.size() ? children_[index] : nullptr; }
+  Transform* GetChild(size_t index) const {
+    return index < children_.size() ? children_[index] : nullptr;
+  }
   const std::vector<Transform*>& Children() const { return children_; }
   // The direct child with this name, or a path of names "a/b/c".
   Transform* Find(std::string_view path) const;
@@ -67,7 +69,9 @@ class Transform final : public Component {
   const Matrix4x4& LocalToWorldMatrix() const;
   Matrix4x4 WorldToLocalMatrix() const { return LocalToWorldMatrix().Inverse(); }
   Vector3 TransformPoint(Vector3 p) const { return LocalToWorldMatrix().MultiplyPoint3x4(p); }
-  Vector3 InverseTransformPoint(Vector3 p) const { return WorldToLocalMatrix().MultiplyPoint3x4(p); }
+  Vector3 InverseTransformPoint(Vector3 p) const {
+    return WorldToLocalMatrix().MultiplyPoint3x4(p);
+  }
   Vector3 TransformDirection(Vector3 d) const { return Rotation() * d; }
   Vector3 InverseTransformDirection(Vector3 d) const { return Quaternion::Inverse(Rotation()) * d; }
   Vector3 TransformVector(Vector3 v) const { return LocalToWorldMatrix().MultiplyVector(v); }

@@ -48,7 +48,8 @@ std::optional<InputScript> InputScript::Parse(std::string_view text, std::string
     std::string_view line = text.substr(at, end - at);
     at = end + 1;
     ++lineNumber;
-    if (const size_t hash = line.find('#'); hash != std::string_view::npos) line = line.substr(0, hash);
+    if (const size_t hash = line.find('#'); hash != std::string_view::npos)
+      line = line.substr(0, hash);
     SplitWords(line, words);
     if (words.empty()) continue;
 
@@ -59,7 +60,8 @@ std::optional<InputScript> InputScript::Parse(std::string_view text, std::string
     }
     double time = 0.0;
     const std::string_view timeWord = words[0];
-    const auto [ptr, ec] = std::from_chars(timeWord.data(), timeWord.data() + timeWord.size(), time);
+    const auto [ptr, ec] =
+        std::from_chars(timeWord.data(), timeWord.data() + timeWord.size(), time);
     if (ec != std::errc() || ptr != timeWord.data() + timeWord.size() || !std::isfinite(time)) {
       error = where + Quoted(timeWord) + " is not a time in seconds";
       return std::nullopt;
@@ -139,7 +141,7 @@ struct QueuedEvent {
 
 struct TouchRecord {
   Touch touch;
-  Vector2 frameStart;               // the position when this frame began
+  Vector2 frameStart;                 // the position when this frame began
   std::optional<TouchPhase> endNext;  // began and ended within one frame: ends next frame
 };
 
@@ -229,7 +231,8 @@ void ApplyButton(ButtonState& b, bool down) {
 }
 
 bool IsEnded(const TouchRecord& r) {
-  return r.touch.phase == TouchPhase::Ended || r.touch.phase == TouchPhase::Canceled || r.endNext.has_value();
+  return r.touch.phase == TouchPhase::Ended || r.touch.phase == TouchPhase::Canceled ||
+         r.endNext.has_value();
 }
 
 TouchRecord* FindLiveTouch(int fingerId) {
@@ -276,7 +279,8 @@ void TakeIn(const QueuedEvent& e) {
     case QueuedEvent::Kind::MouseButton:
       if (e.code < 0 || e.code >= kMouseButtons) return;
       ApplyButton(s.mouse[static_cast<size_t>(e.code)], e.down);
-      if (e.code == 0) ApplyTouch(0, e.down ? TouchPhase::Began : TouchPhase::Ended, s.mousePosition);
+      if (e.code == 0)
+        ApplyTouch(0, e.down ? TouchPhase::Began : TouchPhase::Ended, s.mousePosition);
       return;
     case QueuedEvent::Kind::MousePosition:
       s.mousePosition = e.position;
@@ -287,7 +291,8 @@ void TakeIn(const QueuedEvent& e) {
       if (e.code == 0) {
         s.mousePosition = e.position;
         if (e.phase == TouchPhase::Began) ApplyButton(s.mouse[0], true);
-        if (e.phase == TouchPhase::Ended || e.phase == TouchPhase::Canceled) ApplyButton(s.mouse[0], false);
+        if (e.phase == TouchPhase::Ended || e.phase == TouchPhase::Canceled)
+          ApplyButton(s.mouse[0], false);
       }
       return;
     case QueuedEvent::Kind::Key:
@@ -306,7 +311,8 @@ void BeginFrame() {
   // The script's presses that are due join the queue, after what the backend sent.
   const auto& steps = s.script.Steps();
   const double now = Time::UnscaledTime();
-  const Vector2 centre{static_cast<float>(s.screenWidth) * 0.5f, static_cast<float>(s.screenHeight) * 0.5f};
+  const Vector2 centre{static_cast<float>(s.screenWidth) * 0.5f,
+                       static_cast<float>(s.screenHeight) * 0.5f};
   while (s.scriptNext < steps.size() && steps[s.scriptNext].time <= now + kScriptTimeTolerance) {
     Queue({QueuedEvent::Kind::MousePosition, 0, false, TouchPhase::Moved, centre});
     Queue({QueuedEvent::Kind::MouseButton, 0, steps[s.scriptNext].down, TouchPhase::Began, centre});
@@ -347,8 +353,8 @@ const Touch& Input::GetTouch(int index) {
   const auto& touches = S().touches;
   if (index < 0 || index >= static_cast<int>(touches.size())) {
     static const Touch none{-1, {}, {}, TouchPhase::Canceled, 0.0f};
-    Log::Error("Input::GetTouch(" + std::to_string(index) + "): there are " + std::to_string(touches.size()) +
-               " touches.");
+    Log::Error("Input::GetTouch(" + std::to_string(index) + "): there are " +
+               std::to_string(touches.size()) + " touches.");
     return none;
   }
   return touches[static_cast<size_t>(index)].touch;
@@ -407,8 +413,8 @@ int Input::ScreenHeight() { return S().screenHeight; }
 
 void Input::SetScreenSize(int width, int height) {
   if (width <= 0 || height <= 0) {
-    Log::Error("Input::SetScreenSize: the size must be above 0, got " + std::to_string(width) + " x " +
-               std::to_string(height) + ".");
+    Log::Error("Input::SetScreenSize: the size must be above 0, got " + std::to_string(width) +
+               " x " + std::to_string(height) + ".");
     return;
   }
   S().screenWidth = width;

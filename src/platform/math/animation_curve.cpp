@@ -60,8 +60,8 @@ float AnimationCurve::Evaluate(float time) const {
   const float t3 = t2 * t;
   const float m0 = k0.outTangent * dt;
   const float m1 = k1.inTangent * dt;
-  return (2.0f * t3 - 3.0f * t2 + 1.0f) * k0.value + (t3 - 2.0f * t2 + t) * m0 +
-         (t3 - t2) * m1 + (-2.0f * t3 + 3.0f * t2) * k1.value;
+  return (2.0f * t3 - 3.0f * t2 + 1.0f) * k0.value + (t3 - 2.0f * t2 + t) * m0 + (t3 - t2) * m1 +
+         (-2.0f * t3 + 3.0f * t2) * k1.value;
 }
 
 int AnimationCurve::AddKey(Keyframe key) {
@@ -97,7 +97,9 @@ AnimationCurve AnimationCurve::Linear(float t0, float v0, float t1, float v1) {
   return AnimationCurve({Keyframe{t0, v0, slope, slope}, Keyframe{t1, v1, slope, slope}});
 }
 
-AnimationCurve AnimationCurve::Constant(float t0, float t1, float v) { return Linear(t0, v, t1, v); }
+AnimationCurve AnimationCurve::Constant(float t0, float t1, float v) {
+  return Linear(t0, v, t1, v);
+}
 
 AnimationCurve AnimationCurve::EaseInOut(float t0, float v0, float t1, float v1) {
   if (t0 == t1) return AnimationCurve({Keyframe{t0, v0}});

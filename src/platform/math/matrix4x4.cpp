@@ -132,7 +132,9 @@ double DeterminantOf(const Minors& n) {
 }
 }  // namespace
 
-float Matrix4x4::Determinant() const { return static_cast<float>(DeterminantOf(ComputeMinors(*this))); }
+float Matrix4x4::Determinant() const {
+  return static_cast<float>(DeterminantOf(ComputeMinors(*this)));
+}
 
 Matrix4x4 Matrix4x4::Inverse() const {
   const Minors n = ComputeMinors(*this);

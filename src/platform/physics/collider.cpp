@@ -15,8 +15,9 @@ namespace {
 Vector3 AbsScale(Vector3 s) { return {std::fabs(s.x), std::fabs(s.y), std::fabs(s.z)}; }
 
 void RequirePositive(std::vector<std::string>& problems, const char* field, float value) {
-  if (!(value > 0.0f)) problems.push_back(std::string("field \"") + field + "\": must be more than 0, got " +
-                                          physics_detail::FormatNumber(value));
+  if (!(value > 0.0f))
+    problems.push_back(std::string("field \"") + field + "\": must be more than 0, got " +
+                       physics_detail::FormatNumber(value));
 }
 }  // namespace
 
@@ -71,9 +72,12 @@ void CapsuleCollider::DescribeFields(FieldTable<CapsuleCollider>& t) {
 
 void CapsuleCollider::CheckConfiguration(std::vector<std::string>& problems) const {
   RequirePositive(problems, "radius", radius);
-  if (height < 0.0f) problems.push_back("field \"height\": must be 0 or more, got " + physics_detail::FormatNumber(height));
+  if (height < 0.0f)
+    problems.push_back("field \"height\": must be 0 or more, got " +
+                       physics_detail::FormatNumber(height));
   if (direction < 0 || direction > 2)
-    problems.push_back("field \"direction\": must be 0 (x), 1 (y) or 2 (z), got " + std::to_string(direction));
+    problems.push_back("field \"direction\": must be 0 (x), 1 (y) or 2 (z), got " +
+                       std::to_string(direction));
 }
 
 physics_detail::Shape CapsuleCollider::LocalShape(Vector3 lossyScale) const {

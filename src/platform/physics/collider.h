@@ -72,12 +72,12 @@ class Collider : public Component {
 
   // Kept by the physics world.
   PhysicsWorld* world_ = nullptr;
-  uint32_t serial_ = 0;             // registration number, unique per enable
-  Rigidbody* body_ = nullptr;       // attached body this step
-  uint64_t chainKey_ = 0;           // the parent chain body_ was found on
-  uint32_t bodyVersion_ = 0;        // the world's body set body_ was found in
+  uint32_t serial_ = 0;        // registration number, unique per enable
+  Rigidbody* body_ = nullptr;  // attached body this step
+  uint64_t chainKey_ = 0;      // the parent chain body_ was found on
+  uint32_t bodyVersion_ = 0;   // the world's body set body_ was found in
   physics_detail::Shape worldShape_;
-  physics_detail::Shape bodyShape_; // in the body's centre-of-mass frame
+  physics_detail::Shape bodyShape_;  // in the body's centre-of-mass frame
   physics_detail::Shape lastShape_;  // world (static) or body-frame shape of the last step
   Rigidbody* lastBody_ = nullptr;
   int lastLayer_ = 0;

@@ -37,7 +37,8 @@ void Joint::CaptureFrame() {
   cross = (cross - axis * Vector3::Dot(cross, axis)).Normalized();
   if (cross == Vector3::Zero()) {
     // Any direction across the axis will do.
-    cross = Vector3::Cross(axis, std::fabs(axis.y) < 0.9f ? Vector3::Up() : Vector3::Right()).Normalized();
+    cross = Vector3::Cross(axis, std::fabs(axis.y) < 0.9f ? Vector3::Up() : Vector3::Right())
+                .Normalized();
   }
   axisOwn_ = axis;
   crossOwn_ = cross;
@@ -67,10 +68,14 @@ void CharacterJoint::DescribeFields(FieldTable<CharacterJoint>& t) {
 void CharacterJoint::CheckConfiguration(std::vector<std::string>& problems) const {
   if (axis.SqrMagnitude() < 1e-10f) problems.push_back("field \"axis\": must not be zero");
   if (swingLimit && *swingLimit < 0.0f)
-    problems.push_back("field \"swingLimit\": must be 0 or more degrees, got " + physics_detail::FormatNumber(*swingLimit));
+    problems.push_back("field \"swingLimit\": must be 0 or more degrees, got " +
+                       physics_detail::FormatNumber(*swingLimit));
   if (twistLimit && *twistLimit < 0.0f)
-    problems.push_back("field \"twistLimit\": must be 0 or more degrees, got " + physics_detail::FormatNumber(*twistLimit));
-  if (damping < 0.0f) problems.push_back("field \"damping\": must be 0 or more, got " + physics_detail::FormatNumber(damping));
+    problems.push_back("field \"twistLimit\": must be 0 or more degrees, got " +
+                       physics_detail::FormatNumber(*twistLimit));
+  if (damping < 0.0f)
+    problems.push_back("field \"damping\": must be 0 or more, got " +
+                       physics_detail::FormatNumber(damping));
 }
 
 SK_REGISTER_COMPONENT(FixedJoint);

@@ -72,11 +72,11 @@ class Joint : public Component {
   Quaternion relativeRotation_;  // own rotation in the connected body's (or world) frame
   Vector3 axisOwn_, axisOther_;  // twist axis, in each frame
   Vector3 crossOwn_, crossOther_;
-  Rigidbody* ownBody_ = nullptr; // the rigid body on this object, found for bodyVersion_
+  Rigidbody* ownBody_ = nullptr;  // the rigid body on this object, found for bodyVersion_
   uint32_t bodyVersion_ = 0;
-  Rigidbody* body_ = nullptr;    // own body this step
-  Rigidbody* other_ = nullptr;   // connected body this step
-  bool locksRotation_ = false;   // this step's settings, in radians
+  Rigidbody* body_ = nullptr;   // own body this step
+  Rigidbody* other_ = nullptr;  // connected body this step
+  bool locksRotation_ = false;  // this step's settings, in radians
   bool hasSwingLimit_ = false, hasTwistLimit_ = false;
   float swingLimit_ = 0.0f, twistLimit_ = 0.0f;
   float swingCosine_ = 1.0f, twistCosine_ = 1.0f;

@@ -45,7 +45,9 @@ bool Physics::GetIgnoreLayerCollision(int a, int b) {
 }
 
 int Physics::Substeps() { return physics_detail::CurrentSettings().substeps; }
-void Physics::SetSubsteps(int substeps) { physics_detail::CurrentSettings().substeps = substeps < 1 ? 1 : substeps; }
+void Physics::SetSubsteps(int substeps) {
+  physics_detail::CurrentSettings().substeps = substeps < 1 ? 1 : substeps;
+}
 
 void Physics::ResetSettings() {
   const uint32_t version = physics_detail::CurrentSettings().version;
@@ -53,8 +55,8 @@ void Physics::ResetSettings() {
   physics_detail::CurrentSettings().version = version + 1;
 }
 
-bool Physics::Raycast(Vector3 origin, Vector3 direction, float maxDistance, RaycastHit& hit, uint32_t layerMask,
-                      bool hitTriggers) {
+bool Physics::Raycast(Vector3 origin, Vector3 direction, float maxDistance, RaycastHit& hit,
+                      uint32_t layerMask, bool hitTriggers) {
   PhysicsWorld* world = PhysicsWorld::ForCurrentEngine();
   const Vector3 dir = direction.Normalized();
   if (!world || dir == Vector3::Zero() || !(maxDistance >= 0.0f)) return false;
@@ -77,8 +79,8 @@ bool Physics::Raycast(Vector3 origin, Vector3 direction, float maxDistance, Rayc
   return found;
 }
 
-int Physics::OverlapSphere(Vector3 center, float radius, std::vector<Collider*>& results, uint32_t layerMask,
-                           bool hitTriggers) {
+int Physics::OverlapSphere(Vector3 center, float radius, std::vector<Collider*>& results,
+                           uint32_t layerMask, bool hitTriggers) {
   results.clear();
   PhysicsWorld* world = PhysicsWorld::ForCurrentEngine();
   if (!world) return 0;
@@ -87,7 +89,8 @@ int Physics::OverlapSphere(Vector3 center, float radius, std::vector<Collider*>&
   probe.center = center;
   probe.radius = radius;
   for (Collider* c : world->Colliders())
-    if (OnMask(*c, layerMask, hitTriggers) && physics_detail::Overlap(probe, c->WorldShapeNow())) results.push_back(c);
+    if (OnMask(*c, layerMask, hitTriggers) && physics_detail::Overlap(probe, c->WorldShapeNow()))
+      results.push_back(c);
   return static_cast<int>(results.size());
 }
 

@@ -60,8 +60,8 @@ Vector3 AngularVelocityBetween(Quaternion from, Quaternion to, float dt) {
 
 Quaternion Nlerp(Quaternion a, Quaternion b, float t) {
   if (Quaternion::Dot(a, b) < 0.0f) b = Quaternion(-b.x, -b.y, -b.z, -b.w);
-  return QNormalize(
-      Quaternion(a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t, a.z + (b.z - a.z) * t, a.w + (b.w - a.w) * t));
+  return QNormalize(Quaternion(a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t, a.z + (b.z - a.z) * t,
+                               a.w + (b.w - a.w) * t));
 }
 
 uint64_t BodyPairKey(int a, int b) {
@@ -70,7 +70,8 @@ uint64_t BodyPairKey(int a, int b) {
 }
 
 bool HasAll(Rigidbody::Constraints set, Rigidbody::Constraints flags) {
-  return (static_cast<uint32_t>(set) & static_cast<uint32_t>(flags)) == static_cast<uint32_t>(flags);
+  return (static_cast<uint32_t>(set) & static_cast<uint32_t>(flags)) ==
+         static_cast<uint32_t>(flags);
 }
 
 }  // namespace
@@ -274,7 +275,8 @@ void PhysicsWorld::Step(float dt) {
   UpdateIslands();
   // Kinematic bodies already stand at their end pose (PrepareMass); their path through
   // the substeps matters only to awake simulated bodies they may push.
-  if (std::any_of(bodies_.begin(), bodies_.end(), [](const Rigidbody* b) { return Active(b); })) Solve(dt);
+  if (std::any_of(bodies_.begin(), bodies_.end(), [](const Rigidbody* b) { return Active(b); }))
+    Solve(dt);
   FinishBodies(dt);
   CollectTouches();
   DeliverEvents();
@@ -360,7 +362,8 @@ void PhysicsWorld::PrepareColliders(float /*dt*/) {
     const bool sameShape = c->placed_ && *compared == c->lastShape_;
     c->moved_ = !b && !sameShape;
     const int layer = c->GetObject().Layer();
-    c->stable_ = sameShape && b == c->lastBody_ && layer == c->lastLayer_ && c->isTrigger == c->lastTrigger_;
+    c->stable_ =
+        sameShape && b == c->lastBody_ && layer == c->lastLayer_ && c->isTrigger == c->lastTrigger_;
     c->lastShape_ = *compared;
     c->lastBody_ = b;
     c->lastLayer_ = layer;
@@ -405,7 +408,8 @@ void PhysicsWorld::PrepareMass(float dt) {
     const Vector3 d = c->bodyShape_.center - b->com_;
     const float d2 = d.SqrMagnitude();
     for (int row = 0; row < 3; ++row)
-      for (int col = 0; col < 3; ++col) inertia.m[row][col] += m * ((row == col ? d2 : 0.0f) - d[row] * d[col]);
+      for (int col = 0; col < 3; ++col)
+        inertia.m[row][col] += m * ((row == col ? d2 : 0.0f) - d[row] * d[col]);
     b->inertiaLocal_ += inertia;
   }
   for (Collider* c : colliders_)
@@ -486,7 +490,8 @@ void PhysicsWorld::PrepareJoints() {
 }
 
 bool PhysicsWorld::Joined(const Rigidbody* a, const Rigidbody* b) const {
-  return std::binary_search(jointPairs_.begin(), jointPairs_.end(), BodyPairKey(a->index_, b->index_));
+  return std::binary_search(jointPairs_.begin(), jointPairs_.end(),
+                            BodyPairKey(a->index_, b->index_));
 }
 
 void PhysicsWorld::FindContacts(float dt) {
@@ -501,7 +506,8 @@ void PhysicsWorld::FindContacts(float dt) {
     float margin = kContactOffset;
     if (Rigidbody* b = c->body_) {
       c->worldShape_ = c->bodyShape_.Placed(b->x_, b->q_);
-      const float reach = (c->worldShape_.center - b->x_).Magnitude() + c->worldShape_.BoundingRadius();
+      const float reach =
+          (c->worldShape_.center - b->x_).Magnitude() + c->worldShape_.BoundingRadius();
       margin += (b->velocity_.Magnitude() + b->angularVelocity_.Magnitude() * reach) * dt;
     }
     c->margin_ = margin;
@@ -519,8 +525,8 @@ void PhysicsWorld::FindContacts(float dt) {
     Collider* a = colliders_[sweep_[s].index];
     for (size_t u = s + 1; u < sweep_.size() && sweep_[u].minX <= a->aabbMax_.x; ++u) {
       Collider* b = colliders_[sweep_[u].index];
-      if (a->aabbMin_.y > b->aabbMax_.y || b->aabbMin_.y > a->aabbMax_.y || a->aabbMin_.z > b->aabbMax_.z ||
-          b->aabbMin_.z > a->aabbMax_.z)
+      if (a->aabbMin_.y > b->aabbMax_.y || b->aabbMin_.y > a->aabbMax_.y ||
+          a->aabbMin_.z > b->aabbMax_.z || b->aabbMin_.z > a->aabbMax_.z)
         continue;
       ConsiderPair(a, b);
     }
@@ -561,7 +567,8 @@ void PhysicsWorld::ConsiderPair(Collider* a, Collider* b) {
   }
   if (!p.trigger) {
     ContactPoint points[physics_detail::kMaxContactsPerPair];
-    const int n = physics_detail::Collide(a->worldShape_, b->worldShape_, a->margin_ + b->margin_, points);
+    const int n =
+        physics_detail::Collide(a->worldShape_, b->worldShape_, a->margin_ + b->margin_, points);
     if (n == 0) return;
     int deepest = 0;
     for (int i = 0; i < n; ++i) {
@@ -596,8 +603,10 @@ void PhysicsWorld::Union(int a, int b) {
   a = FindRoot(a);
   b = FindRoot(b);
   if (a == b) return;
-  if (a < b) parent_[b] = a;
-  else parent_[a] = b;
+  if (a < b)
+    parent_[b] = a;
+  else
+    parent_[a] = b;
 }
 
 void PhysicsWorld::UpdateIslands() {
@@ -650,7 +659,9 @@ void PhysicsWorld::UpdateIslands() {
 
 bool PhysicsWorld::Active(const Rigidbody* b) { return b && b->simulated_ && !b->sleeping_; }
 
-Vector3 PhysicsWorld::PointOf(const Rigidbody* b, Vector3 r) { return b ? b->x_ + QRotate(b->q_, r) : r; }
+Vector3 PhysicsWorld::PointOf(const Rigidbody* b, Vector3 r) {
+  return b ? b->x_ + QRotate(b->q_, r) : r;
+}
 
 Vector3 PhysicsWorld::PreviousPointOf(const Rigidbody* b, Vector3 r) {
   return b ? b->xPrev_ + QRotate(b->qPrev_, r) : r;
@@ -785,7 +796,8 @@ void PhysicsWorld::SolveContact(Contact& k, float h) {
   if (separation >= 0.0f) return;
   // An overlap already there when the step began comes apart at a bounded speed;
   // penetration made by this step's motion is undone at once.
-  const float depth = k.overlapping ? std::min(-separation, kMaxDepenetrationSpeed * h) : -separation;
+  const float depth =
+      k.overlapping ? std::min(-separation, kMaxDepenetrationSpeed * h) : -separation;
   Vector3 ra = a ? pa - a->x_ : Vector3::Zero(), rb = b ? pb - b->x_ : Vector3::Zero();
   float w = InverseMassAlong(a, ra, n) + InverseMassAlong(b, rb, n);
   if (w <= 0.0f) return;
@@ -879,8 +891,10 @@ void PhysicsWorld::Solve(float dt) {
         if (b->useGravity) v += g * h;
         v += b->force_ * (b->invMass_ * h);
         v = Vector3::Scale(b->linearMask_, v * (1.0f / (1.0f + h * std::max(0.0f, b->drag))));
-        Vector3 w = b->angularVelocity_ + (b->invInertiaWorld_ * b->torque_ + b->angularAcceleration_) * h;
-        w = Vector3::Scale(b->angularMask_, w * (1.0f / (1.0f + h * std::max(0.0f, b->angularDrag))));
+        Vector3 w =
+            b->angularVelocity_ + (b->invInertiaWorld_ * b->torque_ + b->angularAcceleration_) * h;
+        w = Vector3::Scale(b->angularMask_,
+                           w * (1.0f / (1.0f + h * std::max(0.0f, b->angularDrag))));
         const float speed = w.Magnitude();
         if (speed > kMaxAngularSpeed) w = w * (kMaxAngularSpeed / speed);
         b->velocity_ = v;
@@ -906,7 +920,8 @@ void PhysicsWorld::Solve(float dt) {
       if (b->x_ != b->xPredicted_) b->velocity_ += (b->x_ - b->xPredicted_) / h;
       if (b->q_ != b->qPredicted_) {
         b->q_ = QNormalize(b->q_);
-        b->angularVelocity_ += Vector3::Scale(b->angularMask_, AngularVelocityBetween(b->qPredicted_, b->q_, h));
+        b->angularVelocity_ +=
+            Vector3::Scale(b->angularMask_, AngularVelocityBetween(b->qPredicted_, b->q_, h));
       }
     }
     for (Contact& k : contacts_) SolveContactVelocity(k, h, gravity);
@@ -926,10 +941,12 @@ void PhysicsWorld::FinishBodies(float dt) {
   for (Rigidbody* b : bodies_) {
     if (!Active(b)) continue;
     const Vector3 local = Quaternion::Inverse(b->q_) * b->angularVelocity_;
-    const float energy =
-        0.5f * (b->velocity_.SqrMagnitude() + Vector3::Dot(local, b->inertiaLocal_ * local) * b->invMass_);
-    if (b->sleepThreshold > 0.0f && energy < b->sleepThreshold) b->sleepTimer_ += dt;
-    else b->sleepTimer_ = 0.0f;
+    const float energy = 0.5f * (b->velocity_.SqrMagnitude() +
+                                 Vector3::Dot(local, b->inertiaLocal_ * local) * b->invMass_);
+    if (b->sleepThreshold > 0.0f && energy < b->sleepThreshold)
+      b->sleepTimer_ += dt;
+    else
+      b->sleepTimer_ = 0.0f;
     float& island = islandTimer_[FindRoot(b->index_)];
     island = std::min(island, b->sleepTimer_);
   }
@@ -945,7 +962,8 @@ void PhysicsWorld::FinishBodies(float dt) {
   writeOrder_.clear();
   for (size_t i = 0; i < n; ++i) {
     const Rigidbody* b = bodies_[i];
-    if ((b->simulated_ && b->moving_) || (!b->simulated_ && (b->hasMovePosition_ || b->hasMoveRotation_)))
+    if ((b->simulated_ && b->moving_) ||
+        (!b->simulated_ && (b->hasMovePosition_ || b->hasMoveRotation_)))
       writeOrder_.push_back(static_cast<int>(i));
   }
   std::sort(writeOrder_.begin(), writeOrder_.end(), [this](int a, int b) {
@@ -1088,7 +1106,8 @@ void PhysicsWorld::DeliverSide(const PendingEvent& e, int side) {
   collision.normal = side == 0 ? e.normal : -e.normal;
   collision.relativeVelocity = side == 0 ? e.relativeVelocity : -e.relativeVelocity;
   Object* first = &self->GetObject();
-  Ref<Object> second = selfBody && &selfBody->GetObject() != first ? &selfBody->GetObject() : nullptr;
+  Ref<Object> second =
+      selfBody && &selfBody->GetObject() != first ? &selfBody->GetObject() : nullptr;
   const Ref<Collider> selfRef(self), otherRef(other);
   Send(*first, e.kind, e.trigger, *other, collision);
   if (!selfRef || !otherRef) return;
@@ -1096,7 +1115,8 @@ void PhysicsWorld::DeliverSide(const PendingEvent& e, int side) {
   if (Object* o = second.Get()) Send(*o, e.kind, e.trigger, *other, collision);
 }
 
-void PhysicsWorld::Send(Object& object, EventKind kind, bool trigger, Collider& other, const Collision& collision) {
+void PhysicsWorld::Send(Object& object, EventKind kind, bool trigger, Collider& other,
+                        const Collision& collision) {
   const Ref<Object> alive(&object);
   const Ref<Collider> otherAlive(&other);
   if (object.IsDestroyPending()) return;
@@ -1108,15 +1128,27 @@ void PhysicsWorld::Send(Object& object, EventKind kind, bool trigger, Collider& 
     if (!c->enabled_ || c->destroyed_ || c->destroyPending_ || !c->awoken_) continue;
     if (trigger) {
       switch (kind) {
-        case EventKind::Enter: c->OnTriggerEnter(other); break;
-        case EventKind::Stay: c->OnTriggerStay(other); break;
-        case EventKind::Exit: c->OnTriggerExit(other); break;
+        case EventKind::Enter:
+          c->OnTriggerEnter(other);
+          break;
+        case EventKind::Stay:
+          c->OnTriggerStay(other);
+          break;
+        case EventKind::Exit:
+          c->OnTriggerExit(other);
+          break;
       }
     } else {
       switch (kind) {
-        case EventKind::Enter: c->OnCollisionEnter(collision); break;
-        case EventKind::Stay: c->OnCollisionStay(collision); break;
-        case EventKind::Exit: c->OnCollisionExit(collision); break;
+        case EventKind::Enter:
+          c->OnCollisionEnter(collision);
+          break;
+        case EventKind::Stay:
+          c->OnCollisionStay(collision);
+          break;
+        case EventKind::Exit:
+          c->OnCollisionExit(collision);
+          break;
       }
     }
   }

@@ -95,18 +95,18 @@ class PhysicsWorld {
   struct Contact {
     Rigidbody* a = nullptr;  // null: a static collider (rA is then a world point)
     Rigidbody* b = nullptr;
-    Vector3 rA, rB;          // contact points in each body's centre-of-mass frame
-    Vector3 normal;          // from b towards a
+    Vector3 rA, rB;  // contact points in each body's centre-of-mass frame
+    Vector3 normal;  // from b towards a
     float lambdaN = 0.0f;
     float vnBefore = 0.0f;
     bool overlapping = false;  // already overlapping when the step began
     bool active = false;
   };
   struct Pair {
-    Collider* a = nullptr;   // the lower serial
+    Collider* a = nullptr;  // the lower serial
     Collider* b = nullptr;
     bool trigger = false;
-    bool carried = false;      // both sides at rest: the last step's contact stands
+    bool carried = false;  // both sides at rest: the last step's contact stands
     int firstContact = 0;
     int contactCount = 0;
     Vector3 relativeVelocity;  // a's minus b's at the deepest contact, before solving
@@ -118,7 +118,7 @@ class PhysicsWorld {
     Collider* a = nullptr;
     Collider* b = nullptr;
     Ref<Rigidbody> bodyA, bodyB;
-    uint8_t entered = 0;     // bit 0: a's side has had Enter, bit 1: b's side
+    uint8_t entered = 0;  // bit 0: a's side has had Enter, bit 1: b's side
     Vector3 point, normal, relativeVelocity;
   };
   enum class EventKind : uint8_t { Enter, Stay, Exit };
@@ -137,7 +137,8 @@ class PhysicsWorld {
   Touch* FindTouch(uint64_t key, bool trigger);
   // Sends one event to one side (bit 0: a's, bit 1: b's).
   static void DeliverSide(const PendingEvent& e, int side);
-  static void Send(Object& object, EventKind kind, bool trigger, Collider& other, const Collision& collision);
+  static void Send(Object& object, EventKind kind, bool trigger, Collider& other,
+                   const Collision& collision);
 
   // Solver pieces.
   static bool Active(const Rigidbody* b);

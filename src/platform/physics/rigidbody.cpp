@@ -6,9 +6,10 @@
 
 namespace platform {
 
-void FieldCodec<Rigidbody::Constraints, void>::Read(const nlohmann::json& j, Rigidbody::Constraints& out,
-                                                    ReadContext& ctx) {
-  const std::string expected = "a constraint name or a list of them (" + EnumValueList<Rigidbody::Constraints>() + ")";
+void FieldCodec<Rigidbody::Constraints, void>::Read(const nlohmann::json& j,
+                                                    Rigidbody::Constraints& out, ReadContext& ctx) {
+  const std::string expected =
+      "a constraint name or a list of them (" + EnumValueList<Rigidbody::Constraints>() + ")";
   auto one = [](const nlohmann::json& v, Rigidbody::Constraints& into) {
     if (!detail::JsonIsString(v)) return false;
     const auto value = EnumFromName<Rigidbody::Constraints>(detail::JsonString(v));
@@ -42,12 +43,18 @@ void Rigidbody::DescribeFields(FieldTable<Rigidbody>& t) {
 }
 
 void Rigidbody::CheckConfiguration(std::vector<std::string>& problems) const {
-  if (!(mass > 0.0f)) problems.push_back("field \"mass\": must be more than 0, got " + physics_detail::FormatNumber(mass));
-  if (drag < 0.0f) problems.push_back("field \"drag\": must be 0 or more, got " + physics_detail::FormatNumber(drag));
+  if (!(mass > 0.0f))
+    problems.push_back("field \"mass\": must be more than 0, got " +
+                       physics_detail::FormatNumber(mass));
+  if (drag < 0.0f)
+    problems.push_back("field \"drag\": must be 0 or more, got " +
+                       physics_detail::FormatNumber(drag));
   if (angularDrag < 0.0f)
-    problems.push_back("field \"angularDrag\": must be 0 or more, got " + physics_detail::FormatNumber(angularDrag));
+    problems.push_back("field \"angularDrag\": must be 0 or more, got " +
+                       physics_detail::FormatNumber(angularDrag));
   if (sleepThreshold < 0.0f)
-    problems.push_back("field \"sleepThreshold\": must be 0 or more, got " + physics_detail::FormatNumber(sleepThreshold));
+    problems.push_back("field \"sleepThreshold\": must be 0 or more, got " +
+                       physics_detail::FormatNumber(sleepThreshold));
 }
 
 void Rigidbody::OnEnable() { PhysicsWorld::Join().Add(this); }
@@ -110,10 +117,18 @@ void Rigidbody::AddForce(Vector3 force, ForceMode mode) {
   if (isKinematic || force == Vector3::Zero()) return;
   const float m = mass > 0.0f ? mass : 1e-6f;
   switch (mode) {
-    case ForceMode::Force: force_ += force; break;
-    case ForceMode::Acceleration: force_ += force * m; break;
-    case ForceMode::Impulse: ApplyVelocityChange(force / m, Vector3::Zero()); return;
-    case ForceMode::VelocityChange: ApplyVelocityChange(force, Vector3::Zero()); return;
+    case ForceMode::Force:
+      force_ += force;
+      break;
+    case ForceMode::Acceleration:
+      force_ += force * m;
+      break;
+    case ForceMode::Impulse:
+      ApplyVelocityChange(force / m, Vector3::Zero());
+      return;
+    case ForceMode::VelocityChange:
+      ApplyVelocityChange(force, Vector3::Zero());
+      return;
   }
   WakeUp();
 }
@@ -121,11 +136,19 @@ void Rigidbody::AddForce(Vector3 force, ForceMode mode) {
 void Rigidbody::AddTorque(Vector3 torque, ForceMode mode) {
   if (isKinematic || torque == Vector3::Zero()) return;
   switch (mode) {
-    case ForceMode::Force: torque_ += torque; break;
-    case ForceMode::Acceleration: angularAcceleration_ += torque; break;
+    case ForceMode::Force:
+      torque_ += torque;
+      break;
+    case ForceMode::Acceleration:
+      angularAcceleration_ += torque;
+      break;
     // The inertia is known once the step has gathered the colliders.
-    case ForceMode::Impulse: angularImpulse_ += torque; break;
-    case ForceMode::VelocityChange: ApplyVelocityChange(Vector3::Zero(), torque); return;
+    case ForceMode::Impulse:
+      angularImpulse_ += torque;
+      break;
+    case ForceMode::VelocityChange:
+      ApplyVelocityChange(Vector3::Zero(), torque);
+      return;
   }
   WakeUp();
 }

@@ -118,7 +118,7 @@ class Rigidbody final : public Component {
 
   Vector3 velocity_;
   Vector3 angularVelocity_;
-  Vector3 force_;   // accumulated for the next step
+  Vector3 force_;  // accumulated for the next step
   Vector3 torque_;
   Vector3 angularAcceleration_;
   Vector3 angularImpulse_;  // applied once the step knows the inertia
@@ -131,23 +131,23 @@ class Rigidbody final : public Component {
 
   // Kept by the physics world.
   PhysicsWorld* world_ = nullptr;
-  int index_ = -1;            // in the world's body list this step
-  bool known_ = false;        // pose_ holds the last pose the world wrote or read
-  bool fresh_ = false;        // first step in the world (or since becoming dynamic/kinematic)
-  Vector3 pose_;              // transform position and rotation as physics last left it
+  int index_ = -1;      // in the world's body list this step
+  bool known_ = false;  // pose_ holds the last pose the world wrote or read
+  bool fresh_ = false;  // first step in the world (or since becoming dynamic/kinematic)
+  Vector3 pose_;        // transform position and rotation as physics last left it
   Quaternion poseRotation_;
-  Vector3 transformPosition_; // the transform as read at the start of this step
+  Vector3 transformPosition_;  // the transform as read at the start of this step
   Quaternion transformRotation_;
-  Vector3 com_;               // centre of mass in the body's frame
+  Vector3 com_;  // centre of mass in the body's frame
   physics_detail::Mat3 inertiaLocal_, invInertiaLocal_;
   float invMass_ = 0.0f;
-  float massOf_ = -1.0f;  // the mass its mass properties were last made for
-  bool simulated_ = false;    // moved by the solver this step
-  bool moving_ = false;       // a kinematic or transform-driven body that moved this step
-  bool pushes_ = false;       // moving, and in contact or jointed with an awake simulated body
+  float massOf_ = -1.0f;    // the mass its mass properties were last made for
+  bool simulated_ = false;  // moved by the solver this step
+  bool moving_ = false;     // a kinematic or transform-driven body that moved this step
+  bool pushes_ = false;     // moving, and in contact or jointed with an awake simulated body
   Vector3 x_, xPrev_, xStart_, xEnd_;  // centre of mass: solver, previous substep, kinematic path
   Quaternion q_, qPrev_, qStart_, qEnd_;
-  Vector3 xPredicted_;        // after integrating, before the constraints
+  Vector3 xPredicted_;  // after integrating, before the constraints
   Quaternion qPredicted_;
   Vector3 linearMask_ = Vector3::One(), angularMask_ = Vector3::One();
   physics_detail::Mat3 invInertiaWorld_;
@@ -174,7 +174,8 @@ SK_ENUM_NAMES(platform::Rigidbody::ForceMode, SK_ENUM_VALUE(platform::Rigidbody:
               SK_ENUM_VALUE(platform::Rigidbody::ForceMode, Acceleration),
               SK_ENUM_VALUE(platform::Rigidbody::ForceMode, Impulse),
               SK_ENUM_VALUE(platform::Rigidbody::ForceMode, VelocityChange));
-SK_ENUM_NAMES(platform::Rigidbody::Constraints, SK_ENUM_VALUE(platform::Rigidbody::Constraints, None),
+SK_ENUM_NAMES(platform::Rigidbody::Constraints,
+              SK_ENUM_VALUE(platform::Rigidbody::Constraints, None),
               SK_ENUM_VALUE(platform::Rigidbody::Constraints, FreezePositionX),
               SK_ENUM_VALUE(platform::Rigidbody::Constraints, FreezePositionY),
               SK_ENUM_VALUE(platform::Rigidbody::Constraints, FreezePositionZ),

@@ -27,7 +27,8 @@ Mat3 Mat3::FromRotation(Quaternion q) {
 Mat3 Mat3::operator*(const Mat3& o) const {
   Mat3 r;
   for (int i = 0; i < 3; ++i)
-    for (int j = 0; j < 3; ++j) r.m[i][j] = m[i][0] * o.m[0][j] + m[i][1] * o.m[1][j] + m[i][2] * o.m[2][j];
+    for (int j = 0; j < 3; ++j)
+      r.m[i][j] = m[i][0] * o.m[0][j] + m[i][1] * o.m[1][j] + m[i][2] * o.m[2][j];
   return r;
 }
 
@@ -68,7 +69,9 @@ Mat3 Mat3::Inverse() const {
 // ---- Shape ----
 
 namespace {
-Vector3 Axis(int i) { return i == 0 ? Vector3::Right() : (i == 1 ? Vector3::Up() : Vector3::Forward()); }
+Vector3 Axis(int i) {
+  return i == 0 ? Vector3::Right() : (i == 1 ? Vector3::Up() : Vector3::Forward());
+}
 Vector3 Abs(Vector3 v) { return {std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)}; }
 }  // namespace
 
@@ -76,9 +79,12 @@ Vector3 Shape::AxisDirection() const { return QRotate(rotation, Axis(axis)); }
 
 float Shape::BoundingRadius() const {
   switch (kind) {
-    case ShapeKind::Sphere: return radius;
-    case ShapeKind::Capsule: return radius + halfSegment;
-    case ShapeKind::Box: return halfExtents.Magnitude();
+    case ShapeKind::Sphere:
+      return radius;
+    case ShapeKind::Capsule:
+      return radius + halfSegment;
+    case ShapeKind::Box:
+      return halfExtents.Magnitude();
   }
   return 0.0f;
 }
@@ -86,10 +92,13 @@ float Shape::BoundingRadius() const {
 float Shape::Volume() const {
   constexpr float pi = Mathf::PI;
   switch (kind) {
-    case ShapeKind::Sphere: return 4.0f / 3.0f * pi * radius * radius * radius;
+    case ShapeKind::Sphere:
+      return 4.0f / 3.0f * pi * radius * radius * radius;
     case ShapeKind::Capsule:
-      return pi * radius * radius * (2.0f * halfSegment) + 4.0f / 3.0f * pi * radius * radius * radius;
-    case ShapeKind::Box: return 8.0f * halfExtents.x * halfExtents.y * halfExtents.z;
+      return pi * radius * radius * (2.0f * halfSegment) +
+             4.0f / 3.0f * pi * radius * radius * radius;
+    case ShapeKind::Box:
+      return 8.0f * halfExtents.x * halfExtents.y * halfExtents.z;
   }
   return 0.0f;
 }
@@ -107,14 +116,16 @@ Vector3 Shape::UnitInertia() const {
       if (total <= 0.0f) return {0.0f, 0.0f, 0.0f};
       const float mc = vc / total, mh = vh / total;
       const float along = mc * r * r * 0.5f + mh * 0.4f * r * r;
-      const float across = mc * (r * r * 0.25f + l * l / 12.0f) + mh * (0.4f * r * r + l * l * 0.25f + 0.375f * l * r);
+      const float across = mc * (r * r * 0.25f + l * l / 12.0f) +
+                           mh * (0.4f * r * r + l * l * 0.25f + 0.375f * l * r);
       Vector3 out(across, across, across);
       out[axis] = along;
       return out;
     }
     case ShapeKind::Box: {
       const Vector3 h = halfExtents;
-      return {(h.y * h.y + h.z * h.z) / 3.0f, (h.x * h.x + h.z * h.z) / 3.0f, (h.x * h.x + h.y * h.y) / 3.0f};
+      return {(h.y * h.y + h.z * h.z) / 3.0f, (h.x * h.x + h.z * h.z) / 3.0f,
+              (h.x * h.x + h.y * h.y) / 3.0f};
     }
   }
   return {0.0f, 0.0f, 0.0f};
@@ -123,8 +134,12 @@ Vector3 Shape::UnitInertia() const {
 void Shape::Bounds(Vector3& min, Vector3& max) const {
   Vector3 extent;
   switch (kind) {
-    case ShapeKind::Sphere: extent = Vector3(radius, radius, radius); break;
-    case ShapeKind::Capsule: extent = Abs(AxisDirection() * halfSegment) + Vector3(radius, radius, radius); break;
+    case ShapeKind::Sphere:
+      extent = Vector3(radius, radius, radius);
+      break;
+    case ShapeKind::Capsule:
+      extent = Abs(AxisDirection() * halfSegment) + Vector3(radius, radius, radius);
+      break;
     case ShapeKind::Box: {
       const Mat3 r = Mat3::FromRotation(rotation);
       for (int i = 0; i < 3; ++i)
@@ -226,7 +241,8 @@ void SphereBox(Vector3 c, float r, const Shape& box, float margin, ContactSink& 
   const Quaternion inv = Quaternion::Inverse(box.rotation);
   const Vector3 p = inv * (c - box.center);
   const Vector3 h = box.halfExtents;
-  const Vector3 q(Mathf::Clamp(p.x, -h.x, h.x), Mathf::Clamp(p.y, -h.y, h.y), Mathf::Clamp(p.z, -h.z, h.z));
+  const Vector3 q(Mathf::Clamp(p.x, -h.x, h.x), Mathf::Clamp(p.y, -h.y, h.y),
+                  Mathf::Clamp(p.z, -h.z, h.z));
   const Vector3 d = p - q;
   const float dist2 = d.SqrMagnitude();
   ContactPoint out;
@@ -272,11 +288,14 @@ void CapsuleCapsule(const Shape& a, const Shape& b, float margin, ContactSink& s
   CapsuleEnds(b, b0, b1);
   float s, t;
   ClosestSegmentSegment(a0, a1, b0, b1, s, t);
-  SphereSphere(Vector3::LerpUnclamped(a0, a1, s), a.radius, Vector3::LerpUnclamped(b0, b1, t), b.radius, margin, sink);
+  SphereSphere(Vector3::LerpUnclamped(a0, a1, s), a.radius, Vector3::LerpUnclamped(b0, b1, t),
+               b.radius, margin, sink);
   // Lying side by side: one contact per end keeps them from rocking.
-  if (a.halfSegment > 1e-4f && std::fabs(Vector3::Dot(a.AxisDirection(), b.AxisDirection())) > 0.95f) {
+  if (a.halfSegment > 1e-4f &&
+      std::fabs(Vector3::Dot(a.AxisDirection(), b.AxisDirection())) > 0.95f) {
     for (Vector3 e : {a0, a1})
-      SphereSphere(e, a.radius, Vector3::LerpUnclamped(b0, b1, ClosestSegmentPoint(b0, b1, e)), b.radius, margin, sink);
+      SphereSphere(e, a.radius, Vector3::LerpUnclamped(b0, b1, ClosestSegmentPoint(b0, b1, e)),
+                   b.radius, margin, sink);
   }
 }
 
@@ -293,10 +312,12 @@ void CapsuleBox(const Shape& cap, const Shape& box, float margin, ContactSink& s
   float t = 0.5f;
   for (int i = 0; i < 6; ++i) {
     const Vector3 p = Vector3::LerpUnclamped(l0, l1, t);
-    const Vector3 q(Mathf::Clamp(p.x, -h.x, h.x), Mathf::Clamp(p.y, -h.y, h.y), Mathf::Clamp(p.z, -h.z, h.z));
+    const Vector3 q(Mathf::Clamp(p.x, -h.x, h.x), Mathf::Clamp(p.y, -h.y, h.y),
+                    Mathf::Clamp(p.z, -h.z, h.z));
     t = ClosestSegmentPoint(l0, l1, q);
   }
-  if (t > 0.05f && t < 0.95f) SphereBox(Vector3::LerpUnclamped(e0, e1, t), cap.radius, box, margin, sink);
+  if (t > 0.05f && t < 0.95f)
+    SphereBox(Vector3::LerpUnclamped(e0, e1, t), cap.radius, box, margin, sink);
 }
 
 struct BoxFrame {
@@ -311,7 +332,8 @@ struct BoxFrame {
            h.z * std::fabs(Vector3::Dot(axis[2], n));
   }
   Vector3 Vertex(int i) const {
-    return c + axis[0] * ((i & 1) ? h.x : -h.x) + axis[1] * ((i & 2) ? h.y : -h.y) + axis[2] * ((i & 4) ? h.z : -h.z);
+    return c + axis[0] * ((i & 1) ? h.x : -h.x) + axis[1] * ((i & 2) ? h.y : -h.y) +
+           axis[2] * ((i & 4) ? h.z : -h.z);
   }
   bool Contains(Vector3 p, float slack) const {
     const Vector3 d = p - c;
@@ -331,8 +353,8 @@ struct BoxFrame {
 
 // The separating-axis search: the axis of least overlap, as a normal from b towards a.
 // Returns false when some axis separates the boxes by more than margin.
-bool BoxAxis(const BoxFrame& a, const BoxFrame& b, float margin, Vector3& normal, float& separation, int& edgeA,
-             int& edgeB) {
+bool BoxAxis(const BoxFrame& a, const BoxFrame& b, float margin, Vector3& normal, float& separation,
+             int& edgeA, int& edgeB) {
   const Vector3 d = a.c - b.c;
   float bestFace = -Mathf::Infinity, bestEdge = -Mathf::Infinity;
   Vector3 faceNormal, edgeNormal;
@@ -468,10 +490,14 @@ int Collide(const Shape& a, const Shape& b, float margin, ContactPoint* out) {
       }
       break;
     case ShapeKind::Capsule:
-      if (b.kind == ShapeKind::Capsule) CapsuleCapsule(a, b, margin, sink);
-      else CapsuleBox(a, b, margin, sink);
+      if (b.kind == ShapeKind::Capsule)
+        CapsuleCapsule(a, b, margin, sink);
+      else
+        CapsuleBox(a, b, margin, sink);
       break;
-    case ShapeKind::Box: BoxBox(a, b, margin, sink); break;
+    case ShapeKind::Box:
+      BoxBox(a, b, margin, sink);
+      break;
   }
   return sink.count;
 }
@@ -507,7 +533,8 @@ bool RaySphere(Vector3 c, float r, Vector3 o, Vector3 d, float& t) {
 
 }  // namespace
 
-bool RayCast(const Shape& s, Vector3 o, Vector3 d, float maxDistance, float& distance, Vector3& normal) {
+bool RayCast(const Shape& s, Vector3 o, Vector3 d, float maxDistance, float& distance,
+             Vector3& normal) {
   float t = Mathf::Infinity;
   Vector3 n;
   switch (s.kind) {

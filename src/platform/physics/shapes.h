@@ -22,7 +22,8 @@ struct Mat3 {
   }
   static Mat3 FromRotation(Quaternion q);
   Vector3 operator*(Vector3 v) const {
-    return {m[0][0] * v.x + m[0][1] * v.y + m[0][2] * v.z, m[1][0] * v.x + m[1][1] * v.y + m[1][2] * v.z,
+    return {m[0][0] * v.x + m[0][1] * v.y + m[0][2] * v.z,
+            m[1][0] * v.x + m[1][1] * v.y + m[1][2] * v.z,
             m[2][0] * v.x + m[2][1] * v.y + m[2][2] * v.z};
   }
   Mat3 operator*(const Mat3& o) const;
@@ -35,8 +36,9 @@ struct Mat3 {
 // Quaternion operations the solver runs many times a step, inline (the same formulas as
 // the engine's operators).
 inline Quaternion QMul(Quaternion a, Quaternion b) {
-  return {a.w * b.x + a.x * b.w + a.y * b.z - a.z * b.y, a.w * b.y + a.y * b.w + a.z * b.x - a.x * b.z,
-          a.w * b.z + a.z * b.w + a.x * b.y - a.y * b.x, a.w * b.w - a.x * b.x - a.y * b.y - a.z * b.z};
+  return {
+      a.w * b.x + a.x * b.w + a.y * b.z - a.z * b.y, a.w * b.y + a.y * b.w + a.z * b.x - a.x * b.z,
+      a.w * b.z + a.z * b.w + a.x * b.y - a.y * b.x, a.w * b.w - a.x * b.x - a.y * b.y - a.z * b.z};
 }
 inline Vector3 QRotate(Quaternion q, Vector3 v) {
   const Vector3 u(q.x, q.y, q.z);
@@ -59,10 +61,10 @@ struct Shape {
   ShapeKind kind = ShapeKind::Sphere;
   Vector3 center;
   Quaternion rotation;
-  float radius = 0.0f;      // sphere and capsule
-  float halfSegment = 0.0f; // capsule: half the distance between the two cap centres
-  int axis = 1;             // capsule: the local axis of its segment (0 x, 1 y, 2 z)
-  Vector3 halfExtents;      // box
+  float radius = 0.0f;       // sphere and capsule
+  float halfSegment = 0.0f;  // capsule: half the distance between the two cap centres
+  int axis = 1;              // capsule: the local axis of its segment (0 x, 1 y, 2 z)
+  Vector3 halfExtents;       // box
 
   // The capsule's segment direction (unit) in the shape's frame.
   Vector3 AxisDirection() const;

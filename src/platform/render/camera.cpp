@@ -80,7 +80,8 @@ Ray Camera::ScreenPointToRay(Vector2 screenPoint, Vector2 screenSize) const {
 Camera* Camera::Main() {
   for (Component* c : Engine::Current().AllComponents()) {
     auto* camera = dynamic_cast<Camera*>(c);
-    if (camera && camera->isMain && !camera->IsDestroyPending() && camera->IsActiveAndEnabled()) return camera;
+    if (camera && camera->isMain && !camera->IsDestroyPending() && camera->IsActiveAndEnabled())
+      return camera;
   }
   return nullptr;
 }

@@ -33,7 +33,9 @@ void CameraBlend::DescribeFields(FieldTable<CameraBlend>& t) {
   t.Add("style", &CameraBlend::style).Add("duration", &CameraBlend::duration);
 }
 
-void CameraBrain::DescribeFields(FieldTable<CameraBrain>& t) { t.Add("defaultBlend", &CameraBrain::defaultBlend); }
+void CameraBrain::DescribeFields(FieldTable<CameraBrain>& t) {
+  t.Add("defaultBlend", &CameraBrain::defaultBlend);
+}
 
 namespace {
 // A number as content writes it: 200, 0.5, -1.
@@ -113,7 +115,8 @@ void VirtualCamera::UpdatePose(float deltaTime) {
   // A target that jumped (a respawn, a teleport) is not chased across the course.
   const Transform* watched = followTarget ? followTarget : aimTarget;
   const Vector3 watchedAt = watched->Position();
-  const bool warped = hasWatched_ && warpDistance > 0.0f && (watchedAt - watchedPosition_).Magnitude() > warpDistance;
+  const bool warped = hasWatched_ && warpDistance > 0.0f &&
+                      (watchedAt - watchedPosition_).Magnitude() > warpDistance;
   watchedPosition_ = watchedAt;
   hasWatched_ = true;
   const bool snap = snapNext_ || warped;
@@ -124,7 +127,8 @@ void VirtualCamera::UpdatePose(float deltaTime) {
   if (followTarget) {
     const bool targetSpace = followOffsetSpace == OffsetSpace::Target;
     const Quaternion axes = targetSpace ? followTarget->Rotation() : Quaternion::Identity();
-    const Vector3 desired = followTarget->Position() + (targetSpace ? axes * followOffset : followOffset);
+    const Vector3 desired =
+        followTarget->Position() + (targetSpace ? axes * followOffset : followOffset);
     if (snap) {
       position = desired;
     } else {
@@ -168,7 +172,8 @@ void VirtualCamera::CheckConfiguration(std::vector<std::string>& problems) const
   CheckDamping("followDamping.z", followDamping.z, problems);
   CheckDamping("lookAtDamping", lookAtDamping, problems);
   if (!(warpDistance >= 0.0f))
-    problems.push_back("field \"warpDistance\": " + Text(warpDistance) + " must be 0 or more units");
+    problems.push_back("field \"warpDistance\": " + Text(warpDistance) +
+                       " must be 0 or more units");
 }
 
 // ---- CameraBlend ----
@@ -221,7 +226,8 @@ CameraBrain::Pose CameraBrain::PoseOf(const VirtualCamera& camera) const {
   pose.position = t.Position();
   pose.rotation = t.Rotation();
   pose.fieldOfView = camera.fieldOfView;
-  pose.aims = camera.AimPoint(pose.aimPoint) && (pose.aimPoint - pose.position).SqrMagnitude() > 1e-6f;
+  pose.aims =
+      camera.AimPoint(pose.aimPoint) && (pose.aimPoint - pose.position).SqrMagnitude() > 1e-6f;
   return pose;
 }
 
@@ -244,14 +250,19 @@ CameraBrain::Pose CameraBrain::BlendPoses(const Pose& from, const Pose& to, floa
   const float flat = Mathf::Lerp(std::hypot(a.x, a.z), std::hypot(b.x, b.z), share);
   pose.aims = true;
   pose.aimPoint = Vector3::Lerp(from.aimPoint, to.aimPoint, share);
-  pose.position = pose.aimPoint + Vector3{std::sin(yaw) * flat, Mathf::Lerp(a.y, b.y, share), std::cos(yaw) * flat};
+  pose.position = pose.aimPoint +
+                  Vector3{std::sin(yaw) * flat, Mathf::Lerp(a.y, b.y, share), std::cos(yaw) * flat};
   // Face the aim point, keeping each camera's own difference from facing it exactly (its
   // look-at damping) so the blend starts and ends on the cameras' real rotations.
-  auto facing = [](Vector3 direction) { return Quaternion::LookRotation(direction, Vector3::Up()); };
+  auto facing = [](Vector3 direction) {
+    return Quaternion::LookRotation(direction, Vector3::Up());
+  };
   const Quaternion fromOwn = from.rotation * Quaternion::Inverse(facing(-a));
   const Quaternion toOwn = to.rotation * Quaternion::Inverse(facing(-b));
   const Vector3 direction = pose.aimPoint - pose.position;
-  const Quaternion face = direction.SqrMagnitude() > 1e-10f ? facing(direction) : Quaternion::Slerp(from.rotation, to.rotation, share);
+  const Quaternion face = direction.SqrMagnitude() > 1e-10f
+                              ? facing(direction)
+                              : Quaternion::Slerp(from.rotation, to.rotation, share);
   pose.rotation = Quaternion::Slerp(fromOwn, toOwn, share) * face;
   return pose;
 }

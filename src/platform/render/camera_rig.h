@@ -178,8 +178,8 @@ class CameraBrain : public Component {
   EventToken hook_;
   Ref<VirtualCamera> active_;
   bool activeSet_ = false;  // active_ was set to a camera (it may since have been destroyed)
-  bool hasPose_ = false;  // the brain has shown a virtual camera since it was enabled
-  Pose pose_;             // the rig's output before the offset
+  bool hasPose_ = false;    // the brain has shown a virtual camera since it was enabled
+  Pose pose_;               // the rig's output before the offset
   bool blending_ = false;
   Pose blendFrom_;
   CameraBlend blend_;
@@ -190,7 +190,8 @@ class CameraBrain : public Component {
 
 }  // namespace platform
 
-SK_ENUM_NAMES(platform::VirtualCamera::OffsetSpace, SK_ENUM_VALUE(platform::VirtualCamera::OffsetSpace, World),
+SK_ENUM_NAMES(platform::VirtualCamera::OffsetSpace,
+              SK_ENUM_VALUE(platform::VirtualCamera::OffsetSpace, World),
               SK_ENUM_VALUE(platform::VirtualCamera::OffsetSpace, Target));
 SK_ENUM_NAMES(platform::CameraBlend::Style, SK_ENUM_VALUE(platform::CameraBlend::Style, Cut),
               SK_ENUM_VALUE(platform::CameraBlend::Style, EaseInOut),

@@ -15,15 +15,18 @@ constexpr char32_t kLast = 0xFF;
 constexpr int kReservedRows = 4;  // the white block above the packed glyphs
 }  // namespace
 
-std::optional<FontAtlas> FontAtlas::Load(const std::string& fontFile, float pixelHeight, std::string& error) {
+std::optional<FontAtlas> FontAtlas::Load(const std::string& fontFile, float pixelHeight,
+                                         std::string& error) {
   std::ifstream in(fontFile, std::ios::binary);
   if (!in) {
     error = fontFile + ": cannot be read";
     return std::nullopt;
   }
-  const std::vector<unsigned char> data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const std::vector<unsigned char> data((std::istreambuf_iterator<char>(in)),
+                                        std::istreambuf_iterator<char>());
   stbtt_fontinfo info;
-  if (data.size() < 12 || stbtt_GetFontOffsetForIndex(data.data(), 0) < 0 || !stbtt_InitFont(&info, data.data(), 0)) {
+  if (data.size() < 12 || stbtt_GetFontOffsetForIndex(data.data(), 0) < 0 ||
+      !stbtt_InitFont(&info, data.data(), 0)) {
     error = fontFile + ": not a TrueType font";
     return std::nullopt;
   }
@@ -49,8 +52,8 @@ std::optional<FontAtlas> FontAtlas::Load(const std::string& fontFile, float pixe
     atlas.height_ = side;
     atlas.pixels_.assign(static_cast<size_t>(side) * side, 0);
     stbtt_pack_context pack;
-    if (!stbtt_PackBegin(&pack, atlas.pixels_.data() + kReservedRows * side, side, side - kReservedRows, side, 1,
-                         nullptr))
+    if (!stbtt_PackBegin(&pack, atlas.pixels_.data() + kReservedRows * side, side,
+                         side - kReservedRows, side, 1, nullptr))
       continue;
     stbtt_pack_range range{};
     range.font_size = STBTT_POINT_SIZE(pixelHeight);
@@ -67,7 +70,8 @@ std::optional<FontAtlas> FontAtlas::Load(const std::string& fontFile, float pixe
     return std::nullopt;
   }
   for (int y = 0; y < kReservedRows; ++y)
-    for (int x = 0; x < kReservedRows; ++x) atlas.pixels_[static_cast<size_t>(y) * atlas.width_ + x] = 255;
+    for (int x = 0; x < kReservedRows; ++x)
+      atlas.pixels_[static_cast<size_t>(y) * atlas.width_ + x] = 255;
 
   atlas.glyphs_.resize(count);
   atlas.present_.assign(count, false);

@@ -29,7 +29,8 @@ class FontAtlas {
 
   // Bakes the font at `pixelHeight` (the em height in pixels). nullopt with `error` naming
   // the file when it cannot be read or is not a font.
-  static std::optional<FontAtlas> Load(const std::string& fontFile, float pixelHeight, std::string& error);
+  static std::optional<FontAtlas> Load(const std::string& fontFile, float pixelHeight,
+                                       std::string& error);
 
   int Width() const { return width_; }
   int Height() const { return height_; }
@@ -57,7 +58,7 @@ class FontAtlas {
   int width_ = 0, height_ = 0;
   std::vector<std::uint8_t> pixels_;
   float pixelHeight_ = 0, ascent_ = 0, descent_ = 0, lineHeight_ = 0;
-  std::vector<Glyph> glyphs_;      // index = code point - 32 (0x20..0xFF)
+  std::vector<Glyph> glyphs_;  // index = code point - 32 (0x20..0xFF)
   std::vector<bool> present_;
 };
 

@@ -17,8 +17,10 @@ Bounds Mesh::GetBounds() const {
   if (vertices_.empty()) return {};
   Bounds b{vertices_[0].position, vertices_[0].position};
   for (const MeshVertex& v : vertices_) {
-    b.min = {std::min(b.min.x, v.position.x), std::min(b.min.y, v.position.y), std::min(b.min.z, v.position.z)};
-    b.max = {std::max(b.max.x, v.position.x), std::max(b.max.y, v.position.y), std::max(b.max.z, v.position.z)};
+    b.min = {std::min(b.min.x, v.position.x), std::min(b.min.y, v.position.y),
+             std::min(b.min.z, v.position.z)};
+    b.max = {std::max(b.max.x, v.position.x), std::max(b.max.y, v.position.y),
+             std::max(b.max.z, v.position.z)};
   }
   return b;
 }
@@ -45,17 +47,20 @@ void Mesh::Append(const Mesh& other, const Matrix4x4& transform, Color tint) {
   }
   const Matrix4x4 normalMatrix = transform.Inverse().Transpose();
   // A mirroring transform turns clockwise faces anticlockwise: swap two corners back.
-  const Vector3 x = transform.MultiplyVector(Vector3::Right()), y = transform.MultiplyVector(Vector3::Up()),
+  const Vector3 x = transform.MultiplyVector(Vector3::Right()),
+                y = transform.MultiplyVector(Vector3::Up()),
                 z = transform.MultiplyVector(Vector3::Forward());
   const bool mirrored = Vector3::Dot(Vector3::Cross(x, y), z) < 0.0f;
   vertices_.reserve(vertices_.size() + other.vertices_.size());
   for (size_t i = 0; i + 2 < other.vertices_.size(); i += 3) {
-    for (size_t k : {size_t{0}, mirrored ? size_t{2} : size_t{1}, mirrored ? size_t{1} : size_t{2}}) {
+    for (size_t k :
+         {size_t{0}, mirrored ? size_t{2} : size_t{1}, mirrored ? size_t{1} : size_t{2}}) {
       const MeshVertex& v = other.vertices_[i + k];
       Vector3 n = normalMatrix.MultiplyVector(v.normal);
       n = n.SqrMagnitude() > 1e-12f ? n.Normalized() : v.normal;
-      vertices_.push_back({transform.MultiplyPoint3x4(v.position), n,
-                           Color(v.color.r * tint.r, v.color.g * tint.g, v.color.b * tint.b, v.color.a * tint.a)});
+      vertices_.push_back(
+          {transform.MultiplyPoint3x4(v.position), n,
+           Color(v.color.r * tint.r, v.color.g * tint.g, v.color.b * tint.b, v.color.a * tint.a)});
     }
   }
 }
@@ -90,8 +95,10 @@ Mesh Revolve(const std::vector<std::pair<float, float>>& profile, int segments) 
     const auto [r1, y1] = profile[i + 1];
     for (int s = 0; s < segments; ++s) {
       const float a0 = 2.0f * kPi * s / segments, a1 = 2.0f * kPi * (s + 1) / segments;
-      const Vector3 t0{r0 * std::cos(a0), y0, r0 * std::sin(a0)}, t1{r0 * std::cos(a1), y0, r0 * std::sin(a1)};
-      const Vector3 b0{r1 * std::cos(a0), y1, r1 * std::sin(a0)}, b1{r1 * std::cos(a1), y1, r1 * std::sin(a1)};
+      const Vector3 t0{r0 * std::cos(a0), y0, r0 * std::sin(a0)},
+          t1{r0 * std::cos(a1), y0, r0 * std::sin(a1)};
+      const Vector3 b0{r1 * std::cos(a0), y1, r1 * std::sin(a0)},
+          b1{r1 * std::cos(a1), y1, r1 * std::sin(a1)};
       // Angle grows from +X towards +Z, which seen from outside runs to the right: the
       // clockwise order is t0, t1, b1, b0.
       m.AddQuad(t0, t1, b1, b0);  // degenerate halves at the poles are dropped
@@ -146,7 +153,8 @@ Mesh Mesh::Disc(float radius, int segments) {
   return Revolve({{0.0f, 0.0f}, {radius, 0.0f}}, segments);
 }
 
-Mesh Mesh::Ribbon(const std::vector<Vector3>& points, float left, float right, float thickness, Vector3 up) {
+Mesh Mesh::Ribbon(const std::vector<Vector3>& points, float left, float right, float thickness,
+                  Vector3 up) {
   std::vector<Vector3> line;
   for (const Vector3& p : points)
     if (line.empty() || (p - line.back()).Magnitude() > 1e-4f) line.push_back(p);
@@ -169,10 +177,10 @@ Mesh Mesh::Ribbon(const std::vector<Vector3>& points, float left, float right, f
     const Vector3 l1 = line[i + 1] + side[i + 1] * left, r1 = line[i + 1] + side[i + 1] * right;
     // Seen from above with travel "up the screen", left is on the left: clockwise is
     // l0 -> l1 -> r1 -> r0.
-    m.AddQuad(l0, l1, r1, r0);                                   // top
-    m.AddQuad(r0 + down, r1 + down, l1 + down, l0 + down);       // bottom
-    m.AddQuad(r0, r1, r1 + down, r0 + down);                     // right edge
-    m.AddQuad(l1, l0, l0 + down, l1 + down);                     // left edge
+    m.AddQuad(l0, l1, r1, r0);                              // top
+    m.AddQuad(r0 + down, r1 + down, l1 + down, l0 + down);  // bottom
+    m.AddQuad(r0, r1, r1 + down, r0 + down);                // right edge
+    m.AddQuad(l1, l0, l0 + down, l1 + down);                // left edge
   }
   if (thickness > 0.0f) {
     const Vector3 l0 = line[0] + side[0] * left, r0 = line[0] + side[0] * right;
@@ -219,14 +227,18 @@ std::optional<Mesh> Mesh::Parse(std::string_view text, std::string& error) {
       }
       for (long k : ids)
         if (k < 1 || k > static_cast<long>(positions.size())) {
-          error = "line " + std::to_string(lineNo) + ": position " + std::to_string(k) + " does not exist (" +
-                  std::to_string(positions.size()) + " so far)";
+          error = "line " + std::to_string(lineNo) + ": position " + std::to_string(k) +
+                  " does not exist (" + std::to_string(positions.size()) + " so far)";
           return std::nullopt;
         }
-      if (ids.size() == 3) m.AddTriangle(positions[ids[0] - 1], positions[ids[1] - 1], positions[ids[2] - 1]);
-      else m.AddQuad(positions[ids[0] - 1], positions[ids[1] - 1], positions[ids[2] - 1], positions[ids[3] - 1]);
+      if (ids.size() == 3)
+        m.AddTriangle(positions[ids[0] - 1], positions[ids[1] - 1], positions[ids[2] - 1]);
+      else
+        m.AddQuad(positions[ids[0] - 1], positions[ids[1] - 1], positions[ids[2] - 1],
+                  positions[ids[3] - 1]);
     } else {
-      error = "line " + std::to_string(lineNo) + ": unknown record \"" + kind + "\" (expected v, c or f)";
+      error = "line " + std::to_string(lineNo) + ": unknown record \"" + kind +
+              "\" (expected v, c or f)";
       return std::nullopt;
     }
   }

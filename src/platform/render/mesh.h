@@ -58,7 +58,8 @@ class Mesh {
   void Fill(Color color);
   // Adds a copy of `other` moved by `transform` (normals follow, renormalised), its
   // colours multiplied by `tint`. A transform that mirrors keeps faces facing out.
-  void Append(const Mesh& other, const Matrix4x4& transform = Matrix4x4::Identity(), Color tint = Color::White());
+  void Append(const Mesh& other, const Matrix4x4& transform = Matrix4x4::Identity(),
+              Color tint = Color::White());
 
   // Primitives, centred on the origin, Y up.
   // A box of the given size.
@@ -67,7 +68,8 @@ class Mesh {
   static Mesh Sphere(float radius = 0.5f, int segments = 12, int rings = 8);
   // A capsule along Y: total height `height` (at least 2 * radius), `segments` around,
   // `capRings` per hemisphere (>= 1).
-  static Mesh Capsule(float radius = 0.5f, float height = 2.0f, int segments = 12, int capRings = 3);
+  static Mesh Capsule(float radius = 0.5f, float height = 2.0f, int segments = 12,
+                      int capRings = 3);
   // A closed cylinder along Y.
   static Mesh Cylinder(float radius = 0.5f, float height = 1.0f, int segments = 12);
   // A flat rectangle in the XZ plane facing +Y.

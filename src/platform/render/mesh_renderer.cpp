@@ -41,17 +41,25 @@ void Remove(std::vector<T*>& list, T* item) {
 }
 }  // namespace
 
-float Material::GetFloat(std::string_view name, float fallback) const { return GetProperty(floats, name, fallback); }
+float Material::GetFloat(std::string_view name, float fallback) const {
+  return GetProperty(floats, name, fallback);
+}
 void Material::SetFloat(std::string_view name, float value) { SetProperty(floats, name, value); }
-Color Material::GetColor(std::string_view name, Color fallback) const { return GetProperty(colors, name, fallback); }
+Color Material::GetColor(std::string_view name, Color fallback) const {
+  return GetProperty(colors, name, fallback);
+}
 void Material::SetColor(std::string_view name, Color value) { SetProperty(colors, name, value); }
 Vector2 Material::GetTextureOffset(std::string_view name, Vector2 fallback) const {
   return GetProperty(textureOffsets, name, fallback);
 }
-void Material::SetTextureOffset(std::string_view name, Vector2 value) { SetProperty(textureOffsets, name, value); }
+void Material::SetTextureOffset(std::string_view name, Vector2 value) {
+  SetProperty(textureOffsets, name, value);
+}
 
 void MeshRenderer::DescribeFields(FieldTable<MeshRenderer>& t) {
-  t.Add("primitive", &MeshRenderer::primitive).Add("meshFile", &MeshRenderer::meshFile).Add("material", &MeshRenderer::material);
+  t.Add("primitive", &MeshRenderer::primitive)
+      .Add("meshFile", &MeshRenderer::meshFile)
+      .Add("material", &MeshRenderer::material);
 }
 
 void MeshRenderer::SetMesh(std::shared_ptr<const Mesh> mesh) {
@@ -68,13 +76,20 @@ const Mesh& MeshRenderer::PrimitiveMesh(Primitive primitive) {
   static const Mesh plane = Mesh::Plane();
   static const Mesh disc = Mesh::Disc(0.5f, 20);
   switch (primitive) {
-    case Primitive::Box: return box;
-    case Primitive::Sphere: return sphere;
-    case Primitive::Capsule: return capsule;
-    case Primitive::Cylinder: return cylinder;
-    case Primitive::Plane: return plane;
-    case Primitive::Disc: return disc;
-    case Primitive::None: break;
+    case Primitive::Box:
+      return box;
+    case Primitive::Sphere:
+      return sphere;
+    case Primitive::Capsule:
+      return capsule;
+    case Primitive::Cylinder:
+      return cylinder;
+    case Primitive::Plane:
+      return plane;
+    case Primitive::Disc:
+      return disc;
+    case Primitive::None:
+      break;
   }
   return empty;
 }

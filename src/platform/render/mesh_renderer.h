@@ -100,7 +100,9 @@ class MeshRenderer : public Component, public IAnimatedFloatTarget {
   // The unit mesh of a primitive (built once, shared).
   static const Mesh& PrimitiveMesh(Primitive primitive);
 
-  void SetAnimatedFloat(std::string_view name, float value) override { material.SetFloat(name, value); }
+  void SetAnimatedFloat(std::string_view name, float value) override {
+    material.SetFloat(name, value);
+  }
   float GetAnimatedFloat(std::string_view name) const override { return material.GetFloat(name); }
 
   // Every enabled renderer on an active object, for the renderer.
@@ -156,7 +158,8 @@ class BlobShadow : public Component {
 
 }  // namespace platform
 
-SK_ENUM_NAMES(platform::MeshRenderer::Primitive, SK_ENUM_VALUE(platform::MeshRenderer::Primitive, None),
+SK_ENUM_NAMES(platform::MeshRenderer::Primitive,
+              SK_ENUM_VALUE(platform::MeshRenderer::Primitive, None),
               SK_ENUM_VALUE(platform::MeshRenderer::Primitive, Box),
               SK_ENUM_VALUE(platform::MeshRenderer::Primitive, Sphere),
               SK_ENUM_VALUE(platform::MeshRenderer::Primitive, Capsule),

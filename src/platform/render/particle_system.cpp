@@ -90,7 +90,8 @@ void ParticleSystem::Spawn() {
   const Vector3 direction{r * std::cos(angle), r * std::sin(angle), z};
   Particle& p = particles_[static_cast<size_t>(count_++)];
   const Vector3 local = direction * (shapeRadius * random_.Value());
-  p.position = simulationSpace == SimulationSpace::World ? GetTransform().TransformPoint(local) : local;
+  p.position =
+      simulationSpace == SimulationSpace::World ? GetTransform().TransformPoint(local) : local;
   p.velocity = direction * startSpeed;
   p.age = 0.0f;
   p.lifetime = std::max(startLifetime, 0.001f);

@@ -33,7 +33,9 @@ class ParticleSystem : public Component {
   struct Burst {
     float time = 0.0f;  // seconds into each cycle
     int count = 10;
-    static void DescribeFields(FieldTable<Burst>& t) { t.Add("time", &Burst::time).Add("count", &Burst::count); }
+    static void DescribeFields(FieldTable<Burst>& t) {
+      t.Add("time", &Burst::time).Add("count", &Burst::count);
+    }
   };
 
   struct Particle {
@@ -104,12 +106,13 @@ class ParticleSystem : public Component {
   int count_ = 0;
   bool playing_ = false;
   bool emissionEnabled_ = true;
-  float time_ = 0.0f;        // seconds into the current cycle
-  float rateCarry_ = 0.0f;   // fractional particles owed by the rate
+  float time_ = 0.0f;       // seconds into the current cycle
+  float rateCarry_ = 0.0f;  // fractional particles owed by the rate
   RandomGenerator random_;
 };
 
 }  // namespace platform
 
-SK_ENUM_NAMES(platform::ParticleSystem::SimulationSpace, SK_ENUM_VALUE(platform::ParticleSystem::SimulationSpace, Local),
+SK_ENUM_NAMES(platform::ParticleSystem::SimulationSpace,
+              SK_ENUM_VALUE(platform::ParticleSystem::SimulationSpace, Local),
               SK_ENUM_VALUE(platform::ParticleSystem::SimulationSpace, World));

@@ -21,7 +21,8 @@ Camera* Renderer::FindCamera() {
 
 namespace platform {
 std::unique_ptr<Renderer> Renderer::Create(std::string& error) {
-  error = "this build has no OpenGL support (GLFW and OpenGL were not found when it was configured)";
+  error =
+      "this build has no OpenGL support (GLFW and OpenGL were not found when it was configured)";
   return nullptr;
 }
 }  // namespace platform
@@ -139,10 +140,11 @@ class GlRenderer final : public Renderer {
     glBindTexture(GL_TEXTURE_2D, fontTexture_);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     if (font_) {
-      glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, font_->Width(), font_->Height(), 0, GL_RED, GL_UNSIGNED_BYTE,
-                   font_->Pixels().data());
+      glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, font_->Width(), font_->Height(), 0, GL_RED,
+                   GL_UNSIGNED_BYTE, font_->Pixels().data());
     } else {
-      const unsigned char white[16] = {255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255};
+      const unsigned char white[16] = {255, 255, 255, 255, 255, 255, 255, 255,
+                                       255, 255, 255, 255, 255, 255, 255, 255};
       glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, 4, 4, 0, GL_RED, GL_UNSIGNED_BYTE, white);
     }
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
@@ -241,14 +243,17 @@ class GlRenderer final : public Renderer {
     glGenBuffers(1, &gpu.vbo);
     glBindVertexArray(gpu.vao);
     glBindBuffer(GL_ARRAY_BUFFER, gpu.vbo);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.Vertices().size() * sizeof(MeshVertex)),
+    glBufferData(GL_ARRAY_BUFFER,
+                 static_cast<GLsizeiptr>(mesh.Vertices().size() * sizeof(MeshVertex)),
                  mesh.Vertices().data(), GL_STATIC_DRAW);
     glEnableVertexAttribArray(0);
     glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), nullptr);
     glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), reinterpret_cast<void*>(offsetof(MeshVertex, normal)));
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
+                          reinterpret_cast<void*>(offsetof(MeshVertex, normal)));
     glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), reinterpret_cast<void*>(offsetof(MeshVertex, color)));
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
+                          reinterpret_cast<void*>(offsetof(MeshVertex, color)));
     glBindVertexArray(0);
     gpu.count = static_cast<GLsizei>(mesh.Vertices().size());
     return gpu;
@@ -305,11 +310,14 @@ class GlRenderer final : public Renderer {
     glUniformMatrix4fv(glGetUniformLocation(lit_, "uViewProj"), 1, GL_FALSE, viewProj.m);
     const Vector3 sun = look_.sunDirection.Normalized();
     glUniform3f(glGetUniformLocation(lit_, "uSunDir"), sun.x, sun.y, sun.z);
-    glUniform3f(glGetUniformLocation(lit_, "uSunColor"), look_.sunColor.r, look_.sunColor.g, look_.sunColor.b);
-    glUniform3f(glGetUniformLocation(lit_, "uSkyAmbient"), look_.skyAmbient.r, look_.skyAmbient.g, look_.skyAmbient.b);
-    glUniform3f(glGetUniformLocation(lit_, "uGroundAmbient"), look_.groundAmbient.r, look_.groundAmbient.g,
-                look_.groundAmbient.b);
-    glUniform3f(glGetUniformLocation(lit_, "uFogColor"), look_.skyHorizon.r, look_.skyHorizon.g, look_.skyHorizon.b);
+    glUniform3f(glGetUniformLocation(lit_, "uSunColor"), look_.sunColor.r, look_.sunColor.g,
+                look_.sunColor.b);
+    glUniform3f(glGetUniformLocation(lit_, "uSkyAmbient"), look_.skyAmbient.r, look_.skyAmbient.g,
+                look_.skyAmbient.b);
+    glUniform3f(glGetUniformLocation(lit_, "uGroundAmbient"), look_.groundAmbient.r,
+                look_.groundAmbient.g, look_.groundAmbient.b);
+    glUniform3f(glGetUniformLocation(lit_, "uFogColor"), look_.skyHorizon.r, look_.skyHorizon.g,
+                look_.skyHorizon.b);
     glUniform2f(glGetUniformLocation(lit_, "uFog"), look_.fogStart, look_.fogEnd);
     glUniform3f(glGetUniformLocation(lit_, "uEye"), eye.x, eye.y, eye.z);
     uModel_ = glGetUniformLocation(lit_, "uModel");
@@ -343,8 +351,10 @@ class GlRenderer final : public Renderer {
     glUseProgram(sky_);
     glUniformMatrix4fv(glGetUniformLocation(sky_, "uInvViewProj"), 1, GL_FALSE, inv.m);
     glUniform3f(glGetUniformLocation(sky_, "uTop"), look_.skyTop.r, look_.skyTop.g, look_.skyTop.b);
-    glUniform3f(glGetUniformLocation(sky_, "uHorizon"), look_.skyHorizon.r, look_.skyHorizon.g, look_.skyHorizon.b);
-    glUniform3f(glGetUniformLocation(sky_, "uBelow"), look_.skyBelow.r, look_.skyBelow.g, look_.skyBelow.b);
+    glUniform3f(glGetUniformLocation(sky_, "uHorizon"), look_.skyHorizon.r, look_.skyHorizon.g,
+                look_.skyHorizon.b);
+    glUniform3f(glGetUniformLocation(sky_, "uBelow"), look_.skyBelow.r, look_.skyBelow.g,
+                look_.skyBelow.b);
     glBindVertexArray(emptyVao_);
     glDrawArrays(GL_TRIANGLES, 0, 3);
     ++stats_.drawCalls;
@@ -362,10 +372,12 @@ class GlRenderer final : public Renderer {
     const auto key = "#" + std::to_string(static_cast<int>(MeshRenderer::Primitive::Plane));
     auto it = meshes_.find(key);
     if (it == meshes_.end())
-      it = meshes_.emplace(key, Upload(MeshRenderer::PrimitiveMesh(MeshRenderer::Primitive::Plane))).first;
+      it = meshes_.emplace(key, Upload(MeshRenderer::PrimitiveMesh(MeshRenderer::Primitive::Plane)))
+               .first;
     const float size = look_.fogEnd * 2.5f;
     DrawLit(it->second,
-            Matrix4x4::TRS({eye.x, look_.groundHeight, eye.z}, Quaternion::Identity(), {size, 1.0f, size}),
+            Matrix4x4::TRS({eye.x, look_.groundHeight, eye.z}, Quaternion::Identity(),
+                           {size, 1.0f, size}),
             look_.groundColor, 0.0f);
   }
 
@@ -384,7 +396,8 @@ class GlRenderer final : public Renderer {
         translucent_.push_back({r, mesh});
         continue;
       }
-      DrawLit(*mesh, r->GetTransform().LocalToWorldMatrix(), r->material.color, r->material.GetFloat("_Emission"));
+      DrawLit(*mesh, r->GetTransform().LocalToWorldMatrix(), r->material.color,
+              r->material.GetFloat("_Emission"));
     }
   }
 
@@ -400,7 +413,8 @@ class GlRenderer final : public Renderer {
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
     for (const auto& [r, mesh] : translucent_)
-      DrawLit(*mesh, r->GetTransform().LocalToWorldMatrix(), r->material.color, r->material.GetFloat("_Emission"));
+      DrawLit(*mesh, r->GetTransform().LocalToWorldMatrix(), r->material.color,
+              r->material.GetFloat("_Emission"));
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
   }
@@ -412,7 +426,8 @@ class GlRenderer final : public Renderer {
     const auto key = "#" + std::to_string(static_cast<int>(MeshRenderer::Primitive::Disc));
     auto it = meshes_.find(key);
     if (it == meshes_.end())
-      it = meshes_.emplace(key, Upload(MeshRenderer::PrimitiveMesh(MeshRenderer::Primitive::Disc))).first;
+      it = meshes_.emplace(key, Upload(MeshRenderer::PrimitiveMesh(MeshRenderer::Primitive::Disc)))
+               .first;
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
@@ -424,7 +439,8 @@ class GlRenderer final : public Renderer {
       if (place.opacity <= 0.01f) continue;
       const float d = s->radius * 2.0f;
       // Two discs, a wide faint one and a smaller darker one, read as a soft edge.
-      DrawLit(it->second, Matrix4x4::TRS(place.centre, Quaternion::Identity(), {d * 1.25f, 1.0f, d * 1.25f}),
+      DrawLit(it->second,
+              Matrix4x4::TRS(place.centre, Quaternion::Identity(), {d * 1.25f, 1.0f, d * 1.25f}),
               Color(0.1f, 0.1f, 0.2f, place.opacity * 0.5f), 1.0f);
       DrawLit(it->second, Matrix4x4::TRS(place.centre, Quaternion::Identity(), {d, 1.0f, d}),
               Color(0.1f, 0.1f, 0.2f, place.opacity * 0.6f), 1.0f);
@@ -451,7 +467,8 @@ class GlRenderer final : public Renderer {
         const Vector3 corners[4] = {c - r - u, c + r - u, c + r + u, c - r + u};
         const float uvs[4][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
         for (int k : {0, 1, 2, 0, 2, 3})
-          sprites_.push_back({corners[k].x, corners[k].y, corners[k].z, uvs[k][0], uvs[k][1], color});
+          sprites_.push_back(
+              {corners[k].x, corners[k].y, corners[k].z, uvs[k][0], uvs[k][1], color});
       }
     }
     if (sprites_.empty()) return;
@@ -463,8 +480,8 @@ class GlRenderer final : public Renderer {
     glUniformMatrix4fv(glGetUniformLocation(sprite_, "uViewProj"), 1, GL_FALSE, viewProj.m);
     glBindVertexArray(spriteVao_);
     glBindBuffer(GL_ARRAY_BUFFER, spriteVbo_);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(sprites_.size() * sizeof(SpriteVertex)), sprites_.data(),
-                 GL_STREAM_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(sprites_.size() * sizeof(SpriteVertex)),
+                 sprites_.data(), GL_STREAM_DRAW);
     glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(sprites_.size()));
     ++stats_.drawCalls;
     glDepthMask(GL_TRUE);
@@ -476,16 +493,18 @@ class GlRenderer final : public Renderer {
     const float tanHalf = std::tan(camera.fieldOfView * 0.5f * 3.14159265f / 180.0f);
     for (TextMesh* text : Engine::Current().FindObjectsOfType<TextMesh>()) {
       if (text->text.empty() || !text->Enabled()) continue;
-      const Vector3 s = camera.WorldToScreenPoint(text->GetTransform().Position(),
-                                                  {static_cast<float>(width), static_cast<float>(height)});
+      const Vector3 s = camera.WorldToScreenPoint(
+          text->GetTransform().Position(), {static_cast<float>(width), static_cast<float>(height)});
       if (s.z <= camera.nearClipPlane) continue;
       // Pixels per world unit at that distance, then into canvas units.
       const float pixels = text->characterSize * height / (2.0f * s.z * tanHalf);
       const float size = pixels / canvas.Scale();
       const Vector2 at{s.x / canvas.Scale(), (height - s.y) / canvas.Scale()};
       const float outline = std::max(size * 0.06f, 1.0f);
-      for (const Vector2 o : {Vector2{outline, 0}, Vector2{-outline, 0}, Vector2{0, outline}, Vector2{0, -outline}})
-        canvas.DrawText({at.x + o.x, at.y + o.y}, text->text, size, text->outlineColor, UiCanvas::Align::Center);
+      for (const Vector2 o :
+           {Vector2{outline, 0}, Vector2{-outline, 0}, Vector2{0, outline}, Vector2{0, -outline}})
+        canvas.DrawText({at.x + o.x, at.y + o.y}, text->text, size, text->outlineColor,
+                        UiCanvas::Align::Center);
       canvas.DrawText(at, text->text, size, text->color, UiCanvas::Align::Center);
     }
   }
@@ -497,7 +516,9 @@ class GlRenderer final : public Renderer {
     glGenBuffers(1, &vbo);
     glBindVertexArray(vao);
     glBindBuffer(GL_ARRAY_BUFFER, vbo);
-    const auto at = [](int floats) { return reinterpret_cast<void*>(static_cast<size_t>(floats) * sizeof(float)); };
+    const auto at = [](int floats) {
+      return reinterpret_cast<void*>(static_cast<size_t>(floats) * sizeof(float));
+    };
     const auto size = static_cast<GLsizei>(stride);
     glEnableVertexAttribArray(0);
     glVertexAttribPointer(0, positionSize, GL_FLOAT, GL_FALSE, size, nullptr);
@@ -514,8 +535,8 @@ class GlRenderer final : public Renderer {
     glGenTextures(1, &texture);
     glBindTexture(GL_TEXTURE_2D, texture);
     const Image& image = sprite.Pixels();
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, image.Width(), image.Height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                 image.Pixels().data());
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, image.Width(), image.Height(), 0, GL_RGBA,
+                 GL_UNSIGNED_BYTE, image.Pixels().data());
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -531,19 +552,21 @@ class GlRenderer final : public Renderer {
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glUseProgram(ui_);
-    glUniform2f(glGetUniformLocation(ui_, "uScreen"), static_cast<float>(width), static_cast<float>(height));
+    glUniform2f(glGetUniformLocation(ui_, "uScreen"), static_cast<float>(width),
+                static_cast<float>(height));
     glActiveTexture(GL_TEXTURE0);
     glUniform1i(glGetUniformLocation(ui_, "uAtlas"), 0);
     const GLint spriteMode = glGetUniformLocation(ui_, "uSprite");
     glBindVertexArray(uiVao_);
     glBindBuffer(GL_ARRAY_BUFFER, uiVbo_);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(UiVertex)), vertices.data(),
-                 GL_STREAM_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(UiVertex)),
+                 vertices.data(), GL_STREAM_DRAW);
     for (const UiCanvas::Batch& batch : canvas.Batches()) {
       if (batch.count == 0) continue;
       glBindTexture(GL_TEXTURE_2D, batch.sprite ? SpriteTexture(*batch.sprite) : fontTexture_);
       glUniform1f(spriteMode, batch.sprite ? 1.0f : 0.0f);
-      glDrawArrays(GL_TRIANGLES, static_cast<GLint>(batch.first), static_cast<GLsizei>(batch.count));
+      glDrawArrays(GL_TRIANGLES, static_cast<GLint>(batch.first),
+                   static_cast<GLsizei>(batch.count));
       ++stats_.drawCalls;
     }
     glDisable(GL_BLEND);
@@ -557,7 +580,7 @@ class GlRenderer final : public Renderer {
   std::unordered_map<std::uint64_t, GLuint> spriteTextures_;
   std::map<std::string, GpuMesh> meshes_;
   std::unordered_map<const MeshRenderer*, CustomEntry> custom_;
-  std::vector<std::pair<MeshRenderer*, const GpuMesh*>> translucent_;
+  std::vector<std::pair<MeshRenderer*, const GpuMesh*> > translucent_;
   std::vector<SpriteVertex> sprites_;
   Stats stats_;
   Look look_;

@@ -12,7 +12,8 @@ std::atomic<std::uint64_t> g_nextSpriteId{1};
 
 UiSprite::UiSprite(Image pixels) : pixels_(std::move(pixels)), id_(g_nextSpriteId++) {}
 
-std::shared_ptr<const UiSprite> UiSprite::Load(const std::filesystem::path& png, std::string& error) {
+std::shared_ptr<const UiSprite> UiSprite::Load(const std::filesystem::path& png,
+                                               std::string& error) {
   auto image = Image::ReadPng(png, error);
   if (!image) return nullptr;
   return std::make_shared<const UiSprite>(std::move(*image));
@@ -37,14 +38,17 @@ void UiCanvas::Begin(int screenWidth, int screenHeight) {
   groupAlpha_.clear();
 }
 
-void UiCanvas::PushGroupAlpha(float alpha) { groupAlpha_.push_back(GroupAlpha() * std::clamp(alpha, 0.0f, 1.0f)); }
+void UiCanvas::PushGroupAlpha(float alpha) {
+  groupAlpha_.push_back(GroupAlpha() * std::clamp(alpha, 0.0f, 1.0f));
+}
 
 void UiCanvas::PopGroupAlpha() {
   if (!groupAlpha_.empty()) groupAlpha_.pop_back();
 }
 
 Color UiCanvas::Prepare(const UiSprite* sprite, Color color, size_t vertices) {
-  if (batches_.empty() || batches_.back().sprite != sprite) batches_.push_back({sprite, vertices_.size(), 0});
+  if (batches_.empty() || batches_.back().sprite != sprite)
+    batches_.push_back({sprite, vertices_.size(), 0});
   batches_.back().count += vertices;
   color.a *= GroupAlpha();
   return color;
@@ -58,7 +62,8 @@ void UiCanvas::Triangle(Vector2 a, Vector2 b, Vector2 c, Color color) {
   vertices_.push_back({ToScreen(c), uv, color});
 }
 
-void UiCanvas::Quad(Vector2 p0, Vector2 p1, Vector2 uv0, Vector2 uv1, Color color, const UiSprite* sprite) {
+void UiCanvas::Quad(Vector2 p0, Vector2 p1, Vector2 uv0, Vector2 uv1, Color color,
+                    const UiSprite* sprite) {
   const Vector2 a = ToScreen(p0), b = ToScreen(p1);
   color = Prepare(sprite, color, 6);
   vertices_.push_back({a, uv0, color});
@@ -110,7 +115,8 @@ float UiCanvas::MeasureText(std::string_view text, float size) const {
   return font_ ? font_->TextWidth(text, size) : 0.0f;
 }
 
-void UiCanvas::DrawText(Vector2 baseline, std::string_view text, float size, Color color, Align align) {
+void UiCanvas::DrawText(Vector2 baseline, std::string_view text, float size, Color color,
+                        Align align) {
   if (!font_ || !(size > 0.0f)) return;
   const float k = size / font_->PixelHeight();
   float x = baseline.x;
@@ -119,8 +125,8 @@ void UiCanvas::DrawText(Vector2 baseline, std::string_view text, float size, Col
   for (size_t i = 0; i < text.size();) {
     const FontAtlas::Glyph& g = font_->GlyphFor(FontAtlas::NextCodePoint(text, i));
     if (g.x1 > g.x0 && g.y1 > g.y0)
-      Quad({x + g.x0 * k, baseline.y + g.y0 * k}, {x + g.x1 * k, baseline.y + g.y1 * k}, {g.u0 / w, g.v0 / h},
-           {g.u1 / w, g.v1 / h}, color);
+      Quad({x + g.x0 * k, baseline.y + g.y0 * k}, {x + g.x1 * k, baseline.y + g.y1 * k},
+           {g.u0 / w, g.v0 / h}, {g.u1 / w, g.v1 / h}, color);
     x += g.advance * k;
   }
 }

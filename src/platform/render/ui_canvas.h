@@ -83,7 +83,8 @@ class UiCanvas {
   void FillRoundedRect(const UiRect& rect, float radius, Color color);
   // One line of UTF-8 text `size` units high (the em height) with its baseline at
   // `baseline.y`; `baseline.x` is its left end, centre or right end by `align`.
-  void DrawText(Vector2 baseline, std::string_view text, float size, Color color, Align align = Align::Left);
+  void DrawText(Vector2 baseline, std::string_view text, float size, Color color,
+                Align align = Align::Left);
   // DrawText's width in reference units; 0 without a font.
   float MeasureText(std::string_view text, float size) const;
 
@@ -106,7 +107,8 @@ class UiCanvas {
   static Event<UiCanvas&>& OnDraw();
 
  private:
-  void Quad(Vector2 p0, Vector2 p1, Vector2 uv0, Vector2 uv1, Color color, const UiSprite* sprite = nullptr);
+  void Quad(Vector2 p0, Vector2 p1, Vector2 uv0, Vector2 uv1, Color color,
+            const UiSprite* sprite = nullptr);
   void Triangle(Vector2 a, Vector2 b, Vector2 c, Color color);
   // Starts a new batch when the texture changes; returns the colour with the group alpha.
   Color Prepare(const UiSprite* sprite, Color color, size_t vertices);

@@ -29,7 +29,8 @@ void Analytics::Send(std::string_view name, std::optional<float> value) {
   if (!out && !s.reportedWriteFailure) {
     // Once per file: analytics must never disturb play.
     s.reportedWriteFailure = true;
-    Log::Warning("Analytics: cannot append to " + s.outputFile.string() + "; events are kept in memory only.");
+    Log::Warning("Analytics: cannot append to " + s.outputFile.string() +
+                 "; events are kept in memory only.");
   }
 }
 

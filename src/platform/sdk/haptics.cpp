@@ -31,7 +31,8 @@ void Haptics::Vibrate() {
 std::vector<Haptics::Record> Haptics::Recorded() {
   std::vector<Record> out;
   const int64_t first = s.total > kRecordCapacity ? s.total - kRecordCapacity : 0;
-  for (int64_t i = first; i < s.total; ++i) out.push_back(s.ring[static_cast<size_t>(i % kRecordCapacity)]);
+  for (int64_t i = first; i < s.total; ++i)
+    out.push_back(s.ring[static_cast<size_t>(i % kRecordCapacity)]);
   return out;
 }
 

@@ -55,7 +55,9 @@ class Haptics {
 
   // The platform's description of the operating system ("... / API-33 (...)").
   static const std::string& OperatingSystemDescription() { return s.osDescription; }
-  static void SetOperatingSystemDescription(std::string description) { s.osDescription = std::move(description); }
+  static void SetOperatingSystemDescription(std::string description) {
+    s.osDescription = std::move(description);
+  }
 
   // Starts a pattern (a running one keeps going unless cancelled first).
   static void PlayPattern(Pattern pattern);

@@ -77,9 +77,12 @@ enum class Section { Ints, Floats, Strings };
 
 const char* SectionName(Section section) {
   switch (section) {
-    case Section::Ints: return kInts;
-    case Section::Floats: return kFloats;
-    case Section::Strings: return kStrings;
+    case Section::Ints:
+      return kInts;
+    case Section::Floats:
+      return kFloats;
+    case Section::Strings:
+      return kStrings;
   }
   return "?";
 }
@@ -118,10 +121,14 @@ std::string ReadValue(Section section, const std::string& key, const Json& value
   if (section == Section::Floats) {
     if (value.is_string()) {
       const auto& text = value.get_ref<const std::string&>();
-      if (text == kNaN) out = std::numeric_limits<float>::quiet_NaN();
-      else if (text == kInfinity) out = std::numeric_limits<float>::infinity();
-      else if (text == kMinusInfinity) out = -std::numeric_limits<float>::infinity();
-      else return Where(section, key) + " is not a number";
+      if (text == kNaN)
+        out = std::numeric_limits<float>::quiet_NaN();
+      else if (text == kInfinity)
+        out = std::numeric_limits<float>::infinity();
+      else if (text == kMinusInfinity)
+        out = -std::numeric_limits<float>::infinity();
+      else
+        return Where(section, key) + " is not a number";
       return {};
     }
     if (!value.is_number()) return Where(section, key) + " is not a number";
@@ -176,11 +183,14 @@ std::string Serialise(const StoreValues& values, const fs::path& file) {
     if (const auto* i = std::get_if<int32_t>(&value)) {
       ints[key] = *i;
     } else if (const auto* f = std::get_if<float>(&value)) {
-      if (std::isnan(*f)) floats[key] = kNaN;
-      else if (std::isinf(*f)) floats[key] = *f > 0 ? kInfinity : kMinusInfinity;
+      if (std::isnan(*f))
+        floats[key] = kNaN;
+      else if (std::isinf(*f))
+        floats[key] = *f > 0 ? kInfinity : kMinusInfinity;
       // A float widened to double prints with the double's shortest exact digits, so it
       // reads back as the same float.
-      else floats[key] = static_cast<double>(*f);
+      else
+        floats[key] = static_cast<double>(*f);
     } else {
       strings[key] = std::get<std::string>(value);
     }
@@ -232,12 +242,14 @@ void PreferencesStore::LoadFile() {
   std::string text;
   int err = 0;
   switch (ReadWholeFile(file_, text, err)) {
-    case ReadResult::Missing: return;
+    case ReadResult::Missing:
+      return;
     case ReadResult::Failed:
       Log::Error("Could not read preferences file " + Quoted(file_) + " (" + std::strerror(err) +
                  "); starting from defaults");
       return;
-    case ReadResult::Ok: break;
+    case ReadResult::Ok:
+      break;
   }
   StoreValues loaded;
   std::string reason = ParseStore(text, loaded);
@@ -251,8 +263,8 @@ void PreferencesStore::LoadFile() {
 void PreferencesStore::SetAsideCorruptFile(const std::string& reason) {
   const fs::path aside = WithSuffix(file_, ".corrupt");
   if (::rename(file_.c_str(), aside.c_str()) == 0) {
-    Log::Error("Preferences file " + Quoted(file_) + " is unreadable (" + reason + "); moved it to " +
-               Quoted(aside) + " and starting from defaults");
+    Log::Error("Preferences file " + Quoted(file_) + " is unreadable (" + reason +
+               "); moved it to " + Quoted(aside) + " and starting from defaults");
   } else {
     int err = errno;
     Log::Error("Preferences file " + Quoted(file_) + " is unreadable (" + reason +
@@ -277,7 +289,8 @@ float PreferencesStore::GetFloat(const std::string& key, float defaultValue) con
   return v ? *v : defaultValue;
 }
 
-std::string PreferencesStore::GetString(const std::string& key, const std::string& defaultValue) const {
+std::string PreferencesStore::GetString(const std::string& key,
+                                        const std::string& defaultValue) const {
   auto it = values_.find(key);
   if (it == values_.end()) return defaultValue;
   const auto* v = std::get_if<std::string>(&it->second);
@@ -298,7 +311,8 @@ bool PreferencesStore::Flush() {
 
   const fs::path tmp = WithSuffix(file_, ".tmp");
   auto fail = [&](const std::string& what, const std::string& osError) {
-    Log::Error("Could not save preferences to " + Quoted(file_) + ": " + what + " (" + osError + ")");
+    Log::Error("Could not save preferences to " + Quoted(file_) + ": " + what + " (" + osError +
+               ")");
     return false;
   };
   auto failAndRemoveTmp = [&](const std::string& what, int err) {
@@ -334,7 +348,8 @@ bool PreferencesStore::Flush() {
   // The rename is only durable once the folder itself is synced.
   const fs::path folder = parent.empty() ? fs::path(".") : parent;
   int dirFd = OpenRetrying(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (dirFd < 0) return fail("cannot open folder " + Quoted(folder) + " to sync it", std::strerror(errno));
+  if (dirFd < 0)
+    return fail("cannot open folder " + Quoted(folder) + " to sync it", std::strerror(errno));
   if (::fsync(dirFd) != 0) {
     int err = errno;
     ::close(dirFd);

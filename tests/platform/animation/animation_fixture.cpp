@@ -7,8 +7,8 @@ namespace animtest {
 using namespace platform;
 
 void EventRecorder::DescribeMessages(MessageTable<EventRecorder>& m) {
-  for (const char* name :
-       {"A", "B", "Start", "End", "Hit", "Say", "ActivateKillZone", "DeactivateKillZone", "IdleTick", "RunStart"})
+  for (const char* name : {"A", "B", "Start", "End", "Hit", "Say", "ActivateKillZone",
+                           "DeactivateKillZone", "IdleTick", "RunStart"})
     m.Add(name, &EventRecorder::Record);
   m.Add("Call", &EventRecorder::Call);
 }
@@ -23,7 +23,9 @@ void EventRecorder::Record(const MessageArgs& args) {
 }
 SK_REGISTER_COMPONENT(EventRecorder);
 
-void OtherReceiver::DescribeMessages(MessageTable<OtherReceiver>& m) { m.Add("A", &OtherReceiver::OnA); }
+void OtherReceiver::DescribeMessages(MessageTable<OtherReceiver>& m) {
+  m.Add("A", &OtherReceiver::OnA);
+}
 SK_REGISTER_COMPONENT(OtherReceiver);
 SK_REGISTER_COMPONENT(FloatProbe);
 

@@ -45,7 +45,9 @@ class FloatProbe : public platform::Component, public platform::IAnimatedFloatTa
   void SetAnimatedFloat(std::string_view name, float value) override {
     if (name == "Glow") glow = value;
   }
-  float GetAnimatedFloat(std::string_view name) const override { return name == "Glow" ? restGlow : 0.0f; }
+  float GetAnimatedFloat(std::string_view name) const override {
+    return name == "Glow" ? restGlow : 0.0f;
+  }
   float glow = -1.0f;
   float restGlow = 0.25f;
 };
@@ -69,8 +71,11 @@ class AnimationTest : public testsupport::EngineTest {
   std::string ControllerErrors(const std::string& name);
 
   // A root object with an Animator playing the controller and an EventRecorder.
-  platform::Animator* MakeAnimated(const std::string& controller, platform::Object* object = nullptr);
-  EventRecorder* Recorder(platform::Animator* a) { return a->GetObject().GetComponent<EventRecorder>(); }
+  platform::Animator* MakeAnimated(const std::string& controller,
+                                   platform::Object* object = nullptr);
+  EventRecorder* Recorder(platform::Animator* a) {
+    return a->GetObject().GetComponent<EventRecorder>();
+  }
 
   // One frame of `dt` seconds; returns the events recorded during it, space-separated.
   std::string FrameEvents(platform::Animator* a, float dt);

@@ -16,7 +16,8 @@ using namespace platform;
 
 // A controller of one state "Main" playing `clip`, and a second state "Other" without one.
 std::string OneState(const std::string& clip) {
-  return R"({"layers": [{"states": [{"name": "Main", "clip": )" + clip + R"(}, {"name": "Other"}]}]})";
+  return R"({"layers": [{"states": [{"name": "Main", "clip": )" + clip +
+         R"(}, {"name": "Other"}]}]})";
 }
 
 class AnimatorPlaybackTest : public AnimationTest {};
@@ -37,7 +38,8 @@ class CurveTest : public AnimationTest, public ::testing::WithParamInterface<Cur
 TEST_P(CurveTest, DriveTheChildTransformAtTheClipTime) {
   const CurveCase& c = GetParam();
   // Straight lines over one second: y 0 → 2, rotation z 0 → 90, scale x 1 → 3.
-  WriteAnimation("arm", OneState(std::string(R"({"length": 1, "loop": )") + (c.loop ? "true" : "false") + R"(,
+  WriteAnimation(
+      "arm", OneState(std::string(R"({"length": 1, "loop": )") + (c.loop ? "true" : "false") + R"(,
     "curves": [{"path": "Arm/Hand", "position": {"y": {"keys": [[0, 0, 2, 2], [1, 2, 2, 2]]}},
                 "rotation": {"z": {"keys": [[0, 0, 90, 90], [1, 90, 90, 90]]}},
                 "scale": {"x": {"keys": [[0, 1, 2, 2], [1, 3, 2, 2]]}}}]})"));
@@ -53,18 +55,21 @@ TEST_P(CurveTest, DriveTheChildTransformAtTheClipTime) {
   EXPECT_NEAR(h.LocalPosition().y, 2.0f * c.progress, 1e-4f);
   EXPECT_NEAR(h.LocalPosition().x, 7.0f, 1e-6f) << "axes the clip does not key keep their values";
   EXPECT_NEAR(h.LocalPosition().z, -1.0f, 1e-6f);
-  EXPECT_LT(Quaternion::Angle(h.LocalRotation(), Quaternion::Euler(0, 0, 90.0f * c.progress)), 0.01f);
+  EXPECT_LT(Quaternion::Angle(h.LocalRotation(), Quaternion::Euler(0, 0, 90.0f * c.progress)),
+            0.01f);
   EXPECT_NEAR(h.LocalScale().x, 1.0f + 2.0f * c.progress, 1e-4f);
   EXPECT_NEAR(h.LocalScale().y, 1.0f, 1e-6f);
   EXPECT_NEAR(arm->GetTransform().LocalPosition().y, 5.0f, 1e-6f) << "the parent is not animated";
-  EXPECT_NEAR(a->GetCurrentStateNormalizedTime(), c.time, 1e-5f) << "normalised time counts on past 1";
+  EXPECT_NEAR(a->GetCurrentStateNormalizedTime(), c.time, 1e-5f)
+      << "normalised time counts on past 1";
 }
 
-INSTANTIATE_TEST_SUITE_P(Animation, CurveTest,
-                         ::testing::Values(CurveCase{false, 0.25f, 0.25f}, CurveCase{false, 0.5f, 0.5f},
-                                           CurveCase{false, 1.5f, 1.0f},  // a clamped clip holds its end
-                                           CurveCase{true, 0.75f, 0.75f}, CurveCase{true, 1.25f, 0.25f},
-                                           CurveCase{true, 2.5f, 0.5f}));
+INSTANTIATE_TEST_SUITE_P(
+    Animation, CurveTest,
+    ::testing::Values(CurveCase{false, 0.25f, 0.25f}, CurveCase{false, 0.5f, 0.5f},
+                      CurveCase{false, 1.5f, 1.0f},  // a clamped clip holds its end
+                      CurveCase{true, 0.75f, 0.75f}, CurveCase{true, 1.25f, 0.25f},
+                      CurveCase{true, 2.5f, 0.5f}));
 
 // ---- events ----
 
@@ -84,7 +89,8 @@ class EventTimingTest : public AnimationTest, public ::testing::WithParamInterfa
 TEST_P(EventTimingTest, EachEventFiresOncePerCrossingInOrder) {
   const EventCase& c = GetParam();
   // Events at the start, a quarter, half way and the end of a 1 s clip.
-  WriteAnimation("ticks", OneState(std::string(R"({"length": 1, "loop": )") + (c.loop ? "true" : "false") + R"(,
+  WriteAnimation("ticks", OneState(std::string(R"({"length": 1, "loop": )") +
+                                   (c.loop ? "true" : "false") + R"(,
     "events": [{"time": 0.5, "name": "B"}, {"time": 1, "name": "End"}, {"time": 0, "name": "Start"},
                {"time": 0.25, "name": "A"}]})"));
   Animator* a = MakeAnimated("ticks");
@@ -92,7 +98,8 @@ TEST_P(EventTimingTest, EachEventFiresOncePerCrossingInOrder) {
   Time::SetTimeScale(c.timeScale);
   if (c.playAt >= 0.0f) a->Play("Main", 0, c.playAt);
   ASSERT_EQ(c.steps.size(), c.expected.size());
-  for (size_t i = 0; i < c.steps.size(); ++i) EXPECT_EQ(FrameEvents(a, c.steps[i]), c.expected[i]) << "frame " << i + 1;
+  for (size_t i = 0; i < c.steps.size(); ++i)
+    EXPECT_EQ(FrameEvents(a, c.steps[i]), c.expected[i]) << "frame " << i + 1;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -102,19 +109,28 @@ INSTANTIATE_TEST_SUITE_P(
                   true,
                   {0.25f, 0.25f, 0.25f, 0.25f, 0.25f},
                   {"Start A", "B", "", "End Start", "A"}},
+        EventCase{"frames stepping over event times",
+                  true,
+                  {0.3f, 0.3f, 0.3f, 0.3f},
+                  {"Start A", "B", "", "End Start"}},
         EventCase{
-            "frames stepping over event times", true, {0.3f, 0.3f, 0.3f, 0.3f}, {"Start A", "B", "", "End Start"}},
-        EventCase{"a loop wrapping inside a frame", true, {0.75f, 0.5f}, {"Start A B", "End Start A"}},
-        EventCase{"a frame longer than the clip", true, {2.5f}, {"Start A B End Start A B End Start A B"}},
+            "a loop wrapping inside a frame", true, {0.75f, 0.5f}, {"Start A B", "End Start A"}},
+        EventCase{"a frame longer than the clip",
+                  true,
+                  {2.5f},
+                  {"Start A B End Start A B End Start A B"}},
         EventCase{"a clamped clip", false, {0.75f, 0.5f, 0.5f}, {"Start A B", "End", ""}},
         EventCase{"a clamped clip in one long frame", false, {5.0f, 1.0f}, {"Start A B End", ""}},
         EventCase{"half speed", true, {0.5f, 0.5f}, {"Start A", "B"}, 0.5f},
         EventCase{"speed 0", true, {0.5f, 0.5f}, {"", ""}, 0.0f},
         EventCase{"time scale 0", true, {0.5f, 0.5f}, {"", ""}, 1.0f, 0.0f},
-        EventCase{"play at an event's time", true, {0.1f, 0.5f}, {"B", "End Start"}, 1.0f, 1.0f, 0.5f},
+        EventCase{
+            "play at an event's time", true, {0.1f, 0.5f}, {"B", "End Start"}, 1.0f, 1.0f, 0.5f},
         EventCase{"play between events", true, {0.1f, 0.1f}, {"", "B"}, 1.0f, 1.0f, 0.3f},
         EventCase{"play at the end of a loop", true, {0.25f}, {"Start A"}, 1.0f, 1.0f, 1.0f}),
-    [](const ::testing::TestParamInfo<EventCase>& info) { return testsupport::TestName(info.param.what); });
+    [](const ::testing::TestParamInfo<EventCase>& info) {
+      return testsupport::TestName(info.param.what);
+    });
 
 TEST_F(AnimatorPlaybackTest, FreezingAndResumingFiresWhatWasWaiting) {
   WriteAnimation(
@@ -134,7 +150,8 @@ TEST_F(AnimatorPlaybackTest, FreezingAndResumingFiresWhatWasWaiting) {
   Time::SetTimeScale(0.0f);
   EXPECT_EQ(FrameEvents(a, 1.0f), "");
   a->SetUsesUnscaledTime(true);
-  EXPECT_EQ(FrameEvents(a, 1.0f), "Start A") << "an animator on unscaled time plays through a pause";
+  EXPECT_EQ(FrameEvents(a, 1.0f), "Start A")
+      << "an animator on unscaled time plays through a pause";
 }
 
 TEST_F(AnimatorPlaybackTest, EventsReachEveryHandlerOfTheObjectOnly) {
@@ -151,11 +168,13 @@ TEST_F(AnimatorPlaybackTest, EventsReachEveryHandlerOfTheObjectOnly) {
   EXPECT_EQ(FrameEvents(a, 0.45f), "A Say(Swoosh) Hit(0.25)");
   EXPECT_EQ(FrameEvents(a, 0.5f), "A Say(Swoosh) Hit(0.25)");
   EXPECT_EQ(other->count, 2) << "every component with a handler of that name";
-  EXPECT_TRUE(childRecorder->received.empty()) << "children's components are not the animated object's";
+  EXPECT_TRUE(childRecorder->received.empty())
+      << "children's components are not the animated object's";
   EXPECT_EQ(log.Count(LogLevel::Warning), 1) << "an unhandled event warns once";
-  EXPECT_TRUE(log.Contains(LogLevel::Warning,
-                           "Animator on \"Rig\" (controller \"animation/ticks\"): animation event \"Nobody\" "
-                           "of state \"Main\" has no receiver"));
+  EXPECT_TRUE(log.Contains(
+      LogLevel::Warning,
+      "Animator on \"Rig\" (controller \"animation/ticks\"): animation event \"Nobody\" "
+      "of state \"Main\" has no receiver"));
 }
 
 TEST_F(AnimatorPlaybackTest, AHandlerThatSwitchesStateDropsTheRestOfTheFrame) {
@@ -207,7 +226,8 @@ TEST_F(AnimatorPlaybackTest, AnObstructionReadsItsWindowAtCreationAndFollowsTheE
   WriteAnimation("laser_clip", R"({"length": 2, "loop": true,
     "curves": [{"path": "Beam", "position": {"x": [[0, -1], [1, 1], [2, -1]]}}],
     "events": [{"time": 1.5, "name": "DeactivateKillZone"}, {"time": 0.5, "name": "ActivateKillZone"}]})");
-  WriteAnimation("laser", R"({"layers": [{"states": [{"name": "Sweep", "clip": "animation/laser_clip"}]}]})");
+  WriteAnimation(
+      "laser", R"({"layers": [{"states": [{"name": "Sweep", "clip": "animation/laser_clip"}]}]})");
   // The probe comes first, so it asks the animator before the animator's own Awake.
   WriteScene("S", R"({"objects": [{"name": "Laser", "components": [{"type": "KillZoneProbe"},
       {"type": "Animator", "fields": {"controller": "animation/laser"}}], "children": [{"name": "Beam"}]}]})");
@@ -240,7 +260,8 @@ TEST_F(AnimatorPlaybackTest, TheSystemComesAndGoesWithItsAnimators) {
   ASSERT_NE(AnimationSystem::ForCurrentEngine(), nullptr);
   EXPECT_EQ(AnimationSystem::ForCurrentEngine()->AnimatorCount(), 1u);
   a->GetObject().SetActive(false);
-  EXPECT_EQ(AnimationSystem::ForCurrentEngine(), nullptr) << "an inactive object's animator is not stepped";
+  EXPECT_EQ(AnimationSystem::ForCurrentEngine(), nullptr)
+      << "an inactive object's animator is not stepped";
   a->GetObject().SetActive(true);
   engine_->Frame(0.25f);
   EXPECT_NEAR(a->GetCurrentStateNormalizedTime(), 0.25f, 1e-6f);

@@ -42,7 +42,8 @@ struct TransitionCase {
 };
 void PrintTo(const TransitionCase& c, std::ostream* os) { *os << c.what; }
 
-class TransitionTest : public AnimationTest, public ::testing::WithParamInterface<TransitionCase> {};
+class TransitionTest : public AnimationTest,
+                       public ::testing::WithParamInterface<TransitionCase> {};
 
 TEST_P(TransitionTest, TakesTheTransitionWhenItsConditionsHold) {
   WriteAnimation("bean", kBean);
@@ -55,7 +56,9 @@ TEST_P(TransitionTest, TakesTheTransitionWhenItsConditionsHold) {
   }
 }
 
-Step Do(std::function<void(Animator&)> act, int frames, const char* state) { return {std::move(act), frames, state}; }
+Step Do(std::function<void(Animator&)> act, int frames, const char* state) {
+  return {std::move(act), frames, state};
+}
 Step Wait(int frames, const char* state) { return {nullptr, frames, state}; }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -65,20 +68,26 @@ INSTANTIATE_TEST_SUITE_P(
                        {Do([](Animator& a) { a.SetFloat("Speed", 0.05f); }, 1, "Idle"),
                         Do([](Animator& a) { a.SetFloat("Speed", 0.5f); }, 1, "Run"),
                         Do([](Animator& a) { a.SetFloat("Speed", 0.05f); }, 1, "Idle")}},
-        TransitionCase{"a bool set and cleared",
-                       {Do([](Animator& a) { a.SetBool("Crawl", true); }, 1, "Crawl"), Wait(3, "Crawl"),
-                        Do([](Animator& a) { a.SetBool("Crawl", false); }, 1, "Idle")}},
+        TransitionCase{
+            "a bool set and cleared",
+            {Do([](Animator& a) { a.SetBool("Crawl", true); }, 1, "Crawl"), Wait(3, "Crawl"),
+             Do([](Animator& a) { a.SetBool("Crawl", false); }, 1, "Idle")}},
         TransitionCase{"an int equal to its threshold",
                        {Do([](Animator& a) { a.SetInteger("Dance", 1); }, 1, "Idle"),
                         Do([](Animator& a) { a.SetInteger("Dance", 2); }, 1, "Dance2")}},
         TransitionCase{"a trigger, used up, then an exit time",
                        {Do([](Animator& a) { a.SetTrigger("Jump"); }, 1, "Jump"),
-                        Do([](Animator& a) { EXPECT_FALSE(a.GetBool("Jump")) << "the transition used the trigger"; }, 4,
-                           "Jump"),  // 0.5 s played: the exit time is reached now
+                        Do(
+                            [](Animator& a) {
+                              EXPECT_FALSE(a.GetBool("Jump")) << "the transition used the trigger";
+                            },
+                            4,
+                            "Jump"),  // 0.5 s played: the exit time is reached now
                         Wait(1, "Idle")}},
         TransitionCase{"a trigger set when no transition can use it waits",
                        {Do([](Animator& a) { a.SetTrigger("Jump"); }, 1, "Jump"),
-                        Do([](Animator& a) { a.SetTrigger("Jump"); }, 4, "Jump"),  // no restart of Jump from Jump
+                        Do([](Animator& a) { a.SetTrigger("Jump"); }, 4,
+                           "Jump"),  // no restart of Jump from Jump
                         Wait(1, "Idle"), Wait(1, "Jump")}},
         TransitionCase{"any state before the state's own transitions",
                        {Do(
@@ -87,9 +96,10 @@ INSTANTIATE_TEST_SUITE_P(
                              a.SetTrigger("Jump");
                            },
                            1, "Jump")}},
-        TransitionCase{"an exit time in a looping state waits for its point of the loop",
-                       {Do([](Animator& a) { a.Play("Wait"); }, 2, "Wait"),
-                        Do([](Animator& a) { a.SetBool("Ready", true); }, 3, "Wait"), Wait(1, "Idle")}},
+        TransitionCase{
+            "an exit time in a looping state waits for its point of the loop",
+            {Do([](Animator& a) { a.Play("Wait"); }, 2, "Wait"),
+             Do([](Animator& a) { a.SetBool("Ready", true); }, 3, "Wait"), Wait(1, "Idle")}},
         TransitionCase{"an exit time comes round again in a later loop",
                        {Do(
                             [](Animator& a) {
@@ -105,7 +115,9 @@ INSTANTIATE_TEST_SUITE_P(
                              a.SetBool("Ready", true);
                            },
                            1, "Idle")}}),
-    [](const ::testing::TestParamInfo<TransitionCase>& info) { return testsupport::TestName(info.param.what); });
+    [](const ::testing::TestParamInfo<TransitionCase>& info) {
+      return testsupport::TestName(info.param.what);
+    });
 
 class AnimatorStateTest : public AnimationTest {};
 
@@ -144,7 +156,8 @@ TEST_F(AnimatorStateTest, CrossFadesLinearlyAndOnlyTheIncomingStateFiresEvents) 
   engine_->Frame(0.25f);
   EXPECT_FALSE(a->IsInTransition());
   EXPECT_EQ(a->GetCurrentStateName(), "Run");
-  EXPECT_NEAR(a->GetCurrentStateNormalizedTime(), 0.5f, 1e-5f) << "the destination kept its time from the fade";
+  EXPECT_NEAR(a->GetCurrentStateNormalizedTime(), 0.5f, 1e-5f)
+      << "the destination kept its time from the fade";
   EXPECT_NEAR(t.LocalPosition().y, 2.0f, 1e-5f);
   EXPECT_EQ(FrameEvents(a, 0.5f), "RunStart");
 }
@@ -165,7 +178,8 @@ TEST_F(AnimatorStateTest, StatesThatDoNotKeyAChannelShowItsRestValue) {
     bool active;
     float glow;
   };
-  for (const Expect& e : {Expect{0.25f, false, 0.25f}, Expect{0.5f, true, 0.75f}, Expect{0.5f, false, 0.25f}}) {
+  for (const Expect& e :
+       {Expect{0.25f, false, 0.25f}, Expect{0.5f, true, 0.75f}, Expect{0.5f, false, 0.25f}}) {
     engine_->Frame(e.step);
     EXPECT_EQ(flame->ActiveSelf(), e.active) << a->GetCurrentStateNormalizedTime();
     EXPECT_NEAR(glow->glow, e.glow, 1e-5f);
@@ -212,8 +226,9 @@ TEST_F(AnimatorStateTest, UnknownNamesAreReportedOnceAndIgnored) {
   EXPECT_EQ(a->GetCurrentStateName(3), "");
   const std::string who = "Animator on \"Rig\" (controller \"animation/bean\"): ";
   EXPECT_EQ(log.Messages(LogLevel::Error),
-            (std::vector<std::string>{who + "no parameter \"Nope\"", who + "parameter \"Crawl\" is a Bool, not a Float",
-                                      who + "no state \"Fly\" in layer 0 (\"Base\")", who + "no layer 3 (it has 1)"}))
+            (std::vector<std::string>{
+                who + "no parameter \"Nope\"", who + "parameter \"Crawl\" is a Bool, not a Float",
+                who + "no state \"Fly\" in layer 0 (\"Base\")", who + "no layer 3 (it has 1)"}))
       << "each name once; SetTrigger on the same bool is the same kind of mistake";
 
   const int speed = a->ParameterId("Speed");
@@ -249,9 +264,9 @@ TEST_F(AnimatorStateTest, RebindRestartsTheDefaultStatesAndFindsNewChildren) {
   {
     LogCapture log;
     engine_->Frame(0.1f);
-    EXPECT_TRUE(log.Contains(
-        LogLevel::Warning,
-        "Animator on \"Rig\" (controller \"animation/grow\"): animates \"Bud\", which is not below its object"));
+    EXPECT_TRUE(log.Contains(LogLevel::Warning,
+                             "Animator on \"Rig\" (controller \"animation/grow\"): animates "
+                             "\"Bud\", which is not below its object"));
   }
   Object* bud = Object::Create("Bud", &rig->GetTransform());  // made after the animator bound
   engine_->Frame(0.1f);

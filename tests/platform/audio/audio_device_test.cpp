@@ -29,16 +29,19 @@ namespace fs = std::filesystem;
 // every device test of this process writes to the same file.
 const fs::path& WaveOutput() {
   static const fs::path out = [] {
-    const fs::path dir = fs::temp_directory_path() / ("skedaddle-audio-" + std::to_string(::getpid()));
+    const fs::path dir =
+        fs::temp_directory_path() / ("skedaddle-audio-" + std::to_string(::getpid()));
     fs::create_directories(dir);
-    std::ofstream(dir / "alsoft.conf") << "[general]\ndrivers = wave\nchannels = stereo\nsample-type = int16\n"
-                                          "frequency = 22050\nhrtf = false\n[wave]\nfile = "
-                                       << (dir / "out.wav").string() << "\n";
+    std::ofstream(dir / "alsoft.conf")
+        << "[general]\ndrivers = wave\nchannels = stereo\nsample-type = int16\n"
+           "frequency = 22050\nhrtf = false\n[wave]\nfile = "
+        << (dir / "out.wav").string() << "\n";
     ::setenv("ALSOFT_CONF", (dir / "alsoft.conf").c_str(), 1);
     ::setenv("ALSOFT_DRIVERS", "wave", 1);
     std::atexit([] {
       std::error_code ec;
-      fs::remove_all(fs::temp_directory_path() / ("skedaddle-audio-" + std::to_string(::getpid())), ec);
+      fs::remove_all(fs::temp_directory_path() / ("skedaddle-audio-" + std::to_string(::getpid())),
+                     ec);
     });
     return dir / "out.wav";
   }();
@@ -96,7 +99,8 @@ TEST_F(AudioDeviceTest, VoicesFollowPlaysStopsAndVolumes) {
   ASSERT_TRUE(shots[0].position.has_value());
   EXPECT_FLOAT_EQ(shots[0].position->x, 1.0f);
   EXPECT_FLOAT_EQ(shots[0].position->z, 3.0f);
-  EXPECT_FALSE(shots[1].position.has_value()) << "a positional sound played without a place is flat";
+  EXPECT_FALSE(shots[1].position.has_value())
+      << "a positional sound played without a place is flat";
   ASSERT_EQ(VoicesOf("Flat").size(), 1u);
   EXPECT_FALSE(VoicesOf("Flat")[0].position.has_value()) << "a flat sound ignores the place";
 
@@ -142,7 +146,8 @@ TEST_F(AudioDeviceTest, OneShotsEndWhenHeardLoopsAndUnknownSoundsPlayOn) {
   EXPECT_TRUE(VoicesOf("Flat").empty());
   EXPECT_EQ(Audio::Playing(), (std::vector<std::string>{"Loop", "NotInTheLibrary"}));
   EXPECT_EQ(log.Count(platform::LogLevel::Warning), 1) << "one warning per unknown sound";
-  EXPECT_TRUE(log.ContainsFragment(platform::LogLevel::Warning, "\"NotInTheLibrary\" is not in the sound library"));
+  EXPECT_TRUE(log.ContainsFragment(platform::LogLevel::Warning,
+                                   "\"NotInTheLibrary\" is not in the sound library"));
 }
 
 TEST_F(AudioDeviceTest, MusicPlayingBeforeTheDeviceOpensIsHeardOnceItDoes) {
@@ -258,8 +263,9 @@ TEST(AudioNoDeviceTest, WhenNoDeviceOpensTheToolkitStaysSilent) {
         Audio::SetSoundCategory("Mus_Gameplay", "Music");
         Audio::Play("Mus_Gameplay");
         Audio::Update();
-        const bool same = !opened && !Audio::DeviceOpen() && !error.empty() && Audio::IsPlaying("Mus_Gameplay") &&
-                          Audio::Voices().empty() && Audio::StopCategory("Music") == 1;
+        const bool same = !opened && !Audio::DeviceOpen() && !error.empty() &&
+                          Audio::IsPlaying("Mus_Gameplay") && Audio::Voices().empty() &&
+                          Audio::StopCategory("Music") == 1;
         std::fprintf(stderr, "%s: %s\n", same ? "silent" : "changed", error.c_str());
         std::exit(same ? 0 : 1);
       },

@@ -31,8 +31,16 @@ TEST_F(AudioTest, PlayingAndStoppingByIdentifier) {
   const Step steps[] = {
       {"an empty identifier plays nothing", Step::Play, "", false, {}},
       {"a sound plays", Step::Play, "Mus_Gameplay", true, {"Mus_Gameplay"}},
-      {"a second sound joins it", Step::Play, "SFX_Pickup_Coin", true, {"Mus_Gameplay", "SFX_Pickup_Coin"}},
-      {"playing again adds no entry", Step::Play, "Mus_Gameplay", true, {"Mus_Gameplay", "SFX_Pickup_Coin"}},
+      {"a second sound joins it",
+       Step::Play,
+       "SFX_Pickup_Coin",
+       true,
+       {"Mus_Gameplay", "SFX_Pickup_Coin"}},
+      {"playing again adds no entry",
+       Step::Play,
+       "Mus_Gameplay",
+       true,
+       {"Mus_Gameplay", "SFX_Pickup_Coin"}},
       {"stopping a playing sound", Step::Stop, "Mus_Gameplay", true, {"SFX_Pickup_Coin"}},
       {"stopping one not playing", Step::Stop, "Mus_Gameplay", false, {"SFX_Pickup_Coin"}},
   };
@@ -50,7 +58,8 @@ TEST_F(AudioTest, StoppingACategoryStopsOnlyItsSounds) {
   Audio::SetSoundCategory("SFX_Power_Inv_Lp", "Superpower");
   Audio::SetSoundCategory("SFX_Power_Money_Lp", "Superpower");
   Audio::SetSoundCategory("Mus_Gameplay", "Music");
-  for (const char* id : {"SFX_Power_Inv_Lp", "Mus_Gameplay", "SFX_Power_Money_Lp", "Footstep"}) Audio::Play(id);
+  for (const char* id : {"SFX_Power_Inv_Lp", "Mus_Gameplay", "SFX_Power_Money_Lp", "Footstep"})
+    Audio::Play(id);
   EXPECT_EQ(Audio::StopCategory("Superpower"), 2);
   EXPECT_EQ(Audio::Playing(), (std::vector<std::string>{"Mus_Gameplay", "Footstep"}));
   EXPECT_EQ(Audio::StopCategory("Superpower"), 0);
@@ -72,7 +81,8 @@ TEST_F(AudioTest, VolumeIsMasterTimesCategoryKeptWithinZeroAndOne) {
     Audio::SetMasterVolume(c.master);
     Audio::SetCategoryVolume("Music", c.music);
     EXPECT_FLOAT_EQ(Audio::VolumeOf("Mus_MainMenu"), c.expectedMusic) << c.master << " " << c.music;
-    EXPECT_FLOAT_EQ(Audio::VolumeOf("Footstep"), c.expectedUncategorised) << c.master << " " << c.music;
+    EXPECT_FLOAT_EQ(Audio::VolumeOf("Footstep"), c.expectedUncategorised)
+        << c.master << " " << c.music;
   }
 }
 

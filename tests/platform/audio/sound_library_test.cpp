@@ -49,7 +49,8 @@ TEST_F(SoundLibraryTest, ReadsEntriesWithTheirDefaults) {
       "Step": { "files": ["audio/mono.wav", "audio/mono2.wav"], "category": "SFX", "positional": true,
                 "referenceDistance": 3, "maxDistance": 20 }
     }
-  })", problems);
+  })",
+                                 problems);
   EXPECT_TRUE(problems.empty()) << problems.front();
   EXPECT_EQ(lib.categories, (std::vector<std::string>{"Music", "SFX"}));
   ASSERT_EQ(lib.sounds.size(), 2u);
@@ -90,27 +91,33 @@ TEST_F(SoundLibraryTest, BadEntriesNameTheFileAndFieldAndTheRestLoad) {
        "lib.json: sounds.Bad.file: must be a file name relative to the content folder"},
       {R"({"file": "audio/mono.wav", "files": ["audio/mono.wav"], "category": "SFX"})",
        "lib.json: sounds.Bad.files: give either"},
-      {R"({"files": [], "category": "SFX"})", "lib.json: sounds.Bad.files: must be a non-empty list"},
+      {R"({"files": [], "category": "SFX"})",
+       "lib.json: sounds.Bad.files: must be a non-empty list"},
       {R"({"file": "audio/mono.wav", "category": "SFX", "volume": 1.5})",
        "lib.json: sounds.Bad.volume: must be at most 1, got 1.5"},
       {R"({"file": "audio/mono.wav", "category": "SFX", "volume": "loud"})",
        "lib.json: sounds.Bad.volume: must be a number"},
-      {R"({"file": "audio/mono.wav", "category": "SFX", "loop": 1})", "lib.json: sounds.Bad.loop: must be true or false"},
+      {R"({"file": "audio/mono.wav", "category": "SFX", "loop": 1})",
+       "lib.json: sounds.Bad.loop: must be true or false"},
       {R"({"file": "audio/mono.wav", "category": "SFX", "maxDistance": 0})",
        "lib.json: sounds.Bad.maxDistance: must be above 0"},
       {R"({"file": "audio/mono.wav", "category": "SFX", "referenceDistance": 10, "maxDistance": 5})",
        "lib.json: sounds.Bad.maxDistance: must be above referenceDistance"},
       {R"({"file": "audio/stereo.wav", "category": "SFX", "positional": true})",
        "lib.json: sounds.Bad.positional: a positional sound needs mono files"},
-      {R"({"file": "audio/mono.wav", "category": "SFX", "volum": 0.5})", "lib.json: sounds.Bad.volum: unknown field"},
+      {R"({"file": "audio/mono.wav", "category": "SFX", "volum": 0.5})",
+       "lib.json: sounds.Bad.volum: unknown field"},
       {R"("audio/mono.wav")", "lib.json: sounds.Bad: must be an object"},
   };
   for (const Case& c : cases) {
     std::vector<std::string> problems;
-    const std::string text = std::string(R"({"categories": ["SFX"], "sounds": {"Good": {"file": "audio/mono.wav",
-        "category": "SFX"}, "Bad": )") + c.entry + "}}";
+    const std::string text =
+        std::string(R"({"categories": ["SFX"], "sounds": {"Good": {"file": "audio/mono.wav",
+        "category": "SFX"}, "Bad": )") +
+        c.entry + "}}";
     const SoundLibrary lib = Parse(text, problems);
-    ASSERT_EQ(problems.size(), 1u) << c.entry << (problems.empty() ? "" : "\n" + problems[0] + "\n" + problems.back());
+    ASSERT_EQ(problems.size(), 1u)
+        << c.entry << (problems.empty() ? "" : "\n" + problems[0] + "\n" + problems.back());
     EXPECT_EQ(problems[0].rfind(c.problem, 0), 0u) << c.entry << "\n" << problems[0];
     EXPECT_EQ(lib.Find("Bad"), nullptr) << c.entry;
     EXPECT_NE(lib.Find("Good"), nullptr) << c.entry;
@@ -119,7 +126,9 @@ TEST_F(SoundLibraryTest, BadEntriesNameTheFileAndFieldAndTheRestLoad) {
 
 TEST_F(SoundLibraryTest, WavProblemsNameTheWavFileToo) {
   std::vector<std::string> problems;
-  Parse(R"({"categories": ["SFX"], "sounds": {"Bad": {"file": "audio/broken.wav", "category": "SFX"}}})", problems);
+  Parse(
+      R"({"categories": ["SFX"], "sounds": {"Bad": {"file": "audio/broken.wav", "category": "SFX"}}})",
+      problems);
   ASSERT_EQ(problems.size(), 1u);
   EXPECT_NE(problems[0].find("sounds.Bad.file: "), std::string::npos) << problems[0];
   EXPECT_NE(problems[0].find("broken.wav: truncated"), std::string::npos) << problems[0];
@@ -133,8 +142,10 @@ TEST_F(SoundLibraryTest, TheLibraryShapeItself) {
   const Case cases[] = {
       {R"([])", "lib.json: the library is an object"},
       {R"({"sounds": {}})", "lib.json: categories: must be a list"},
-      {R"({"categories": ["SFX", "SFX"], "sounds": {}})", "lib.json: categories[1]: \"SFX\" is listed twice"},
-      {R"({"categories": [""], "sounds": {}})", "lib.json: categories[0]: must be a non-empty name"},
+      {R"({"categories": ["SFX", "SFX"], "sounds": {}})",
+       "lib.json: categories[1]: \"SFX\" is listed twice"},
+      {R"({"categories": [""], "sounds": {}})",
+       "lib.json: categories[0]: must be a non-empty name"},
       {R"({"categories": [], "sounds": []})", "lib.json: sounds: must be an object"},
       {R"({"categories": [], "sounds": {}, "sound": {}})", "lib.json: sound: unknown field"},
   };
@@ -180,16 +191,18 @@ TEST(ShippedSoundLibraryTest, HasEverySoundTheGamePlays) {
       // music and stings
       "Mus_MainMenu", "Mus_Gameplay", "MUS_Gameplay_EndSting", "Music_Gameplay_Lose",
       // interface sounds, by the role names the audio settings map them from
-      "UI_In", "UI_Out", "UI_OFF", "UI_Start", "UI_Tick", "UI_Purchase", "UI_Custom", "UI_RaceCountdown3",
-      "UI_RaceCountdown2", "UI_RaceCountdown1", "UI_RaceCountDownGo", "UI_EndOfRace", "UI_Claim", "UI_EOR_Coin",
-      "UI_GoalScreen_ClaimButton_1stPress", "SFX_Click",
+      "UI_In", "UI_Out", "UI_OFF", "UI_Start", "UI_Tick", "UI_Purchase", "UI_Custom",
+      "UI_RaceCountdown3", "UI_RaceCountdown2", "UI_RaceCountdown1", "UI_RaceCountDownGo",
+      "UI_EndOfRace", "UI_Claim", "UI_EOR_Coin", "UI_GoalScreen_ClaimButton_1stPress", "SFX_Click",
       // the race
-      "SFX_Pickup_Coin", "Hero_SFX_JumpPad", "Footstep", "SFX_Swing", "SFX_Death_Crushed", "SFX_Death_FallOffMap",
-      "SFX_Death_Shock", "SFX_Death_Fire", "SFX_Death_Bees", "SFX_Death_Laser", "SFX_Death_Resistance",
+      "SFX_Pickup_Coin", "Hero_SFX_JumpPad", "Footstep", "SFX_Swing", "SFX_Death_Crushed",
+      "SFX_Death_FallOffMap", "SFX_Death_Shock", "SFX_Death_Fire", "SFX_Death_Bees",
+      "SFX_Death_Laser", "SFX_Death_Resistance",
       // super powers
-      "SFX_Power_Inv_Start", "SFX_Power_Inv_Lp", "SFX_Power_Inv_Stop", "SFX_Power_Teleport", "SFX_Power_Money_Start",
-      "SFX_Power_Money_Lp", "SFX_Power_Money_Stop"};
-  for (const char* id : played) EXPECT_NE(lib.Find(id), nullptr) << id << " is not in the shipped library";
+      "SFX_Power_Inv_Start", "SFX_Power_Inv_Lp", "SFX_Power_Inv_Stop", "SFX_Power_Teleport",
+      "SFX_Power_Money_Start", "SFX_Power_Money_Lp", "SFX_Power_Money_Stop"};
+  for (const char* id : played)
+    EXPECT_NE(lib.Find(id), nullptr) << id << " is not in the shipped library";
 
   const auto expect = [&](std::initializer_list<const char*> ids, bool loop, const char* category) {
     for (const char* id : ids) {
@@ -205,11 +218,14 @@ TEST(ShippedSoundLibraryTest, HasEverySoundTheGamePlays) {
   expect({"SFX_Power_Inv_Lp", "SFX_Power_Money_Lp"}, true, "Superpower");
 
   // Sound identifiers in scenes and templates: fields named audioToPlay… and soundIDs lists.
-  std::function<void(const nlohmann::json&, const fs::path&)> scan = [&](const nlohmann::json& j, const fs::path& file) {
+  std::function<void(const nlohmann::json&, const fs::path&)> scan = [&](const nlohmann::json& j,
+                                                                         const fs::path& file) {
     if (j.is_object()) {
       for (const auto& [key, value] : j.items()) {
-        if (key.rfind("audioToPlay", 0) == 0 && value.is_string() && !value.get<std::string>().empty()) {
-          EXPECT_NE(lib.Find(value.get<std::string>()), nullptr) << file << ": " << key << " " << value;
+        if (key.rfind("audioToPlay", 0) == 0 && value.is_string() &&
+            !value.get<std::string>().empty()) {
+          EXPECT_NE(lib.Find(value.get<std::string>()), nullptr)
+              << file << ": " << key << " " << value;
         }
         if (key == "soundIDs" && value.is_array()) {
           for (const auto& id : value) {

@@ -25,7 +25,8 @@ inline std::string Chunk(const std::string& id, const std::string& body) {
 }
 
 // A fmt chunk body; blockAlign 0 means the right one.
-inline std::string FmtBody(uint16_t tag, uint16_t channels, uint32_t rate, uint16_t bits, uint16_t blockAlign = 0) {
+inline std::string FmtBody(uint16_t tag, uint16_t channels, uint32_t rate, uint16_t bits,
+                           uint16_t blockAlign = 0) {
   if (!blockAlign) blockAlign = static_cast<uint16_t>(channels * bits / 8);
   std::string s;
   Put16(s, tag);
@@ -55,10 +56,12 @@ inline std::string Wav16(uint16_t channels, uint32_t rate, const std::vector<int
 }
 
 // A mono sine tone.
-inline std::vector<int16_t> Tone(double hz, double seconds, uint32_t rate = 22050, double amplitude = 0.5) {
+inline std::vector<int16_t> Tone(double hz, double seconds, uint32_t rate = 22050,
+                                 double amplitude = 0.5) {
   std::vector<int16_t> out(static_cast<size_t>(seconds * rate));
   for (size_t i = 0; i < out.size(); ++i)
-    out[i] = static_cast<int16_t>(std::lround(amplitude * 32767.0 * std::sin(6.283185307179586 * hz * i / rate)));
+    out[i] = static_cast<int16_t>(
+        std::lround(amplitude * 32767.0 * std::sin(6.283185307179586 * hz * i / rate)));
   return out;
 }
 

@@ -11,7 +11,8 @@ using namespace audiotest;
 using platform::WavClip;
 
 bool Parse(const std::string& bytes, WavClip& clip, std::string& error) {
-  return platform::ParseWav({reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()}, clip, error);
+  return platform::ParseWav({reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()}, clip,
+                            error);
 }
 
 TEST(WavTest, DecodesPcmLayouts) {
@@ -29,17 +30,33 @@ TEST(WavTest, DecodesPcmLayouts) {
     std::vector<int16_t> samples;
   };
   const Case cases[] = {
-      {"16-bit mono", Wav16(1, 22050, {0, 1000, -1000, 32767, -32768}), 22050, 1, {0, 1000, -1000, 32767, -32768}},
+      {"16-bit mono",
+       Wav16(1, 22050, {0, 1000, -1000, 32767, -32768}),
+       22050,
+       1,
+       {0, 1000, -1000, 32767, -32768}},
       {"16-bit stereo", Wav16(2, 44100, {1, -1, 2, -2}), 44100, 2, {1, -1, 2, -2}},
       {"8-bit is unsigned around 128",
-       Riff(Chunk("fmt ", FmtBody(1, 1, 8000, 8)) + Chunk("data", std::string("\x80\xFF\x00", 3))), 8000, 1,
+       Riff(Chunk("fmt ", FmtBody(1, 1, 8000, 8)) + Chunk("data", std::string("\x80\xFF\x00", 3))),
+       8000,
+       1,
        {0, 127 * 256, -128 * 256}},
-      {"extensible header", Riff(Chunk("fmt ", extensible) + Chunk("data", Samples16({5, 6}))), 48000, 2, {5, 6}},
+      {"extensible header",
+       Riff(Chunk("fmt ", extensible) + Chunk("data", Samples16({5, 6}))),
+       48000,
+       2,
+       {5, 6}},
       {"other chunks, an odd-sized one padded, data before fmt",
-       Riff(Chunk("LIST", "abc") + Chunk("data", Samples16({7, 8, 9})) + Chunk("fmt ", FmtBody(1, 1, 22050, 16))),
-       22050, 1, {7, 8, 9}},
-      {"a trailing half frame is dropped", Riff(Chunk("fmt ", FmtBody(1, 2, 22050, 16)) + Chunk("data", Samples16({1, 2, 3}))),
-       22050, 2, {1, 2}},
+       Riff(Chunk("LIST", "abc") + Chunk("data", Samples16({7, 8, 9})) +
+            Chunk("fmt ", FmtBody(1, 1, 22050, 16))),
+       22050,
+       1,
+       {7, 8, 9}},
+      {"a trailing half frame is dropped",
+       Riff(Chunk("fmt ", FmtBody(1, 2, 22050, 16)) + Chunk("data", Samples16({1, 2, 3}))),
+       22050,
+       2,
+       {1, 2}},
   };
   for (const Case& c : cases) {
     WavClip clip;
@@ -62,13 +79,20 @@ TEST(WavTest, RefusesBrokenAndUnsupportedFiles) {
   const Case cases[] = {
       {"empty", "", "not a WAV file"},
       {"another format", "OggS" + good.substr(4), "not a WAV file"},
-      {"cut inside the data", good.substr(0, good.size() - 10), "truncated: the \"data\" chunk needs 440 bytes, 430 remain"},
-      {"cut inside a chunk header", good.substr(0, 12 + 8 + 16 + 3), "truncated: a chunk header at byte 36"},
-      {"floating point", Riff(Chunk("fmt ", FmtBody(3, 1, 22050, 32)) + Chunk("data", "abcd")), "format 3 (floating point)"},
-      {"compressed", Riff(Chunk("fmt ", FmtBody(2, 1, 22050, 4, 256)) + Chunk("data", "ab")), "only uncompressed PCM"},
-      {"24-bit", Riff(Chunk("fmt ", FmtBody(1, 1, 22050, 24)) + Chunk("data", "abc")), "24-bit samples"},
-      {"surround", Riff(Chunk("fmt ", FmtBody(1, 6, 22050, 16)) + Chunk("data", "abcd")), "6 channels"},
-      {"block size lies", Riff(Chunk("fmt ", FmtBody(1, 2, 22050, 16, 2)) + Chunk("data", "abcd")), "block size 2"},
+      {"cut inside the data", good.substr(0, good.size() - 10),
+       "truncated: the \"data\" chunk needs 440 bytes, 430 remain"},
+      {"cut inside a chunk header", good.substr(0, 12 + 8 + 16 + 3),
+       "truncated: a chunk header at byte 36"},
+      {"floating point", Riff(Chunk("fmt ", FmtBody(3, 1, 22050, 32)) + Chunk("data", "abcd")),
+       "format 3 (floating point)"},
+      {"compressed", Riff(Chunk("fmt ", FmtBody(2, 1, 22050, 4, 256)) + Chunk("data", "ab")),
+       "only uncompressed PCM"},
+      {"24-bit", Riff(Chunk("fmt ", FmtBody(1, 1, 22050, 24)) + Chunk("data", "abc")),
+       "24-bit samples"},
+      {"surround", Riff(Chunk("fmt ", FmtBody(1, 6, 22050, 16)) + Chunk("data", "abcd")),
+       "6 channels"},
+      {"block size lies", Riff(Chunk("fmt ", FmtBody(1, 2, 22050, 16, 2)) + Chunk("data", "abcd")),
+       "block size 2"},
       {"short fmt", Riff(Chunk("fmt ", "abcd") + Chunk("data", "abcd")), "fmt chunk is 4 bytes"},
       {"no fmt", Riff(Chunk("data", "abcd")), "no fmt chunk"},
       {"no data", Riff(fmt16), "no data chunk"},

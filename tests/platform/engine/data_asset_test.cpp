@@ -32,7 +32,9 @@ class DataAssetTest : public testsupport::EngineTest {
 
 TEST_F(DataAssetTest, ComponentsShareOneLoadedAsset) {
   content_.Write("data/tuning.json", R"({"speed": 9, "costs": [1, 2, 3]})");
-  WriteScene("S", R"({"objects": [{"name": "A", "components": [{"type": "TunedThing", "fields": {"tuning": "tuning"}}]},
+  WriteScene(
+      "S",
+      R"({"objects": [{"name": "A", "components": [{"type": "TunedThing", "fields": {"tuning": "tuning"}}]},
                                   {"name": "B", "components": [{"type": "TunedThing", "fields": {"tuning": "tuning"}}]}]})");
   ASSERT_EQ(engine_->LoadSceneNow("S"), "");
   auto things = FindObjectsOfType<TunedThing>();
@@ -45,12 +47,20 @@ TEST_F(DataAssetTest, ComponentsShareOneLoadedAsset) {
 
 TEST_F(DataAssetTest, ABadAssetFailsTheSceneNamingBothFiles) {
   content_.Write("data/tuning.json", R"({"speed": "fast"})");
-  WriteScene("S", R"({"objects": [{"name": "A", "components": [{"type": "TunedThing", "fields": {"tuning": "tuning"}}]}]})");
+  WriteScene(
+      "S",
+      R"({"objects": [{"name": "A", "components": [{"type": "TunedThing", "fields": {"tuning": "tuning"}}]}]})");
   const std::string error = engine_->LoadSceneNow("S");
-  EXPECT_NE(error.find("scenes/S.json: object \"A\", component TunedThing, field \"tuning\""), std::string::npos) << error;
-  EXPECT_NE(error.find("data/tuning.json, field \"speed\": expected a number, got \"fast\""), std::string::npos) << error;
+  EXPECT_NE(error.find("scenes/S.json: object \"A\", component TunedThing, field \"tuning\""),
+            std::string::npos)
+      << error;
+  EXPECT_NE(error.find("data/tuning.json, field \"speed\": expected a number, got \"fast\""),
+            std::string::npos)
+      << error;
   const std::string missing = [&] {
-    WriteScene("T", R"({"objects": [{"name": "A", "components": [{"type": "TunedThing", "fields": {"tuning": "../escape"}}]}]})");
+    WriteScene(
+        "T",
+        R"({"objects": [{"name": "A", "components": [{"type": "TunedThing", "fields": {"tuning": "../escape"}}]}]})");
     return engine_->LoadSceneNow("T");
   }();
   EXPECT_NE(missing.find("is not a data asset name"), std::string::npos) << missing;

@@ -27,8 +27,8 @@ TEST(EventTest, ChangesDuringInvokeTakeEffectSafely) {
   EventToken self, later;
   self = e.Subscribe([&] {
     seen.push_back('a');
-    e.Unsubscribe(self);        // removing itself while running
-    e.Unsubscribe(later);       // and one not yet reached
+    e.Unsubscribe(self);                        // removing itself while running
+    e.Unsubscribe(later);                       // and one not yet reached
     e.Subscribe([&] { seen.push_back('n'); });  // added: first called next time
   });
   later = e.Subscribe([&] { seen.push_back('b'); });

@@ -33,7 +33,9 @@ class Recorder : public Component {
   void FixedUpdate() override { g_calls.push_back(label + ".FixedUpdate"); }
   void OnDisable() override { g_calls.push_back(label + ".OnDisable"); }
   void OnDestroy() override { g_calls.push_back(label + ".OnDestroy"); }
-  void OnApplicationFocus(bool focus) override { g_calls.push_back(label + (focus ? ".Focus" : ".Unfocus")); }
+  void OnApplicationFocus(bool focus) override {
+    g_calls.push_back(label + (focus ? ".Focus" : ".Unfocus"));
+  }
   void OnApplicationQuit() override { g_calls.push_back(label + ".Quit"); }
 };
 
@@ -61,7 +63,8 @@ class LifecycleTest : public testsupport::EngineTest {
   std::vector<std::string> Calls(const std::string& step) const {
     std::vector<std::string> out;
     for (const auto& c : g_calls)
-      if (c.size() > step.size() && c.compare(c.size() - step.size(), step.size(), step) == 0) out.push_back(c);
+      if (c.size() > step.size() && c.compare(c.size() - step.size(), step.size(), step) == 0)
+        out.push_back(c);
     return out;
   }
 };
@@ -100,7 +103,8 @@ TEST_F(LifecycleTest, UpdatesRunInCreationOrder) {
   Make("second");
   Make("third");
   Frames(1);
-  EXPECT_EQ(Calls(".Update"), (std::vector<std::string>{"first.Update", "second.Update", "third.Update"}));
+  EXPECT_EQ(Calls(".Update"),
+            (std::vector<std::string>{"first.Update", "second.Update", "third.Update"}));
 }
 
 TEST_F(LifecycleTest, ComponentMadeDuringUpdateStartsNextFrame) {
@@ -150,7 +154,8 @@ TEST_F(LifecycleTest, DestroyWaitsForTheEndOfTheFrame) {
   Time::SetFixedDeltaTime(1.0f);  // no fixed step in this frame
   Frames(1);
   Time::SetFixedDeltaTime(0.02f);
-  EXPECT_EQ(g_calls, (std::vector<std::string>{"a.Update", "a.LateUpdate", "a.OnDisable", "a.OnDestroy"}));
+  EXPECT_EQ(g_calls,
+            (std::vector<std::string>{"a.Update", "a.LateUpdate", "a.OnDisable", "a.OnDestroy"}));
   EXPECT_FALSE(ref);
   EXPECT_EQ(ref.Get(), nullptr);
   g_calls.clear();
@@ -165,7 +170,8 @@ TEST_F(LifecycleTest, DestroyingAParentEndsItsChildren) {
   Ref<Transform> childTransform(&c->GetTransform());
   g_calls.clear();
   DestroyImmediate(&p->GetObject());
-  EXPECT_EQ(g_calls, (std::vector<std::string>{"p.OnDisable", "c.OnDisable", "p.OnDestroy", "c.OnDestroy"}));
+  EXPECT_EQ(g_calls,
+            (std::vector<std::string>{"p.OnDisable", "c.OnDisable", "p.OnDestroy", "c.OnDestroy"}));
   EXPECT_FALSE(childObject);
   EXPECT_FALSE(childTransform);
   EXPECT_EQ(engine_->ObjectCount(), 0u);

@@ -40,9 +40,12 @@ class Speaker : public Switch {
   }
   void Mute() { g_calls.push_back("Speaker.Mute"); }
   void Play(std::string_view sound) { g_calls.push_back("Speaker.Play " + std::string(sound)); }
-  void Volume(float v) { g_calls.push_back("Speaker.Volume " + std::to_string(static_cast<int>(v * 100))); }
+  void Volume(float v) {
+    g_calls.push_back("Speaker.Volume " + std::to_string(static_cast<int>(v * 100)));
+  }
   void Inspect(const MessageArgs& args) {
-    g_calls.push_back("Speaker.Inspect " + std::string(args.name) + (args.sender == this ? " self" : ""));
+    g_calls.push_back("Speaker.Inspect " + std::string(args.name) +
+                      (args.sender == this ? " self" : ""));
   }
 };
 SK_REGISTER_COMPONENT(Speaker);
@@ -78,9 +81,9 @@ TEST_F(MessageTest, EveryComponentWithAHandlerOfThatNameIsCalledInOrder) {
   EXPECT_EQ(SendMessage(*o, "Volume", {.floatArgument = 0.5f}), 1);
   EXPECT_EQ(SendMessage(*o, "Inspect", {.sender = speaker}), 1);
   EXPECT_EQ(SendMessage(*o, "Nothing"), 0);
-  EXPECT_EQ(g_calls,
-            (std::vector<std::string>{"Thing.On", "Thing.On", "Speaker.Mute", "Thing.Off", "Speaker.Play Boing",
-                                      "Speaker.Volume 50", "Speaker.Inspect Inspect self"}))
+  EXPECT_EQ(g_calls, (std::vector<std::string>{"Thing.On", "Thing.On", "Speaker.Mute", "Thing.Off",
+                                               "Speaker.Play Boing", "Speaker.Volume 50",
+                                               "Speaker.Inspect Inspect self"}))
       << "unregistered types and children are not reached";
 }
 

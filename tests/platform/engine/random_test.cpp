@@ -55,8 +55,14 @@ TEST(RandomGenerator, IntRangeStaysInMinToMaxExclusive) {
   struct Case {
     int min, max;
   };
-  const Case cases[] = {{0, 10}, {-5, 5}, {-10, -7}, {3, 4}, {0, 2}, {INT_MIN, INT_MAX},
-                        {INT_MAX - 3, INT_MAX}, {INT_MIN, INT_MIN + 3}};
+  const Case cases[] = {{0, 10},
+                        {-5, 5},
+                        {-10, -7},
+                        {3, 4},
+                        {0, 2},
+                        {INT_MIN, INT_MAX},
+                        {INT_MAX - 3, INT_MAX},
+                        {INT_MIN, INT_MIN + 3}};
   RandomGenerator g(9);
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.min << ".." << c.max);
@@ -86,8 +92,8 @@ TEST(RandomGenerator, FloatRangeStaysWithinInclusiveBounds) {
   struct Case {
     float min, max;
   };
-  const Case cases[] = {{0.0f, 1.0f}, {-2.5f, 7.25f}, {0.1f, 0.3f}, {360.0f, 0.0f},
-                        {-3.4e38f, 3.4e38f}, {1.0f, 1.0000001f}};
+  const Case cases[] = {{0.0f, 1.0f},   {-2.5f, 7.25f},      {0.1f, 0.3f},
+                        {360.0f, 0.0f}, {-3.4e38f, 3.4e38f}, {1.0f, 1.0000001f}};
   RandomGenerator g(11);
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.min << ".." << c.max);
@@ -141,7 +147,8 @@ TEST(RandomGenerator, IntRangeIsUniform) {
   for (int i = 0; i < 30000; ++i) {
     thirds[static_cast<size_t>((static_cast<int64_t>(g.Range(min, max)) - min) / (width / 3))]++;
   }
-  for (int third = 0; third < 3; ++third) EXPECT_NEAR(thirds[third], 10000, 500) << "third " << third;
+  for (int third = 0; third < 3; ++third)
+    EXPECT_NEAR(thirds[third], 10000, 500) << "third " << third;
 }
 
 TEST(Random, StaticFunctionsUseTheGlobalGenerator) {

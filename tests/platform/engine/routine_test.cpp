@@ -120,8 +120,8 @@ TEST_F(RoutineTest, AwaitingARoutineRunsItToItsEndFirst) {
   host->StartRoutine(Outer(log));
   EXPECT_EQ(log, (std::vector<std::string>{"outer start", "inner start"}));
   Frames(1);
-  EXPECT_EQ(log, (std::vector<std::string>{"outer start", "inner start", "inner end", "outer after inner",
-                                           "inner start"}));
+  EXPECT_EQ(log, (std::vector<std::string>{"outer start", "inner start", "inner end",
+                                           "outer after inner", "inner start"}));
   Frames(1);
   EXPECT_EQ(log.back(), "outer end");
 }

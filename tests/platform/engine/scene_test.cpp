@@ -19,7 +19,8 @@ using namespace platform;
 
 enum class Mood { Calm = 0, Busy = 1 };
 }  // namespace scenetest
-SK_ENUM_NAMES(scenetest::Mood, SK_ENUM_VALUE(scenetest::Mood, Calm), SK_ENUM_VALUE(scenetest::Mood, Busy));
+SK_ENUM_NAMES(scenetest::Mood, SK_ENUM_VALUE(scenetest::Mood, Calm),
+              SK_ENUM_VALUE(scenetest::Mood, Busy));
 
 namespace scenetest {
 
@@ -71,7 +72,8 @@ class Probe : public Component {
     g_awakeLog.push_back(Name());
   }
   void CheckConfiguration(std::vector<std::string>& problems) const override {
-    if (count < 0) problems.push_back("field \"count\": must be 0 or more, got " + std::to_string(count));
+    if (count < 0)
+      problems.push_back("field \"count\": must be 0 or more, got " + std::to_string(count));
   }
 };
 SK_REGISTER_COMPONENT(Probe);
@@ -102,7 +104,8 @@ TEST_F(SceneTest, ReadsEveryKindOfFieldAndResolvesForwardReferences) {
         "partner": "pb", "anchor": "child", "target": "b", "spawns": ["things/Crate", null]}}],
      "children": [{"name": "Child", "id": "child"}]},
     {"name": "B", "id": "b", "components": [{"type": "Probe", "id": "pb", "fields": {"partner": "a"}}]}
-  ]})"), "");
+  ]})"),
+            "");
   Probe* a = FindProbe("A");
   Probe* b = FindProbe("B");
   ASSERT_TRUE(a && b);
@@ -128,14 +131,17 @@ TEST_F(SceneTest, ReadsEveryKindOfFieldAndResolvesForwardReferences) {
 }
 
 TEST_F(SceneTest, TemplateInstancesTakeOverridesAndScopeTheirIds) {
-  WriteTemplate("Pair", R"({"name": "Pair", "components": [{"type": "Probe", "id": "main", "fields": {"partner": "other", "count": 1}}],
+  WriteTemplate(
+      "Pair",
+      R"({"name": "Pair", "components": [{"type": "Probe", "id": "main", "fields": {"partner": "other", "count": 1}}],
     "children": [{"name": "Other", "components": [{"type": "Probe", "id": "other"}]}]})");
   ASSERT_EQ(Load(R"({"objects": [
     {"template": "Pair", "id": "left", "name": "Left"},
     {"template": "Pair", "id": "right", "position": [5, 0, 0],
      "overrides": [{"component": "Probe", "fields": {"count": 7}},
                    {"object": "Other", "component": "Probe", "fields": {"partner": "left/main"}}]}
-  ]})"), "");
+  ]})"),
+            "");
   Probe* left = FindProbe("Left");
   Probe* right = FindProbe("Pair");
   ASSERT_TRUE(left && right);
@@ -145,19 +151,24 @@ TEST_F(SceneTest, TemplateInstancesTakeOverridesAndScopeTheirIds) {
   EXPECT_EQ(&left->partner->GetObject(), &left->GetTransform().Find("Other")->GetObject());
   EXPECT_EQ(&right->partner->GetObject(), &right->GetTransform().Find("Other")->GetObject());
   // The override reached into the other instance by "left/main".
-  EXPECT_EQ(right->GetTransform().Find("Other")->GetObject().GetComponent<Probe>()->partner.Get(), left);
+  EXPECT_EQ(right->GetTransform().Find("Other")->GetObject().GetComponent<Probe>()->partner.Get(),
+            left);
   EXPECT_NEAR(right->GetTransform().Position().x, 5.0f, 1e-5f);
 }
 
 TEST_F(SceneTest, ATopLevelInstanceComesAliveOnceAndABadFileWithOneIsDiscardedWhole) {
   WriteTemplate("Pair", R"({"name": "Pair", "components": [{"type": "Probe"}],
     "children": [{"name": "Other", "components": [{"type": "Probe"}]}]})");
-  ASSERT_EQ(Load(R"({"objects": [{"template": "Pair"}, {"name": "Plain", "components": [{"type": "Probe"}]}]})"), "");
+  ASSERT_EQ(
+      Load(
+          R"({"objects": [{"template": "Pair"}, {"name": "Plain", "components": [{"type": "Probe"}]}]})"),
+      "");
   EXPECT_EQ(g_awakeLog, (std::vector<std::string>{"Pair", "Other", "Plain"}));
 
   // The same instance in a file with a bad reference: nothing is made, nothing freed twice.
   g_awakeLog.clear();
-  const std::string bad = R"({"objects": [{"template": "Pair"}, {"name": "A", "components": [{"type": "Probe", "fields": {"partner": "ghost"}}]}]})";
+  const std::string bad =
+      R"({"objects": [{"template": "Pair"}, {"name": "A", "components": [{"type": "Probe", "fields": {"partner": "ghost"}}]}]})";
   LogCapture capture;
   EXPECT_NE(Load(bad, "Bad"), "");
   EXPECT_TRUE(g_awakeLog.empty());
@@ -167,13 +178,15 @@ TEST_F(SceneTest, ATopLevelInstanceComesAliveOnceAndABadFileWithOneIsDiscardedWh
 }
 
 TEST_F(SceneTest, InstantiateMakesATemplateUnderAParent) {
-  WriteTemplate("Pair", R"({"name": "Pair", "components": [{"type": "Probe", "fields": {"partner": "o"}}],
+  WriteTemplate("Pair",
+                R"({"name": "Pair", "components": [{"type": "Probe", "fields": {"partner": "o"}}],
     "children": [{"name": "Other", "components": [{"type": "Probe", "id": "o"}]}]})");
   Object* holder = Object::Create("Holder");
   Object* made = Instantiate(TemplateRef{"Pair"}, &holder->GetTransform());
   ASSERT_NE(made, nullptr);
   EXPECT_EQ(made->GetTransform().Parent(), &holder->GetTransform());
-  EXPECT_EQ(&made->GetComponent<Probe>()->partner->GetObject(), &made->GetTransform().Find("Other")->GetObject());
+  EXPECT_EQ(&made->GetComponent<Probe>()->partner->GetObject(),
+            &made->GetTransform().Find("Other")->GetObject());
   EXPECT_EQ(g_awakeLog, (std::vector<std::string>{"Pair", "Other"}));
   LogCapture capture;
   EXPECT_EQ(Instantiate(TemplateRef{"Missing"}), nullptr);
@@ -243,10 +256,12 @@ TEST_P(BadSceneTest, FailsWithAnErrorNamingFileObjectAndFieldAndMakesNothing) {
   Frames(2);
   ASSERT_TRUE(op->IsDone());
   ASSERT_TRUE(op->Failed()) << c.what;
-  EXPECT_NE(op->Error().find(c.expectedFragment), std::string::npos) << c.what << "\n" << op->Error();
+  EXPECT_NE(op->Error().find(c.expectedFragment), std::string::npos) << c.what << "\n"
+                                                                     << op->Error();
   EXPECT_NE(op->Error().find("scenes/Bad.json"), std::string::npos) << op->Error();
   EXPECT_TRUE(capture.ContainsFragment(LogLevel::Error, c.expectedFragment));
-  EXPECT_TRUE(g_awakeLog.size() == 1 && g_awakeLog[0] == "Survivor") << "nothing of the bad file came alive";
+  EXPECT_TRUE(g_awakeLog.size() == 1 && g_awakeLog[0] == "Survivor")
+      << "nothing of the bad file came alive";
   // The validator reports the same problem without loading.
   const auto problems = SceneBuilder::CheckScene("Bad");
   ASSERT_FALSE(problems.empty());
@@ -255,35 +270,50 @@ TEST_P(BadSceneTest, FailsWithAnErrorNamingFileObjectAndFieldAndMakesNothing) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, BadSceneTest,
     ::testing::Values(
-        BadScene{"unknown component type",
-                 R"({"objects": [{"name": "Root", "children": [{"name": "Kid", "components": [{"type": "NoSuchThing"}]}]}]})",
-                 "object \"Root/Kid\": unknown component type \"NoSuchThing\""},
-        BadScene{"missing reference id",
-                 R"({"objects": [{"name": "A", "components": [{"type": "Probe", "fields": {"partner": "ghost"}}]}]})",
-                 "object \"A\", component Probe, field \"partner\": no object or component has the id \"ghost\""},
-        BadScene{"field of the wrong type",
-                 R"({"objects": [{"name": "A", "components": [{"type": "Probe", "fields": {"count": "three"}}]}]})",
-                 "object \"A\", component Probe, field \"count\": expected a whole number, got \"three\""},
-        BadScene{"nested field of the wrong type",
-                 R"({"objects": [{"name": "A", "components": [{"type": "Probe", "fields": {"waypoints": [{}, {"speed": true}]}}]}]})",
-                 "field \"waypoints[1].speed\": expected a number, got true"},
-        BadScene{"unknown enumeration value",
-                 R"({"objects": [{"name": "A", "components": [{"type": "Probe", "fields": {"mood": "Angry"}}]}]})",
-                 "field \"mood\": expected one of Calm, Busy, got \"Angry\""},
-        BadScene{"unknown field", R"({"objects": [{"name": "A", "components": [{"type": "Probe", "fields": {"cuont": 1}}]}]})",
-                 "field \"cuont\": no such field"},
-        BadScene{"reference to the wrong type",
-                 R"({"objects": [{"name": "A", "id": "a", "components": [{"type": "Probe", "fields": {"partner": "b"}}]}, {"name": "B", "id": "b"}]})",
-                 "reference \"b\" names object \"B\", which has no Probe"},
-        BadScene{"missing template", R"({"objects": [{"template": "Nope"}]})", "no template named \"Nope\""},
-        BadScene{"a component's own check",
-                 R"({"objects": [{"name": "Root", "children": [{"name": "A", "components": [{"type": "Probe", "fields": {"count": -2}}]}]}]})",
-                 "object \"Root/A\", component Probe: field \"count\": must be 0 or more, got -2"},
-        BadScene{"duplicate id", R"({"objects": [{"name": "A", "id": "x"}, {"name": "B", "id": "x"}]})",
+        BadScene{
+            "unknown component type",
+            R"({"objects": [{"name": "Root", "children": [{"name": "Kid", "components": [{"type": "NoSuchThing"}]}]}]})",
+            "object \"Root/Kid\": unknown component type \"NoSuchThing\""},
+        BadScene{
+            "missing reference id",
+            R"({"objects": [{"name": "A", "components": [{"type": "Probe", "fields": {"partner": "ghost"}}]}]})",
+            "object \"A\", component Probe, field \"partner\": no object or component has the id "
+            "\"ghost\""},
+        BadScene{
+            "field of the wrong type",
+            R"({"objects": [{"name": "A", "components": [{"type": "Probe", "fields": {"count": "three"}}]}]})",
+            "object \"A\", component Probe, field \"count\": expected a whole number, got "
+            "\"three\""},
+        BadScene{
+            "nested field of the wrong type",
+            R"({"objects": [{"name": "A", "components": [{"type": "Probe", "fields": {"waypoints": [{}, {"speed": true}]}}]}]})",
+            "field \"waypoints[1].speed\": expected a number, got true"},
+        BadScene{
+            "unknown enumeration value",
+            R"({"objects": [{"name": "A", "components": [{"type": "Probe", "fields": {"mood": "Angry"}}]}]})",
+            "field \"mood\": expected one of Calm, Busy, got \"Angry\""},
+        BadScene{
+            "unknown field",
+            R"({"objects": [{"name": "A", "components": [{"type": "Probe", "fields": {"cuont": 1}}]}]})",
+            "field \"cuont\": no such field"},
+        BadScene{
+            "reference to the wrong type",
+            R"({"objects": [{"name": "A", "id": "a", "components": [{"type": "Probe", "fields": {"partner": "b"}}]}, {"name": "B", "id": "b"}]})",
+            "reference \"b\" names object \"B\", which has no Probe"},
+        BadScene{"missing template", R"({"objects": [{"template": "Nope"}]})",
+                 "no template named \"Nope\""},
+        BadScene{
+            "a component's own check",
+            R"({"objects": [{"name": "Root", "children": [{"name": "A", "components": [{"type": "Probe", "fields": {"count": -2}}]}]}]})",
+            "object \"Root/A\", component Probe: field \"count\": must be 0 or more, got -2"},
+        BadScene{"duplicate id",
+                 R"({"objects": [{"name": "A", "id": "x"}, {"name": "B", "id": "x"}]})",
                  "id \"x\" is used twice"},
         BadScene{"broken JSON", R"({"objects": [{"name": )", "not valid JSON"},
         BadScene{"not a scene", R"([1, 2, 3])", "a scene is {\"objects\": [...]}"}),
-    [](const ::testing::TestParamInfo<BadScene>& info) { return testsupport::TestName(info.param.what); });
+    [](const ::testing::TestParamInfo<BadScene>& info) {
+      return testsupport::TestName(info.param.what);
+    });
 
 TEST_F(SceneTest, LoadingAMissingSceneFails) {
   auto op = engine_->LoadSceneAsync("Nowhere");

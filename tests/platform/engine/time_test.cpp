@@ -51,7 +51,8 @@ TEST_F(TimeTest, FixedStepsSeeTheFixedDeltaAndUpdatesTheFrameDelta) {
 TEST_F(TimeTest, TheHeadlessClockRunsWithGameTimeAndTestsCanFixIt) {
   const UtcTime start = Time::UtcNow();
   Frames(120);
-  EXPECT_EQ(std::chrono::duration_cast<std::chrono::milliseconds>(Time::UtcNow() - start).count(), 2000);
+  EXPECT_EQ(std::chrono::duration_cast<std::chrono::milliseconds>(Time::UtcNow() - start).count(),
+            2000);
   const UtcTime fixed(std::chrono::hours(24 * 20000));
   Time::SetUtcNow(fixed);
   Frames(10);

@@ -112,24 +112,42 @@ TEST_F(ImageInkTest, LinesCoverTheirBandAndNothingBeyond) {
   };
   const Case cases[] = {
       // Centred on row 10, three pixels thick: rows 9..11 full, row 12 on is clear.
-      {"horizontal", {5, 10.5f}, {45, 10.5f}, 3.0f,
+      {"horizontal",
+       {5, 10.5f},
+       {45, 10.5f},
+       3.0f,
        {{25, 10}, {25, 9}, {25, 11}, {5, 10}, {44, 10}},
        {{25, 12}, {25, 8}, {25, 4}, {25, 16}, {48, 10}, {1, 10}}},
-      {"vertical", {10.5f, 5}, {10.5f, 45}, 3.0f,
+      {"vertical",
+       {10.5f, 5},
+       {10.5f, 45},
+       3.0f,
        {{10, 25}, {9, 25}, {11, 25}},
        {{12, 25}, {8, 25}, {4, 25}, {16, 25}, {10, 48}}},
-      {"diagonal", {0, 0}, {40, 40}, 3.0f,
+      {"diagonal",
+       {0, 0},
+       {40, 40},
+       3.0f,
        {{20, 20}, {5, 5}, {35, 35}},
        {{30, 10}, {10, 30}, {24, 20}, {20, 24}, {45, 45}}},
-      {"steep, right to left", {60, 10}, {50, 90}, 3.0f,
+      {"steep, right to left",
+       {60, 10},
+       {50, 90},
+       3.0f,
        {{55, 50}, {59, 18}},
        {{50, 50}, {60, 50}, {62, 5}, {48, 95}}},
       // Round caps: within the radius of the end point is inked, the corner a square cap
       // would fill is not.
-      {"round caps", {20.5f, 20.5f}, {40.5f, 20.5f}, 10.0f,
+      {"round caps",
+       {20.5f, 20.5f},
+       {40.5f, 20.5f},
+       10.0f,
        {{16, 20}, {20, 16}, {30, 16}, {44, 20}, {43, 23}},
        {{14, 20}, {16, 16}, {16, 24}, {45, 16}, {30, 26}, {46, 20}}},
-      {"zero length is a dot", {100.5f, 100.5f}, {100.5f, 100.5f}, 6.0f,
+      {"zero length is a dot",
+       {100.5f, 100.5f},
+       {100.5f, 100.5f},
+       6.0f,
        {{100, 100}, {102, 100}, {100, 98}},
        {{104, 100}, {103, 103}}},
   };
@@ -161,13 +179,24 @@ TEST_F(ImageInkTest, ShapesLayDownInkMatchingTheirArea) {
   };
   const Case cases[] = {
       {"diagonal line",
-       [](Image& im) { im.DrawLine({20, 30}, {180, 110}, 4.0f, Color::White()); },
+       [](Image& im) {
+         im.DrawLine({20, 30}, {180, 110}, 4.0f, Color::White());
+       },
        diagonal * 4.0f + kPi * 4.0f},
-      {"hairline", [](Image& im) { im.DrawLine({20, 30}, {180, 110}, 0.5f, Color::White()); },
+      {"hairline",
+       [](Image& im) {
+         im.DrawLine({20, 30}, {180, 110}, 0.5f, Color::White());
+       },
        diagonal * 0.5f},
-      {"filled circle", [](Image& im) { im.FillCircle({100.3f, 90.8f}, 20.5f, Color::White()); },
+      {"filled circle",
+       [](Image& im) {
+         im.FillCircle({100.3f, 90.8f}, 20.5f, Color::White());
+       },
        kPi * 20.5f * 20.5f},
-      {"ring", [](Image& im) { im.StrokeCircle({100, 100}, 50.0f, 3.0f, Color::White()); },
+      {"ring",
+       [](Image& im) {
+         im.StrokeCircle({100, 100}, 50.0f, 3.0f, Color::White());
+       },
        2.0f * kPi * 50.0f * 3.0f},
       {"polyline",
        [](Image& im) {
@@ -189,10 +218,10 @@ TEST_F(ImageInkTest, FilledAndStrokedCircles) {
   const Vector2 centre(100.5f, 100.5f);
   image_.FillCircle(centre, 10.0f, Color::White());
   EXPECT_GT(Ink(100, 100), 0.99f);
-  EXPECT_GT(Ink(109, 100), 0.99f);    // 9 from the centre
+  EXPECT_GT(Ink(109, 100), 0.99f);          // 9 from the centre
   EXPECT_NEAR(Ink(110, 100), 0.5f, 0.02f);  // on the rim
   EXPECT_EQ(Ink(111, 100), 0.0f);
-  EXPECT_EQ(Ink(108, 108), 0.0f);     // 11.3 from the centre, inside the bounding square
+  EXPECT_EQ(Ink(108, 108), 0.0f);  // 11.3 from the centre, inside the bounding square
 
   image_.Fill(Color::Black());
   image_.StrokeCircle(centre, 10.0f, 2.0f, Color::White());
@@ -254,22 +283,50 @@ TEST_F(ImageInkTest, DegenerateInputsDrawNothing) {
     std::function<void(Image&)> draw;
   };
   const Case cases[] = {
-      {"zero thickness", [](Image& im) { im.DrawLine({0, 0}, {100, 100}, 0.0f, Color::White()); }},
+      {"zero thickness",
+       [](Image& im) {
+         im.DrawLine({0, 0}, {100, 100}, 0.0f, Color::White());
+       }},
       {"negative thickness",
-       [](Image& im) { im.DrawLine({0, 0}, {100, 100}, -2.0f, Color::White()); }},
-      {"NaN end", [&](Image& im) { im.DrawLine({0, 0}, {nan, 100}, 2.0f, Color::White()); }},
+       [](Image& im) {
+         im.DrawLine({0, 0}, {100, 100}, -2.0f, Color::White());
+       }},
+      {"NaN end",
+       [&](Image& im) {
+         im.DrawLine({0, 0}, {nan, 100}, 2.0f, Color::White());
+       }},
       {"infinite thickness",
-       [&](Image& im) { im.DrawLine({0, 0}, {10, 10}, inf, Color::White()); }},
+       [&](Image& im) {
+         im.DrawLine({0, 0}, {10, 10}, inf, Color::White());
+       }},
       {"polyline of NaN points",
-       [&](Image& im) { im.DrawPolyline({{nan, 1}, {2, nan}}, 2.0f, Color::White()); }},
-      {"zero radius", [](Image& im) { im.FillCircle({50, 50}, 0.0f, Color::White()); }},
-      {"NaN radius", [&](Image& im) { im.FillCircle({50, 50}, nan, Color::White()); }},
-      {"negative ring", [](Image& im) { im.StrokeCircle({50, 50}, -5.0f, 2.0f, Color::White()); }},
+       [&](Image& im) {
+         im.DrawPolyline({{nan, 1}, {2, nan}}, 2.0f, Color::White());
+       }},
+      {"zero radius",
+       [](Image& im) {
+         im.FillCircle({50, 50}, 0.0f, Color::White());
+       }},
+      {"NaN radius",
+       [&](Image& im) {
+         im.FillCircle({50, 50}, nan, Color::White());
+       }},
+      {"negative ring",
+       [](Image& im) {
+         im.StrokeCircle({50, 50}, -5.0f, 2.0f, Color::White());
+       }},
       {"transparent ink",
-       [](Image& im) { im.DrawLine({0, 0}, {100, 100}, 4.0f, Color(1, 1, 1, 0)); }},
-      {"off the image", [](Image& im) { im.FillCircle({-500, 50}, 100.0f, Color::White()); }},
+       [](Image& im) {
+         im.DrawLine({0, 0}, {100, 100}, 4.0f, Color(1, 1, 1, 0));
+       }},
+      {"off the image",
+       [](Image& im) {
+         im.FillCircle({-500, 50}, 100.0f, Color::White());
+       }},
       {"text far away",
-       [](Image& im) { im.DrawText({-1e20f, 3e9f}, "ABC", 1000000, Color::White()); }},
+       [](Image& im) {
+         im.DrawText({-1e20f, 3e9f}, "ABC", 1000000, Color::White());
+       }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -343,9 +400,9 @@ TEST_F(ImageTextTest, TextWidthCountsCharactersAndSpacing) {
       {"AB", 1, 2 * Image::kGlyphWidth + Image::kGlyphSpacing},
       {"AB", 3, 3 * (2 * Image::kGlyphWidth + Image::kGlyphSpacing)},
       {"A B", 2, 2 * (3 * Image::kGlyphWidth + 2 * Image::kGlyphSpacing)},
-      {"\xC3\xA9", 1, Image::kGlyphWidth},         // one two-byte character
-      {"\xE2\x82\xAC!", 1, 11},                    // a three-byte character and '!'
-      {"A", 0, Image::kGlyphWidth},                // scale below 1 counts as 1
+      {"\xC3\xA9", 1, Image::kGlyphWidth},  // one two-byte character
+      {"\xE2\x82\xAC!", 1, 11},             // a three-byte character and '!'
+      {"A", 0, Image::kGlyphWidth},         // scale below 1 counts as 1
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.text) + " x" + std::to_string(c.scale));

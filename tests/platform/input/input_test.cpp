@@ -2,8 +2,8 @@
 // and scripted presses.
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -48,7 +48,8 @@ TEST_F(InputTest, MouseButtonSequencesGiveDownAndUpForOneFrameEach) {
        {{{true}, true, true, false}, {{false, true}, true, true, true}, {{}, true, false, false}}},
       {"a second press while held is not a new press",
        {{{true}, true, true, false}, {{true}, true, false, false}, {{false}, false, false, true}}},
-      {"a release without a press is nothing", {{{false}, false, false, false}, {{}, false, false, false}}},
+      {"a release without a press is nothing",
+       {{{false}, false, false, false}, {{}, false, false, false}}},
   };
   for (const ButtonCase& c : cases) {
     Input::Reset();
@@ -292,7 +293,8 @@ TEST_F(InputTest, TheScreenSizeMustBePositive) {
   LogCapture log;
   Input::SetScreenSize(0, 100);
   EXPECT_EQ(Input::ScreenWidth(), 1080);
-  EXPECT_TRUE(log.Contains(LogLevel::Error, "Input::SetScreenSize: the size must be above 0, got 0 x 100."));
+  EXPECT_TRUE(log.Contains(LogLevel::Error,
+                           "Input::SetScreenSize: the size must be above 0, got 0 x 100."));
 }
 
 // ---- scripts ----
@@ -436,7 +438,8 @@ TEST_F(InputTest, HoldFromStartAndIdle) {
   bool anything = false;
   for (int i = 0; i < 300; ++i) {
     Frames(1);
-    anything = anything || Input::GetMouseButton(0) || Input::GetMouseButtonUp(0) || Input::TouchCount() > 0;
+    anything = anything || Input::GetMouseButton(0) || Input::GetMouseButtonUp(0) ||
+               Input::TouchCount() > 0;
   }
   EXPECT_FALSE(anything);
 }

@@ -101,8 +101,8 @@ TEST(AnimationCurveTest, WrapModesOutsideTheKeys) {
       {WrapMode::Clamp, WrapMode::PingPong, 3.5f, 7.5f},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(::testing::Message() << EnumName(c.pre) << "/" << EnumName(c.post) << " at "
-                                      << c.time);
+    SCOPED_TRACE(::testing::Message()
+                 << EnumName(c.pre) << "/" << EnumName(c.post) << " at " << c.time);
     AnimationCurve curve = AnimationCurve::Linear(1, 0, 3, 10);
     curve.SetPreWrapMode(c.pre);
     curve.SetPostWrapMode(c.post);
@@ -144,7 +144,8 @@ TEST(AnimationCurveTest, KeysStaySortedByTime) {
   EXPECT_EQ(curve.AddKey(Keyframe{9, 90}), 5);
   EXPECT_EQ(curve.AddKey(Keyframe{2, 99}), -1);  // a key already has that time
   ASSERT_EQ(curve.Length(), 6);
-  for (int i = 1; i < curve.Length(); ++i) EXPECT_LT(curve.keys()[i - 1].time, curve.keys()[i].time);
+  for (int i = 1; i < curve.Length(); ++i)
+    EXPECT_LT(curve.keys()[i - 1].time, curve.keys()[i].time);
   EXPECT_EQ(curve.keys()[2].value, 20.0f);
   EXPECT_EQ(curve.FirstTime(), 0.0f);
   EXPECT_EQ(curve.LastTime(), 9.0f);

@@ -31,9 +31,9 @@ TEST(ColorTest, FromHexAcceptsSixOrEightDigits) {
 }
 
 TEST(ColorTest, FromHexRejectsMalformedText) {
-  const char* bad[] = {"",          "#",        "#FFF",      "#FFFF",    "FF00000",
-                       "#FF0000F",  "#FF0000FF00", "##FF0000", " #FF0000", "#FF0000 ",
-                       "#GG0000",   "#FF 000",  "0xFF0000",  "#-F0000"};
+  const char* bad[] = {"",         "#",           "#FFF",     "#FFFF",    "FF00000",
+                       "#FF0000F", "#FF0000FF00", "##FF0000", " #FF0000", "#FF0000 ",
+                       "#GG0000",  "#FF 000",     "0xFF0000", "#-F0000"};
   for (const char* text : bad) {
     SCOPED_TRACE(text);
     EXPECT_FALSE(Color::FromHex(text).has_value());

@@ -42,9 +42,9 @@ inline ::testing::AssertionResult Near(Vector2 actual, Vector2 expected, float e
 inline ::testing::AssertionResult SameRotation(Quaternion actual, Quaternion expected,
                                                float eps = 1e-5f) {
   if (Quaternion::Approximately(actual, expected, eps)) return ::testing::AssertionSuccess();
-  return ::testing::AssertionFailure() << ::testing::PrintToString(actual)
-                                       << " is not the rotation "
-                                       << ::testing::PrintToString(expected);
+  return ::testing::AssertionFailure()
+         << ::testing::PrintToString(actual) << " is not the rotation "
+         << ::testing::PrintToString(expected);
 }
 
 }  // namespace platform

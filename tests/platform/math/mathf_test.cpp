@@ -25,9 +25,9 @@ TEST(MathfTest, RepeatAndPingPong) {
     float t, length, repeat, pingPong;
   };
   const Case cases[] = {
-      {0.0f, 3.0f, 0.0f, 0.0f},  {1.0f, 3.0f, 1.0f, 1.0f},   {3.0f, 3.0f, 0.0f, 3.0f},
-      {4.0f, 3.0f, 1.0f, 2.0f},  {5.0f, 3.0f, 2.0f, 1.0f},   {6.0f, 3.0f, 0.0f, 0.0f},
-      {7.5f, 3.0f, 1.5f, 1.5f},  {-1.0f, 3.0f, 2.0f, 1.0f},  {-4.0f, 3.0f, 2.0f, 2.0f},
+      {0.0f, 3.0f, 0.0f, 0.0f},    {1.0f, 3.0f, 1.0f, 1.0f},  {3.0f, 3.0f, 0.0f, 3.0f},
+      {4.0f, 3.0f, 1.0f, 2.0f},    {5.0f, 3.0f, 2.0f, 1.0f},  {6.0f, 3.0f, 0.0f, 0.0f},
+      {7.5f, 3.0f, 1.5f, 1.5f},    {-1.0f, 3.0f, 2.0f, 1.0f}, {-4.0f, 3.0f, 2.0f, 2.0f},
       {0.75f, 0.5f, 0.25f, 0.25f},
   };
   for (const Case& c : cases) {
@@ -42,8 +42,8 @@ TEST(MathfTest, AnglesTakeTheShortWayRound) {
     float current, target, delta;
   };
   const Case cases[] = {
-      {0, 90, 90},   {0, 270, -90}, {350, 10, 20},  {10, 350, -20},
-      {0, 180, 180}, {720, 45, 45}, {-30, 30, 60},  {45, -315, 0},
+      {0, 90, 90},   {0, 270, -90}, {350, 10, 20}, {10, 350, -20},
+      {0, 180, 180}, {720, 45, 45}, {-30, 30, 60}, {45, -315, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::Message() << c.current << " -> " << c.target);
@@ -61,7 +61,7 @@ TEST(MathfTest, RoundingIsHalfToEvenAndSaturates) {
     int round, floor, ceil;
   };
   const Case cases[] = {
-      {0.5f, 0, 0, 1},     {1.5f, 2, 1, 2},     {2.5f, 2, 2, 3},    {3.5f, 4, 3, 4},
+      {0.5f, 0, 0, 1},     {1.5f, 2, 1, 2},     {2.5f, 2, 2, 3},     {3.5f, 4, 3, 4},
       {-0.5f, 0, -1, 0},   {-1.5f, -2, -2, -1}, {-2.5f, -2, -3, -2}, {2.6f, 3, 2, 3},
       {-2.4f, -2, -3, -2}, {7.0f, 7, 7, 7},
   };

@@ -161,8 +161,7 @@ TEST(Matrix4x4Test, LookAtBuildsALeftHandedViewMatrix) {
       Matrix4x4::TRS(eye, Quaternion::LookRotation(target - eye, Vector3::Up()), Vector3::One());
   EXPECT_TRUE(MatrixNear(view, camera.Inverse(), 1e-5f));
   // The target projects to the centre of the screen, inside the depth range.
-  const Vector3 ndc =
-      (Matrix4x4::Perspective(60, 1, 0.1f, 100) * view).MultiplyPoint(target);
+  const Vector3 ndc = (Matrix4x4::Perspective(60, 1, 0.1f, 100) * view).MultiplyPoint(target);
   EXPECT_NEAR(ndc.x, 0.0f, 1e-5f);
   EXPECT_NEAR(ndc.y, 0.0f, 1e-5f);
   EXPECT_GT(ndc.z, -1.0f);

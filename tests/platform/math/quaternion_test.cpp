@@ -13,8 +13,8 @@ namespace {
 ::testing::AssertionResult SameAngles(Vector3 actual, Vector3 expected, float eps) {
   for (int i = 0; i < 3; ++i) {
     if (std::fabs(Mathf::DeltaAngle(actual[i], expected[i])) > eps)
-      return ::testing::AssertionFailure() << ::testing::PrintToString(actual) << " vs "
-                                           << ::testing::PrintToString(expected);
+      return ::testing::AssertionFailure()
+             << ::testing::PrintToString(actual) << " vs " << ::testing::PrintToString(expected);
   }
   return ::testing::AssertionSuccess();
 }
@@ -148,8 +148,8 @@ TEST(QuaternionTest, LookRotationDegenerateInputs) {
     const Quaternion q = Quaternion::LookRotation(d, Vector3::Up());
     EXPECT_NEAR(Quaternion::Dot(q, q), 1.0f, 1e-5f);
     EXPECT_TRUE(Near(q * Vector3::Forward(), d.Normalized()));
-    EXPECT_TRUE(Near(Quaternion::LookRotation(d, Vector3::Zero()) * Vector3::Forward(),
-                     d.Normalized()));
+    EXPECT_TRUE(
+        Near(Quaternion::LookRotation(d, Vector3::Zero()) * Vector3::Forward(), d.Normalized()));
   }
   EXPECT_TRUE(SameRotation(Quaternion::LookRotation(Vector3::Up()), Quaternion::Euler(-90, 0, 0)));
 }
@@ -159,9 +159,12 @@ TEST(QuaternionTest, FromToRotationTurnsOneDirectionOntoAnother) {
     Vector3 from, to;
   };
   const Case cases[] = {
-      {Vector3::Forward(), Vector3::Right()}, {{1, 2, 3}, {-2, 0.5f, 1}},
-      {Vector3::Forward(), Vector3::Back()},  {Vector3::Up(), Vector3::Down()},
-      {{0, 0, 2}, {0, 0, 5}},                 {{1, 1, 0}, {-1, -1, 0}},
+      {Vector3::Forward(), Vector3::Right()},
+      {{1, 2, 3}, {-2, 0.5f, 1}},
+      {Vector3::Forward(), Vector3::Back()},
+      {Vector3::Up(), Vector3::Down()},
+      {{0, 0, 2}, {0, 0, 5}},
+      {{1, 1, 0}, {-1, -1, 0}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::PrintToString(c.from) + " -> " + ::testing::PrintToString(c.to));
@@ -191,8 +194,8 @@ TEST(QuaternionTest, ToAngleAxisInvertsAngleAxis) {
 
 TEST(QuaternionTest, AngleBetweenRotations) {
   const Quaternion q = Quaternion::Euler(10, 20, 30);
-  EXPECT_NEAR(Quaternion::Angle(Quaternion::Identity(), Quaternion::AngleAxis(90, {1, 1, 0})), 90.0f,
-              1e-3f);
+  EXPECT_NEAR(Quaternion::Angle(Quaternion::Identity(), Quaternion::AngleAxis(90, {1, 1, 0})),
+              90.0f, 1e-3f);
   EXPECT_NEAR(Quaternion::Angle(q, q * Quaternion::AngleAxis(25, Vector3::Up())), 25.0f, 1e-2f);
   EXPECT_EQ(Quaternion::Angle(q, q), 0.0f);
   const Quaternion negated(-q.x, -q.y, -q.z, -q.w);

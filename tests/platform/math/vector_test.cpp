@@ -56,11 +56,8 @@ TEST(Vector3Test, LerpClampsAndLerpUnclampedExtrapolates) {
     Vector3 clamped, unclamped;
   };
   const Case cases[] = {
-      {-0.5f, a, {-1, 4, 3}},
-      {0.0f, a, a},
-      {0.25f, {2, 1, 3}, {2, 1, 3}},
-      {1.0f, b, b},
-      {1.5f, b, {7, -4, 3}},
+      {-0.5f, a, {-1, 4, 3}}, {0.0f, a, a},          {0.25f, {2, 1, 3}, {2, 1, 3}},
+      {1.0f, b, b},           {1.5f, b, {7, -4, 3}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.t);
@@ -68,8 +65,7 @@ TEST(Vector3Test, LerpClampsAndLerpUnclampedExtrapolates) {
     EXPECT_TRUE(Near(Vector3::LerpUnclamped(a, b, c.t), c.unclamped));
     EXPECT_TRUE(Near(static_cast<Vector3>(Vector2::Lerp(Vector2(a), Vector2(b), c.t)),
                      {c.clamped.x, c.clamped.y, 0}));
-    EXPECT_TRUE(Near(Vector2::LerpUnclamped(Vector2(a), Vector2(b), c.t),
-                     Vector2(c.unclamped)));
+    EXPECT_TRUE(Near(Vector2::LerpUnclamped(Vector2(a), Vector2(b), c.t), Vector2(c.unclamped)));
   }
 }
 

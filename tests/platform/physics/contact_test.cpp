@@ -56,7 +56,8 @@ TEST_P(ContactRuleTest, RaisesTheEventsOfItsKindOfPair) {
     EXPECT_EQ(r->Count("TriggerStay"), 3 * triggers) << r->Name();
     if (c.expect != Expect::Nothing) {
       ASSERT_FALSE(r->events.empty());
-      EXPECT_EQ(r->events.front(), (c.expect == Expect::Collision ? "CollisionEnter " : "TriggerEnter ") + other);
+      EXPECT_EQ(r->events.front(),
+                (c.expect == Expect::Collision ? "CollisionEnter " : "TriggerEnter ") + other);
     }
   }
 }
@@ -82,10 +83,12 @@ INSTANTIATE_TEST_SUITE_P(
         RuleCase{"static trigger kinematic", StaticTrigger, KinematicSolid, Expect::Trigger},
         RuleCase{"kinematic trigger static", KinematicTrigger, StaticSolid, Expect::Trigger},
         RuleCase{"kinematic trigger kinematic", KinematicTrigger, KinematicSolid, Expect::Trigger},
-        RuleCase{"kinematic trigger kinematic trigger", KinematicTrigger, KinematicTrigger, Expect::Trigger},
+        RuleCase{"kinematic trigger kinematic trigger", KinematicTrigger, KinematicTrigger,
+                 Expect::Trigger},
         RuleCase{"static trigger dynamic", StaticTrigger, DynamicSolid, Expect::Trigger},
         RuleCase{"dynamic trigger static", DynamicTrigger, StaticSolid, Expect::Trigger},
-        RuleCase{"dynamic trigger dynamic trigger", DynamicTrigger, DynamicTrigger, Expect::Trigger}),
+        RuleCase{"dynamic trigger dynamic trigger", DynamicTrigger, DynamicTrigger,
+                 Expect::Trigger}),
     [](const auto& info) { return testsupport::TestName(info.param.what); });
 
 TEST_F(PhysicsTest, AFallingBallReportsTheImpactToBothSides) {
@@ -98,7 +101,8 @@ TEST_F(PhysicsTest, AFallingBallReportsTheImpactToBothSides) {
   const Collision& hit = ballEvents->collisions.front();
   EXPECT_EQ(hit.collider, floor->GetComponent<BoxCollider>());
   EXPECT_EQ(hit.rigidbody, nullptr) << "the floor has no body";
-  EXPECT_TRUE(Vector3::Approximately(hit.normal, Vector3::Up(), 1e-3f)) << "from the floor towards the ball";
+  EXPECT_TRUE(Vector3::Approximately(hit.normal, Vector3::Up(), 1e-3f))
+      << "from the floor towards the ball";
   EXPECT_NEAR(hit.point.y, 0.0f, 0.02f);
   EXPECT_NEAR(hit.point.x, 0.3f, 0.02f);
   EXPECT_LT(hit.relativeVelocity.y, -5.0f) << "the ball was falling at about 6 m/s";
@@ -143,7 +147,8 @@ TEST_F(PhysicsTest, EnterComesFirstThenStaysThenOneExit) {
   Seconds(0.5f);
   for (ContactRecorder* r : {floorEvents, ballEvents}) {
     const std::string other = r == floorEvents ? "Ball" : "Floor";
-    EXPECT_EQ(r->WithoutStays(), (std::vector<std::string>{"CollisionEnter " + other, "CollisionExit " + other}));
+    EXPECT_EQ(r->WithoutStays(),
+              (std::vector<std::string>{"CollisionEnter " + other, "CollisionExit " + other}));
     ASSERT_GE(r->events.size(), 10u);
     EXPECT_EQ(r->events.front(), "CollisionEnter " + other);
     EXPECT_EQ(r->events.back(), "CollisionExit " + other);
@@ -175,7 +180,8 @@ TEST_P(ColliderGoneTest, SendsTheExitOnceAtOnceForContactsAndTriggers) {
   c.act(ball);
   c.act(kinematic);
   engine_->Frame(0.0f);  // a frame without a fixed step: deferred destroys happen here
-  EXPECT_EQ(floorEvents->WithoutStays(), (std::vector<std::string>{"CollisionEnter Ball", "CollisionExit Ball"}));
+  EXPECT_EQ(floorEvents->WithoutStays(),
+            (std::vector<std::string>{"CollisionEnter Ball", "CollisionExit Ball"}));
   EXPECT_EQ(zoneEvents->WithoutStays(),
             (std::vector<std::string>{"TriggerEnter Kinematic", "TriggerExit Kinematic"}));
   const size_t floorCount = floorEvents->events.size(), zoneCount = zoneEvents->events.size();
@@ -187,10 +193,12 @@ TEST_P(ColliderGoneTest, SendsTheExitOnceAtOnceForContactsAndTriggers) {
 INSTANTIATE_TEST_SUITE_P(
     Physics, ColliderGoneTest,
     ::testing::Values(
-        GoneCase{"collider disabled", [](Object* o) { o->GetComponent<SphereCollider>()->SetEnabled(false); }},
+        GoneCase{"collider disabled",
+                 [](Object* o) { o->GetComponent<SphereCollider>()->SetEnabled(false); }},
         GoneCase{"object deactivated", [](Object* o) { o->SetActive(false); }},
         GoneCase{"object destroyed", [](Object* o) { Destroy(o); }},
-        GoneCase{"collider destroyed at once", [](Object* o) { DestroyImmediate(o->GetComponent<SphereCollider>()); }},
+        GoneCase{"collider destroyed at once",
+                 [](Object* o) { DestroyImmediate(o->GetComponent<SphereCollider>()); }},
         GoneCase{"parent destroyed at once",
                  [](Object* o) {
                    Object* parent = Object::Create("Parent");
@@ -204,7 +212,8 @@ struct CallbackCase {
   std::function<void(Object* floor, Object* ball)> inFloorsEnter;
 };
 
-class CallbackChangeTest : public PhysicsTest, public ::testing::WithParamInterface<CallbackCase> {};
+class CallbackChangeTest : public PhysicsTest,
+                           public ::testing::WithParamInterface<CallbackCase> {};
 
 TEST_P(CallbackChangeTest, ACallbackMayEndTheContactItIsToldAbout) {
   const CallbackCase& c = GetParam();
@@ -221,7 +230,8 @@ TEST_P(CallbackChangeTest, ACallbackMayEndTheContactItIsToldAbout) {
   };
   Seconds(1.0f);
   ASSERT_TRUE(done);
-  EXPECT_EQ(floorEvents->WithoutStays(), (std::vector<std::string>{"CollisionEnter Ball", "CollisionExit Ball"}));
+  EXPECT_EQ(floorEvents->WithoutStays(),
+            (std::vector<std::string>{"CollisionEnter Ball", "CollisionExit Ball"}));
   if (ballRef) {
     // Whatever the ball heard, it heard in pairs.
     EXPECT_EQ(ballEvents->Count("CollisionEnter"), ballEvents->Count("CollisionExit"));
@@ -230,12 +240,16 @@ TEST_P(CallbackChangeTest, ACallbackMayEndTheContactItIsToldAbout) {
 
 INSTANTIATE_TEST_SUITE_P(
     Physics, CallbackChangeTest,
-    ::testing::Values(
-        CallbackCase{"destroys the ball", [](Object*, Object* ball) { Destroy(ball); }},
-        CallbackCase{"destroys the ball at once", [](Object*, Object* ball) { DestroyImmediate(ball); }},
-        CallbackCase{"disables its own collider",
-                     [](Object* floor, Object*) { floor->GetComponent<BoxCollider>()->SetEnabled(false); }},
-        CallbackCase{"deactivates the ball", [](Object*, Object* ball) { ball->SetActive(false); }}),
+    ::testing::Values(CallbackCase{"destroys the ball",
+                                   [](Object*, Object* ball) { Destroy(ball); }},
+                      CallbackCase{"destroys the ball at once",
+                                   [](Object*, Object* ball) { DestroyImmediate(ball); }},
+                      CallbackCase{"disables its own collider",
+                                   [](Object* floor, Object*) {
+                                     floor->GetComponent<BoxCollider>()->SetEnabled(false);
+                                   }},
+                      CallbackCase{"deactivates the ball",
+                                   [](Object*, Object* ball) { ball->SetActive(false); }}),
     [](const auto& info) { return testsupport::TestName(info.param.what); });
 
 TEST_F(PhysicsTest, TheLayerMatrixDecidesWhichLayersTouch) {
@@ -270,8 +284,12 @@ TEST_F(PhysicsTest, ChangesUnderASleepingBodyEndItsContact) {
     const char* what;
     std::function<void(Object* floor)> change;
   } cases[] = {
-      {"floor made a trigger", [](Object* f) { f->GetComponent<BoxCollider>()->SetIsTrigger(true); }},
-      {"floor shrunk", [](Object* f) { f->GetComponent<BoxCollider>()->SetSize({0.1f, 1.0f, 0.1f}); }},
+      {"floor made a trigger",
+       [](Object* f) { f->GetComponent<BoxCollider>()->SetIsTrigger(true); }},
+      {"floor shrunk",
+       [](Object* f) {
+         f->GetComponent<BoxCollider>()->SetSize({0.1f, 1.0f, 0.1f});
+       }},
       {"layers ignore each other",
        [](Object* f) {
          f->SetLayer(4);
@@ -309,7 +327,8 @@ TEST_F(PhysicsTest, DisabledCollidersAndInactiveObjectsTakeNoPart) {
   } cases[] = {
       {"collider disabled", [](Object* f) { f->GetComponent<BoxCollider>()->SetEnabled(false); },
        [](Object* f) { f->GetComponent<BoxCollider>()->SetEnabled(true); }},
-      {"object inactive", [](Object* f) { f->SetActive(false); }, [](Object* f) { f->SetActive(true); }},
+      {"object inactive", [](Object* f) { f->SetActive(false); },
+       [](Object* f) { f->SetActive(true); }},
   };
   for (const auto& c : cases) {
     Object* floor = Floor(0.0f);
@@ -321,7 +340,8 @@ TEST_F(PhysicsTest, DisabledCollidersAndInactiveObjectsTakeNoPart) {
     ball->GetTransform().SetPosition({0.0f, 1.0f, 0.0f});
     ball->GetComponent<Rigidbody>()->SetVelocity(Vector3::Zero());
     Seconds(1.0f);
-    EXPECT_NEAR(ball->GetTransform().Position().y, 0.5f, 0.02f) << c.what << ": back, it holds the ball";
+    EXPECT_NEAR(ball->GetTransform().Position().y, 0.5f, 0.02f)
+        << c.what << ": back, it holds the ball";
     Destroy(floor);
     Destroy(ball);
     Steps(1);
@@ -362,7 +382,8 @@ TEST_F(PhysicsTest, RaycastFindsTheNearestColliderOnTheMask) {
   Steps(1);
   for (const auto& c : cases) {
     RaycastHit hit;
-    const bool found = Physics::Raycast({0.0f, 10.0f, 0.0f}, {0.0f, -2.0f, 0.0f}, c.maxDistance, hit, c.mask, c.triggers);
+    const bool found = Physics::Raycast({0.0f, 10.0f, 0.0f}, {0.0f, -2.0f, 0.0f}, c.maxDistance,
+                                        hit, c.mask, c.triggers);
     ASSERT_EQ(found, c.hit != nullptr) << c.what;
     if (!found) continue;
     EXPECT_EQ(hit.collider->GetObject().Name(), c.hit) << c.what;

@@ -31,8 +31,9 @@ TEST_F(JointTest, AChainHangsFromItsAnchorWithItsLinksApart) {
   Rigidbody* previous = nullptr;
   for (int i = 1; i <= 4; ++i) {
     // Laid out sideways, so it swings down.
-    Object* link = Link("Link" + std::to_string(i), top + Vector3(0.5f * static_cast<float>(i), 0.0f, 0.0f), previous,
-                        {-0.5f, 0.0f, 0.0f});
+    Object* link =
+        Link("Link" + std::to_string(i), top + Vector3(0.5f * static_cast<float>(i), 0.0f, 0.0f),
+             previous, {-0.5f, 0.0f, 0.0f});
     link->GetComponent<Rigidbody>()->SetDrag(1.0f);
     previous = link->GetComponent<Rigidbody>();
     links.push_back(link);
@@ -65,17 +66,20 @@ TEST_F(JointTest, AFixedJointKeepsTheRelativePoseOfATumblingPair) {
   auto* bodyB = AddBody(b);
   b->AddComponent<FixedJoint>()->SetConnectedBody(bodyA);
   const Vector3 offset = a->GetTransform().InverseTransformPoint(b->GetTransform().Position());
-  const Quaternion relative = Quaternion::Inverse(a->GetTransform().Rotation()) * b->GetTransform().Rotation();
+  const Quaternion relative =
+      Quaternion::Inverse(a->GetTransform().Rotation()) * b->GetTransform().Rotation();
   bodyA->SetAngularVelocity({0.0f, 2.0f, 3.0f});
   bodyB->SetVelocity({2.0f, 0.0f, 0.0f});
   for (int step = 0; step < 100; ++step) {
     Steps(1);
     const Vector3 nowOffset = a->GetTransform().InverseTransformPoint(b->GetTransform().Position());
-    const Quaternion nowRelative = Quaternion::Inverse(a->GetTransform().Rotation()) * b->GetTransform().Rotation();
+    const Quaternion nowRelative =
+        Quaternion::Inverse(a->GetTransform().Rotation()) * b->GetTransform().Rotation();
     ASSERT_LT((nowOffset - offset).Magnitude(), 0.01f) << "step " << step;
     ASSERT_LT(Quaternion::Angle(nowRelative, relative), 1.0f) << "step " << step;
   }
-  EXPECT_GT(Quaternion::Angle(a->GetTransform().Rotation(), Quaternion::Identity()), 20.0f) << "the pair did turn";
+  EXPECT_GT(Quaternion::Angle(a->GetTransform().Rotation(), Quaternion::Identity()), 20.0f)
+      << "the pair did turn";
   EXPECT_LT(a->GetTransform().Position().y, 7.0f) << "and fall";
 }
 
@@ -173,7 +177,8 @@ TEST_F(JointTest, ATwistLimitStopsTurningAboutTheAxis) {
     float worst = 0.0f;
     for (int step = 0; step < 25; ++step) {
       Steps(1);
-      worst = std::max(worst, Quaternion::Angle(bone->GetTransform().Rotation(), Quaternion::Identity()));
+      worst = std::max(worst,
+                       Quaternion::Angle(bone->GetTransform().Rotation(), Quaternion::Identity()));
     }
     EXPECT_LE(worst, c.maxAngle) << c.what;
     EXPECT_GT(worst, c.twist ? *c.twist - 1.0f : 50.0f) << c.what << ": it did turn";

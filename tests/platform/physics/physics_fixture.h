@@ -28,10 +28,18 @@ class ContactRecorder : public platform::Component {
   std::vector<std::string> WithoutStays() const;
 
  protected:
-  void OnCollisionEnter(const platform::Collision& c) override { Record("CollisionEnter", c.collider, &c); }
-  void OnCollisionStay(const platform::Collision& c) override { Record("CollisionStay", c.collider, &c); }
-  void OnCollisionExit(const platform::Collision& c) override { Record("CollisionExit", c.collider, &c); }
-  void OnTriggerEnter(platform::Collider& other) override { Record("TriggerEnter", &other, nullptr); }
+  void OnCollisionEnter(const platform::Collision& c) override {
+    Record("CollisionEnter", c.collider, &c);
+  }
+  void OnCollisionStay(const platform::Collision& c) override {
+    Record("CollisionStay", c.collider, &c);
+  }
+  void OnCollisionExit(const platform::Collision& c) override {
+    Record("CollisionExit", c.collider, &c);
+  }
+  void OnTriggerEnter(platform::Collider& other) override {
+    Record("TriggerEnter", &other, nullptr);
+  }
   void OnTriggerStay(platform::Collider& other) override { Record("TriggerStay", &other, nullptr); }
   void OnTriggerExit(platform::Collider& other) override { Record("TriggerExit", &other, nullptr); }
 
@@ -50,10 +58,12 @@ class PhysicsTest : public testsupport::EngineTest {
   }
   void Seconds(float s) { Steps(static_cast<int>(s / 0.02f + 0.5f)); }
 
-  platform::Object* Make(const std::string& name, platform::Vector3 position, platform::Transform* parent = nullptr);
+  platform::Object* Make(const std::string& name, platform::Vector3 position,
+                         platform::Transform* parent = nullptr);
   platform::SphereCollider* AddSphere(platform::Object* o, float radius);
   platform::BoxCollider* AddBox(platform::Object* o, platform::Vector3 size);
-  platform::CapsuleCollider* AddCapsule(platform::Object* o, float radius, float height, int direction = 1);
+  platform::CapsuleCollider* AddCapsule(platform::Object* o, float radius, float height,
+                                        int direction = 1);
   platform::Rigidbody* AddBody(platform::Object* o, bool kinematic = false);
 
   // A static floor box whose top face is at y = top.

@@ -47,7 +47,8 @@ TEST_F(PhysicsSceneTest, ReadsEveryFieldOfEveryPhysicsComponent) {
   ]})");
   ASSERT_EQ(engine_->LoadSceneNow("Physics"), "");
 
-  for (const char* name : {"Ground", "Zone", "Crate", "Lid"}) ASSERT_NE(Find(name), nullptr) << name;
+  for (const char* name : {"Ground", "Zone", "Crate", "Lid"})
+    ASSERT_NE(Find(name), nullptr) << name;
   auto* ground = Find("Ground")->GetComponent<BoxCollider>();
   ASSERT_NE(ground, nullptr);
   EXPECT_EQ(ground->Size(), Vector3(10, 1, 10));
@@ -75,7 +76,8 @@ TEST_F(PhysicsSceneTest, ReadsEveryFieldOfEveryPhysicsComponent) {
   EXPECT_FALSE(body->UseGravity());
   EXPECT_TRUE(body->IsKinematic());
   EXPECT_FLOAT_EQ(body->SleepThreshold(), 0.01f);
-  EXPECT_EQ(body->GetConstraints(), Rigidbody::Constraints::FreezeRotationX | Rigidbody::Constraints::FreezePositionY);
+  EXPECT_EQ(body->GetConstraints(),
+            Rigidbody::Constraints::FreezeRotationX | Rigidbody::Constraints::FreezePositionY);
   EXPECT_EQ(capsule->AttachedRigidbody(), body);
   EXPECT_EQ(ground->AttachedRigidbody(), nullptr);
 
@@ -112,12 +114,14 @@ struct BadCase {
   const char* fragment;   // in the error
 };
 
-class BadPhysicsFieldTest : public PhysicsSceneTest, public ::testing::WithParamInterface<BadCase> {};
+class BadPhysicsFieldTest : public PhysicsSceneTest,
+                            public ::testing::WithParamInterface<BadCase> {};
 
 TEST_P(BadPhysicsFieldTest, IsReportedWithTheFileObjectAndField) {
   const BadCase& c = GetParam();
   LogCapture log;
-  WriteScene("Bad", std::string(R"({"objects": [{"name": "Thing", "components": [)") + c.component + "]}]}");
+  WriteScene("Bad", std::string(R"({"objects": [{"name": "Thing", "components": [)") + c.component +
+                        "]}]}");
   const std::string error = engine_->LoadSceneNow("Bad");
   EXPECT_NE(error.find("scenes/Bad.json"), std::string::npos) << error;
   EXPECT_NE(error.find("object \"Thing\""), std::string::npos) << error;
@@ -131,19 +135,24 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         BadCase{"radius not a number", R"({"type": "SphereCollider", "fields": {"radius": "big"}})",
                 "field \"radius\": expected"},
-        BadCase{"unknown field", R"({"type": "BoxCollider", "fields": {"colour": 1}})", "field \"colour\": no such field"},
-        BadCase{"unknown constraint", R"({"type": "Rigidbody", "fields": {"constraints": "Sideways"}})",
+        BadCase{"unknown field", R"({"type": "BoxCollider", "fields": {"colour": 1}})",
+                "field \"colour\": no such field"},
+        BadCase{"unknown constraint",
+                R"({"type": "Rigidbody", "fields": {"constraints": "Sideways"}})",
                 "field \"constraints\": expected a constraint name or a list of them"},
-        BadCase{"bad constraint in a list", R"({"type": "Rigidbody", "fields": {"constraints": ["FreezeAll", 3]}})",
+        BadCase{"bad constraint in a list",
+                R"({"type": "Rigidbody", "fields": {"constraints": ["FreezeAll", 3]}})",
                 "field \"constraints[1]\": expected one of None, FreezePositionX"},
         BadCase{"capsule direction", R"({"type": "CapsuleCollider", "fields": {"direction": 5}})",
                 "field \"direction\": must be 0 (x), 1 (y) or 2 (z), got 5"},
-        BadCase{"no mass", R"({"type": "Rigidbody", "fields": {"mass": 0}})", "field \"mass\": must be more than 0"},
+        BadCase{"no mass", R"({"type": "Rigidbody", "fields": {"mass": 0}})",
+                "field \"mass\": must be more than 0"},
         BadCase{"negative radius", R"({"type": "SphereCollider", "fields": {"radius": -1}})",
                 "field \"radius\": must be more than 0"},
         BadCase{"negative limit", R"({"type": "CharacterJoint", "fields": {"swingLimit": -5}})",
                 "field \"swingLimit\": must be 0 or more degrees"},
-        BadCase{"unknown connected body", R"({"type": "FixedJoint", "fields": {"connectedBody": "nobody"}})",
+        BadCase{"unknown connected body",
+                R"({"type": "FixedJoint", "fields": {"connectedBody": "nobody"}})",
                 "no object or component has the id \"nobody\""}),
     [](const auto& info) { return testsupport::TestName(info.param.what); });
 

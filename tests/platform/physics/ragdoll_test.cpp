@@ -88,7 +88,8 @@ class PhysicsRagdollTest : public PhysicsTest {
     const float hipsY = bean->GetTransform().Find("Hips")->Position().y;
     for (Rigidbody* b : bodies) {
       const bool lower = b->GetTransform().Position().y <= hipsY;
-      b->AddForce(lower ? Vector3(8.0f, -50.0f, 4.0f) : Vector3(1.0f, 1.0f, 1.0f), Rigidbody::ForceMode::Impulse);
+      b->AddForce(lower ? Vector3(8.0f, -50.0f, 4.0f) : Vector3(1.0f, 1.0f, 1.0f),
+                  Rigidbody::ForceMode::Impulse);
     }
     return bean;
   }
@@ -133,7 +134,8 @@ TEST_F(PhysicsRagdollTest, AThrownBeanComesToRestOnTheFloorInOnePiece) {
   const auto worstJoint = [&] {
     float d = 0.0f;
     for (const auto& j : joints) {
-      const Vector3 now = j.parent->InverseTransformPoint(j.joint->GetTransform().TransformPoint(j.joint->Anchor()));
+      const Vector3 now = j.parent->InverseTransformPoint(
+          j.joint->GetTransform().TransformPoint(j.joint->Anchor()));
       d = std::max(d, (now - j.anchorInParent).Magnitude());
     }
     return d;
@@ -152,7 +154,8 @@ TEST_F(PhysicsRagdollTest, AThrownBeanComesToRestOnTheFloorInOnePiece) {
   EXPECT_GT(lowest(), -0.01f) << "at rest it lies on the floor";
   EXPECT_LT(worstJoint(), 0.01f) << "at rest the joints are together";
   for (Rigidbody* b : bodies) {
-    EXPECT_TRUE(b->IsSleeping() || b->Velocity().Magnitude() < 0.05f) << b->GetObject().Name() << " settled";
+    EXPECT_TRUE(b->IsSleeping() || b->Velocity().Magnitude() < 0.05f)
+        << b->GetObject().Name() << " settled";
     EXPECT_GT(b->GetTransform().Position().y, 0.0f) << b->GetObject().Name() << " above the floor";
   }
   const Vector3 hips = bean->GetTransform().Find("Hips")->Position();

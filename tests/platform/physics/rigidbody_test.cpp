@@ -36,12 +36,13 @@ TEST_P(GravityTest, AcceleratesFreeBodiesOnlyAsSet) {
   EXPECT_NEAR(p.x, 0.5f * c.velocityAfterOneSecond.x, 0.05f);
 }
 
-INSTANTIATE_TEST_SUITE_P(Physics, GravityTest,
-                         ::testing::Values(GravityCase{"default", {0.0f, -9.81f, 0.0f}, true, {0.0f, -9.81f, 0.0f}},
-                                           GravityCase{"sideways", {3.0f, -2.0f, 0.0f}, true, {3.0f, -2.0f, 0.0f}},
-                                           GravityCase{"gravity off", {0.0f, 0.0f, 0.0f}, true, {}},
-                                           GravityCase{"body ignores gravity", {0.0f, -9.81f, 0.0f}, false, {}}),
-                         [](const auto& info) { return testsupport::TestName(info.param.what); });
+INSTANTIATE_TEST_SUITE_P(
+    Physics, GravityTest,
+    ::testing::Values(GravityCase{"default", {0.0f, -9.81f, 0.0f}, true, {0.0f, -9.81f, 0.0f}},
+                      GravityCase{"sideways", {3.0f, -2.0f, 0.0f}, true, {3.0f, -2.0f, 0.0f}},
+                      GravityCase{"gravity off", {0.0f, 0.0f, 0.0f}, true, {}},
+                      GravityCase{"body ignores gravity", {0.0f, -9.81f, 0.0f}, false, {}}),
+    [](const auto& info) { return testsupport::TestName(info.param.what); });
 
 struct ForceCase {
   const char* what;
@@ -70,13 +71,32 @@ TEST_P(ForceModeTest, ChangesVelocityByTheMode) {
   EXPECT_TRUE(Vector3::Approximately(body->Velocity(), c.expected, 1e-4f));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Physics, ForceModeTest,
-    ::testing::Values(ForceCase{"impulse divides by mass at once", Rigidbody::ForceMode::Impulse, 2.0f, {4, 0, 0}, 0, {2, 0, 0}},
-                      ForceCase{"velocity change ignores mass", Rigidbody::ForceMode::VelocityChange, 2.0f, {0, 0, 4}, 0, {0, 0, 4}},
-                      ForceCase{"force over one step", Rigidbody::ForceMode::Force, 4.0f, {40, 0, 0}, 1, {0.2f, 0, 0}},
-                      ForceCase{"acceleration over one step", Rigidbody::ForceMode::Acceleration, 4.0f, {0, 5, 0}, 1, {0, 0.1f, 0}}),
-    [](const auto& info) { return testsupport::TestName(info.param.what); });
+INSTANTIATE_TEST_SUITE_P(Physics, ForceModeTest,
+                         ::testing::Values(ForceCase{"impulse divides by mass at once",
+                                                     Rigidbody::ForceMode::Impulse,
+                                                     2.0f,
+                                                     {4, 0, 0},
+                                                     0,
+                                                     {2, 0, 0}},
+                                           ForceCase{"velocity change ignores mass",
+                                                     Rigidbody::ForceMode::VelocityChange,
+                                                     2.0f,
+                                                     {0, 0, 4},
+                                                     0,
+                                                     {0, 0, 4}},
+                                           ForceCase{"force over one step",
+                                                     Rigidbody::ForceMode::Force,
+                                                     4.0f,
+                                                     {40, 0, 0},
+                                                     1,
+                                                     {0.2f, 0, 0}},
+                                           ForceCase{"acceleration over one step",
+                                                     Rigidbody::ForceMode::Acceleration,
+                                                     4.0f,
+                                                     {0, 5, 0},
+                                                     1,
+                                                     {0, 0.1f, 0}}),
+                         [](const auto& info) { return testsupport::TestName(info.param.what); });
 
 TEST_F(PhysicsTest, KinematicBodiesIgnoreForcesAndFollowTheirTransform) {
   Physics::SetGravity(Vector3::Zero());
@@ -108,10 +128,12 @@ TEST_F(PhysicsTest, MovePositionTakesAKinematicBodyThereInOneStep) {
   body->MoveRotation(Quaternion::Euler(0.0f, 90.0f, 0.0f));
   Steps(1);
   EXPECT_TRUE(Vector3::Approximately(mover->GetTransform().Position(), {1.0f, 2.0f, 3.0f}, 1e-5f));
-  EXPECT_TRUE(Quaternion::Approximately(mover->GetTransform().Rotation(), Quaternion::Euler(0.0f, 90.0f, 0.0f), 1e-5f));
+  EXPECT_TRUE(Quaternion::Approximately(mover->GetTransform().Rotation(),
+                                        Quaternion::Euler(0.0f, 90.0f, 0.0f), 1e-5f));
   EXPECT_TRUE(Vector3::Approximately(body->Velocity(), {50.0f, 100.0f, 150.0f}, 1e-2f));
   Steps(1);
-  EXPECT_TRUE(Vector3::Approximately(mover->GetTransform().Position(), {1.0f, 2.0f, 3.0f}, 1e-5f)) << "and stays";
+  EXPECT_TRUE(Vector3::Approximately(mover->GetTransform().Position(), {1.0f, 2.0f, 3.0f}, 1e-5f))
+      << "and stays";
 }
 
 TEST_F(PhysicsTest, SimulatedChildrenOfSimulatedParentsLandWhereTheyWereSimulated) {
@@ -126,8 +148,10 @@ TEST_F(PhysicsTest, SimulatedChildrenOfSimulatedParentsLandWhereTheyWereSimulate
   Seconds(1.0f);
   const float fallen = parent->GetTransform().Position().y;
   EXPECT_LT(fallen, 6.0f);
-  EXPECT_TRUE(Vector3::Approximately(child->GetTransform().Position(), {3.0f, fallen, 0.0f}, 1e-3f));
-  EXPECT_TRUE(Vector3::Approximately(grandchild->GetTransform().Position(), {6.0f, fallen, 0.0f}, 1e-3f));
+  EXPECT_TRUE(
+      Vector3::Approximately(child->GetTransform().Position(), {3.0f, fallen, 0.0f}, 1e-3f));
+  EXPECT_TRUE(
+      Vector3::Approximately(grandchild->GetTransform().Position(), {6.0f, fallen, 0.0f}, 1e-3f));
   EXPECT_NEAR(parent->GetTransform().Position().z, 2.0f, 1e-3f);
 }
 
@@ -155,8 +179,10 @@ TEST_F(PhysicsTest, ConstraintsFreezeWorldAxes) {
       {"x frozen", Rigidbody::Constraints::FreezePositionX, {0.0f, 1.0f, 0.0f}, true},
       {"position frozen", Rigidbody::Constraints::FreezePosition, {0.0f, 0.0f, 0.0f}, true},
       {"rotation frozen", Rigidbody::Constraints::FreezeRotation, {1.0f, 1.0f, 0.0f}, false},
-      {"y frozen and rotation frozen", Rigidbody::Constraints::FreezePositionY | Rigidbody::Constraints::FreezeRotation,
-       {1.0f, 0.0f, 0.0f}, false},
+      {"y frozen and rotation frozen",
+       Rigidbody::Constraints::FreezePositionY | Rigidbody::Constraints::FreezeRotation,
+       {1.0f, 0.0f, 0.0f},
+       false},
   };
   float x = 0.0f;
   for (const auto& c : cases) {
@@ -166,10 +192,12 @@ TEST_F(PhysicsTest, ConstraintsFreezeWorldAxes) {
     body->AddForce({1.0f, 1.0f, 0.0f}, Rigidbody::ForceMode::VelocityChange);
     body->AddTorque({0.0f, 3.0f, 0.0f}, Rigidbody::ForceMode::VelocityChange);
     Seconds(1.0f);
-    EXPECT_TRUE(Vector3::Approximately(ball->GetTransform().Position() - Vector3(x, 0.0f, 0.0f), c.expectedPosition,
-                                       1e-3f))
+    EXPECT_TRUE(Vector3::Approximately(ball->GetTransform().Position() - Vector3(x, 0.0f, 0.0f),
+                                       c.expectedPosition, 1e-3f))
         << c.what;
-    EXPECT_EQ(Quaternion::Angle(ball->GetTransform().Rotation(), Quaternion::Identity()) > 1.0f, c.rotates) << c.what;
+    EXPECT_EQ(Quaternion::Angle(ball->GetTransform().Rotation(), Quaternion::Identity()) > 1.0f,
+              c.rotates)
+        << c.what;
     Destroy(ball);
     Steps(1);
     x += 10.0f;
@@ -184,7 +212,8 @@ TEST_F(PhysicsTest, AFullyFrozenBodyIsMovedOnlyByItsTransform) {
   EXPECT_EQ(ball->GetTransform().Position(), Vector3(0.0f, 2.0f, 0.0f)) << "no gravity";
   ball->GetTransform().SetPosition({0.0f, 0.2f, 0.0f});
   Seconds(0.5f);
-  EXPECT_EQ(ball->GetTransform().Position(), Vector3(0.0f, 0.2f, 0.0f)) << "not pushed out of the floor either";
+  EXPECT_EQ(ball->GetTransform().Position(), Vector3(0.0f, 0.2f, 0.0f))
+      << "not pushed out of the floor either";
 }
 
 TEST_F(PhysicsTest, BecomingDynamicStartsAtRestFromTheTransform) {
@@ -244,10 +273,14 @@ TEST_F(PhysicsTest, WhatWakesASleepingBody) {
     bool falls;  // below the floor's top after a second
   } cases[] = {
       {"nothing", [](Object*, Object*) {}, false},
-      {"WakeUp alone", [](Object* ball, Object*) { ball->GetComponent<Rigidbody>()->WakeUp(); }, false},
-      {"the floor switched off", [](Object*, Object* floor) { floor->GetComponent<BoxCollider>()->SetEnabled(false); },
-       true},
-      {"the floor moved away", [](Object*, Object* floor) { floor->GetTransform().SetPosition({0.0f, -20.0f, 0.0f}); },
+      {"WakeUp alone", [](Object* ball, Object*) { ball->GetComponent<Rigidbody>()->WakeUp(); },
+       false},
+      {"the floor switched off",
+       [](Object*, Object* floor) { floor->GetComponent<BoxCollider>()->SetEnabled(false); }, true},
+      {"the floor moved away",
+       [](Object*, Object* floor) {
+         floor->GetTransform().SetPosition({0.0f, -20.0f, 0.0f});
+       },
        true},
   };
   for (const auto& c : cases) {

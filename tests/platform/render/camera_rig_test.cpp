@@ -40,8 +40,9 @@ class CameraRigTest : public testsupport::EngineTest {
     output_ = o->AddComponent<Camera>();
     auto* brain = o->AddComponent<CameraBrain>();
     brain->defaultBlend = blend;
-    brain->LiveCameraChanged.Subscribe(
-        [this](VirtualCamera* incoming, VirtualCamera* outgoing) { changes_.emplace_back(incoming, outgoing); });
+    brain->LiveCameraChanged.Subscribe([this](VirtualCamera* incoming, VirtualCamera* outgoing) {
+      changes_.emplace_back(incoming, outgoing);
+    });
     return brain;
   }
   Transform* MakeTarget(Vector3 position, Vector3 euler = {}) {
@@ -64,14 +65,27 @@ TEST_F(CameraRigTest, FollowWithoutDampingIsExactlyAtTheTargetPlusOffset) {
     VirtualCamera::OffsetSpace space;
     Vector3 offset;
     Vector3 targetEuler;
-    Vector3 turnPerFrame;    // the target's yaw/pitch change each frame
+    Vector3 turnPerFrame;  // the target's yaw/pitch change each frame
     Vector3 moveEachFrame;
   };
   const Case cases[] = {
-      {"world offset", VirtualCamera::OffsetSpace::World, {0, 2, -5}, {0, 90, 0}, {0, 0, 0}, {0.3f, 0, 1}},
-      {"target offset, target turned", VirtualCamera::OffsetSpace::Target, {0, 2, -5}, {0, 90, 0}, {0, 0, 0},
+      {"world offset",
+       VirtualCamera::OffsetSpace::World,
+       {0, 2, -5},
+       {0, 90, 0},
+       {0, 0, 0},
+       {0.3f, 0, 1}},
+      {"target offset, target turned",
+       VirtualCamera::OffsetSpace::Target,
+       {0, 2, -5},
+       {0, 90, 0},
+       {0, 0, 0},
        {1, 0, 0}},
-      {"target offset, target turning", VirtualCamera::OffsetSpace::Target, {1, 3, -6}, {0, 0, 0}, {2, 7, 0},
+      {"target offset, target turning",
+       VirtualCamera::OffsetSpace::Target,
+       {1, 3, -6},
+       {0, 0, 0},
+       {2, 7, 0},
        {0, 0.2f, 0.5f}},
   };
   for (const Case& c : cases) {
@@ -85,10 +99,13 @@ TEST_F(CameraRigTest, FollowWithoutDampingIsExactlyAtTheTargetPlusOffset) {
       target->Translate(c.moveEachFrame);
       target->SetRotation(target->Rotation() * Quaternion::Euler(c.turnPerFrame));
       Frames(1);
-      const Vector3 offset = c.space == VirtualCamera::OffsetSpace::Target ? target->Rotation() * c.offset : c.offset;
+      const Vector3 offset =
+          c.space == VirtualCamera::OffsetSpace::Target ? target->Rotation() * c.offset : c.offset;
       const Vector3 expected = target->Position() + offset;
-      ASSERT_TRUE(Vector3::Approximately(cam->GetTransform().Position(), expected, 1e-4f)) << c.name << ", frame " << frame;
-      ASSERT_TRUE(Vector3::Approximately(OutputPosition(), expected, 1e-4f)) << c.name << ", frame " << frame;
+      ASSERT_TRUE(Vector3::Approximately(cam->GetTransform().Position(), expected, 1e-4f))
+          << c.name << ", frame " << frame;
+      ASSERT_TRUE(Vector3::Approximately(OutputPosition(), expected, 1e-4f))
+          << c.name << ", frame " << frame;
     }
     DestroyImmediate(&target->GetObject());
     DestroyImmediate(&cam->GetObject());
@@ -220,7 +237,8 @@ TEST_F(CameraRigTest, LookAtTurnsTheCameraToFaceTheTarget) {
     const Vector3 direction = (point - c.cameraPosition).Normalized();
     EXPECT_NEAR(Vector3::Dot(cam->GetTransform().Forward(), direction), 1.0f, 1e-5f) << c.name;
     EXPECT_NEAR(Vector3::Dot(output_->GetTransform().Forward(), direction), 1.0f, 1e-5f) << c.name;
-    EXPECT_EQ(cam->GetTransform().Position(), c.cameraPosition) << c.name;  // no follow target: it stays
+    EXPECT_EQ(cam->GetTransform().Position(), c.cameraPosition)
+        << c.name;  // no follow target: it stays
     DestroyImmediate(&target->GetObject());
     DestroyImmediate(&cam->GetObject());
     DestroyImmediate(&output_->GetObject());
@@ -291,7 +309,10 @@ TEST_F(CameraRigTest, LiveIsTheHighestPriorityThenTheMostRecentlyEnabled) {
       {"tie goes to the newest", {10, 10}, {}, 1},
       {"tie, older one moved to the top", {10, 10}, {{Op::MoveToTop, 0}}, 0},
       {"tie, older one enabled again", {10, 10}, {{Op::Disable, 0}, {Op::Enable, 0}}, 0},
-      {"tie, older one's object activated again", {10, 10}, {{Op::Deactivate, 0}, {Op::Activate, 0}}, 0},
+      {"tie, older one's object activated again",
+       {10, 10},
+       {{Op::Deactivate, 0}, {Op::Activate, 0}},
+       0},
       {"moving to the top does not beat a higher priority", {20, 10}, {{Op::MoveToTop, 1}}, 0},
       {"highest disabled", {10, 30, 20}, {{Op::Disable, 1}}, 2},
       {"highest's object deactivated", {10, 30, 20}, {{Op::Deactivate, 1}}, 2},
@@ -301,15 +322,26 @@ TEST_F(CameraRigTest, LiveIsTheHighestPriorityThenTheMostRecentlyEnabled) {
   for (const Case& c : cases) {
     std::vector<VirtualCamera*> cams;
     for (size_t i = 0; i < c.priorities.size(); ++i)
-      cams.push_back(MakeVirtual("Cam" + std::to_string(i), c.priorities[i], {static_cast<float>(i), 0, 0}));
+      cams.push_back(
+          MakeVirtual("Cam" + std::to_string(i), c.priorities[i], {static_cast<float>(i), 0, 0}));
     for (const Step& s : c.steps) {
       VirtualCamera* cam = cams[static_cast<size_t>(s.camera)];
       switch (s.op) {
-        case Op::Disable: cam->SetEnabled(false); break;
-        case Op::Enable: cam->SetEnabled(true); break;
-        case Op::Deactivate: cam->GetObject().SetActive(false); break;
-        case Op::Activate: cam->GetObject().SetActive(true); break;
-        case Op::MoveToTop: cam->MoveToTopOfPrioritySubqueue(); break;
+        case Op::Disable:
+          cam->SetEnabled(false);
+          break;
+        case Op::Enable:
+          cam->SetEnabled(true);
+          break;
+        case Op::Deactivate:
+          cam->GetObject().SetActive(false);
+          break;
+        case Op::Activate:
+          cam->GetObject().SetActive(true);
+          break;
+        case Op::MoveToTop:
+          cam->MoveToTopOfPrioritySubqueue();
+          break;
       }
     }
     CameraBrain* brain = MakeBrain();
@@ -317,7 +349,8 @@ TEST_F(CameraRigTest, LiveIsTheHighestPriorityThenTheMostRecentlyEnabled) {
     VirtualCamera* expected = c.live < 0 ? nullptr : cams[static_cast<size_t>(c.live)];
     EXPECT_EQ(VirtualCamera::FindLive(), expected) << c.name;
     EXPECT_EQ(brain->ActiveVirtualCamera(), expected) << c.name;
-    for (size_t i = 0; i < cams.size(); ++i) EXPECT_EQ(cams[i]->IsLive(), static_cast<int>(i) == c.live) << c.name;
+    for (size_t i = 0; i < cams.size(); ++i)
+      EXPECT_EQ(cams[i]->IsLive(), static_cast<int>(i) == c.live) << c.name;
     for (VirtualCamera* cam : cams) DestroyImmediate(&cam->GetObject());
     DestroyImmediate(&output_->GetObject());
   }
@@ -358,7 +391,8 @@ TEST_P(CameraBlendTest, OutputFollowsTheBlendCurve) {
   const BlendCase& c = GetParam();
   loop_->SetFrameStep(0.25f);
   const Vector3 fromPosition{0, 0, 0}, toPosition{10, 4, -2};
-  const Quaternion fromRotation = Quaternion::Euler(0, 0, 0), toRotation = Quaternion::Euler(20, 90, 0);
+  const Quaternion fromRotation = Quaternion::Euler(0, 0, 0),
+                   toRotation = Quaternion::Euler(20, 90, 0);
   VirtualCamera* from = MakeVirtual("From", 10, fromPosition, {0, 0, 0}, 60.0f);
   VirtualCamera* to = MakeVirtual("To", 5, toPosition, {20, 90, 0}, 40.0f);
   CameraBrain* brain = MakeBrain({c.style, 1.0f});
@@ -379,19 +413,22 @@ TEST_P(CameraBlendTest, OutputFollowsTheBlendCurve) {
       EXPECT_EQ(OutputPosition(), share == 0.0f ? fromPosition : toPosition);
       EXPECT_EQ(output_->fieldOfView, share == 0.0f ? 60.0f : 40.0f);
     } else {
-      EXPECT_TRUE(Vector3::Approximately(OutputPosition(), Vector3::Lerp(fromPosition, toPosition, share), 1e-4f));
+      EXPECT_TRUE(Vector3::Approximately(OutputPosition(),
+                                         Vector3::Lerp(fromPosition, toPosition, share), 1e-4f));
       EXPECT_NEAR(output_->fieldOfView, 60.0f + (40.0f - 60.0f) * share, 1e-4f);
     }
-    EXPECT_TRUE(Quaternion::Approximately(OutputRotation(), Quaternion::Slerp(fromRotation, toRotation, share), 1e-4f));
+    EXPECT_TRUE(Quaternion::Approximately(
+        OutputRotation(), Quaternion::Slerp(fromRotation, toRotation, share), 1e-4f));
   }
   EXPECT_EQ(changes_.size(), 2u);  // the first camera, then the switch
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Styles, CameraBlendTest,
-    ::testing::Values(BlendCase{"EaseInOut", CameraBlend::Style::EaseInOut, {0, 0.15625f, 0.5f, 0.84375f, 1, 1}},
-                      BlendCase{"Linear", CameraBlend::Style::Linear, {0, 0.25f, 0.5f, 0.75f, 1, 1}},
-                      BlendCase{"Cut", CameraBlend::Style::Cut, {1, 1, 1, 1, 1, 1}}),
+    ::testing::Values(
+        BlendCase{"EaseInOut", CameraBlend::Style::EaseInOut, {0, 0.15625f, 0.5f, 0.84375f, 1, 1}},
+        BlendCase{"Linear", CameraBlend::Style::Linear, {0, 0.25f, 0.5f, 0.75f, 1, 1}},
+        BlendCase{"Cut", CameraBlend::Style::Cut, {1, 1, 1, 1, 1, 1}}),
     [](const ::testing::TestParamInfo<BlendCase>& info) { return std::string(info.param.name); });
 
 TEST_F(CameraRigTest, BlendOfZeroDurationCuts) {
@@ -443,9 +480,10 @@ TEST_F(CameraRigTest, InterruptedBlendStartsFromTheCurrentOutputPose) {
   EXPECT_EQ(OutputPosition(), midPosition);  // no jump back to A or on to B
   EXPECT_TRUE(Quaternion::Approximately(OutputRotation(), midRotation));
   Frames(2);
-  EXPECT_TRUE(Vector3::Approximately(OutputPosition(), Vector3::Lerp(midPosition, {0, 20, 0}, 0.5f), 1e-4f));
-  EXPECT_TRUE(Quaternion::Approximately(OutputRotation(),
-                                        Quaternion::Slerp(midRotation, Quaternion::Euler(45, 0, 0), 0.5f), 1e-4f));
+  EXPECT_TRUE(Vector3::Approximately(OutputPosition(), Vector3::Lerp(midPosition, {0, 20, 0}, 0.5f),
+                                     1e-4f));
+  EXPECT_TRUE(Quaternion::Approximately(
+      OutputRotation(), Quaternion::Slerp(midRotation, Quaternion::Euler(45, 0, 0), 0.5f), 1e-4f));
   Frames(2);
   EXPECT_FALSE(brain->IsBlending());
   EXPECT_EQ(OutputPosition(), Vector3(0, 20, 0));
@@ -473,9 +511,15 @@ TEST_F(CameraRigTest, WhenTheLiveCameraGoesTheNextOneTakesOver) {
     Frames(1);
     ASSERT_EQ(brain->ActiveVirtualCamera(), live) << c.name;
     switch (c.way) {
-      case Way::DisableComponent: live->SetEnabled(false); break;
-      case Way::DeactivateObject: live->GetObject().SetActive(false); break;
-      case Way::DestroyObject: Destroy(&live->GetObject()); break;
+      case Way::DisableComponent:
+        live->SetEnabled(false);
+        break;
+      case Way::DeactivateObject:
+        live->GetObject().SetActive(false);
+        break;
+      case Way::DestroyObject:
+        Destroy(&live->GetObject());
+        break;
     }
     Frames(1);
     if (c.way == Way::DestroyObject) Frames(1);  // destroyed at the end of the frame
@@ -537,7 +581,8 @@ TEST_F(CameraRigTest, CameraOffsetIsAddedInTheOutputsAxesAndLeavesBlendsAlone) {
   brain->SetCameraOffset({1, 0.5f, 0}, Quaternion::Euler(0, 0, 5));
   Frames(1);
   EXPECT_TRUE(Vector3::Approximately(OutputPosition(), {0, 0.5f, -1}, 1e-5f));
-  EXPECT_TRUE(Quaternion::Approximately(OutputRotation(), Quaternion::Euler(0, 90, 0) * Quaternion::Euler(0, 0, 5)));
+  EXPECT_TRUE(Quaternion::Approximately(OutputRotation(),
+                                        Quaternion::Euler(0, 90, 0) * Quaternion::Euler(0, 0, 5)));
 
   to->priority = 20;
   Frames(3);  // halfway: measured from the pose without the offset
@@ -584,7 +629,8 @@ TEST_F(CameraRigTest, BadRigSettingsStopTheSceneLoading) {
     const char* problem;
   };
   const Case cases[] = {
-      {"VirtualCamera", R"({"fieldOfView": 180})", "field \"fieldOfView\": 180 is not between 0 and 180 degrees"},
+      {"VirtualCamera", R"({"fieldOfView": 180})",
+       "field \"fieldOfView\": 180 is not between 0 and 180 degrees"},
       {"VirtualCamera", R"({"followDamping": [0, -1, 0]})",
        "field \"followDamping.y\": damping -1 must be 0 (snap) or more seconds"},
       {"VirtualCamera", R"({"lookAtDamping": -0.5})",
@@ -592,15 +638,17 @@ TEST_F(CameraRigTest, BadRigSettingsStopTheSceneLoading) {
       {"VirtualCamera", R"({"followOffsetSpace": "Local"})", "expected one of World, Target"},
       {"CameraBrain", R"({"defaultBlend": {"duration": -2}})",
        "field \"defaultBlend.duration\": -2 must be 0 or more seconds"},
-      {"CameraBrain", R"({"defaultBlend": {"style": "Smooth"}})", "expected one of Cut, EaseInOut, Linear"},
+      {"CameraBrain", R"({"defaultBlend": {"style": "Smooth"}})",
+       "expected one of Cut, EaseInOut, Linear"},
   };
   int n = 0;
   for (const Case& c : cases) {
     const std::string scene = "BadRig" + std::to_string(++n);  // scene files are read once per name
-    WriteScene(scene, std::string(R"({"objects": [{"name": "Cam", "components": [{"type": ")") + c.component +
-                          R"(", "fields": )" + c.fields + "}]}]}");
+    WriteScene(scene, std::string(R"({"objects": [{"name": "Cam", "components": [{"type": ")") +
+                          c.component + R"(", "fields": )" + c.fields + "}]}]}");
     const std::string error = engine_->LoadSceneNow(scene);
-    EXPECT_NE(error.find(c.problem), std::string::npos) << c.component << " " << c.fields << ": " << error;
+    EXPECT_NE(error.find(c.problem), std::string::npos)
+        << c.component << " " << c.fields << ": " << error;
     EXPECT_NE(error.find(std::string("component ") + c.component), std::string::npos) << error;
   }
 }

@@ -77,7 +77,7 @@ TEST_F(CameraTest, WorldDirectionsLandOnTheExpectedSide) {
     const char* name;
     CameraPose pose;
     Vector3 world;
-    int side;  // -1 left of centre, 1 right of centre
+    int side;    // -1 left of centre, 1 right of centre
     int height;  // -1 below, 0 level, 1 above
   };
   const Case cases[] = {
@@ -119,7 +119,8 @@ TEST_F(CameraTest, RayThroughTheCentreIsTheForwardRayFromTheNearPlane) {
     const Ray ray = camera->ScreenPointToRay({kScreen.x / 2, kScreen.y / 2}, kScreen);
     const Transform& t = camera->GetTransform();
     EXPECT_TRUE(Vector3::Approximately(ray.direction, t.Forward(), 1e-5f)) << pose.name;
-    EXPECT_TRUE(Vector3::Approximately(ray.origin, t.Position() + t.Forward() * camera->nearClipPlane, 1e-5f))
+    EXPECT_TRUE(Vector3::Approximately(ray.origin,
+                                       t.Position() + t.Forward() * camera->nearClipPlane, 1e-5f))
         << pose.name;
   }
 }
@@ -172,7 +173,8 @@ TEST_F(CameraTest, ProjectionStaysFiniteForOutOfRangeSettings) {
     camera->nearClipPlane = c.nearPlane;
     camera->farClipPlane = c.farPlane;
     const Matrix4x4 p = camera->ProjectionMatrix();
-    for (float v : p.m) EXPECT_TRUE(std::isfinite(v)) << c.fieldOfView << " " << c.nearPlane << " " << c.farPlane;
+    for (float v : p.m)
+      EXPECT_TRUE(std::isfinite(v)) << c.fieldOfView << " " << c.nearPlane << " " << c.farPlane;
     const Vector3 screen = camera->WorldToScreenPoint(World(*camera, {1, 1, 20}), kScreen);
     EXPECT_TRUE(std::isfinite(screen.x) && std::isfinite(screen.y));
   }
@@ -206,15 +208,20 @@ TEST_F(CameraTest, BadSettingsStopTheSceneLoadingAndSayWhich) {
       {R"({"fieldOfView": 0})", "field \"fieldOfView\": 0 is not between 0 and 180 degrees"},
       {R"({"fieldOfView": 200})", "field \"fieldOfView\": 200 is not between 0 and 180 degrees"},
       {R"({"nearClipPlane": 0})", "field \"nearClipPlane\": 0 must be above 0"},
-      {R"({"nearClipPlane": 5, "farClipPlane": 2})", "field \"farClipPlane\": 2 must be beyond nearClipPlane (5)"},
+      {R"({"nearClipPlane": 5, "farClipPlane": 2})",
+       "field \"farClipPlane\": 2 must be beyond nearClipPlane (5)"},
   };
   int n = 0;
   for (const Case& c : cases) {
     const std::string scene = "Cam" + std::to_string(++n);  // scene files are read once per name
-    WriteScene(scene, std::string(R"({"objects": [{"name": "View", "components": [{"type": "Camera", "fields": )") +
-                          c.fields + "}]}]}");
+    WriteScene(
+        scene,
+        std::string(
+            R"({"objects": [{"name": "View", "components": [{"type": "Camera", "fields": )") +
+            c.fields + "}]}]}");
     const std::string error = engine_->LoadSceneNow(scene);
-    EXPECT_NE(error.find(std::string("object \"View\", component Camera: ") + c.problem), std::string::npos)
+    EXPECT_NE(error.find(std::string("object \"View\", component Camera: ") + c.problem),
+              std::string::npos)
         << error;
   }
   WriteScene("Good", R"({"objects": [{"name": "View", "components": [{"type": "Camera", "fields":

@@ -21,7 +21,8 @@ class ParticleSystemTest : public testsupport::EngineTest {
     const std::string name = "Fx " + std::to_string(++loads_);
     WriteScene(name, R"({"objects": [{"name": "Fx", "position": [5, 0, 0], "active": )" +
                          std::string(active ? "true" : "false") +
-                         R"(, "components": [{"type": "ParticleSystem", "fields": {)" + fields + "}}]}]}");
+                         R"(, "components": [{"type": "ParticleSystem", "fields": {)" + fields +
+                         "}}]}]}");
     EXPECT_EQ(engine_->LoadSceneNow(name), "");
     return FindObjectOfType<ParticleSystem>(true);
   }
@@ -39,10 +40,14 @@ TEST_F(ParticleSystemTest, BurstsRatesAndLifetimesDecideHowManyParticlesLive) {
       {"a burst at 0 is there at once", R"("bursts": [{"time": 0, "count": 12}])", 0, 12},
       {"a later burst waits for its time", R"("bursts": [{"time": 0.5, "count": 7}])", 20, 0},
       {"... and comes at it", R"("bursts": [{"time": 0.5, "count": 7}])", 31, 7},
-      {"particles die at the end of their lives", R"("startLifetime": 0.25, "bursts": [{"time": 0, "count": 5}])", 16, 0},
-      {"a rate emits per second", R"("rateOverTime": 30, "startLifetime": 5, "duration": 5)", 60, 30},
-      {"the capacity caps everything", R"("maxParticles": 8, "bursts": [{"time": 0, "count": 50}])", 0, 8},
-      {"a system that does not play on awake stays empty", R"("playOnAwake": false, "bursts": [{"time": 0, "count": 5}])", 10, 0},
+      {"particles die at the end of their lives",
+       R"("startLifetime": 0.25, "bursts": [{"time": 0, "count": 5}])", 16, 0},
+      {"a rate emits per second", R"("rateOverTime": 30, "startLifetime": 5, "duration": 5)", 60,
+       30},
+      {"the capacity caps everything", R"("maxParticles": 8, "bursts": [{"time": 0, "count": 50}])",
+       0, 8},
+      {"a system that does not play on awake stays empty",
+       R"("playOnAwake": false, "bursts": [{"time": 0, "count": 5}])", 10, 0},
   };
   for (const Case& c : cases) {
     ParticleSystem* fx = Load(c.fields);
@@ -68,7 +73,8 @@ TEST_F(ParticleSystemTest, LoopingRepeatsItsBurstsAndStopLetsParticlesRunOut) {
   EXPECT_EQ(fx->ParticleCount(), 0) << "a stopped system emits no more";
 
   // A one-shot system stops by itself after its duration.
-  ParticleSystem* once = Load(R"("duration": 0.2, "startLifetime": 1, "bursts": [{"time": 0, "count": 3}])");
+  ParticleSystem* once =
+      Load(R"("duration": 0.2, "startLifetime": 1, "bursts": [{"time": 0, "count": 3}])");
   Frames(20);
   EXPECT_FALSE(once->IsPlaying());
   EXPECT_EQ(once->ParticleCount(), 3);
@@ -93,14 +99,16 @@ TEST_F(ParticleSystemTest, ShowingTheObjectAgainRestartsTheEffect) {
 
 TEST_F(ParticleSystemTest, WorldSpaceParticlesStayBehindAndLocalOnesMoveWithTheObject) {
   for (const char* space : {"World", "Local"}) {
-    ParticleSystem* fx = Load(std::string(R"("simulationSpace": ")") + space +
-                              R"(", "startSpeed": 0, "startLifetime": 5, "bursts": [{"time": 0, "count": 1}])");
+    ParticleSystem* fx =
+        Load(std::string(R"("simulationSpace": ")") + space +
+             R"(", "startSpeed": 0, "startLifetime": 5, "bursts": [{"time": 0, "count": 1}])");
     ASSERT_NE(fx, nullptr);
     ASSERT_EQ(fx->ParticleCount(), 1);
     EXPECT_FLOAT_EQ(fx->ParticleWorldPosition(0).x, 5.0f) << space << ": emitted at the system";
     fx->GetTransform().SetPosition({9, 0, 0});
     Frames(1);
-    EXPECT_FLOAT_EQ(fx->ParticleWorldPosition(0).x, std::string(space) == "World" ? 5.0f : 9.0f) << space;
+    EXPECT_FLOAT_EQ(fx->ParticleWorldPosition(0).x, std::string(space) == "World" ? 5.0f : 9.0f)
+        << space;
   }
 }
 
@@ -123,14 +131,16 @@ TEST_F(ParticleSystemTest, GravityPullsAndParticlesFadeAtTheEndOfTheirLives) {
 TEST_F(ParticleSystemTest, ItsRandomnessIsItsOwnAndRepeatsForASeed) {
   Random::InitState(42);
   RandomGenerator expected(42);
-  const std::string fields = R"("shapeRadius": 1, "bursts": [{"time": 0, "count": 20}], "randomSeed": 7)";
+  const std::string fields =
+      R"("shapeRadius": 1, "bursts": [{"time": 0, "count": 20}], "randomSeed": 7)";
   ParticleSystem* a = Load(fields);
   ASSERT_NE(a, nullptr);
   const Vector3 first = a->GetParticle(3).velocity;
   ParticleSystem* b = Load(fields);
   EXPECT_FLOAT_EQ(b->GetParticle(3).velocity.x, first.x);
   EXPECT_FLOAT_EQ(b->GetParticle(3).velocity.z, first.z);
-  EXPECT_EQ(Random::Global().NextUInt(), expected.NextUInt()) << "the game's generator was not touched";
+  EXPECT_EQ(Random::Global().NextUInt(), expected.NextUInt())
+      << "the game's generator was not touched";
 }
 
 }  // namespace particletest

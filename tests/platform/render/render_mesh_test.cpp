@@ -27,7 +27,9 @@ void ExpectNear(Vector3 a, Vector3 b, float tolerance = 1e-4f) {
 void ExpectWindingMatchesNormals(const Mesh& mesh) {
   const auto& v = mesh.Vertices();
   for (size_t i = 0; i + 2 < v.size(); i += 3) {
-    const Vector3 n = Vector3::Cross(v[i + 1].position - v[i].position, v[i + 2].position - v[i].position).Normalized();
+    const Vector3 n =
+        Vector3::Cross(v[i + 1].position - v[i].position, v[i + 2].position - v[i].position)
+            .Normalized();
     EXPECT_GT(Vector3::Dot(n, v[i].normal), 0.99f) << "triangle " << i / 3;
   }
 }
@@ -49,7 +51,8 @@ TEST(MeshColours, AppendMovesTurnsScalesAndTintsACopy) {
   Mesh box = Mesh::Box();
   box.Fill({0.5f, 1.0f, 1.0f, 1.0f});
   Mesh m;
-  m.Append(box, Matrix4x4::TRS({10, 0, 0}, Quaternion::Euler(0, 90, 0), {2, 1, 1}), {1.0f, 0.5f, 1.0f, 1.0f});
+  m.Append(box, Matrix4x4::TRS({10, 0, 0}, Quaternion::Euler(0, 90, 0), {2, 1, 1}),
+           {1.0f, 0.5f, 1.0f, 1.0f});
   ASSERT_EQ(m.Vertices().size(), box.Vertices().size());
   const Bounds b = m.GetBounds();
   // Two units wide along X, turned a quarter round Y: two units deep along Z.
@@ -127,8 +130,8 @@ TEST_F(BlobShadowTest, FollowsTheBodyPartOverTheGroundAndFadesAsItRises) {
     Vector3 hips;
     float opacity;
   };
-  for (const Case c : {Case{{3, 2.5f, -1}, 0.4f}, Case{{3, 3.0f, -1}, 0.4f}, Case{{3, 4.0f, -1}, 0.2f},
-                       Case{{3, 9.0f, -1}, 0.0f}}) {
+  for (const Case c : {Case{{3, 2.5f, -1}, 0.4f}, Case{{3, 3.0f, -1}, 0.4f},
+                       Case{{3, 4.0f, -1}, 0.2f}, Case{{3, 9.0f, -1}, 0.0f}}) {
     hips->GetTransform().SetPosition(c.hips);
     p = shadow->Place();
     // On the racer's ground, under the hips.
@@ -145,16 +148,26 @@ TEST_F(BlobShadowTest, FollowsTheBodyPartOverTheGroundAndFadesAsItRises) {
 TEST(CameraOrbitBlend, SwingsAroundTheTargetKeepingItInViewAndEndsOnBothPoses) {
   const Vector3 racer{0, 0.8f, 0};
   // Behind the racer, and in front of it a little to the right: a half turn apart.
-  CameraBrain::Pose behind{{0, 3.4f, -6.5f}, Quaternion::LookRotation(racer - Vector3{0, 3.4f, -6.5f}, Vector3::Up()), 55.0f,
-                           true, racer};
-  CameraBrain::Pose front{{1.2f, 1.6f, 4.6f}, Quaternion::LookRotation(racer - Vector3{1.2f, 1.6f, 4.6f}, Vector3::Up()),
-                          45.0f, true, racer};
-  const float farthest = (behind.position - racer).Magnitude(), nearest = (front.position - racer).Magnitude();
+  CameraBrain::Pose behind{{0, 3.4f, -6.5f},
+                           Quaternion::LookRotation(racer - Vector3{0, 3.4f, -6.5f}, Vector3::Up()),
+                           55.0f,
+                           true,
+                           racer};
+  CameraBrain::Pose front{
+      {1.2f, 1.6f, 4.6f},
+      Quaternion::LookRotation(racer - Vector3{1.2f, 1.6f, 4.6f}, Vector3::Up()),
+      45.0f,
+      true,
+      racer};
+  const float farthest = (behind.position - racer).Magnitude(),
+              nearest = (front.position - racer).Magnitude();
   for (float share : {0.0f, 0.25f, 0.5f, 0.75f, 1.0f}) {
     const CameraBrain::Pose p = CameraBrain::BlendPoses(behind, front, share);
     const Vector3 toRacer = racer - p.position;
     // Looking straight at the racer all the way, never passing through or beside it.
-    EXPECT_GT(Vector3::Dot((p.rotation * Vector3::Forward()).Normalized(), toRacer.Normalized()), 0.999f) << share;
+    EXPECT_GT(Vector3::Dot((p.rotation * Vector3::Forward()).Normalized(), toRacer.Normalized()),
+              0.999f)
+        << share;
     EXPECT_GE(toRacer.Magnitude(), nearest - 1e-3f) << share;
     EXPECT_LE(toRacer.Magnitude(), farthest + 1e-3f) << share;
   }
@@ -172,13 +185,21 @@ TEST(CameraOrbitBlend, SwingsAroundTheTargetKeepingItInViewAndEndsOnBothPoses) {
 TEST(CameraOrbitBlend, KeepsEachCamerasOwnAimingLagAtTheEnds) {
   const Vector3 target{0, 1, 0};
   // A camera whose look-at damping has not caught up: turned 10 degrees off its aim point.
-  const Quaternion lagging =
-      Quaternion::Euler(0, 10, 0) * Quaternion::LookRotation(target - Vector3{0, 2, -5}, Vector3::Up());
+  const Quaternion lagging = Quaternion::Euler(0, 10, 0) *
+                             Quaternion::LookRotation(target - Vector3{0, 2, -5}, Vector3::Up());
   CameraBrain::Pose from{{0, 2, -5}, lagging, 60.0f, true, target};
-  CameraBrain::Pose to{{5, 2, 0}, Quaternion::LookRotation(target - Vector3{5, 2, 0}, Vector3::Up()), 60.0f, true, target};
-  auto same = [](Quaternion a, Quaternion b) { return std::fabs(Quaternion::Dot(a, b)) > 0.99999f; };
-  EXPECT_TRUE(same(CameraBrain::BlendPoses(from, to, 0.0f).rotation, from.rotation)) << "no jump as the blend starts";
-  EXPECT_TRUE(same(CameraBrain::BlendPoses(from, to, 1.0f).rotation, to.rotation)) << "none as it ends";
+  CameraBrain::Pose to{{5, 2, 0},
+                       Quaternion::LookRotation(target - Vector3{5, 2, 0}, Vector3::Up()),
+                       60.0f,
+                       true,
+                       target};
+  auto same = [](Quaternion a, Quaternion b) {
+    return std::fabs(Quaternion::Dot(a, b)) > 0.99999f;
+  };
+  EXPECT_TRUE(same(CameraBrain::BlendPoses(from, to, 0.0f).rotation, from.rotation))
+      << "no jump as the blend starts";
+  EXPECT_TRUE(same(CameraBrain::BlendPoses(from, to, 1.0f).rotation, to.rotation))
+      << "none as it ends";
 }
 
 // A racer put back at its checkpoint: the camera is there at once, not sweeping over

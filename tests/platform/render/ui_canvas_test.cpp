@@ -38,7 +38,8 @@ TEST(UiCanvasTest, BatchesFollowTheTextureInDrawingOrder) {
     size_t first, count;
   };
   const size_t rounded = canvas.Batches().size() > 2 ? canvas.Batches()[2].count : 0;
-  const std::vector<Expected> expected = {{nullptr, 0, 6}, {&a, 6, 12}, {nullptr, 18, rounded}, {&b, 18 + rounded, 6}};
+  const std::vector<Expected> expected = {
+      {nullptr, 0, 6}, {&a, 6, 12}, {nullptr, 18, rounded}, {&b, 18 + rounded, 6}};
   ASSERT_EQ(canvas.Batches().size(), expected.size());
   EXPECT_GT(rounded, 6u) << "a rounded rectangle is more than one quad";
   size_t total = 0;
@@ -66,10 +67,13 @@ TEST(UiCanvasTest, GroupAlphaMultipliesNestsAndEndsWithItsGroup) {
     float push;  // < 0: pop
     float expected;
   };
-  const Step steps[] = {{0.5f, 0.5f}, {0.5f, 0.25f}, {-1, 0.5f}, {-1, 1.0f}, {-1, 1.0f}, {3.0f, 1.0f}, {-0.5f, 1.0f}};
+  const Step steps[] = {{0.5f, 0.5f}, {0.5f, 0.25f}, {-1, 0.5f},   {-1, 1.0f},
+                        {-1, 1.0f},   {3.0f, 1.0f},  {-0.5f, 1.0f}};
   for (const Step& step : steps) {
-    if (step.push >= 0.0f) canvas.PushGroupAlpha(step.push);
-    else canvas.PopGroupAlpha();  // popping an empty stack does nothing
+    if (step.push >= 0.0f)
+      canvas.PushGroupAlpha(step.push);
+    else
+      canvas.PopGroupAlpha();  // popping an empty stack does nothing
     canvas.FillRect({0, 0, 10, 10}, {1, 1, 1, 0.8f});
     EXPECT_FLOAT_EQ(canvas.GroupAlpha(), step.expected);
     EXPECT_FLOAT_EQ(canvas.Vertices().back().color.a, 0.8f * step.expected);

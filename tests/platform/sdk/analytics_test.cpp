@@ -32,7 +32,8 @@ TEST_F(AnalyticsSdkTest, EventsBeforeInitialiseAreDroppedWithAWarning) {
   Analytics::Initialise();
   Analytics::NewDesignEvent("TrackStarted:L_1");
   Analytics::NewDesignEvent("SessionLength", 12.5f);
-  const std::vector<Analytics::DesignEvent> expected = {{"TrackStarted:L_1", std::nullopt}, {"SessionLength", 12.5f}};
+  const std::vector<Analytics::DesignEvent> expected = {{"TrackStarted:L_1", std::nullopt},
+                                                        {"SessionLength", 12.5f}};
   EXPECT_EQ(Analytics::Events(), expected);
 }
 
@@ -65,7 +66,8 @@ TEST_F(AnalyticsSdkTest, AnUnwritableFileIsReportedOnceAndEventsAreStillKept) {
 
 TEST_F(AnalyticsSdkTest, KeepsOnlyTheLatestEvents) {
   Analytics::Initialise();
-  for (size_t i = 0; i < Analytics::kMaxKeptEvents + 3; ++i) Analytics::NewDesignEvent("E" + std::to_string(i));
+  for (size_t i = 0; i < Analytics::kMaxKeptEvents + 3; ++i)
+    Analytics::NewDesignEvent("E" + std::to_string(i));
   ASSERT_EQ(Analytics::Events().size(), Analytics::kMaxKeptEvents);
   EXPECT_EQ(Analytics::Events().front().name, "E3");
   EXPECT_EQ(Analytics::Events().back().name, "E" + std::to_string(Analytics::kMaxKeptEvents + 2));

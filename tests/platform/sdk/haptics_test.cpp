@@ -23,8 +23,10 @@ TEST_F(HapticsLibraryTest, RecordsPatternsCancelsAndVibrationsInOrder) {
   EXPECT_FALSE(Haptics::CurrentPattern().has_value()) << "a cancel stops the running pattern";
   Haptics::PlayPattern(Pattern::Failure);
   Haptics::Vibrate();
-  const std::vector<Haptics::Record> expected = {
-      {Kind::Pattern, Pattern::LightImpact}, {Kind::Cancel}, {Kind::Pattern, Pattern::Failure}, {Kind::Vibrate}};
+  const std::vector<Haptics::Record> expected = {{Kind::Pattern, Pattern::LightImpact},
+                                                 {Kind::Cancel},
+                                                 {Kind::Pattern, Pattern::Failure},
+                                                 {Kind::Vibrate}};
   EXPECT_EQ(Haptics::Recorded(), expected);
   EXPECT_EQ(Haptics::TotalRecorded(), 4);
 }

@@ -70,10 +70,16 @@ class PreferencesStoreTest : public ::testing::Test {
 };
 
 TEST_F(PreferencesStoreTest, EveryTypeRoundTripsThroughTheFileExactly) {
-  const std::vector<int32_t> ints = {0, 1, -1, 120, std::numeric_limits<int32_t>::min(),
-                                     std::numeric_limits<int32_t>::max()};
-  const std::vector<float> floats = {1.0f, 0.1f, -0.0f, 3.4028235e38f, -1.17549435e-38f,
-                                     1.4e-45f /* smallest denormal */, 16777217.0f, 0.33333334f,
+  const std::vector<int32_t> ints = {
+      0, 1, -1, 120, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()};
+  const std::vector<float> floats = {1.0f,
+                                     0.1f,
+                                     -0.0f,
+                                     3.4028235e38f,
+                                     -1.17549435e-38f,
+                                     1.4e-45f /* smallest denormal */,
+                                     16777217.0f,
+                                     0.33333334f,
                                      std::numeric_limits<float>::infinity(),
                                      -std::numeric_limits<float>::infinity()};
   const std::vector<std::string> strings = {"", "Bean", "quote \" backslash \\ newline \n tab \t",
@@ -81,8 +87,10 @@ TEST_F(PreferencesStoreTest, EveryTypeRoundTripsThroughTheFileExactly) {
   {
     PreferencesStore store(file);
     for (size_t i = 0; i < ints.size(); ++i) store.SetInt("int" + std::to_string(i), ints[i]);
-    for (size_t i = 0; i < floats.size(); ++i) store.SetFloat("float" + std::to_string(i), floats[i]);
-    for (size_t i = 0; i < strings.size(); ++i) store.SetString("string" + std::to_string(i), strings[i]);
+    for (size_t i = 0; i < floats.size(); ++i)
+      store.SetFloat("float" + std::to_string(i), floats[i]);
+    for (size_t i = 0; i < strings.size(); ++i)
+      store.SetString("string" + std::to_string(i), strings[i]);
     store.SetFloat("nan", std::numeric_limits<float>::quiet_NaN());
     ASSERT_TRUE(store.Flush());
     EXPECT_EQ(store.FlushCount(), 1);
@@ -91,9 +99,11 @@ TEST_F(PreferencesStoreTest, EveryTypeRoundTripsThroughTheFileExactly) {
   PreferencesStore loaded(file);
   EXPECT_TRUE(capture.Entries().empty());
   EXPECT_EQ(loaded.Size(), ints.size() + floats.size() + strings.size() + 1);
-  for (size_t i = 0; i < ints.size(); ++i) EXPECT_EQ(loaded.GetInt("int" + std::to_string(i), 7), ints[i]);
+  for (size_t i = 0; i < ints.size(); ++i)
+    EXPECT_EQ(loaded.GetInt("int" + std::to_string(i), 7), ints[i]);
   for (size_t i = 0; i < floats.size(); ++i) {
-    EXPECT_EQ(Bits(loaded.GetFloat("float" + std::to_string(i), 7.0f)), Bits(floats[i])) << floats[i];
+    EXPECT_EQ(Bits(loaded.GetFloat("float" + std::to_string(i), 7.0f)), Bits(floats[i]))
+        << floats[i];
   }
   for (size_t i = 0; i < strings.size(); ++i) {
     EXPECT_EQ(loaded.GetString("string" + std::to_string(i), "default"), strings[i]);
@@ -131,7 +141,9 @@ TEST_F(PreferencesStoreTest, SettingAKeyReplacesItsTypeAndOtherTypesReadAsTheDef
 
 TEST_F(PreferencesStoreTest, InvalidUtf8IsSavedWithReplacementCharactersInsteadOfFailing) {
   PreferencesStore store(file);
-  store.SetString("name", "Be\xff" "an");
+  store.SetString("name",
+                  "Be\xff"
+                  "an");
   store.SetString("bad\xfekey", "v");
   store.SetInt("coins", 3);
   LogCapture capture;
@@ -139,11 +151,15 @@ TEST_F(PreferencesStoreTest, InvalidUtf8IsSavedWithReplacementCharactersInsteadO
   EXPECT_NO_THROW(flushed = store.Flush());
   EXPECT_TRUE(flushed);
   EXPECT_EQ(capture.Count(LogLevel::Warning), 1);
-  EXPECT_EQ(store.GetString("name"), "Be\xff" "an");  // memory keeps the bytes it was given
+  EXPECT_EQ(store.GetString("name"),
+            "Be\xff"
+            "an");  // memory keeps the bytes it was given
 
   PreferencesStore loaded(file);
   EXPECT_EQ(capture.Count(LogLevel::Error), 0);
-  EXPECT_EQ(loaded.GetString("name"), "Be\xEF\xBF\xBD" "an");
+  EXPECT_EQ(loaded.GetString("name"),
+            "Be\xEF\xBF\xBD"
+            "an");
   EXPECT_EQ(loaded.GetString("bad\xEF\xBF\xBDkey"), "v");
   EXPECT_EQ(loaded.GetInt("coins"), 3);
 }
@@ -219,20 +235,31 @@ TEST_F(PreferencesStoreTest, UnreadableFilesAreMovedAsideLoggedAndStartEmpty) {
       {"top-level null", "null", "the top level is not a JSON object"},
       {"flat old layout", "{\"coins\": 12}", "unknown section \"coins\""},
       {"section not an object", "{\"ints\": [1, 2]}", "\"ints\" is not a JSON object"},
-      {"int holding a fraction", "{\"ints\": {\"coins\": 1.5}}", "\"ints\"/\"coins\" is not an integer"},
-      {"int holding a string", "{\"ints\": {\"coins\": \"12\"}}", "\"ints\"/\"coins\" is not an integer"},
-      {"int above 32 bits", "{\"ints\": {\"coins\": 2147483648}}", "\"ints\"/\"coins\" is outside the 32-bit range"},
-      {"int below 32 bits", "{\"ints\": {\"coins\": -2147483649}}", "\"ints\"/\"coins\" is outside the 32-bit range"},
-      {"int above 64 bits", "{\"ints\": {\"coins\": 99999999999999999999999}}", "\"ints\"/\"coins\" is not an integer"},
+      {"int holding a fraction", "{\"ints\": {\"coins\": 1.5}}",
+       "\"ints\"/\"coins\" is not an integer"},
+      {"int holding a string", "{\"ints\": {\"coins\": \"12\"}}",
+       "\"ints\"/\"coins\" is not an integer"},
+      {"int above 32 bits", "{\"ints\": {\"coins\": 2147483648}}",
+       "\"ints\"/\"coins\" is outside the 32-bit range"},
+      {"int below 32 bits", "{\"ints\": {\"coins\": -2147483649}}",
+       "\"ints\"/\"coins\" is outside the 32-bit range"},
+      {"int above 64 bits", "{\"ints\": {\"coins\": 99999999999999999999999}}",
+       "\"ints\"/\"coins\" is not an integer"},
       {"number overflowing a double", "{\"floats\": {\"v\": 1e400}}", "not valid JSON"},
       {"float holding a bool", "{\"floats\": {\"v\": true}}", "\"floats\"/\"v\" is not a number"},
       {"float holding null", "{\"floats\": {\"v\": null}}", "\"floats\"/\"v\" is not a number"},
-      {"float holding a word", "{\"floats\": {\"v\": \"fast\"}}", "\"floats\"/\"v\" is not a number"},
-      {"float beyond the float range", "{\"floats\": {\"v\": 1e39}}", "\"floats\"/\"v\" is outside the float range"},
-      {"string holding a number", "{\"strings\": {\"name\": 3}}", "\"strings\"/\"name\" is not a string"},
-      {"string holding an object", "{\"strings\": {\"name\": {}}}", "\"strings\"/\"name\" is not a string"},
-      {"key in two sections", "{\"ints\": {\"k\": 1}, \"strings\": {\"k\": \"1\"}}", "\"k\" is in both \"ints\" and \"strings\""},
-      {"deep nesting", "{\"ints\": {\"k\": " + std::string(100000, '[') + std::string(100000, ']') + "}}",
+      {"float holding a word", "{\"floats\": {\"v\": \"fast\"}}",
+       "\"floats\"/\"v\" is not a number"},
+      {"float beyond the float range", "{\"floats\": {\"v\": 1e39}}",
+       "\"floats\"/\"v\" is outside the float range"},
+      {"string holding a number", "{\"strings\": {\"name\": 3}}",
+       "\"strings\"/\"name\" is not a string"},
+      {"string holding an object", "{\"strings\": {\"name\": {}}}",
+       "\"strings\"/\"name\" is not a string"},
+      {"key in two sections", "{\"ints\": {\"k\": 1}, \"strings\": {\"k\": \"1\"}}",
+       "\"k\" is in both \"ints\" and \"strings\""},
+      {"deep nesting",
+       "{\"ints\": {\"k\": " + std::string(100000, '[') + std::string(100000, ']') + "}}",
        "\"ints\"/\"k\" is not an integer"},
   };
   const fs::path aside = WithSuffix(file, ".corrupt");
@@ -261,10 +288,10 @@ TEST_F(PreferencesStoreTest, CorruptFileMessageNamesTheFileTheProblemAndWhereItW
   WriteText(file, "[]");
   LogCapture capture;
   PreferencesStore store(file);
-  EXPECT_TRUE(capture.Contains(LogLevel::Error,
-                               "Preferences file \"" + file.string() +
-                                   "\" is unreadable (the top level is not a JSON object); moved it to \"" +
-                                   file.string() + ".corrupt\" and starting from defaults"));
+  EXPECT_TRUE(capture.Contains(
+      LogLevel::Error, "Preferences file \"" + file.string() +
+                           "\" is unreadable (the top level is not a JSON object); moved it to \"" +
+                           file.string() + ".corrupt\" and starting from defaults"));
 }
 
 TEST_F(PreferencesStoreTest, FlushToAnUnwritablePlaceFailsWithAnErrorAndKeepsTheValues) {
@@ -277,7 +304,8 @@ TEST_F(PreferencesStoreTest, FlushToAnUnwritablePlaceFailsWithAnErrorAndKeepsThe
   fs::create_directories(folder.Path() / "folder" / "inside");
   const std::vector<Case> cases = {
       {"parent is a regular file", folder.Path() / "plain" / "prefs.json", std::strerror(ENOTDIR)},
-      {"grandparent is a regular file", folder.Path() / "plain" / "sub" / "prefs.json", std::strerror(ENOTDIR)},
+      {"grandparent is a regular file", folder.Path() / "plain" / "sub" / "prefs.json",
+       std::strerror(ENOTDIR)},
       {"the file is a folder", folder.Path() / "folder", std::strerror(EISDIR)},
   };
   for (const Case& c : cases) {

@@ -17,18 +17,27 @@ namespace {
 int g_openWindows = 0;
 
 KeyCode ToKeyCode(int key) {
-  if (key >= GLFW_KEY_A && key <= GLFW_KEY_Z) return static_cast<KeyCode>(static_cast<int>(KeyCode::A) + key - GLFW_KEY_A);
+  if (key >= GLFW_KEY_A && key <= GLFW_KEY_Z)
+    return static_cast<KeyCode>(static_cast<int>(KeyCode::A) + key - GLFW_KEY_A);
   if (key >= GLFW_KEY_0 && key <= GLFW_KEY_9)
     return static_cast<KeyCode>(static_cast<int>(KeyCode::Alpha0) + key - GLFW_KEY_0);
   switch (key) {
-    case GLFW_KEY_SPACE: return KeyCode::Space;
-    case GLFW_KEY_ESCAPE: return KeyCode::Escape;
-    case GLFW_KEY_ENTER: return KeyCode::Return;
-    case GLFW_KEY_UP: return KeyCode::UpArrow;
-    case GLFW_KEY_DOWN: return KeyCode::DownArrow;
-    case GLFW_KEY_LEFT: return KeyCode::LeftArrow;
-    case GLFW_KEY_RIGHT: return KeyCode::RightArrow;
-    default: return KeyCode::None;
+    case GLFW_KEY_SPACE:
+      return KeyCode::Space;
+    case GLFW_KEY_ESCAPE:
+      return KeyCode::Escape;
+    case GLFW_KEY_ENTER:
+      return KeyCode::Return;
+    case GLFW_KEY_UP:
+      return KeyCode::UpArrow;
+    case GLFW_KEY_DOWN:
+      return KeyCode::DownArrow;
+    case GLFW_KEY_LEFT:
+      return KeyCode::LeftArrow;
+    case GLFW_KEY_RIGHT:
+      return KeyCode::RightArrow;
+    default:
+      return KeyCode::None;
   }
 }
 }  // namespace
@@ -42,7 +51,8 @@ std::unique_ptr<DesktopWindow> DesktopWindow::Open(const Options& options, std::
   if (g_openWindows == 0 && !glfwInit()) {
     const char* description = nullptr;
     glfwGetError(&description);
-    error = std::string("no display could be opened") + (description ? std::string(" (") + description + ")" : "");
+    error = std::string("no display could be opened") +
+            (description ? std::string(" (") + description + ")" : "");
     return nullptr;
   }
   glfwDefaultWindowHints();
@@ -85,12 +95,14 @@ std::unique_ptr<DesktopWindow> DesktopWindow::Open(const Options& options, std::
     int ww, wh, fw, fh;
     glfwGetWindowSize(w, &ww, &wh);
     glfwGetFramebufferSize(w, &fw, &fh);
-    const double sx = ww > 0 ? static_cast<double>(fw) / ww : 1.0, sy = wh > 0 ? static_cast<double>(fh) / wh : 1.0;
+    const double sx = ww > 0 ? static_cast<double>(fw) / ww : 1.0,
+                 sy = wh > 0 ? static_cast<double>(fh) / wh : 1.0;
     Input::SubmitMousePosition(static_cast<float>(x * sx), static_cast<float>(fh - y * sy));
   });
   glfwSetKeyCallback(window, [](GLFWwindow*, int key, int, int action, int) {
     if (action == GLFW_REPEAT) return;
-    if (const KeyCode code = ToKeyCode(key); code != KeyCode::None) Input::SubmitKey(code, action == GLFW_PRESS);
+    if (const KeyCode code = ToKeyCode(key); code != KeyCode::None)
+      Input::SubmitKey(code, action == GLFW_PRESS);
   });
   glfwSetWindowFocusCallback(window, [](GLFWwindow* w, int focused) {
     auto* s = static_cast<State*>(glfwGetWindowUserPointer(w));
@@ -140,7 +152,8 @@ void DesktopWindow::SwapBuffers() { glfwSwapBuffers(state_->window); }
 struct DesktopWindow::State {};
 
 std::unique_ptr<DesktopWindow> DesktopWindow::Open(const Options&, std::string& error) {
-  error = "this build has no window support (GLFW and OpenGL were not found when it was configured)";
+  error =
+      "this build has no window support (GLFW and OpenGL were not found when it was configured)";
   return nullptr;
 }
 DesktopWindow::DesktopWindow(std::unique_ptr<State> state) : state_(std::move(state)) {}
@@ -155,7 +168,8 @@ void DesktopWindow::SwapBuffers() {}
 
 DesktopLoop::DesktopLoop(Engine& engine, DesktopWindow& window, Renderer& renderer)
     : engine_(engine), window_(window), renderer_(renderer) {
-  renderHook_ = engine_.AddFrameHook(FramePhase::Render, [this] { renderer_.Render(window_.Width(), window_.Height()); });
+  renderHook_ = engine_.AddFrameHook(
+      FramePhase::Render, [this] { renderer_.Render(window_.Width(), window_.Height()); });
 }
 
 DesktopLoop::~DesktopLoop() { engine_.RemoveFrameHook(FramePhase::Render, renderHook_); }

@@ -6,7 +6,8 @@
 
 namespace platform {
 
-HeadlessLoop::HeadlessLoop(Engine& engine, float frameStep) : engine_(engine), frameStep_(frameStep) {
+HeadlessLoop::HeadlessLoop(Engine& engine, float frameStep)
+    : engine_(engine), frameStep_(frameStep) {
   Time::UseSimulatedClock(std::chrono::time_point_cast<std::chrono::microseconds>(UtcClock::now()));
 }
 
