@@ -8,12 +8,10 @@ namespace course {
 using platform::Quaternion;
 using State = InteractablePathItemBase::InteractionState;
 
-bool InteractablePathItemBase::DoesSuperPowerIgnoreThisItem(
-    powers::SuperPowerType superPowerType) const {
-  return std::any_of(powersThatIgnoreThisItem.begin(), powersThatIgnoreThisItem.end(),
-                     [superPowerType](const powers::SuperPowerTypeProperty& p) {
-                       return p.GetValue() == superPowerType;
-                     });
+bool InteractablePathItemBase::DoesSuperPowerIgnoreThisItem(SuperPowerType superPowerType) const {
+  return std::any_of(
+      powersThatIgnoreThisItem.begin(), powersThatIgnoreThisItem.end(),
+      [superPowerType](const SuperPowerTypeProperty& p) { return p.GetValue() == superPowerType; });
 }
 
 bool InteractablePathItemBase::IsSafeToUse(ICourseCharacter& /*character*/,

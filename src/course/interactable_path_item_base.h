@@ -18,13 +18,13 @@
 #include "course/course_character.h"
 #include "course/interactable_on_path_base.h"
 #include "course/path_follower_animation.h"
+#include "course/super_power_type.h"
 #include "paths/path_handler.h"
 #include "platform/engine/enum_names.h"
 #include "platform/engine/fields.h"
 #include "platform/engine/ref.h"
 #include "platform/math/quaternion.h"
 #include "platform/math/vector3.h"
-#include "powers/super_power_type.h"
 
 namespace course {
 
@@ -83,7 +83,7 @@ class InteractablePathItemBase : public InteractableOnPathBase {
   bool WillUseDefaultPathRotation() const { return !unlockCharacterRotation; }
   bool AllowHaptics() const { return allowHaptics; }
   // Whether a racer holding this power need not use the item.
-  bool DoesSuperPowerIgnoreThisItem(powers::SuperPowerType superPowerType) const;
+  bool DoesSuperPowerIgnoreThisItem(SuperPowerType superPowerType) const;
   // True for items that carry the racer forward by themselves (auto-move sections): a
   // racer keeps its speed when its press ends on one. The base item does not.
   virtual bool IsAutoMoveItem() const { return false; }
@@ -106,7 +106,7 @@ class InteractablePathItemBase : public InteractableOnPathBase {
       PathFollowerAnimation::DefaultState};
   bool unlockCharacterRotation = false;
   bool allowHaptics = false;
-  std::vector<powers::SuperPowerTypeProperty> powersThatIgnoreThisItem;
+  std::vector<SuperPowerTypeProperty> powersThatIgnoreThisItem;
 
  protected:
   // The racer's speed while the item carries it. Base: its path movement speed.

@@ -139,12 +139,10 @@ void PathObstructionBase::OnCharacterExitedInteractionRange(platform::Component*
   });
 }
 
-bool PathObstructionBase::DoesSuperPowerIgnoreThisObstruction(
-    powers::SuperPowerType superPowerType) const {
-  return std::any_of(powersThatIgnoreThisObstruction.begin(), powersThatIgnoreThisObstruction.end(),
-                     [superPowerType](const powers::SuperPowerTypeProperty& p) {
-                       return p.GetValue() == superPowerType;
-                     });
+bool PathObstructionBase::DoesSuperPowerIgnoreThisObstruction(SuperPowerType superPowerType) const {
+  return std::any_of(
+      powersThatIgnoreThisObstruction.begin(), powersThatIgnoreThisObstruction.end(),
+      [superPowerType](const SuperPowerTypeProperty& p) { return p.GetValue() == superPowerType; });
 }
 
 // ---------------------------------------------------------------- kill prediction

@@ -22,6 +22,7 @@
 #include "core/enum_serialised_as_string.h"
 #include "course/course_character.h"
 #include "course/interactable_on_path_base.h"
+#include "course/super_power_type.h"
 #include "platform/animation/animator.h"
 #include "platform/engine/enum_names.h"
 #include "platform/engine/fields.h"
@@ -32,7 +33,6 @@
 #include "platform/math/quaternion.h"
 #include "platform/math/vector3.h"
 #include "platform/physics/collider.h"
-#include "powers/super_power_type.h"
 
 namespace paths {
 class PathHandler;
@@ -123,7 +123,7 @@ class PathObstructionBase : public InteractableOnPathBase {
   void DeactivateKillZone();
 
   // Whether a racer running this power is immune here (false for an empty list).
-  bool DoesSuperPowerIgnoreThisObstruction(powers::SuperPowerType superPowerType) const;
+  bool DoesSuperPowerIgnoreThisObstruction(SuperPowerType superPowerType) const;
 
   // The bots' prediction: whether a racer at `currentDistanceTravelled` (Global distance
   // on `path`) moving at `currentSpeed` would be killed crossing this obstruction's
@@ -157,7 +157,7 @@ class PathObstructionBase : public InteractableOnPathBase {
   bool showKillzoneStatus = false;             // a designer display flag; nothing reads it
   bool shouldTurnPlayerColliderOff = true;
   platform::Ref<platform::Transform> childTransform;
-  std::vector<powers::SuperPowerTypeProperty> powersThatIgnoreThisObstruction;
+  std::vector<SuperPowerTypeProperty> powersThatIgnoreThisObstruction;
 
  protected:
   // Records the rest pose, finds the animator, reads the cycle length and the kill-zone

@@ -4,11 +4,11 @@
 
 #include "core/game_consts.h"
 #include "core/prefs_value_handler.h"
+#include "core/race_index.h"
+#include "core/race_lineup.h"
 #include "platform/engine/component_registry.h"
 #include "platform/engine/log.h"
 #include "platform/engine/random.h"
-#include "race/scene_manager.h"
-#include "racers/race_level.h"
 
 namespace progression {
 
@@ -52,8 +52,7 @@ void BeanManager::Initialise() {
   hasCompletedFTUE = Stored(Prefs::HasCompletedBeanFTUE) == 1;
   isFTUEActive = !hasCompletedFTUE && Stored(Prefs::FirstBeanRequireViewing) == 1;
   if (!PrefsValueHandler::HasKey(Prefs::UnlockedBeans)) {
-    race::SceneManager* scenes = race::SceneManager::Instance();
-    SetBeansUnlockedForLevel(scenes ? scenes->CurrentRaceIndex() : 0);
+    SetBeansUnlockedForLevel(core::StoredRaceIndex());
   }
   if (isFTUEActive && !ftueBean) {
     const int index = Stored(Prefs::FTUEBean);
@@ -202,11 +201,11 @@ Bean BeanManager::AIBean(int aiIndex) const {
 }
 
 bool BeanManager::BeansInUse(int aiIndex, bool earlierBotsOnly, std::vector<Bean>& inUse) const {
-  const racers::IRaceLevel* level = racers::IRaceLevel::Current();
+  const core::IRaceLineup* level = core::IRaceLineup::Current();
   if (!level) return false;
   const int bots = level->NumberOfBots();
   if (aiIndex < 0 || aiIndex >= bots) return false;
-  if (static_cast<int>(level->AllBeans().size()) > bots) {  // the level has a player
+  if (level->NumberOfRacers() > bots) {  // the level has a player
     if (const BeanData* player = GetPlayerBeanData()) inUse.push_back(player->character);
   }
   const int last = earlierBotsOnly ? aiIndex : bots;
@@ -314,8 +313,7 @@ void BeanManager::CompleteBeanFTUE() {
 
 void BeanManager::LockAllBeans() {
   PrefsValueHandler::SetInt(Prefs::UnlockedBeans, 0);
-  race::SceneManager* scenes = race::SceneManager::Instance();
-  SetBeansUnlockedForLevel(scenes ? scenes->CurrentRaceIndex() : 0);
+  SetBeansUnlockedForLevel(core::StoredRaceIndex());
 }
 
 void BeanManager::UnlockAllBeans() {

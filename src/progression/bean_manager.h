@@ -12,7 +12,7 @@
 //
 // Bots' beans: a bot never wears the player's bean nor another bot's. The manager
 // remembers the bean it gave each bot, so the forms without a list take the beans in use
-// from those and from the level (racers::IRaceLevel) for the number of bots.
+// from those and from the level (core::IRaceLineup) for the number of bots.
 #include <initializer_list>
 #include <string>
 #include <vector>

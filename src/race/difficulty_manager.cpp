@@ -6,11 +6,13 @@ namespace race {
 
 SK_REGISTER_COMPONENT(DifficultyManager);
 
-const DifficultySettings::DifficultyData* DifficultySettings::GetDifficultyData(
-    race::Difficulty difficulty) const {
-  for (const auto& entry : Difficulties)
-    if (entry && entry->Difficulty == difficulty) return &*entry;
-  return nullptr;
+void DifficultyManager::Awake() {
+  ManagerBase<DifficultyManager>::Awake();
+  core::ServiceSlot<racers::IDifficultySettingsSource>::Register(*this, *this);
+}
+
+void DifficultyManager::OnDestroy() {
+  core::ServiceSlot<racers::IDifficultySettingsSource>::Unregister(*this);
 }
 
 }  // namespace race

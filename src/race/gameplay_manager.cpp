@@ -7,6 +7,15 @@ namespace race {
 
 SK_REGISTER_COMPONENT(GameplayManager);
 
+void GameplayManager::Awake() {
+  ManagerBase<GameplayManager>::Awake();
+  core::ServiceSlot<racers::IStoppingChanceSource>::Register(*this, *this);
+}
+
+void GameplayManager::OnDestroy() {
+  core::ServiceSlot<racers::IStoppingChanceSource>::Unregister(*this);
+}
+
 const GameplayManager::DifficultyData* GameplayManager::GetCurrentDifficultyData() const {
   const DifficultyData* candidate = nullptr;
   for (const auto& row : difficultyData) {
@@ -15,6 +24,12 @@ const GameplayManager::DifficultyData* GameplayManager::GetCurrentDifficultyData
     candidate = &*row;
   }
   return candidate;
+}
+
+std::optional<racers::StoppingChanceRange> GameplayManager::CurrentStoppingChances() const {
+  const DifficultyData* row = GetCurrentDifficultyData();
+  if (!row) return std::nullopt;
+  return racers::StoppingChanceRange{row->minStoppingChance, row->maxStoppingChance};
 }
 
 void GameplayManager::ResetForRaceLost() {

@@ -4,16 +4,19 @@
 // obstacle; a bot reads the row for the manager's count before its first update. A bot
 // that "stops" waits for a safe moment by the kill prediction; one that does not waits a
 // random time and runs blind, losing time and often its life. Rows for higher counts
-// should therefore stop less often, so a player who keeps losing meets weaker bots.
+// should therefore stop less often, so a player who keeps losing meets weaker bots. It is
+// the bots' racers::IStoppingChanceSource.
 #include <optional>
 #include <vector>
 
 #include "core/manager.h"
 #include "platform/engine/fields.h"
+#include "racers/bot_difficulty.h"
 
 namespace race {
 
-class GameplayManager : public core::Manager::ManagerBase<GameplayManager> {
+class GameplayManager : public core::Manager::ManagerBase<GameplayManager>,
+                        public racers::IStoppingChanceSource {
  public:
   // One row of the loss table.
   struct DifficultyData {
@@ -46,12 +49,17 @@ class GameplayManager : public core::Manager::ManagerBase<GameplayManager> {
   // stopping at the first row that needs more; nullptr for no table, an empty one, or
   // when the first row already needs more losses.
   const DifficultyData* GetCurrentDifficultyData() const;
+  // The range of that row, or nullopt without one.
+  std::optional<racers::StoppingChanceRange> CurrentStoppingChances() const override;
   // One more loss, and every racer of the level back on its start.
   void ResetForRaceLost();
 
   void Save() override {}
 
  protected:
+  // Registers as the instance and as the bots' source of stopping chances.
+  void Awake() override;
+  void OnDestroy() override;
   void Initialise() override {}
 };
 

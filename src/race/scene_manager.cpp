@@ -3,6 +3,7 @@
 #include "core/game_consts.h"
 #include "core/game_manager.h"
 #include "core/prefs_value_handler.h"
+#include "core/race_index.h"
 #include "platform/engine/component_registry.h"
 #include "ui/screen_manager.h"
 
@@ -13,8 +14,7 @@ using core::PrefsValueHandler;
 SK_REGISTER_COMPONENT(SceneManager);
 
 int SceneManager::CurrentRaceIndex() {
-  if (!currentRaceIndex)
-    currentRaceIndex = PrefsValueHandler::GetInt(core::GameConsts::Prefs::RaceIndex, 0);
+  if (!currentRaceIndex) currentRaceIndex = core::StoredRaceIndex();
   return *currentRaceIndex;
 }
 

@@ -41,7 +41,7 @@ const paths::PathHandler* StartPath(const PathFollower& racer) {
 
 BotDecisions::Settings BotDecisions::BestSettings() {
   Settings best;
-  best.difficulty = race::Difficulty::Impossible;
+  best.difficulty = Difficulty::Impossible;
   best.trackCompletionPercent = 1.0f;  // the whole path: always a smart wait, every item passed
   best.minChanceToStopAtObstruction = 1.0f;
   best.maxChanceToStopAtObstruction = 1.0f;
@@ -127,7 +127,7 @@ void BotDecisions::PredictionCheck(PathFollower& racer, Input& input) {
   }
 
   if (!hasRolledToStopAtObstruction) CheckIfObstacleWillKill(racer, input);
-  if (settings.difficulty == race::Difficulty::SuperEasy && !allocatedInteractionTime)
+  if (settings.difficulty == Difficulty::SuperEasy && !allocatedInteractionTime)
     allocatedInteractionTime =
         dynamic_cast<course::PathObstructionBase*>(object) ? RandomWaitingTime() : 0.0f;
   if (!hasRolledToStopAtObstruction) return;

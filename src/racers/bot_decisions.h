@@ -27,7 +27,7 @@
 #include "course/interactable_path_item_base.h"
 #include "course/path_obstruction_base.h"
 #include "platform/engine/ref.h"
-#include "race/difficulty_manager.h"
+#include "racers/bot_difficulty.h"
 
 namespace racers {
 
@@ -60,7 +60,7 @@ class BotDecisions {
 
   // What the decisions play by; a bot fills it from its fields and difficulty tables.
   struct Settings {
-    race::Difficulty difficulty = race::Difficulty::Medium;
+    Difficulty difficulty = Difficulty::Medium;
     float minObstructionStoppingDistance = 3.0f;
     float minChanceToStopAtObstruction = 0.25f;
     float maxChanceToStopAtObstruction = 0.75f;

@@ -9,7 +9,6 @@
 #include "platform/engine/object.h"
 #include "platform/engine/time.h"
 #include "progression/bean_manager.h"
-#include "race/gameplay_manager.h"
 #include "racers/race_level.h"
 
 namespace racers {
@@ -117,9 +116,10 @@ void PathFollowerBot::SetPlayerBody(const platform::DataRef<progression::BeanDat
 
 void PathFollowerBot::AssignDifficultyData() {
   decisions.ClearStopDecision();
-  if (!race::DifficultyManager::HasInstance()) return;
-  const race::DifficultySettings* settings = race::DifficultyManager::Instance()->Difficulty();
-  const race::DifficultySettings::DifficultyData* entry =
+  const IDifficultySettingsSource* source = IDifficultySettingsSource::Current();
+  if (!source) return;
+  const DifficultySettings* settings = source->Difficulty();
+  const DifficultySettings::DifficultyData* entry =
       settings ? settings->GetDifficultyData(difficulty) : nullptr;
   if (!entry) return;
   difficultyData = *entry;
@@ -130,11 +130,10 @@ void PathFollowerBot::AssignDifficultyData() {
 
 void PathFollowerBot::Start() {
   PathFollower::Start();
-  if (const auto* row = race::GameplayManager::HasInstance()
-                            ? race::GameplayManager::Instance()->GetCurrentDifficultyData()
-                            : nullptr) {
-    decisions.settings.minChanceToStopAtObstruction = row->minStoppingChance;
-    decisions.settings.maxChanceToStopAtObstruction = row->maxStoppingChance;
+  const IStoppingChanceSource* source = IStoppingChanceSource::Current();
+  if (const auto range = source ? source->CurrentStoppingChances() : std::nullopt) {
+    decisions.settings.minChanceToStopAtObstruction = range->minStoppingChance;
+    decisions.settings.maxChanceToStopAtObstruction = range->maxStoppingChance;
   }
   // The first dangerous object is rolled with a chance from the range too (each new
   // object draws the chance for the next roll).

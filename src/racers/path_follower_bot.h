@@ -18,8 +18,8 @@
 #include "platform/engine/ref.h"
 #include "platform/engine/transform.h"
 #include "progression/bean_data.h"
-#include "race/difficulty_manager.h"
 #include "racers/bot_decisions.h"
+#include "racers/bot_difficulty.h"
 #include "racers/path_follower.h"
 
 namespace racers {
@@ -44,7 +44,7 @@ class PathFollowerBot : public PathFollower {
   // ---- configured (copied into the decisions when the bot is created; the decisions
   // hold the live values from then on)
   platform::Ref<platform::Transform> bodyParent;
-  race::Difficulty difficulty = race::Difficulty::Medium;
+  Difficulty difficulty = Difficulty::Medium;
   float minObstructionStoppingDistance = 3.0f;
   float obstructionWaitChanceModifierWhenKilled = 0.05f;
   float obstructionWaitChanceModifierWhenEvaded = -0.025f;
@@ -69,7 +69,7 @@ class PathFollowerBot : public PathFollower {
   BotDecisions& Decisions() { return decisions; }
   const BotDecisions& Decisions() const { return decisions; }
   // The entry taken from the difficulty settings, if any.
-  const std::optional<race::DifficultySettings::DifficultyData>& DifficultyData() const {
+  const std::optional<DifficultySettings::DifficultyData>& DifficultyData() const {
     return difficultyData;
   }
 
@@ -115,7 +115,7 @@ class PathFollowerBot : public PathFollower {
 
   BotDecisions decisions;
   BotInput input{*this};
-  std::optional<race::DifficultySettings::DifficultyData> difficultyData;
+  std::optional<DifficultySettings::DifficultyData> difficultyData;
 };
 
 }  // namespace racers

@@ -3,9 +3,11 @@
 // on, whether its countdown runs, the level's racers (to compare placings) and the
 // end of the race. The
 // level (race::LevelGameplay) implements this and registers itself when it is created;
-// racers never include the level, which is built on them.
+// racers never include the level, which is built on them. It is also the level's
+// core::IRaceLineup (the counts of racers, bots and bots over the line), registered with it.
 #include <vector>
 
+#include "core/race_lineup.h"
 #include "platform/engine/component.h"
 #include "platform/engine/ref.h"
 
@@ -13,20 +15,16 @@ namespace racers {
 
 class PathFollower;
 
-class IRaceLevel {
+class IRaceLevel : public core::IRaceLineup {
  public:
-  virtual ~IRaceLevel() = default;
-
   // Racers move only while gameplay is active.
   virtual bool IsGameplayActive() const = 0;
   // The start-of-round countdown is running.
   virtual bool IsCountingDown() const = 0;
   // The racers of the level: the player's first, then the bots.
   virtual const std::vector<platform::Ref<PathFollower>>& AllBeans() const = 0;
-  // How many of the level's racers are not the player.
-  virtual int NumberOfBots() const = 0;
-  // How many racers other than the player have finished.
-  virtual int TotalBotsFinishedRace() const = 0;
+  // NumberOfBots and TotalBotsFinishedRace come from core::IRaceLineup.
+  int NumberOfRacers() const final { return static_cast<int>(AllBeans().size()); }
   // The player finished behind a bot (or a bot finished first): the race is lost.
   virtual void PlayerLostRace() = 0;
   // Ends the round; later calls do nothing.
@@ -41,9 +39,11 @@ class IRaceLevel {
   static void Register(platform::Component& owner, IRaceLevel& level) {
     s_owner = &owner;
     s_level = &level;
+    core::ServiceSlot<core::IRaceLineup>::Register(owner, level);
   }
   // Called by the level when it goes; nothing when another level has taken its place.
   static void Unregister(const IRaceLevel& level) {
+    core::ServiceSlot<core::IRaceLineup>::Unregister(level);
     if (s_level != &level) return;
     s_owner.Reset();
     s_level = nullptr;

@@ -4,11 +4,11 @@
 #include <cstdio>
 
 #include "core/play_time_tracker.h"
+#include "core/race_index.h"
+#include "core/race_lineup.h"
 #include "platform/engine/component_registry.h"
 #include "platform/engine/enum_names.h"
 #include "platform/sdk/analytics.h"
-#include "race/scene_manager.h"
-#include "racers/race_level.h"
 
 namespace services {
 
@@ -42,10 +42,7 @@ void AnalyticsManager::OnApplicationQuit() {
   Save();
 }
 
-int AnalyticsManager::RaceIndex() {
-  race::SceneManager* scenes = race::SceneManager::Instance();
-  return scenes ? scenes->CurrentRaceIndex() : 0;
-}
+int AnalyticsManager::RaceIndex() { return core::StoredRaceIndex(); }
 
 float AnalyticsManager::MinutesInTrack() {
   core::PlayTimeTracker* tracker = core::PlayTimeTracker::Instance();
@@ -79,7 +76,7 @@ void AnalyticsManager::LogDeath(course::ObstructionDeathType deathType) {
 }
 
 void AnalyticsManager::LogTrackComplete() {
-  const racers::IRaceLevel* level = racers::IRaceLevel::Current();
+  const core::IRaceLineup* level = core::IRaceLineup::Current();
   const int placement = (level ? level->TotalBotsFinishedRace() : 0) + 1;
   SendGameAnalyticEvent("TrackComplete:L_" + std::to_string(RaceIndex()) + ":Placement_" +
                         std::to_string(placement) + ":TimeInTrack_" +

@@ -224,7 +224,7 @@ TEST_F(PathItemBaseTest, StateChangesRunTheHooksOfEachStepOnce) {
 }
 
 TEST_F(PathItemBaseTest, TheIgnoreListNamesThePowersThatNeedNotUseTheItem) {
-  using powers::SuperPowerType;
+  using course::SuperPowerType;
   EXPECT_FALSE(item->DoesSuperPowerIgnoreThisItem(SuperPowerType::Agile))
       << "an empty list ignores none";
   item->powersThatIgnoreThisItem = {SuperPowerType::Agile, SuperPowerType::TelekinesisHover};
@@ -276,8 +276,8 @@ TEST_F(PathItemBaseTest, ContentSetsTheItemsChoices) {
   EXPECT_EQ(bar->AnimationToPlayWhenInteracting(), PathFollowerAnimation::OnMonkeyBars);
   EXPECT_TRUE(bar->unlockCharacterRotation);
   EXPECT_TRUE(bar->AllowHaptics());
-  EXPECT_TRUE(bar->DoesSuperPowerIgnoreThisItem(powers::SuperPowerType::InpenetrableFlesh));
-  EXPECT_FALSE(bar->DoesSuperPowerIgnoreThisItem(powers::SuperPowerType::Agile));
+  EXPECT_TRUE(bar->DoesSuperPowerIgnoreThisItem(course::SuperPowerType::InpenetrableFlesh));
+  EXPECT_FALSE(bar->DoesSuperPowerIgnoreThisItem(course::SuperPowerType::Agile));
 
   WriteScene(
       "Bad",

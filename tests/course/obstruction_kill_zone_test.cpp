@@ -298,7 +298,7 @@ TEST_F(ObstructionTest, ACollisionBasedObstructionKillsOnlyRacersRegisteredInRan
 }
 
 TEST_F(ObstructionTest, SuperPowersListedOnTheObstructionIgnoreIt) {
-  using powers::SuperPowerType;
+  using course::SuperPowerType;
   struct Row {
     std::vector<SuperPowerType> listed;
     SuperPowerType asked;

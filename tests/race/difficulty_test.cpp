@@ -11,8 +11,8 @@
 
 namespace difficultytest {
 namespace {
-using race::Difficulty;
 using race::GameplayManager;
+using racers::Difficulty;
 
 std::optional<GameplayManager::DifficultyData> Row(int losses) {
   GameplayManager::DifficultyData row;
@@ -52,8 +52,8 @@ INSTANTIATE_TEST_SUITE_P(
                       LossCase{{Row(0), Row(4), Row(2)}, 3, 0}));      // the walk stops at 4
 
 TEST(DifficultySettingsTest, TheFirstPresentEntryOfTheLevelOrNone) {
-  race::DifficultySettings settings;
-  race::DifficultySettings::DifficultyData easy, hard, secondHard;
+  racers::DifficultySettings settings;
+  racers::DifficultySettings::DifficultyData easy, hard, secondHard;
   easy.Difficulty = Difficulty::Easy;
   hard.Difficulty = Difficulty::Hard;
   hard.TrackToCompletePercent = 0.5f;

@@ -67,7 +67,7 @@ SK_REGISTER_COMPONENT(TestSwingBar);
 
 namespace {
 using racers::PathFollowerBot;
-using Difficulty = race::Difficulty;
+using Difficulty = racers::Difficulty;
 
 // A bot with a bean of speed 9 and a flat acceleration; `fields` adds "key": value pairs
 // (each followed by a comma).
