@@ -104,6 +104,21 @@ TEST_F(SceneManagerTest, StartUpLoadsTheSceneOfTheStoredRaceThroughTheBlankScene
             engine_->DontDestroyOnLoadScene());
 }
 
+TEST_F(SceneManagerTest, LoadingWithoutAScreenManagerStillReachesTheRace) {
+  WriteScene(
+      "Boot",
+      R"({"objects": [{"name": "GameManager", "components": [{"type": "GameManager", "fields": {
+      "managerParentObject": "m", "managerTemplates": ["Scenes"]}}]}, {"name": "M", "id": "m"}]})");
+  store_.SetInt("RaceId", 1);
+  ASSERT_EQ(engine_->LoadSceneNow("Boot"), "");
+  for (int i = 0; i < 120 && Active() != "Race B"; ++i) Frames(1);
+  EXPECT_EQ(Active(), "Race B");
+  SceneManager* scenes = SceneManager::Instance();
+  ASSERT_NE(scenes, nullptr);
+  Frames(5);
+  EXPECT_TRUE(scenes->SceneLoaded());
+}
+
 TEST_F(SceneManagerTest, SettingTheRaceIndexStoresItAndSaves) {
   ASSERT_EQ(engine_->LoadSceneNow("Boot"), "");
   Frames(5);
