@@ -59,7 +59,7 @@ void PrefsValueHandler::MarkDirty() {
     s_dirtyPrefs.push_back(this);
 }
 
-void PrefsValueHandler::FlushStore() { platform::CurrentPreferences().Flush(); }
+bool PrefsValueHandler::FlushStore() { return platform::CurrentPreferences().Flush(); }
 
 PrefsValueHandler* PrefsValueHandler::FindHandler(const std::string& key) {
   for (PrefsValueHandler* handler : s_allPrefs)
@@ -144,15 +144,18 @@ void PrefsValueHandler::SetString(const std::string& key, const std::string& val
 
 bool PrefsValueHandler::SaveAllDirtyPrefs() {
   if (s_dirtyPrefs.empty()) return false;
-  bool anySaved = false;
+  std::vector<PrefsValueHandler*> written;
   for (PrefsValueHandler* handler : s_dirtyPrefs) {
     if (handler == nullptr) continue;
-    if (handler->SaveInternal() == SaveResult::Saved) anySaved = true;
+    if (handler->SaveInternal() == SaveResult::Saved) written.push_back(handler);
   }
   s_dirtyPrefs.clear();
-  if (!anySaved) return false;
-  FlushStore();
-  return true;
+  if (written.empty()) return false;
+  if (FlushStore()) return true;
+  // The values are only in the store's memory: keep them dirty, in their order, so the
+  // next save point writes and flushes them again even if nothing else changes.
+  for (PrefsValueHandler* handler : written) handler->MarkDirty();
+  return false;
 }
 
 std::vector<PrefsValueHandler::PrefDetails> PrefsValueHandler::GetSavedPrefs() {

@@ -4,6 +4,8 @@
 // One handler object per key. A handler reads its key from the store at most once per run
 // and caches it; setting a different value marks it dirty; dirty values reach the store
 // only at save points (SaveAllDirtyPrefs, or a handler's own Save), which flush the store.
+// A flush that fails leaves the values it carried dirty, so the next save point writes
+// them again.
 // Every read and write goes to platform::CurrentPreferences().
 //
 // Ownership: handlers made by the static get/set operations belong to the value store and
@@ -53,7 +55,8 @@ class PrefsValueHandler {
   bool IsDirty() const { return isDirty_; }
   ValueType SaveType() const { return saveType_; }
 
-  // Writes this handler and flushes the store when it was dirty; true when it wrote.
+  // Writes this handler and flushes the store when it was dirty; true when it reached the
+  // file. A failed flush returns false and leaves the handler dirty.
   virtual bool Save() = 0;
   // Writes this handler to the store without flushing.
   virtual SaveResult SaveInternal() = 0;
@@ -86,7 +89,9 @@ class PrefsValueHandler {
   template <class T, class K>
   static K* GetOrAddHandler(const std::string& key, T defaultValue);
 
-  // Writes every dirty handler and flushes the store once; true when anything was written.
+  // Writes every dirty handler and flushes the store once; true when anything was written
+  // and the flush succeeded. When the flush fails it returns false and the handlers it
+  // carried stay dirty (and listed), so the next save point retries them.
   static bool SaveAllDirtyPrefs();
   // One entry per registered handler, in registration order (inspection only).
   static std::vector<PrefDetails> GetSavedPrefs();
@@ -105,7 +110,8 @@ class PrefsValueHandler {
   // Marks the handler dirty and lists it once in s_dirtyPrefs.
   void MarkDirty();
   void ClearDirty() { isDirty_ = false; }
-  static void FlushStore();
+  // False when the store could not be written (the store logs why).
+  static bool FlushStore();
 
   // Every live handler, in creation order.
   static std::vector<PrefsValueHandler*> s_allPrefs;
@@ -149,8 +155,9 @@ class PrefsValueHandler::ValueHandler : public PrefsValueHandler {
 
   bool Save() override {
     if (SaveInternal() != SaveResult::Saved) return false;
-    FlushStore();
-    return true;
+    if (FlushStore()) return true;
+    MarkDirty();
+    return false;
   }
 
   SaveResult SaveInternal() override {

@@ -10,6 +10,7 @@
 
 #include "platform/engine/log.h"
 #include "prefs_test_fixture.h"
+#include "support/temp_dir.h"
 
 namespace {
 
@@ -185,6 +186,47 @@ TEST_F(PrefsValueHandlerTest, HandlerSaveFlushesAndLeavesACleanEntryInTheDirtyLi
   EXPECT_FALSE(PrefsValueHandler::SaveAllDirtyPrefs());
   EXPECT_EQ(store.FlushCount(), 1);
   EXPECT_TRUE(PrefsValueHandler::DirtyPrefs().empty());
+}
+
+// A save point whose flush fails must neither report success nor forget what it carried:
+// the game may quit with nothing newly changed, and that save must still write it.
+TEST_F(PrefsValueHandlerTest, AFailedFlushKeepsTheValuesDirtyForTheNextSavePoint) {
+  testsupport::TempDir folder;
+  folder.Write("blocked", "a file where the folder should be");
+  const std::filesystem::path file = folder / "blocked/prefs.json";
+  platform::PreferencesStore onDisk(file);
+  platform::SetCurrentPreferences(&onDisk);
+  PrefIntValueHandler managed("Managed", 0);
+  PrefsValueHandler::SetInt("Coins", 40);
+  PrefsValueHandler::SetString("Name", "Bean");
+  managed.SetValue(3);
+
+  {
+    platform::LogCapture capture;
+    EXPECT_FALSE(PrefsValueHandler::SaveAllDirtyPrefs());
+    EXPECT_EQ(capture.Count(platform::LogLevel::Error), 1) << "the store reports the failure";
+  }
+  ASSERT_EQ(PrefsValueHandler::DirtyPrefs().size(), 3u);
+  EXPECT_EQ(PrefsValueHandler::DirtyPrefs()[0]->PrefKey(), "Coins") << "kept in their order";
+  for (const PrefsValueHandler* handler : PrefsValueHandler::DirtyPrefs())
+    EXPECT_TRUE(handler->IsDirty()) << handler->PrefKey();
+  // A handler's own save fails the same way and stays dirty.
+  {
+    platform::LogCapture capture;
+    EXPECT_FALSE(managed.Save());
+  }
+  EXPECT_TRUE(managed.IsDirty());
+
+  // Once the folder can be made, the next save point writes everything, unchanged as it is.
+  std::filesystem::remove(folder / "blocked");
+  EXPECT_TRUE(PrefsValueHandler::SaveAllDirtyPrefs());
+  EXPECT_TRUE(PrefsValueHandler::DirtyPrefs().empty());
+  EXPECT_FALSE(managed.IsDirty());
+  const platform::PreferencesStore reread(file);
+  EXPECT_EQ(reread.GetInt("Coins"), 40);
+  EXPECT_EQ(reread.GetString("Name"), "Bean");
+  EXPECT_EQ(reread.GetInt("Managed"), 3);
+  platform::SetCurrentPreferences(&store);
 }
 
 TEST_F(PrefsValueHandlerTest, SaveInternalWritesWithoutFlushing) {
