@@ -104,6 +104,26 @@ int PrefsValueHandler::GetInt(const std::string& key, int defaultValue) {
   return handler ? handler->Value() : defaultValue;
 }
 
+int PrefsValueHandler::GetInt(const std::string& key, int defaultValue, IntRange range) {
+  if (range.min > range.max) {
+    platform::Log::Error("PrefsValueHandler.GetInt for Pref [" + key + "]: the range " +
+                         std::to_string(range.min) + " to " + std::to_string(range.max) +
+                         " is empty; reading the value unchecked.");
+    return GetInt(key, defaultValue);
+  }
+  auto* handler = GetOrAddHandler<int, PrefIntValueHandler>(key, defaultValue);
+  if (handler == nullptr) return defaultValue;
+  const int value = handler->Value();
+  if (range.Contains(value)) return value;
+  const int fallback =
+      range.Contains(handler->DefaultValue()) ? handler->DefaultValue() : defaultValue;
+  platform::Log::Error("Pref [" + key + "] holds " + std::to_string(value) + ", outside " +
+                       std::to_string(range.min) + " to " + std::to_string(range.max) + "; using " +
+                       std::to_string(fallback) + " instead.");
+  handler->ReplaceCachedValue(fallback);
+  return fallback;
+}
+
 float PrefsValueHandler::GetFloat(const std::string& key, float defaultValue) {
   auto* handler = GetOrAddHandler<float, PrefFloatValueHandler>(key, defaultValue);
   return handler ? handler->Value() : defaultValue;

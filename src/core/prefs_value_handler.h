@@ -32,6 +32,16 @@ class PrefsValueHandler {
   // A value for inspection; std::monostate stands for "no string".
   using BoxedValue = std::variant<bool, int, float, std::string, std::monostate>;
 
+  // The inclusive range of values a stored int may hold.
+  struct IntRange {
+    int min = 0;
+    int max = 0;
+    bool Contains(int value) const { return value >= min && value <= max; }
+  };
+  // Counts and amounts: never negative, and far enough below the int limit that adding a
+  // reward or one more can never overflow.
+  static constexpr IntRange CountRange{0, 1'000'000'000};
+
   struct PrefDetails {
     std::string prefKey;
     ValueType type = ValueType::Int;
@@ -73,6 +83,11 @@ class PrefsValueHandler {
   // Whether the store itself holds the key (cached, unsaved values do not count).
   static bool HasKey(const std::string& key);
   static int GetInt(const std::string& key, int defaultValue = 0);
+  // GetInt for a value whose valid range is known. A value outside `range` (a damaged or
+  // edited save) logs an error naming the key and reads as the handler's default from then
+  // on (or `defaultValue` when that default is outside the range too); the store keeps the
+  // bad value until the game writes the key. An empty range logs and reads unchecked.
+  static int GetInt(const std::string& key, int defaultValue, IntRange range);
   static float GetFloat(const std::string& key, float defaultValue = 0.0f);
   static bool GetBool(const std::string& key, bool defaultValue = false);
   // A key without a string (absent, no default) reads as "".
@@ -142,6 +157,13 @@ class PrefsValueHandler::ValueHandler : public PrefsValueHandler {
       isAssigned = true;
     }
     return assignedValue;
+  }
+
+  // Replaces the cached value with `value` without marking the handler dirty: for a stored
+  // value that turned out unusable, which is not a change the game made.
+  void ReplaceCachedValue(T value) {
+    assignedValue = std::move(value);
+    isAssigned = true;
   }
 
   // Caches a new value and marks the handler dirty; a value equal to the current one does

@@ -14,7 +14,8 @@ SK_REGISTER_COMPONENT(SceneManager);
 
 int SceneManager::CurrentRaceIndex() {
   if (!currentRaceIndex)
-    currentRaceIndex = PrefsValueHandler::GetInt(core::GameConsts::Prefs::RaceIndex, 0);
+    currentRaceIndex = PrefsValueHandler::GetInt(core::GameConsts::Prefs::RaceIndex, 0,
+                                                 PrefsValueHandler::CountRange);
   return *currentRaceIndex;
 }
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <memory>
 #include <optional>
 #include <string>
@@ -227,6 +228,69 @@ TEST_F(PrefsValueHandlerTest, AFailedFlushKeepsTheValuesDirtyForTheNextSavePoint
   EXPECT_EQ(reread.GetString("Name"), "Bean");
   EXPECT_EQ(reread.GetInt("Managed"), 3);
   platform::SetCurrentPreferences(&store);
+}
+
+TEST_F(PrefsValueHandlerTest, ARangedReadFallsBackToTheDefaultOutsideTheRange) {
+  constexpr int kIntMax = std::numeric_limits<int>::max();
+  constexpr int kIntMin = std::numeric_limits<int>::min();
+  struct Case {
+    const char* name;
+    std::optional<int> stored;  // nullopt: the key is absent
+    PrefsValueHandler::IntRange range;
+    int defaultValue;
+    int expected;
+    bool logged;
+  };
+  const Case cases[] = {
+      {"inside", 7, {0, 10}, 3, 7, false},
+      {"at the low end", 0, {0, 10}, 3, 0, false},
+      {"at the high end", 10, {0, 10}, 3, 10, false},
+      {"absent", std::nullopt, {0, 10}, 3, 3, false},
+      {"one above", 11, {0, 10}, 3, 3, true},
+      {"negative count", -1, PrefsValueHandler::CountRange, 0, 0, true},
+      {"largest int", kIntMax, PrefsValueHandler::CountRange, 0, 0, true},
+      {"smallest int", kIntMin, PrefsValueHandler::CountRange, 0, 0, true},
+      {"a range below zero", -5, {-10, -1}, -1, -5, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    PrefsValueHandler::ResetForTests();
+    store.DeleteAll();
+    if (c.stored) store.SetInt("Ranged", *c.stored);
+    platform::LogCapture capture;
+
+    EXPECT_EQ(PrefsValueHandler::GetInt("Ranged", c.defaultValue, c.range), c.expected);
+    // Later reads, ranged or not, agree; the error is logged once.
+    EXPECT_EQ(PrefsValueHandler::GetInt("Ranged", c.defaultValue, c.range), c.expected);
+    EXPECT_EQ(PrefsValueHandler::GetInt("Ranged", 99), c.expected);
+    const auto errors = capture.Messages(platform::LogLevel::Error);
+    ASSERT_EQ(errors.size(), c.logged ? 1u : 0u);
+    if (c.logged) {
+      EXPECT_NE(errors[0].find("[Ranged]"), std::string::npos) << errors[0];
+      EXPECT_NE(errors[0].find(std::to_string(*c.stored)), std::string::npos) << errors[0];
+    }
+    // Falling back is not a change: nothing is written until the game sets the key.
+    EXPECT_TRUE(PrefsValueHandler::DirtyPrefs().empty());
+    EXPECT_EQ(store.HasKey("Ranged"), c.stored.has_value());
+    if (c.stored) EXPECT_EQ(store.GetInt("Ranged"), *c.stored);
+  }
+}
+
+TEST_F(PrefsValueHandlerTest, ARangedReadOfAnEarlierHandlerUsesItsDefaultWhenThatIsInRange) {
+  store.SetInt("Lives", 500);
+  PrefIntValueHandler lives("Lives", 3);
+  platform::LogCapture capture;
+  EXPECT_EQ(PrefsValueHandler::GetInt("Lives", 1, {0, 9}), 3);
+  // A default outside the range too gives way to the one asked for.
+  store.SetInt("Stars", 500);
+  PrefIntValueHandler stars("Stars", -1);
+  EXPECT_EQ(PrefsValueHandler::GetInt("Stars", 1, {0, 9}), 1);
+  // An empty range is a caller's mistake: logged, and the value read unchecked.
+  store.SetInt("Odd", 500);
+  EXPECT_EQ(PrefsValueHandler::GetInt("Odd", 1, {9, 0}), 500);
+  EXPECT_EQ(capture.Count(platform::LogLevel::Error), 3);
+  EXPECT_FALSE(lives.IsDirty());
+  EXPECT_FALSE(stars.IsDirty());
 }
 
 TEST_F(PrefsValueHandlerTest, SaveInternalWritesWithoutFlushing) {
