@@ -271,17 +271,24 @@ bool SyncFolder(const fs::path& folder) {
 constexpr int kMaxCorruptCopies = 1000;
 
 // Writes `text` (the file's contents as read) to the first free name of "<file>.corrupt",
-// "<file>.corrupt.1", "<file>.corrupt.2", ...; an existing backup is never replaced.
-// Returns the name used, or nullopt with `err` set.
+// "<file>.corrupt.1", "<file>.corrupt.2", ...; an existing backup is never replaced. A
+// backup that already holds exactly `text` (the same damaged file loaded again before a
+// flush rewrote it) is used instead of a new one. Returns the name, or nullopt with `err`.
 std::optional<fs::path> WriteCorruptCopy(const fs::path& file, const std::string& text, int& err) {
   for (int n = 0; n < kMaxCorruptCopies; ++n) {
     fs::path aside = WithSuffix(file, ".corrupt");
     if (n > 0) aside += "." + std::to_string(n);
     int fd = OpenRetrying(aside.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
     if (fd < 0) {
-      if (errno == EEXIST) continue;
-      err = errno;
-      return std::nullopt;
+      if (errno != EEXIST) {
+        err = errno;
+        return std::nullopt;
+      }
+      std::string existing;
+      int readErr = 0;
+      if (ReadWholeFile(aside, existing, readErr) == ReadResult::Ok && existing == text)
+        return aside;
+      continue;
     }
     if (!WriteAll(fd, text) || ::fsync(fd) != 0) {
       err = errno;

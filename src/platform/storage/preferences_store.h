@@ -21,7 +21,7 @@
 //   order floats, ints, strings). A copy of the file as it was is kept aside; the file
 //   itself is rewritten, without those entries, at the next flush.
 // "Aside" is the first free name of "<file>.corrupt", "<file>.corrupt.1", "<file>.corrupt.2",
-// ...: an earlier backup is never replaced.
+// ...: an earlier backup is never replaced (one that holds the same text is reused).
 #include <cstdint>
 #include <filesystem>
 #include <map>

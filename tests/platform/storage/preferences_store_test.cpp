@@ -376,6 +376,23 @@ TEST_F(PreferencesStoreTest, EachDamagedFileGetsItsOwnNumberedBackup) {
   EXPECT_EQ(ReadText(WithSuffix(file, ".corrupt.2")), damaged[2]);
   EXPECT_EQ(ReadText(WithSuffix(file, ".corrupt.3")), damaged[3]);
   EXPECT_FALSE(fs::exists(WithSuffix(file, ".corrupt.4")));
+
+  // Loading the same damaged file again (no flush in between) makes no second copy.
+  {
+    LogCapture capture;
+    PreferencesStore again(file);
+    EXPECT_TRUE(capture.ContainsFragment(LogLevel::Error, WithSuffix(file, ".corrupt.3").string()));
+  }
+  EXPECT_FALSE(fs::exists(WithSuffix(file, ".corrupt.4")));
+  WriteText(file, damaged[0]);
+  {
+    LogCapture capture;
+    PreferencesStore again(file);
+    EXPECT_TRUE(capture.ContainsFragment(
+        LogLevel::Error, "moved it to \"" + WithSuffix(file, ".corrupt").string() + "\""));
+  }
+  EXPECT_FALSE(fs::exists(file));
+  EXPECT_FALSE(fs::exists(WithSuffix(file, ".corrupt.4")));
 }
 
 TEST_F(PreferencesStoreTest, CorruptFileMessageNamesTheFileTheProblemAndWhereItWent) {
