@@ -1,5 +1,7 @@
 #include "core/game_consts.h"
 
+#include "platform/engine/log.h"
+
 namespace core {
 
 namespace {
@@ -22,9 +24,25 @@ bool GameConsts::Prefs::IsFTUEActive() {
   return !(superPowerDone && beanDone);
 }
 
+int GameConsts::Prefs::ReadCount(const std::string& key) {
+  return PrefsValueHandler::GetInt(key, 0, PrefsValueHandler::CountRange);
+}
+
+int GameConsts::Prefs::AddToCount(const std::string& key, int count, int amount) {
+  constexpr PrefsValueHandler::IntRange range = PrefsValueHandler::CountRange;
+  const long long sum = static_cast<long long>(count) + amount;
+  if (sum >= range.min && sum <= range.max) return static_cast<int>(sum);
+  const int kept = sum < range.min ? range.min : range.max;
+  platform::Log::Error("Pref [" + key + "]: " + std::to_string(count) + " + " +
+                       std::to_string(amount) + " is outside " + std::to_string(range.min) +
+                       " to " + std::to_string(range.max) + "; keeping " + std::to_string(kept) +
+                       ".");
+  return kept;
+}
+
 void GameConsts::Prefs::CompleteSideGoal() {
   PrefsValueHandler::SetInt(CompletedSideGoals,
-                            PrefsValueHandler::GetInt(CompletedSideGoals, 0) + 1);
+                            AddToCount(CompletedSideGoals, ReadCount(CompletedSideGoals), 1));
 }
 
 bool GameConsts::Prefs::IsMusicOn() { return PrefsValueHandler::GetInt(MusicOn, 1) == 1; }

@@ -118,25 +118,28 @@ class GameConsts {
       return platform::EnumName(type) + EverUsedSuperPower;
     }
 
+    // The stored counts below read within PrefsValueHandler::CountRange: a damaged count
+    // reads as 0.
     template <platform::NamedEnum E>
     static int GetSuperPowerOwnedCount(E type) {
-      return PrefsValueHandler::GetInt(OwnedSuperPowerKey(type), 0);
+      return ReadCount(OwnedSuperPowerKey(type));
     }
+    // Adds `amount` (which may be negative), keeping the count within CountRange.
     template <platform::NamedEnum E>
     static void AddSuperPower(E type, int amount) {
       const std::string key = OwnedSuperPowerKey(type);
-      PrefsValueHandler::SetInt(key, PrefsValueHandler::GetInt(key, 0) + amount);
+      PrefsValueHandler::SetInt(key, AddToCount(key, ReadCount(key), amount));
     }
     // One fewer, never below 0.
     template <platform::NamedEnum E>
     static void RemoveSuperPower(E type) {
       const std::string key = OwnedSuperPowerKey(type);
-      const int count = PrefsValueHandler::GetInt(key, 0);
+      const int count = ReadCount(key);
       if (count > 0) PrefsValueHandler::SetInt(key, count - 1);
     }
     template <platform::NamedEnum E>
     static int GetRacesSinceUsedSuperPower(E type) {
-      return PrefsValueHandler::GetInt(TimeSinceUsedSuperPowerKey(type), 0);
+      return ReadCount(TimeSinceUsedSuperPowerKey(type));
     }
     template <platform::NamedEnum E>
     static bool HasSuperPowerBeenUsedBefore(E type) {
@@ -153,7 +156,7 @@ class GameConsts {
     template <platform::NamedEnum E>
     static void FlagSuperPowerUnused(E type) {
       const std::string key = TimeSinceUsedSuperPowerKey(type);
-      PrefsValueHandler::SetInt(key, PrefsValueHandler::GetInt(key, 0) + 1);
+      PrefsValueHandler::SetInt(key, AddToCount(key, ReadCount(key), 1));
     }
 
     static void CompleteSideGoal();
@@ -166,6 +169,12 @@ class GameConsts {
     static void SetSoundOn(bool on);
     static bool IsHapticsOn();
     static void SetHapticsOn(bool on);
+
+   private:
+    // A stored count (default 0), read within PrefsValueHandler::CountRange.
+    static int ReadCount(const std::string& key);
+    // count + amount kept within CountRange; going past either end logs an error.
+    static int AddToCount(const std::string& key, int count, int amount);
   };
 };
 

@@ -72,7 +72,10 @@ Routine GameManager::LoadManagersRoutine(std::vector<TemplateRef> templates) {
 
   // 5. Cover the screen at once.
   IScreenFader* fader = FindService<IScreenFader>("ScreenManager");
-  co_await (fader ? fader->FadeDown(0.0f) : RoutineHandle{});
+  // Never a ?: inside co_await: GCC 12 evaluates both arms there, even through null.
+  RoutineHandle fadeDown;
+  if (fader) fadeDown = fader->FadeDown(0.0f);
+  co_await fadeDown;
 
   // 6. Ask for the first scene.
   if (IFirstSceneLoader* loader = FindService<IFirstSceneLoader>("SceneManager"))
@@ -81,7 +84,9 @@ Routine GameManager::LoadManagersRoutine(std::vector<TemplateRef> templates) {
 
   // 7. Reveal it.
   fader = FindService<IScreenFader>("ScreenManager");
-  co_await (fader ? fader->FadeUp(0.25f) : RoutineHandle{});
+  RoutineHandle fadeUp;
+  if (fader) fadeUp = fader->FadeUp(0.25f);
+  co_await fadeUp;
 }
 
 void GameManager::Save() {

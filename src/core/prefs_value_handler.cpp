@@ -59,7 +59,7 @@ void PrefsValueHandler::MarkDirty() {
     s_dirtyPrefs.push_back(this);
 }
 
-void PrefsValueHandler::FlushStore() { platform::CurrentPreferences().Flush(); }
+bool PrefsValueHandler::FlushStore() { return platform::CurrentPreferences().Flush(); }
 
 PrefsValueHandler* PrefsValueHandler::FindHandler(const std::string& key) {
   for (PrefsValueHandler* handler : s_allPrefs)
@@ -104,6 +104,26 @@ int PrefsValueHandler::GetInt(const std::string& key, int defaultValue) {
   return handler ? handler->Value() : defaultValue;
 }
 
+int PrefsValueHandler::GetInt(const std::string& key, int defaultValue, IntRange range) {
+  if (range.min > range.max) {
+    platform::Log::Error("PrefsValueHandler.GetInt for Pref [" + key + "]: the range " +
+                         std::to_string(range.min) + " to " + std::to_string(range.max) +
+                         " is empty; reading the value unchecked.");
+    return GetInt(key, defaultValue);
+  }
+  auto* handler = GetOrAddHandler<int, PrefIntValueHandler>(key, defaultValue);
+  if (handler == nullptr) return defaultValue;
+  const int value = handler->Value();
+  if (range.Contains(value)) return value;
+  const int fallback =
+      range.Contains(handler->DefaultValue()) ? handler->DefaultValue() : defaultValue;
+  platform::Log::Error("Pref [" + key + "] holds " + std::to_string(value) + ", outside " +
+                       std::to_string(range.min) + " to " + std::to_string(range.max) + "; using " +
+                       std::to_string(fallback) + " instead.");
+  handler->ReplaceCachedValue(fallback);
+  return fallback;
+}
+
 float PrefsValueHandler::GetFloat(const std::string& key, float defaultValue) {
   auto* handler = GetOrAddHandler<float, PrefFloatValueHandler>(key, defaultValue);
   return handler ? handler->Value() : defaultValue;
@@ -144,15 +164,18 @@ void PrefsValueHandler::SetString(const std::string& key, const std::string& val
 
 bool PrefsValueHandler::SaveAllDirtyPrefs() {
   if (s_dirtyPrefs.empty()) return false;
-  bool anySaved = false;
+  std::vector<PrefsValueHandler*> written;
   for (PrefsValueHandler* handler : s_dirtyPrefs) {
     if (handler == nullptr) continue;
-    if (handler->SaveInternal() == SaveResult::Saved) anySaved = true;
+    if (handler->SaveInternal() == SaveResult::Saved) written.push_back(handler);
   }
   s_dirtyPrefs.clear();
-  if (!anySaved) return false;
-  FlushStore();
-  return true;
+  if (written.empty()) return false;
+  if (FlushStore()) return true;
+  // The values are only in the store's memory: keep them dirty, in their order, so the
+  // next save point writes and flushes them again even if nothing else changes.
+  for (PrefsValueHandler* handler : written) handler->MarkDirty();
+  return false;
 }
 
 std::vector<PrefsValueHandler::PrefDetails> PrefsValueHandler::GetSavedPrefs() {

@@ -4,6 +4,8 @@
 // One handler object per key. A handler reads its key from the store at most once per run
 // and caches it; setting a different value marks it dirty; dirty values reach the store
 // only at save points (SaveAllDirtyPrefs, or a handler's own Save), which flush the store.
+// A flush that fails leaves the values it carried dirty, so the next save point writes
+// them again.
 // Every read and write goes to platform::CurrentPreferences().
 //
 // Ownership: handlers made by the static get/set operations belong to the value store and
@@ -30,6 +32,16 @@ class PrefsValueHandler {
   // A value for inspection; std::monostate stands for "no string".
   using BoxedValue = std::variant<bool, int, float, std::string, std::monostate>;
 
+  // The inclusive range of values a stored int may hold.
+  struct IntRange {
+    int min = 0;
+    int max = 0;
+    bool Contains(int value) const { return value >= min && value <= max; }
+  };
+  // Counts and amounts: never negative, and far enough below the int limit that adding a
+  // reward or one more can never overflow.
+  static constexpr IntRange CountRange{0, 1'000'000'000};
+
   struct PrefDetails {
     std::string prefKey;
     ValueType type = ValueType::Int;
@@ -53,7 +65,8 @@ class PrefsValueHandler {
   bool IsDirty() const { return isDirty_; }
   ValueType SaveType() const { return saveType_; }
 
-  // Writes this handler and flushes the store when it was dirty; true when it wrote.
+  // Writes this handler and flushes the store when it was dirty; true when it reached the
+  // file. A failed flush returns false and leaves the handler dirty.
   virtual bool Save() = 0;
   // Writes this handler to the store without flushing.
   virtual SaveResult SaveInternal() = 0;
@@ -70,6 +83,11 @@ class PrefsValueHandler {
   // Whether the store itself holds the key (cached, unsaved values do not count).
   static bool HasKey(const std::string& key);
   static int GetInt(const std::string& key, int defaultValue = 0);
+  // GetInt for a value whose valid range is known. A value outside `range` (a damaged or
+  // edited save) logs an error naming the key and reads as the handler's default from then
+  // on (or `defaultValue` when that default is outside the range too); the store keeps the
+  // bad value until the game writes the key. An empty range logs and reads unchecked.
+  static int GetInt(const std::string& key, int defaultValue, IntRange range);
   static float GetFloat(const std::string& key, float defaultValue = 0.0f);
   static bool GetBool(const std::string& key, bool defaultValue = false);
   // A key without a string (absent, no default) reads as "".
@@ -86,7 +104,9 @@ class PrefsValueHandler {
   template <class T, class K>
   static K* GetOrAddHandler(const std::string& key, T defaultValue);
 
-  // Writes every dirty handler and flushes the store once; true when anything was written.
+  // Writes every dirty handler and flushes the store once; true when anything was written
+  // and the flush succeeded. When the flush fails it returns false and the handlers it
+  // carried stay dirty (and listed), so the next save point retries them.
   static bool SaveAllDirtyPrefs();
   // One entry per registered handler, in registration order (inspection only).
   static std::vector<PrefDetails> GetSavedPrefs();
@@ -105,7 +125,8 @@ class PrefsValueHandler {
   // Marks the handler dirty and lists it once in s_dirtyPrefs.
   void MarkDirty();
   void ClearDirty() { isDirty_ = false; }
-  static void FlushStore();
+  // False when the store could not be written (the store logs why).
+  static bool FlushStore();
 
   // Every live handler, in creation order.
   static std::vector<PrefsValueHandler*> s_allPrefs;
@@ -138,6 +159,13 @@ class PrefsValueHandler::ValueHandler : public PrefsValueHandler {
     return assignedValue;
   }
 
+  // Replaces the cached value with `value` without marking the handler dirty: for a stored
+  // value that turned out unusable, which is not a change the game made.
+  void ReplaceCachedValue(T value) {
+    assignedValue = std::move(value);
+    isAssigned = true;
+  }
+
   // Caches a new value and marks the handler dirty; a value equal to the current one does
   // nothing. The store is not touched.
   void SetValue(T value) {
@@ -149,8 +177,9 @@ class PrefsValueHandler::ValueHandler : public PrefsValueHandler {
 
   bool Save() override {
     if (SaveInternal() != SaveResult::Saved) return false;
-    FlushStore();
-    return true;
+    if (FlushStore()) return true;
+    MarkDirty();
+    return false;
   }
 
   SaveResult SaveInternal() override {

@@ -7,6 +7,8 @@
 
 namespace core {
 
-inline int StoredRaceIndex() { return PrefsValueHandler::GetInt(GameConsts::Prefs::RaceIndex, 0); }
+inline int StoredRaceIndex() {
+  return PrefsValueHandler::GetInt(GameConsts::Prefs::RaceIndex, 0, PrefsValueHandler::CountRange);
+}
 
 }  // namespace core

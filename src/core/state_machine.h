@@ -103,7 +103,8 @@ struct StateTableMessages {
 // the current enumeration value and the StateMachine built over the table.
 //
 // Usage: construct with the owner's class name (for messages) and its initial value; fill
-// `stateMachineDefinitions` in the owner's InitialiseStates and end it with Start(initial);
+// `stateMachineDefinitions` in the owner's InitialiseStates and end it with Start(state),
+// which enters that state's entry and leaves the value as constructed;
 // call Update once per frame and ChangeState(value) to switch. An owner with a second table
 // keeps a second KeyedStateMachine with its own operation name (e.g.
 // "ChangeSuperPowerFXState"). The table is a std::map, so states keep their addresses when
@@ -123,14 +124,14 @@ class KeyedStateMachine {
 
   std::map<E, State> stateMachineDefinitions;
 
-  // Stores `initial` as the current value and creates the machine with its entry, so the
-  // entry's Enter runs now. The machine exists while that Enter runs, so the Enter may
-  // itself change state. A value without an entry logs the missing-definition error (with
-  // the operation "InitialiseStates") and starts the machine on the empty state. Do not
-  // call this from inside one of the machine's own callbacks.
+  // Creates the machine with the entry for `initial`, so the entry's Enter runs now. The
+  // current value stays the one given to the constructor until the first ChangeState (the
+  // Enter already sees it), so an owner may start its machine on one state while its value
+  // reads another. The machine exists while that Enter runs, so the Enter may itself
+  // change state. A value without an entry logs the missing-definition error (with the
+  // operation "InitialiseStates") and starts the machine on the empty state. Do not call
+  // this from inside one of the machine's own callbacks.
   void Start(E initial) {
-    currentValue_ = initial;
-    if (onValueStored_) onValueStored_(initial);
     const State* state = Find(initial);
     if (state == nullptr) LogMissingDefinition("InitialiseStates", initial);
     machine_ = std::make_unique<StateMachine>(nullptr);

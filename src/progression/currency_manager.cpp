@@ -32,7 +32,10 @@ int CurrencyManager::DefaultAmount(GameCurrencyTypes type) {
 void CurrencyManager::Initialise() {
   // The energies' catch-up with their refill countdowns joins with the countdowns.
   for (GameCurrencyTypes kind : kAllKinds)
-    Add(kind, core::PrefsValueHandler::GetInt(PrefKey(kind), DefaultAmount(kind)), false, false);
+    Add(kind,
+        core::PrefsValueHandler::GetInt(PrefKey(kind), DefaultAmount(kind),
+                                        core::PrefsValueHandler::CountRange),
+        false, false);
 }
 
 void CurrencyManager::Save() {

@@ -64,8 +64,10 @@ RoutineHandle SceneManager::LoadScene(int raceIndex, bool, std::function<void()>
 Routine SceneManager::LoadRoutine(std::string sceneName, std::function<void()> onCompleteAction) {
   sceneLoaded = false;
   ui::ScreenManager* screens = ui::ScreenManager::Instance();
-  co_await (screens ? screens->FadeDown(ui::ScreenManager::DEFAULT_FADE_DURATION)
-                    : RoutineHandle{});
+  // Never a ?: inside co_await: GCC 12 evaluates both arms there, even through null.
+  RoutineHandle fadeDown;
+  if (screens) fadeDown = screens->FadeDown(ui::ScreenManager::DEFAULT_FADE_DURATION);
+  co_await fadeDown;
 
   // Through the blank scene, so the old race is gone before the new one is read.
   const auto empty = Engine::Current().LoadSceneAsync(core::GameConsts::Scenes::SceneEmpty);
@@ -76,7 +78,9 @@ Routine SceneManager::LoadRoutine(std::string sceneName, std::function<void()> o
   }
 
   screens = ui::ScreenManager::Instance();
-  co_await (screens ? screens->FadeUp(ui::ScreenManager::DEFAULT_FADE_DURATION) : RoutineHandle{});
+  RoutineHandle fadeUp;
+  if (screens) fadeUp = screens->FadeUp(ui::ScreenManager::DEFAULT_FADE_DURATION);
+  co_await fadeUp;
 
   if (onCompleteAction) onCompleteAction();
   OnLevelLoadedCallback.Invoke();

@@ -20,8 +20,9 @@ class SceneManager : public core::Manager::ManagerBase<SceneManager>,
     t.Add("levelData", &SceneManager::levelData);
   }
 
-  // The player's race index, counted from 0 ("RaceId"). Setting a new value stores it and
-  // saves the game.
+  // The player's race index, counted from 0 ("RaceId"); a stored value outside
+  // PrefsValueHandler::CountRange reads as 0. Setting a new value stores it and saves the
+  // game.
   int CurrentRaceIndex();
   void SetCurrentRaceIndex(int value);
   // Whole passes through the race list ("TimesFinishedGame").

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
+
+#include "platform/engine/log.h"
 
 #include "prefs_test_fixture.h"
 
@@ -90,6 +93,31 @@ TEST_F(GameConstsPrefsTest, CompleteSideGoalCounts) {
   Prefs::CompleteSideGoal();
   PrefsValueHandler::SaveAllDirtyPrefs();
   EXPECT_EQ(store.GetInt("CompletedSideGoals"), 5);
+}
+
+// A damaged count must neither be believed nor overflow when one more is added.
+TEST_F(GameConstsPrefsTest, DamagedCountsReadAsZeroAndSumsStayInRange) {
+  constexpr int kIntMax = std::numeric_limits<int>::max();
+  store.SetInt("Hover_OwnedSuperPower", kIntMax);
+  store.SetInt("Hover_TimeSinceUsedSuperPower", -3);
+  store.SetInt("CompletedSideGoals", kIntMax);
+  store.SetInt("Teleport_OwnedSuperPower", PrefsValueHandler::CountRange.max);
+  platform::LogCapture capture;
+
+  EXPECT_EQ(Prefs::GetSuperPowerOwnedCount(TestPower::Hover), 0);
+  EXPECT_EQ(Prefs::GetRacesSinceUsedSuperPower(TestPower::Hover), 0);
+  Prefs::FlagSuperPowerUnused(TestPower::Hover);
+  EXPECT_EQ(Prefs::GetRacesSinceUsedSuperPower(TestPower::Hover), 1);
+  Prefs::CompleteSideGoal();
+  EXPECT_EQ(PrefsValueHandler::GetInt("CompletedSideGoals", 0), 1);
+  EXPECT_EQ(capture.Count(platform::LogLevel::Error), 3) << "one per damaged key";
+
+  // Adding past either end keeps the count at that end.
+  Prefs::AddSuperPower(TestPower::Teleport, kIntMax);
+  EXPECT_EQ(Prefs::GetSuperPowerOwnedCount(TestPower::Teleport), PrefsValueHandler::CountRange.max);
+  Prefs::AddSuperPower(TestPower::Teleport, std::numeric_limits<int>::min());
+  EXPECT_EQ(Prefs::GetSuperPowerOwnedCount(TestPower::Teleport), 0);
+  EXPECT_EQ(capture.Count(platform::LogLevel::Error), 5);
 }
 
 TEST_F(GameConstsPrefsTest, SettingsAreOnExactlyWhenOne) {

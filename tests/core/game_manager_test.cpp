@@ -143,6 +143,23 @@ TEST_F(GameManagerTest, ManagersComeOnePerFrameBeforeTheScreenIsCovered) {
   EXPECT_EQ(parent->GetChild(1)->GetObject().Name(), "Alpha") << "named exactly like the template";
 }
 
+TEST_F(GameManagerTest, StartUpWithoutAScreenManagerLogsAndStillLoadsTheFirstScene) {
+  LogCapture log;
+  ASSERT_EQ(Boot(R"("managers/First")"), "");
+  Frames(10);
+  GameManager* game = Game();
+  ASSERT_NE(game, nullptr);
+  EXPECT_TRUE(game->HasLoadedManagers());
+  ASSERT_TRUE(FirstSceneRecorder::HasInstance());
+  EXPECT_EQ(FirstSceneRecorder::Instance()->loads, 1);
+  // Once before covering the screen and once before revealing it.
+  EXPECT_EQ(log.Messages(LogLevel::Error),
+            (std::vector<std::string>(
+                2,
+                "You are trying to call upon the instance of ScreenManager, but it does not exist "
+                "in the scene. You'll need to add it manually first.")));
+}
+
 TEST_F(GameManagerTest, ManagersSurviveSceneLoads) {
   ASSERT_EQ(Boot(R"("managers/Screens", "managers/Alpha", "managers/First")"), "");
   Frames(10);

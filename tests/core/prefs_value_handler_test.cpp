@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <memory>
 #include <optional>
 #include <string>
@@ -10,6 +11,7 @@
 
 #include "platform/engine/log.h"
 #include "prefs_test_fixture.h"
+#include "support/temp_dir.h"
 
 namespace {
 
@@ -185,6 +187,110 @@ TEST_F(PrefsValueHandlerTest, HandlerSaveFlushesAndLeavesACleanEntryInTheDirtyLi
   EXPECT_FALSE(PrefsValueHandler::SaveAllDirtyPrefs());
   EXPECT_EQ(store.FlushCount(), 1);
   EXPECT_TRUE(PrefsValueHandler::DirtyPrefs().empty());
+}
+
+// A save point whose flush fails must neither report success nor forget what it carried:
+// the game may quit with nothing newly changed, and that save must still write it.
+TEST_F(PrefsValueHandlerTest, AFailedFlushKeepsTheValuesDirtyForTheNextSavePoint) {
+  testsupport::TempDir folder;
+  folder.Write("blocked", "a file where the folder should be");
+  const std::filesystem::path file = folder / "blocked/prefs.json";
+  platform::PreferencesStore onDisk(file);
+  platform::SetCurrentPreferences(&onDisk);
+  PrefIntValueHandler managed("Managed", 0);
+  PrefsValueHandler::SetInt("Coins", 40);
+  PrefsValueHandler::SetString("Name", "Bean");
+  managed.SetValue(3);
+
+  {
+    platform::LogCapture capture;
+    EXPECT_FALSE(PrefsValueHandler::SaveAllDirtyPrefs());
+    EXPECT_EQ(capture.Count(platform::LogLevel::Error), 1) << "the store reports the failure";
+  }
+  ASSERT_EQ(PrefsValueHandler::DirtyPrefs().size(), 3u);
+  EXPECT_EQ(PrefsValueHandler::DirtyPrefs()[0]->PrefKey(), "Coins") << "kept in their order";
+  for (const PrefsValueHandler* handler : PrefsValueHandler::DirtyPrefs())
+    EXPECT_TRUE(handler->IsDirty()) << handler->PrefKey();
+  // A handler's own save fails the same way and stays dirty.
+  {
+    platform::LogCapture capture;
+    EXPECT_FALSE(managed.Save());
+  }
+  EXPECT_TRUE(managed.IsDirty());
+
+  // Once the folder can be made, the next save point writes everything, unchanged as it is.
+  std::filesystem::remove(folder / "blocked");
+  EXPECT_TRUE(PrefsValueHandler::SaveAllDirtyPrefs());
+  EXPECT_TRUE(PrefsValueHandler::DirtyPrefs().empty());
+  EXPECT_FALSE(managed.IsDirty());
+  const platform::PreferencesStore reread(file);
+  EXPECT_EQ(reread.GetInt("Coins"), 40);
+  EXPECT_EQ(reread.GetString("Name"), "Bean");
+  EXPECT_EQ(reread.GetInt("Managed"), 3);
+  platform::SetCurrentPreferences(&store);
+}
+
+TEST_F(PrefsValueHandlerTest, ARangedReadFallsBackToTheDefaultOutsideTheRange) {
+  constexpr int kIntMax = std::numeric_limits<int>::max();
+  constexpr int kIntMin = std::numeric_limits<int>::min();
+  struct Case {
+    const char* name;
+    std::optional<int> stored;  // nullopt: the key is absent
+    PrefsValueHandler::IntRange range;
+    int defaultValue;
+    int expected;
+    bool logged;
+  };
+  const Case cases[] = {
+      {"inside", 7, {0, 10}, 3, 7, false},
+      {"at the low end", 0, {0, 10}, 3, 0, false},
+      {"at the high end", 10, {0, 10}, 3, 10, false},
+      {"absent", std::nullopt, {0, 10}, 3, 3, false},
+      {"one above", 11, {0, 10}, 3, 3, true},
+      {"negative count", -1, PrefsValueHandler::CountRange, 0, 0, true},
+      {"largest int", kIntMax, PrefsValueHandler::CountRange, 0, 0, true},
+      {"smallest int", kIntMin, PrefsValueHandler::CountRange, 0, 0, true},
+      {"a range below zero", -5, {-10, -1}, -1, -5, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    PrefsValueHandler::ResetForTests();
+    store.DeleteAll();
+    if (c.stored) store.SetInt("Ranged", *c.stored);
+    platform::LogCapture capture;
+
+    EXPECT_EQ(PrefsValueHandler::GetInt("Ranged", c.defaultValue, c.range), c.expected);
+    // Later reads, ranged or not, agree; the error is logged once.
+    EXPECT_EQ(PrefsValueHandler::GetInt("Ranged", c.defaultValue, c.range), c.expected);
+    EXPECT_EQ(PrefsValueHandler::GetInt("Ranged", 99), c.expected);
+    const auto errors = capture.Messages(platform::LogLevel::Error);
+    ASSERT_EQ(errors.size(), c.logged ? 1u : 0u);
+    if (c.logged) {
+      EXPECT_NE(errors[0].find("[Ranged]"), std::string::npos) << errors[0];
+      EXPECT_NE(errors[0].find(std::to_string(*c.stored)), std::string::npos) << errors[0];
+    }
+    // Falling back is not a change: nothing is written until the game sets the key.
+    EXPECT_TRUE(PrefsValueHandler::DirtyPrefs().empty());
+    EXPECT_EQ(store.HasKey("Ranged"), c.stored.has_value());
+    if (c.stored) EXPECT_EQ(store.GetInt("Ranged"), *c.stored);
+  }
+}
+
+TEST_F(PrefsValueHandlerTest, ARangedReadOfAnEarlierHandlerUsesItsDefaultWhenThatIsInRange) {
+  store.SetInt("Lives", 500);
+  PrefIntValueHandler lives("Lives", 3);
+  platform::LogCapture capture;
+  EXPECT_EQ(PrefsValueHandler::GetInt("Lives", 1, {0, 9}), 3);
+  // A default outside the range too gives way to the one asked for.
+  store.SetInt("Stars", 500);
+  PrefIntValueHandler stars("Stars", -1);
+  EXPECT_EQ(PrefsValueHandler::GetInt("Stars", 1, {0, 9}), 1);
+  // An empty range is a caller's mistake: logged, and the value read unchecked.
+  store.SetInt("Odd", 500);
+  EXPECT_EQ(PrefsValueHandler::GetInt("Odd", 1, {9, 0}), 500);
+  EXPECT_EQ(capture.Count(platform::LogLevel::Error), 3);
+  EXPECT_FALSE(lives.IsDirty());
+  EXPECT_FALSE(stars.IsDirty());
 }
 
 TEST_F(PrefsValueHandlerTest, SaveInternalWritesWithoutFlushing) {

@@ -208,18 +208,48 @@ class KeyedStateMachineTest : public StateMachineTest {
   }
 };
 
-TEST_F(KeyedStateMachineTest, StartEntersTheInitialEntry) {
-  KeyedStateMachine<Phase> table("Owner");
+TEST_F(KeyedStateMachineTest, StartEntersTheInitialEntryAndKeepsTheOwnersValue) {
+  KeyedStateMachine<Phase> table("Owner", Phase::Idle);
   Fill(table);
+  Phase seenInEnter = Phase::Missing;
+  table.stateMachineDefinitions[Phase::Run].Enter = [&](StateMachine&) {
+    seenInEnter = table.CurrentValue();
+    calls.push_back("Run.enter");
+  };
+  int hookCalls = 0;
+  table.SetOnValueStored([&](Phase) { ++hookCalls; });
   EXPECT_FALSE(table.HasMachine());
 
   table.Start(Phase::Run);
 
   EXPECT_EQ(calls, (Calls{"Run.enter"}));
-  EXPECT_EQ(table.CurrentValue(), Phase::Run);
+  // The value is the owner's until its first change: the enter already sees it.
+  EXPECT_EQ(seenInEnter, Phase::Idle);
+  EXPECT_EQ(table.CurrentValue(), Phase::Idle);
+  EXPECT_EQ(hookCalls, 0) << "no value was stored";
   ASSERT_TRUE(table.HasMachine());
   EXPECT_EQ(table.Machine()->CurrentState(), &table.stateMachineDefinitions[Phase::Run]);
   EXPECT_EQ(table.Machine()->PreviousState(), nullptr);
+}
+
+// An owner whose value differs from the started state (a screen that holds one value while
+// its machine idles on another): the first change to the started state's own value runs
+// that state's exit and enter again, since the owner does not hold that value yet.
+TEST_F(KeyedStateMachineTest, AChangeToTheStartedStatesValueRunsItWhenTheOwnerHoldsAnother) {
+  KeyedStateMachine<Phase> table("Owner", Phase::Run);
+  Fill(table);
+  table.Start(Phase::Idle);
+  EXPECT_EQ(table.CurrentValue(), Phase::Run);
+  calls.clear();
+
+  table.ChangeState(Phase::Run);
+  EXPECT_TRUE(calls.empty()) << "the value already held does nothing";
+  table.ChangeState(Phase::Idle);
+
+  EXPECT_EQ(calls, (Calls{"Idle.exit", "Idle.enter"}));
+  EXPECT_EQ(table.CurrentValue(), Phase::Idle);
+  EXPECT_EQ(table.Machine()->CurrentState(), &table.stateMachineDefinitions[Phase::Idle]);
+  EXPECT_EQ(table.Machine()->PreviousState(), &table.stateMachineDefinitions[Phase::Idle]);
 }
 
 TEST_F(KeyedStateMachineTest, ChangingToTheHeldValueDoesNothing) {

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -49,6 +50,21 @@ TEST_F(CurrencyManagerTest, LoadsEachKindWithItsDefault) {
     EXPECT_EQ(CurrencyManager::GetCurrency(c.type), c.amount) << EnumName(c.type);
   EXPECT_FALSE(CurrencyManager::IsAtMaxEnergy());
   EXPECT_TRUE(CurrencyManager::IsAtMaxRandomLevelEnergy());
+}
+
+TEST_F(CurrencyManagerTest, ADamagedStoredAmountLoadsAsTheDefault) {
+  store_.SetInt("PlayerCurrency_Soft", -40);
+  store_.SetInt("PlayerCurrency_Hard", std::numeric_limits<int>::max());
+  store_.SetInt("PlayerCurrency_Energy", 7);
+  LogCapture log;
+  MakeManager();
+  EXPECT_EQ(CurrencyManager::GetCurrency(T::Soft), 0);
+  EXPECT_EQ(CurrencyManager::GetCurrency(T::Hard), 0);
+  EXPECT_EQ(CurrencyManager::GetCurrency(T::Energy), 7);
+  EXPECT_EQ(log.Count(LogLevel::Error), 2);
+  // A reward on top of what was loaded cannot overflow.
+  CurrencyManager::AddCurrency(T::Hard, 500, false, false);
+  EXPECT_EQ(CurrencyManager::GetCurrency(T::Hard), 500);
 }
 
 TEST_F(CurrencyManagerTest, AddingCountsUpFromTheOldAmountAndSavesOnlyWhenAsked) {

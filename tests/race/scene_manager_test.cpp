@@ -1,6 +1,8 @@
 // The race list and the game's scene loader.
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "core/game_manager.h"
 #include "core/prefs_value_handler.h"
 #include "platform/engine/data_asset.h"
@@ -102,6 +104,44 @@ TEST_F(SceneManagerTest, StartUpLoadsTheSceneOfTheStoredRaceThroughTheBlankScene
   ASSERT_TRUE(core::GameManager::HasInstance()) << "the managers survived both loads";
   EXPECT_EQ(core::GameManager::Instance()->GetObject().GetScene(),
             engine_->DontDestroyOnLoadScene());
+}
+
+TEST_F(SceneManagerTest, LoadingWithoutAScreenManagerStillReachesTheRace) {
+  WriteScene(
+      "Boot",
+      R"({"objects": [{"name": "GameManager", "components": [{"type": "GameManager", "fields": {
+      "managerParentObject": "m", "managerTemplates": ["Scenes"]}}]}, {"name": "M", "id": "m"}]})");
+  store_.SetInt("RaceId", 1);
+  ASSERT_EQ(engine_->LoadSceneNow("Boot"), "");
+  for (int i = 0; i < 120 && Active() != "Race B"; ++i) Frames(1);
+  EXPECT_EQ(Active(), "Race B");
+  SceneManager* scenes = SceneManager::Instance();
+  ASSERT_NE(scenes, nullptr);
+  Frames(5);
+  EXPECT_TRUE(scenes->SceneLoaded());
+}
+
+// Whatever the save holds, the race index the game works with is a sane one, so that
+// the next race (index + 1) cannot overflow.
+TEST_F(SceneManagerTest, AStoredRaceIndexOutsideTheRangeStartsFromTheFirstRace) {
+  struct Case {
+    int stored;
+    int expected;
+    bool logged;
+  };
+  for (const Case c : {Case{std::numeric_limits<int>::max(), 0, true}, Case{-1, 0, true},
+                       Case{std::numeric_limits<int>::min(), 0, true}, Case{1, 1, false}}) {
+    SCOPED_TRACE(c.stored);
+    core::PrefsValueHandler::ResetForTests();
+    store_.SetInt("RaceId", c.stored);
+    auto* scenes = Object::Create("Scenes")->AddComponent<SceneManager>();
+    LogCapture log;
+    EXPECT_EQ(scenes->CurrentRaceIndex(), c.expected);
+    EXPECT_EQ(log.Count(LogLevel::Error), c.logged ? 1 : 0);
+    if (c.logged) EXPECT_TRUE(log.ContainsFragment(LogLevel::Error, "[RaceId]"));
+    Destroy(&scenes->GetObject());
+    Frames(1);
+  }
 }
 
 TEST_F(SceneManagerTest, SettingTheRaceIndexStoresItAndSaves) {

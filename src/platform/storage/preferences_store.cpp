@@ -9,6 +9,7 @@
 #include <limits>
 #include <nlohmann/json.hpp>
 #include <system_error>
+#include <vector>
 
 #include "platform/engine/log.h"
 
@@ -143,34 +144,64 @@ std::string ReadValue(Section section, const std::string& key, const Json& value
   return {};
 }
 
-// Parses the file's text into `values`; returns an empty string on success, else the reason.
-std::string ParseStore(const std::string& text, StoreValues& values) {
-  if (text.empty()) return "the file is empty";
+// What reading a file's text found.
+struct ParseOutcome {
+  // Why the file as a whole cannot be read (nothing of it was taken); empty when it can.
+  std::string unreadable;
+  // The entries left out of a readable file, each with why.
+  std::vector<std::string> leftOut;
+};
+
+// Parses the file's text into `values`, keeping every entry that reads and listing the
+// ones that do not.
+ParseOutcome ParseStore(const std::string& text, StoreValues& values) {
+  ParseOutcome outcome;
+  if (text.empty()) {
+    outcome.unreadable = "the file is empty";
+    return outcome;
+  }
   Json root;
   try {
     root = Json::parse(text);
   } catch (const std::exception& e) {
-    return "not valid JSON: " + JsonErrorText(e);
+    outcome.unreadable = "not valid JSON: " + JsonErrorText(e);
+    return outcome;
   }
-  if (!root.is_object()) return "the top level is not a JSON object";
-  std::map<std::string, Section> sectionOf;  // key → the section that holds it
+  if (!root.is_object()) {
+    outcome.unreadable = "the top level is not a JSON object";
+    return outcome;
+  }
+  std::map<std::string, Section> sectionOf;  // key → the section whose value was kept
   for (const auto& [name, section] : root.items()) {
     std::optional<Section> sectionName = SectionNamed(name);
-    if (!sectionName)
-      return "unknown section " + Quoted(name) + " (expected \"ints\", \"floats\" or \"strings\")";
-    if (!section.is_object()) return Quoted(name) + " is not a JSON object";
+    if (!sectionName) {
+      outcome.leftOut.push_back("unknown section " + Quoted(name) +
+                                " (expected \"ints\", \"floats\" or \"strings\")");
+      continue;
+    }
+    if (!section.is_object()) {
+      outcome.leftOut.push_back(Quoted(name) + " is not a JSON object");
+      continue;
+    }
     for (const auto& [key, value] : section.items()) {
-      auto [it, inserted] = sectionOf.emplace(key, *sectionName);
-      if (!inserted)
-        return Quoted(key) + " is in both " + Quoted(std::string(SectionName(it->second))) +
-               " and " + Quoted(name);
       std::variant<int32_t, float, std::string> parsed;
       std::string reason = ReadValue(*sectionName, key, value, parsed);
-      if (!reason.empty()) return reason;
+      if (!reason.empty()) {
+        outcome.leftOut.push_back(std::move(reason));
+        continue;
+      }
+      // Sections are read in name order, so the same one wins every time.
+      auto [it, inserted] = sectionOf.emplace(key, *sectionName);
+      if (!inserted) {
+        outcome.leftOut.push_back(
+            Quoted(key) + " is in both " + Quoted(std::string(SectionName(it->second))) + " and " +
+            Quoted(name) + "; kept the " + Quoted(std::string(SectionName(it->second))) + " value");
+        continue;
+      }
       values[key] = std::move(parsed);
     }
   }
-  return {};
+  return outcome;
 }
 
 // The file's text: every section present (empty ones too), keys in order.
@@ -227,6 +258,57 @@ int OpenRetrying(const char* path, int flags, mode_t mode = 0) {
   return fd;
 }
 
+// Syncs a folder so the names just made or removed in it are durable; false on failure.
+bool SyncFolder(const fs::path& folder) {
+  int dirFd = OpenRetrying(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dirFd < 0) return false;
+  const bool synced = ::fsync(dirFd) == 0;
+  ::close(dirFd);
+  return synced;
+}
+
+// Enough numbered backups for any real history of damaged files.
+constexpr int kMaxCorruptCopies = 1000;
+
+// Writes `text` (the file's contents as read) to the first free name of "<file>.corrupt",
+// "<file>.corrupt.1", "<file>.corrupt.2", ...; an existing backup is never replaced. A
+// backup that already holds exactly `text` (the same damaged file loaded again before a
+// flush rewrote it) is used instead of a new one. Returns the name, or nullopt with `err`.
+std::optional<fs::path> WriteCorruptCopy(const fs::path& file, const std::string& text, int& err) {
+  for (int n = 0; n < kMaxCorruptCopies; ++n) {
+    fs::path aside = WithSuffix(file, ".corrupt");
+    if (n > 0) aside += "." + std::to_string(n);
+    int fd = OpenRetrying(aside.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    if (fd < 0) {
+      if (errno != EEXIST) {
+        err = errno;
+        return std::nullopt;
+      }
+      std::string existing;
+      int readErr = 0;
+      if (ReadWholeFile(aside, existing, readErr) == ReadResult::Ok && existing == text)
+        return aside;
+      continue;
+    }
+    if (!WriteAll(fd, text) || ::fsync(fd) != 0) {
+      err = errno;
+      ::close(fd);
+      ::unlink(aside.c_str());
+      return std::nullopt;
+    }
+    if (::close(fd) != 0) {
+      err = errno;
+      ::unlink(aside.c_str());
+      return std::nullopt;
+    }
+    const fs::path parent = file.parent_path();
+    SyncFolder(parent.empty() ? fs::path(".") : parent);
+    return aside;
+  }
+  err = EEXIST;
+  return std::nullopt;
+}
+
 PreferencesStore* g_currentPreferences = nullptr;
 }  // namespace
 
@@ -252,24 +334,47 @@ void PreferencesStore::LoadFile() {
       break;
   }
   StoreValues loaded;
-  std::string reason = ParseStore(text, loaded);
-  if (!reason.empty()) {
-    SetAsideCorruptFile(reason);
+  ParseOutcome outcome = ParseStore(text, loaded);
+  if (!outcome.unreadable.empty()) {
+    SetAsideCorruptFile(text, outcome.unreadable);
     return;
   }
   values_ = std::move(loaded);
+  if (!outcome.leftOut.empty()) KeepCopyOfPartlyReadFile(text, outcome.leftOut);
 }
 
-void PreferencesStore::SetAsideCorruptFile(const std::string& reason) {
-  const fs::path aside = WithSuffix(file_, ".corrupt");
-  if (::rename(file_.c_str(), aside.c_str()) == 0) {
+void PreferencesStore::SetAsideCorruptFile(const std::string& text, const std::string& reason) {
+  int err = 0;
+  std::optional<fs::path> aside = WriteCorruptCopy(file_, text, err);
+  if (aside && ::unlink(file_.c_str()) == 0) {
     Log::Error("Preferences file " + Quoted(file_) + " is unreadable (" + reason +
-               "); moved it to " + Quoted(aside) + " and starting from defaults");
+               "); moved it to " + Quoted(*aside) + " and starting from defaults");
+    return;
+  }
+  if (aside) {
+    // The copy is safe; the file stays until the next flush replaces it.
+    Log::Error("Preferences file " + Quoted(file_) + " is unreadable (" + reason +
+               "); copied it to " + Quoted(*aside) + " and starting from defaults");
+    return;
+  }
+  Log::Error("Preferences file " + Quoted(file_) + " is unreadable (" + reason +
+             ") and could not be moved aside to " + Quoted(WithSuffix(file_, ".corrupt")) + " (" +
+             std::strerror(err) + "); starting from defaults");
+}
+
+void PreferencesStore::KeepCopyOfPartlyReadFile(const std::string& text,
+                                                const std::vector<std::string>& leftOut) {
+  for (const std::string& reason : leftOut)
+    Log::Error("Preferences file " + Quoted(file_) + ": " + reason + "; left it out");
+  int err = 0;
+  const std::string kept =
+      std::to_string(values_.size()) + " readable value" + (values_.size() == 1 ? "" : "s");
+  if (std::optional<fs::path> aside = WriteCorruptCopy(file_, text, err)) {
+    Log::Error("Preferences file " + Quoted(file_) + ": loaded the " + kept +
+               "; the file as it was is kept in " + Quoted(*aside));
   } else {
-    int err = errno;
-    Log::Error("Preferences file " + Quoted(file_) + " is unreadable (" + reason +
-               ") and could not be moved to " + Quoted(aside) + " (" + std::strerror(err) +
-               "); starting from defaults");
+    Log::Error("Preferences file " + Quoted(file_) + ": loaded the " + kept +
+               "; could not keep a copy of the file as it was (" + std::strerror(err) + ")");
   }
 }
 

@@ -4,22 +4,31 @@
 //
 // Writing is atomic: the contents go to "<file>.tmp", which is fsynced and renamed over
 // the file, so a crash at any moment leaves either the old or the new complete file.
-// A missing file is an empty store. A file that cannot be read as a store is moved aside
-// to "<file>.corrupt" (replacing an older one), the problem is logged at error level, and
-// the store starts empty. A "<file>.tmp" left behind by a crash is removed on load.
+// A missing file is an empty store. A "<file>.tmp" left behind by a crash is removed on load.
 //
 // The file keeps each type in its own section, so a float 1.0 never reads back as an int:
 //   {"floats": {"volume": 0.5}, "ints": {"coins": 120}, "strings": {"name": "Bean"}}
-// A missing section is empty; any other top-level member, a value of the wrong JSON type,
-// an int outside 32 bits, a float outside the float range, or a key in two sections makes
-// the file unreadable. Floats are written with enough digits to read back bit for bit;
-// the non-finite floats are written as the strings "NaN", "Infinity" and "-Infinity".
+// A missing section is empty. Floats are written with enough digits to read back bit for
+// bit; the non-finite floats are written as the strings "NaN", "Infinity" and "-Infinity".
+//
+// Damaged files lose as little as possible, and the damaged text is always kept:
+// - A file that is not a JSON object at all (empty, not JSON, an array, ...) is moved aside
+//   and the store starts empty.
+// - In a JSON object every entry that reads is kept. Left out, each with an error naming
+//   the file and the entry: a member other than the three sections, a section that is not
+//   an object, a value of the wrong JSON type, an int outside 32 bits, a float outside the
+//   float range, and the second of a key found in two sections (sections are read in the
+//   order floats, ints, strings). A copy of the file as it was is kept aside; the file
+//   itself is rewritten, without those entries, at the next flush.
+// "Aside" is the first free name of "<file>.corrupt", "<file>.corrupt.1", "<file>.corrupt.2",
+// ...: an earlier backup is never replaced (one that holds the same text is reused).
 #include <cstdint>
 #include <filesystem>
 #include <map>
 #include <optional>
 #include <string>
 #include <variant>
+#include <vector>
 
 namespace platform {
 
@@ -56,8 +65,10 @@ class PreferencesStore {
  private:
   using Value = std::variant<int32_t, float, std::string>;
   void LoadFile();
-  // Moves an unreadable file aside and logs why.
-  void SetAsideCorruptFile(const std::string& reason);
+  // Moves an unreadable file aside (its contents were `text`) and logs why.
+  void SetAsideCorruptFile(const std::string& text, const std::string& reason);
+  // Logs each entry left out of a partly readable file and keeps a copy of its `text`.
+  void KeepCopyOfPartlyReadFile(const std::string& text, const std::vector<std::string>& leftOut);
 
   std::filesystem::path file_;
   std::map<std::string, Value> values_;

@@ -12,10 +12,13 @@
 #include <cstring>
 #include <fstream>
 #include <limits>
+#include <map>
 #include <nlohmann/json.hpp>
 #include <random>
 #include <sstream>
 #include <thread>
+#include <variant>
+#include <vector>
 
 #include "platform/engine/log.h"
 
@@ -217,6 +220,13 @@ TEST_F(PreferencesStoreTest, AStrayTemporaryFileIsIgnoredAndRemoved) {
   EXPECT_FALSE(fs::exists(WithSuffix(file, ".tmp")));
 }
 
+// Removes every numbered backup of `file`.
+void RemoveCorruptCopies(const fs::path& file) {
+  fs::remove(WithSuffix(file, ".corrupt"));
+  for (int n = 1; n < 5; ++n)
+    fs::remove(WithSuffix(file, (".corrupt." + std::to_string(n)).c_str()));
+}
+
 TEST_F(PreferencesStoreTest, UnreadableFilesAreMovedAsideLoggedAndStartEmpty) {
   struct Case {
     const char* name;
@@ -231,57 +241,158 @@ TEST_F(PreferencesStoreTest, UnreadableFilesAreMovedAsideLoggedAndStartEmpty) {
       {"truncated string", "{\"strings\": {\"name\": \"Be", "not valid JSON"},
       {"trailing garbage", "{\"ints\": {}} x", "not valid JSON"},
       {"top-level array", "[1, 2, 3]", "the top level is not a JSON object"},
+      {"top-level array of sections", "[{\"ints\": {\"coins\": 12}}]",
+       "the top level is not a JSON object"},
       {"top-level number", "42", "the top level is not a JSON object"},
       {"top-level null", "null", "the top level is not a JSON object"},
-      {"flat old layout", "{\"coins\": 12}", "unknown section \"coins\""},
-      {"section not an object", "{\"ints\": [1, 2]}", "\"ints\" is not a JSON object"},
-      {"int holding a fraction", "{\"ints\": {\"coins\": 1.5}}",
-       "\"ints\"/\"coins\" is not an integer"},
-      {"int holding a string", "{\"ints\": {\"coins\": \"12\"}}",
-       "\"ints\"/\"coins\" is not an integer"},
-      {"int above 32 bits", "{\"ints\": {\"coins\": 2147483648}}",
-       "\"ints\"/\"coins\" is outside the 32-bit range"},
-      {"int below 32 bits", "{\"ints\": {\"coins\": -2147483649}}",
-       "\"ints\"/\"coins\" is outside the 32-bit range"},
-      {"int above 64 bits", "{\"ints\": {\"coins\": 99999999999999999999999}}",
-       "\"ints\"/\"coins\" is not an integer"},
       {"number overflowing a double", "{\"floats\": {\"v\": 1e400}}", "not valid JSON"},
-      {"float holding a bool", "{\"floats\": {\"v\": true}}", "\"floats\"/\"v\" is not a number"},
-      {"float holding null", "{\"floats\": {\"v\": null}}", "\"floats\"/\"v\" is not a number"},
-      {"float holding a word", "{\"floats\": {\"v\": \"fast\"}}",
-       "\"floats\"/\"v\" is not a number"},
-      {"float beyond the float range", "{\"floats\": {\"v\": 1e39}}",
-       "\"floats\"/\"v\" is outside the float range"},
-      {"string holding a number", "{\"strings\": {\"name\": 3}}",
-       "\"strings\"/\"name\" is not a string"},
-      {"string holding an object", "{\"strings\": {\"name\": {}}}",
-       "\"strings\"/\"name\" is not a string"},
-      {"key in two sections", "{\"ints\": {\"k\": 1}, \"strings\": {\"k\": \"1\"}}",
-       "\"k\" is in both \"ints\" and \"strings\""},
-      {"deep nesting",
-       "{\"ints\": {\"k\": " + std::string(100000, '[') + std::string(100000, ']') + "}}",
-       "\"ints\"/\"k\" is not an integer"},
   };
-  const fs::path aside = WithSuffix(file, ".corrupt");
+  const fs::path older = WithSuffix(file, ".corrupt");
+  const fs::path aside = WithSuffix(file, ".corrupt.1");
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    WriteText(aside, "an older corrupt file");
+    RemoveCorruptCopies(file);
+    WriteText(older, "an older corrupt file");
     WriteText(file, c.content);
     LogCapture capture;
     std::optional<PreferencesStore> store;
     ASSERT_NO_THROW(store.emplace(file));
     EXPECT_EQ(store->Size(), 0u);
     EXPECT_FALSE(fs::exists(file));
+    EXPECT_EQ(ReadText(older), "an older corrupt file") << "an earlier backup is never replaced";
     EXPECT_EQ(ReadText(aside), c.content);
     ASSERT_EQ(capture.Count(LogLevel::Error), 1);
     const std::string message = capture.Messages(LogLevel::Error)[0];
     EXPECT_NE(message.find(c.reason), std::string::npos) << message;
     EXPECT_NE(message.find("\"" + file.string() + "\""), std::string::npos) << message;
+    EXPECT_NE(message.find("\"" + aside.string() + "\""), std::string::npos) << message;
     // The store is usable afterwards and writes a fresh, readable file.
     store->SetInt("fresh", 1);
     EXPECT_TRUE(store->Flush());
     EXPECT_EQ(PreferencesStore(file).GetInt("fresh"), 1);
   }
+}
+
+// One bad entry must not cost the player the rest of the file.
+TEST_F(PreferencesStoreTest, PartlyReadableFilesKeepEveryGoodValueAndLogEachBadOne) {
+  struct Case {
+    const char* name;
+    std::string content;
+    std::map<std::string, std::variant<int32_t, float, std::string>> kept;
+    std::vector<std::string> leftOut;  // a fragment of each logged entry, in order
+  };
+  using V = std::variant<int32_t, float, std::string>;
+  const std::vector<Case> cases = {
+      {"int holding a fraction",
+       R"({"ints": {"PlayerCurrency_Hard": 500, "RaceId": 2, "BadOne": 1.5}})",
+       {{"PlayerCurrency_Hard", V(500)}, {"RaceId", V(2)}},
+       {"\"ints\"/\"BadOne\" is not an integer"}},
+      {"wrong types in every section",
+       R"({"floats": {"v": 0.5, "w": true, "x": null, "y": "fast"},
+           "ints": {"a": 1, "b": "12", "c": 2147483648, "d": -2147483649,
+                    "e": 99999999999999999999999},
+           "strings": {"name": "Bean", "n": 3, "o": {}}})",
+       {{"v", V(0.5f)}, {"a", V(1)}, {"name", V(std::string("Bean"))}},
+       {"\"floats\"/\"w\" is not a number", "\"floats\"/\"x\" is not a number",
+        "\"floats\"/\"y\" is not a number", "\"ints\"/\"b\" is not an integer",
+        "\"ints\"/\"c\" is outside the 32-bit range", "\"ints\"/\"d\" is outside the 32-bit range",
+        "\"ints\"/\"e\" is not an integer", "\"strings\"/\"n\" is not a string",
+        "\"strings\"/\"o\" is not a string"}},
+      {"float beyond the float range",
+       R"({"floats": {"v": 1e39, "ok": 2.0}})",
+       {{"ok", V(2.0f)}},
+       {"\"floats\"/\"v\" is outside the float range"}},
+      {"section not an object",
+       R"({"ints": [1, 2], "strings": {"name": "Bean"}})",
+       {{"name", V(std::string("Bean"))}},
+       {"\"ints\" is not a JSON object"}},
+      {"unknown member beside the sections",
+       R"({"coins": 12, "ints": {"a": 1}})",
+       {{"a", V(1)}},
+       {"unknown section \"coins\""}},
+      {"key in two sections",
+       R"({"ints": {"k": 1}, "strings": {"k": "1", "s": "x"}})",
+       {{"k", V(1)}, {"s", V(std::string("x"))}},
+       {"\"k\" is in both \"ints\" and \"strings\""}},
+      {"key in two sections, the first unreadable",
+       R"({"floats": {"k": "no"}, "ints": {"k": 7}})",
+       {{"k", V(7)}},
+       {"\"floats\"/\"k\" is not a number"}},
+      {"deep nesting",
+       "{\"ints\": {\"ok\": 3, \"k\": " + std::string(100000, '[') + std::string(100000, ']') +
+           "}}",
+       {{"ok", V(3)}},
+       {"\"ints\"/\"k\" is not an integer"}},
+  };
+  const fs::path older = WithSuffix(file, ".corrupt");
+  const fs::path aside = WithSuffix(file, ".corrupt.1");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    RemoveCorruptCopies(file);
+    WriteText(older, "an older corrupt file");
+    WriteText(file, c.content);
+    LogCapture capture;
+    std::optional<PreferencesStore> store;
+    ASSERT_NO_THROW(store.emplace(file));
+
+    EXPECT_EQ(store->Size(), c.kept.size());
+    for (const auto& [key, value] : c.kept) {
+      SCOPED_TRACE(key);
+      ASSERT_TRUE(store->HasKey(key));
+      if (const auto* i = std::get_if<int32_t>(&value)) EXPECT_EQ(store->GetInt(key, -99), *i);
+      if (const auto* f = std::get_if<float>(&value)) EXPECT_EQ(store->GetFloat(key, -99.0f), *f);
+      if (const auto* t = std::get_if<std::string>(&value))
+        EXPECT_EQ(store->GetString(key, "?"), *t);
+    }
+    // One error per entry left out, naming the file, then one saying where the copy is.
+    const std::vector<std::string> errors = capture.Messages(LogLevel::Error);
+    ASSERT_EQ(errors.size(), c.leftOut.size() + 1);
+    for (size_t i = 0; i < c.leftOut.size(); ++i) {
+      EXPECT_NE(errors[i].find(c.leftOut[i]), std::string::npos) << errors[i];
+      EXPECT_NE(errors[i].find("\"" + file.string() + "\""), std::string::npos) << errors[i];
+    }
+    EXPECT_NE(errors.back().find("\"" + aside.string() + "\""), std::string::npos) << errors.back();
+    // The damaged text is kept; the file stays until the next flush rewrites it cleanly.
+    EXPECT_EQ(ReadText(older), "an older corrupt file");
+    EXPECT_EQ(ReadText(aside), c.content);
+    EXPECT_EQ(ReadText(file), c.content);
+    ASSERT_TRUE(store->Flush());
+    LogCapture again;
+    EXPECT_EQ(PreferencesStore(file).Size(), c.kept.size());
+    EXPECT_EQ(again.Count(LogLevel::Error), 0);
+  }
+}
+
+TEST_F(PreferencesStoreTest, EachDamagedFileGetsItsOwnNumberedBackup) {
+  const std::vector<std::string> damaged = {"not json", R"({"ints": {"a": 1, "b": 0.5}})", "[]",
+                                            R"({"ints": {"a": "x"}})"};
+  for (const std::string& text : damaged) {
+    WriteText(file, text);
+    LogCapture quiet;
+    PreferencesStore store(file);
+  }
+  EXPECT_EQ(ReadText(WithSuffix(file, ".corrupt")), damaged[0]);
+  EXPECT_EQ(ReadText(WithSuffix(file, ".corrupt.1")), damaged[1]);
+  EXPECT_EQ(ReadText(WithSuffix(file, ".corrupt.2")), damaged[2]);
+  EXPECT_EQ(ReadText(WithSuffix(file, ".corrupt.3")), damaged[3]);
+  EXPECT_FALSE(fs::exists(WithSuffix(file, ".corrupt.4")));
+
+  // Loading the same damaged file again (no flush in between) makes no second copy.
+  {
+    LogCapture capture;
+    PreferencesStore again(file);
+    EXPECT_TRUE(capture.ContainsFragment(LogLevel::Error, WithSuffix(file, ".corrupt.3").string()));
+  }
+  EXPECT_FALSE(fs::exists(WithSuffix(file, ".corrupt.4")));
+  WriteText(file, damaged[0]);
+  {
+    LogCapture capture;
+    PreferencesStore again(file);
+    EXPECT_TRUE(capture.ContainsFragment(
+        LogLevel::Error, "moved it to \"" + WithSuffix(file, ".corrupt").string() + "\""));
+  }
+  EXPECT_FALSE(fs::exists(file));
+  EXPECT_FALSE(fs::exists(WithSuffix(file, ".corrupt.4")));
 }
 
 TEST_F(PreferencesStoreTest, CorruptFileMessageNamesTheFileTheProblemAndWhereItWent) {
