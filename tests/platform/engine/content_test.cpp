@@ -68,8 +68,7 @@ TEST(ContentJson, SummariesAreShortAndNeverWalkTheWholeValue) {
       {"a short object", json{{"a", 1}}, "{\"a\":1}"},
       {"a long string cut", std::string(100000, 'x'), "\"" + std::string(56, 'x') + "..."},
       {"deep nesting shown to three levels", std::move(deep), "[[[[...]]]]"},
-      {"a long list by its first members",
-       std::move(wide),
+      {"a long list by its first members", std::move(wide),
        "[0,1,2,3,4,5,6,7,8,9,10,11,12,13,14,15,16,17,18,19,20,21,..."},
   };
   for (const Case& c : cases) {

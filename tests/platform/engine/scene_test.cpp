@@ -334,15 +334,16 @@ INSTANTIATE_TEST_SUITE_P(
         BadScene{"a value nested absurdly deep",
                  ProbeScene("\"label\": " + std::string(100000, '[') + std::string(100000, ']')),
                  "lists and objects nest deeper than 256 levels (at line 1)"},
-        BadScene{"a huge value of the wrong type is shown in short",
-                 ProbeScene("\"label\": [" + std::string(200, '[') + std::string(200, ']') + "," +
-                            [] {
-                              std::string many;
-                              for (int i = 0; i < 100000; ++i) many += "1,";
-                              return many;
-                            }() +
-                            "2]"),
-                 "field \"label\": expected a string, got [[[[...]]],1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,"},
+        BadScene{
+            "a huge value of the wrong type is shown in short",
+            ProbeScene("\"label\": [" + std::string(200, '[') + std::string(200, ']') + "," +
+                       [] {
+                         std::string many;
+                         for (int i = 0; i < 100000; ++i) many += "1,";
+                         return many;
+                       }() +
+                       "2]"),
+            "field \"label\": expected a string, got [[[[...]]],1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,"},
         BadScene{"not a scene", R"([1, 2, 3])", "a scene is {\"objects\": [...]}"}),
     [](const ::testing::TestParamInfo<BadScene>& info) {
       return testsupport::TestName(info.param.what);
