@@ -14,6 +14,12 @@ std::filesystem::path ResolveDataDir(const std::string& given);
 // ResolveDataDir, created if missing; false (with the reason on `err`) when it cannot be.
 bool PrepareDataDir(const std::string& given, std::filesystem::path& dir, std::ostream& err);
 
+// The longest headless run: four hours of game time (far beyond any race; a longer one is
+// a typing mistake that would run for hours of real time).
+inline constexpr double kMaxSimSeconds = 4.0 * 3600.0;
+inline constexpr long long kMaxSimFrames = static_cast<long long>(kMaxSimSeconds * 60.0);
+inline constexpr int kMaxSimRuns = 100000;
+
 struct SimOptions {
   std::string scene = "Boot";
   std::optional<long long> frames;
@@ -35,7 +41,9 @@ struct SimOptions {
 };
 
 // Boots the scene headless, runs the frames, saves at quit and prints a line per second
-// of game time and a summary to `out`. Returns the exit code.
+// of game time and a summary to `out`. Returns the exit code: 0, 2 for bad options or a
+// boot scene or manager that cannot start, 3 when a scene or template failed to load
+// during the run or the race did not start, 4 when the game could not be saved.
 int RunSim(const SimOptions& options, std::ostream& out, std::ostream& err);
 
 struct ValidateOptions {

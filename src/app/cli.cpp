@@ -1,7 +1,9 @@
 #include <CLI/CLI.hpp>
 
+#include <cerrno>
 #include <cstdlib>
 #include <iostream>
+#include <string>
 
 #include "app/app.h"
 #include "app/window_commands.h"
@@ -21,18 +23,35 @@ int Main(int argc, char** argv) {
   auto* simCmd = cli.add_subcommand(
       "sim", "Play headless: boot a scene, run frames, print progress and a summary");
   simCmd->add_option("--scene", sim.scene, "Scene to boot")->capture_default_str();
-  const CLI::Validator positive(
+  // Lengths of a run: above 0 and at most kMaxSimSeconds of game time.
+  const CLI::Validator frameCount(
+      [](std::string& text) {
+        errno = 0;
+        char* end = nullptr;
+        const long long v = std::strtoll(text.c_str(), &end, 10);
+        if (end == text.c_str() || *end != '\0' || errno == ERANGE || v < 1 || v > kMaxSimFrames)
+          return "must be a whole number from 1 to " + std::to_string(kMaxSimFrames) + ", got \"" +
+                 text + "\"";
+        return std::string();
+      },
+      "1.." + std::to_string(kMaxSimFrames));
+  const CLI::Validator secondCount(
       [](std::string& text) {
         char* end = nullptr;
         const double v = std::strtod(text.c_str(), &end);
-        return end && *end == '\0' && v > 0 ? std::string()
-                                            : "must be a number above 0, got \"" + text + "\"";
+        if (end == text.c_str() || *end != '\0' || !(v > 0.0) || !(v <= kMaxSimSeconds))
+          return "must be a number above 0 and at most " +
+                 std::to_string(static_cast<int>(kMaxSimSeconds)) + ", got \"" + text + "\"";
+        return std::string();
       },
-      "> 0");
-  auto* framesOpt =
-      simCmd->add_option("--frames", sim.frames, "Frames to run (1/60 s each)")->check(positive);
+      "(0, " + std::to_string(static_cast<int>(kMaxSimSeconds)) + "]");
+  auto* framesOpt = simCmd
+                        ->add_option("--frames", sim.frames,
+                                     "Frames to run (1/60 s each; at most 4 hours of game time)")
+                        ->check(frameCount);
   auto* secondsOpt =
-      simCmd->add_option("--seconds", sim.seconds, "Seconds of game time to run")->check(positive);
+      simCmd->add_option("--seconds", sim.seconds, "Seconds of game time to run (at most 4 hours)")
+          ->check(secondCount);
   framesOpt->excludes(secondsOpt);
   simCmd->add_option("--seed", sim.seed, "Seed of the random numbers")->capture_default_str();
   simCmd->add_option("--data-dir", sim.dataDir,
@@ -61,7 +80,7 @@ int Main(int argc, char** argv) {
   simCmd
       ->add_option("--runs", sim.runs,
                    "With --race: play the race this many times with seeds from --seed on")
-      ->check(CLI::Range(1, 100000))
+      ->check(CLI::Range(1, kMaxSimRuns))
       ->needs(raceOpt);
   idleOpt->excludes(holdOpt)->excludes(scriptOpt)->excludes(autopilotOpt);
   holdOpt->excludes(scriptOpt)->excludes(autopilotOpt);
@@ -106,8 +125,8 @@ int Main(int argc, char** argv) {
       ->capture_default_str();
   shotCmd
       ->add_option("--seconds", shot.seconds,
-                   "The frame at this time after the race scene has loaded")
-      ->check(CLI::NonNegativeNumber)
+                   "The frame at this time after the race scene has loaded (at most 4 hours)")
+      ->check(CLI::Range(0.0, kMaxSimSeconds))
       ->capture_default_str();
   shotCmd->add_flag("--autopilot", shot.autopilot,
                     "Let the autopilot press instead of holding from the start");
@@ -126,7 +145,8 @@ int Main(int argc, char** argv) {
   try {
     cli.parse(argc, argv);
   } catch (const CLI::ParseError& e) {
-    return cli.exit(e);
+    // --help and --version succeed; every argument error exits with 2.
+    return cli.exit(e) == 0 ? 0 : 2;
   }
   if (!contentDir.empty()) platform::Content::SetRoot(contentDir);
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/app.h"
+#include "app/current_preferences_scope.h"
 #include "paths/path_handler.h"
 #include "paths/paths_manager.h"
 #include "platform/backend/headless/headless_loop.h"
@@ -102,15 +103,24 @@ int RunMap(const MapOptions& options, std::ostream& out, std::ostream& err) {
     return 2;
   }
   PreferencesStore store;  // the map reads no saves and writes none
-  SetCurrentPreferences(&store);
+  CurrentPreferencesScope preferences(store);
   int exitCode = 0;
   {
     Engine engine;
     HeadlessLoop loop(engine);
+    std::string instantiateError;
+    engine.InstantiateFailed.Subscribe([&](const std::string& e) {
+      if (instantiateError.empty()) instantiateError = e;
+    });
     const std::string error = engine.LoadSceneNow(options.scene);
     if (!error.empty()) {
-      SetCurrentPreferences(nullptr);
       return 2;  // already logged, with the file and the field
+    }
+    // Part of the course is missing: a picture of the rest would mislead.
+    if (!instantiateError.empty()) {
+      err << "error: scene \"" << options.scene << "\" did not load whole: " << instantiateError
+          << "\n";
+      return 3;
     }
     std::vector<PathHandler*> masters;
     if (paths::PathsManager::HasInstance()) {
@@ -123,7 +133,6 @@ int RunMap(const MapOptions& options, std::ostream& out, std::ostream& err) {
     }
     if (masters.empty()) {
       err << "error: scene \"" << options.scene << "\" has no master paths to draw\n";
-      SetCurrentPreferences(nullptr);
       return 3;
     }
 
@@ -321,7 +330,6 @@ int RunMap(const MapOptions& options, std::ostream& out, std::ostream& err) {
           << ranges.size() << " item range(s)\n";
     }
   }
-  SetCurrentPreferences(nullptr);
   return exitCode;
 }
 

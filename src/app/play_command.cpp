@@ -3,6 +3,7 @@
 #include <ostream>
 
 #include "app/app.h"
+#include "app/current_preferences_scope.h"
 #include "app/window_commands.h"
 #include "platform/audio/audio.h"
 #include "platform/backend/desktop/desktop_window.h"
@@ -48,7 +49,7 @@ int RunPlay(const PlayOptions& options, std::ostream& out, std::ostream& err) {
   fs::path dataDir;
   if (!PrepareDataDir(options.dataDir, dataDir, err)) return 2;
   PreferencesStore store(dataDir / "prefs.json");
-  SetCurrentPreferences(&store);
+  CurrentPreferencesScope preferences(store);
   int exitCode = 0;
   std::string audioError;
   if (!Audio::OpenDevice(audioError)) out << "play: no sound (" << audioError << ")\n";
@@ -59,7 +60,6 @@ int RunPlay(const PlayOptions& options, std::ostream& out, std::ostream& err) {
     Input::Reset();
     Input::SetScreenSize(window->Width(), window->Height());
     if (!engine.LoadSceneNow("Boot").empty()) {
-      SetCurrentPreferences(nullptr);
       return 2;
     }
     out << (options.autopilot
@@ -95,7 +95,6 @@ int RunPlay(const PlayOptions& options, std::ostream& out, std::ostream& err) {
     }
   }
   Audio::CloseDevice();
-  SetCurrentPreferences(nullptr);
   return exitCode;
 }
 

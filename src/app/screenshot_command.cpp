@@ -8,6 +8,7 @@
 
 #include <unistd.h>
 #include "app/app.h"
+#include "app/current_preferences_scope.h"
 #include "app/window_commands.h"
 #include "platform/backend/desktop/desktop_window.h"
 #include "platform/engine/engine.h"
@@ -83,7 +84,7 @@ int RunScreenshot(const ScreenshotOptions& options, std::ostream& out, std::ostr
   // Saves go to a scratch folder: a screenshot never touches the player's progress.
   TempFolder scratch("skedaddle-screenshot");
   PreferencesStore store(scratch.Path() / "prefs.json");
-  SetCurrentPreferences(&store);
+  CurrentPreferencesScope preferences(store);
   Random::InitState(options.seed);
 
   const float frameStep = 1.0f / 60.0f;
@@ -109,7 +110,6 @@ int RunScreenshot(const ScreenshotOptions& options, std::ostream& out, std::ostr
     });
     const std::string bootError = engine.LoadSceneNow("Boot");
     if (!bootError.empty()) {
-      SetCurrentPreferences(nullptr);
       return 2;
     }
     RaceBooter booter(engine, options.race, options.autopilot);
@@ -171,7 +171,6 @@ int RunScreenshot(const ScreenshotOptions& options, std::ostream& out, std::ostr
     }
     engine.SendApplicationQuit();
   }
-  SetCurrentPreferences(nullptr);
   return exitCode;
 }
 

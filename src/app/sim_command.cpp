@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/app.h"
+#include "app/current_preferences_scope.h"
 #include "core/game_consts.h"
 #include "core/game_manager.h"
 #include "core/prefs_value_handler.h"
@@ -240,6 +241,7 @@ int RunOnce(const SimOptions& options, std::ostream& out, std::ostream& err, Rac
   const float frameStep = 1.0f / 60.0f;
   long long frames = options.race ? 7200 : 600;  // with a race: 120 s
   if (options.frames) frames = *options.frames;
+  // Checked by RunSim: finite, above 0 and at most kMaxSimSeconds.
   if (options.seconds)
     frames = static_cast<long long>(std::ceil(*options.seconds / frameStep - 1e-6));
   if (frames <= 0) {
@@ -264,11 +266,11 @@ int RunOnce(const SimOptions& options, std::ostream& out, std::ostream& err, Rac
 
   LogCapture errors;  // counted for the summary
   PreferencesStore store(dataDir / "prefs.json");
-  SetCurrentPreferences(&store);
+  CurrentPreferencesScope preferences(store);
   Random::InitState(options.seed);
 
   int exitCode = 0;
-  std::string loadError;
+  std::string loadError, instantiateError;
   long long ran = 0;
   double seconds = 0.0;
   std::string finalScene;
@@ -282,12 +284,14 @@ int RunOnce(const SimOptions& options, std::ostream& out, std::ostream& err, Rac
     engine.SceneLoadFailed.Subscribe([&](const std::string& e) {
       if (loadError.empty()) loadError = e;
     });
+    engine.InstantiateFailed.Subscribe([&](const std::string& e) {
+      if (instantiateError.empty()) instantiateError = e;
+    });
     out << "sim: booting \"" << options.scene << "\", seed " << options.seed << ", " << frames
         << " frames (" << Fixed(frames * frameStep, 2) << " s), saves in " << dataDir.string()
         << "\n";
     const std::string bootError = engine.LoadSceneNow(options.scene);
     if (!bootError.empty()) {  // already logged, with the file and the field
-      SetCurrentPreferences(nullptr);
       return 2;
     }
     if (options.race)
@@ -325,11 +329,25 @@ int RunOnce(const SimOptions& options, std::ostream& out, std::ostream& err, Rac
   }
   const std::string playTime =
       core::PrefsValueHandler::GetString("StoredGlobalPlayTime", std::string("0"));
-  SetCurrentPreferences(nullptr);
 
+  // Start-up finished without every manager: the game cannot run as configured.
+  if (hasLoadedManagers && managersLoaded < managersConfigured) {
+    err << "error: " << managersConfigured - managersLoaded << " of " << managersConfigured
+        << " managers failed to load (the errors above say why)\n";
+    exitCode = 2;
+  }
   if (!loadError.empty()) {
     err << "error: " << loadError << "\n";
-    exitCode = 3;
+    exitCode = exitCode ? exitCode : 3;
+  }
+  if (!instantiateError.empty()) {
+    err << "error: " << instantiateError << "\n";
+    exitCode = exitCode ? exitCode : 3;
+  }
+  if (raceRun && raceRun->Racers().empty()) {
+    err << "error: race \"" << raceRun->SceneName() << "\" did not start within " << ran
+        << " frames\n";
+    exitCode = exitCode ? exitCode : 3;
   }
   if (!saved) {
     err << "error: the game could not be saved in " << dataDir.string() << "\n";
@@ -398,7 +416,43 @@ class NullBuffer : public std::streambuf {
 };
 }  // namespace
 
+namespace {
+// "" when the options can be run, else what is wrong with them.
+std::string CheckSimOptions(const SimOptions& options) {
+  const std::string longest = Fixed(kMaxSimSeconds / 3600.0, 0) + " hours";
+  if (options.frames && *options.frames < 1)
+    return "--frames must be 1 or more, got " + std::to_string(*options.frames);
+  if (options.frames && *options.frames > kMaxSimFrames)
+    return "--frames must be at most " + std::to_string(kMaxSimFrames) + " (" + longest +
+           " of game time), got " + std::to_string(*options.frames);
+  if (options.seconds && !std::isfinite(*options.seconds))
+    return "--seconds must be a finite number";
+  if (options.seconds && !(*options.seconds > 0.0))
+    return "--seconds must be above 0, got " + Fixed(*options.seconds, 2);
+  if (options.seconds && *options.seconds > kMaxSimSeconds)
+    return "--seconds must be at most " + Fixed(kMaxSimSeconds, 0) + " (" + longest + ")";
+  if (options.race && *options.race < 0)
+    return "--race must be 0 or more, got " + std::to_string(*options.race);
+  if (options.runs < 1 || options.runs > kMaxSimRuns)
+    return "--runs must be from 1 to " + std::to_string(kMaxSimRuns) + ", got " +
+           std::to_string(options.runs);
+  if (options.runs > 1 && !options.race) return "--runs needs --race";
+  if (options.input == SimOptions::RaceInput::Script) {
+    std::error_code ec;
+    if (!fs::exists(options.scriptFile, ec))
+      return "--script " + options.scriptFile + ": no such file";
+    if (!fs::is_regular_file(options.scriptFile, ec))
+      return "--script " + options.scriptFile + ": not a file";
+  }
+  return "";
+}
+}  // namespace
+
 int RunSim(const SimOptions& options, std::ostream& out, std::ostream& err) {
+  if (const std::string problem = CheckSimOptions(options); !problem.empty()) {
+    err << "error: " << problem << "\n";
+    return 2;
+  }
   if (options.runs <= 1) return RunOnce(options, out, err, nullptr);
 
   // A series: the same race with seeds seed, seed + 1, ...; per racer (by name) the mean

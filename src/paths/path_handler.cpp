@@ -1100,8 +1100,10 @@ void PathHandler::CheckConfiguration(std::vector<std::string>& problems) const {
   auto nodeField = [](int i, const std::string& rest) {
     return "field \"pathNodes[" + std::to_string(i) + "]" + rest + "\": ";
   };
-  if (count == 0) {
-    problems.push_back("field \"pathNodes\": no nodes (a path needs at least one)");
+  // One node is a path of no length: racers on it are over the line at once.
+  if (count < 2) {
+    problems.push_back("field \"pathNodes\": " + std::to_string(count) +
+                       (count == 1 ? " node" : " nodes") + " (a path needs at least two)");
     return;
   }
 

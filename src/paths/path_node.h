@@ -77,6 +77,7 @@ struct PathNode {
         .Add("nodeType", &PathNode::nodeType)
         .Add("isCheckpoint", &PathNode::isCheckpoint)
         .Add("speedMultiplier", &PathNode::speedMultiplier)
+        .InRange(0, 100)
         .Add("localPosition", &PathNode::localPosition)
         .Add("connectedPaths", &PathNode::connectedPaths)
         .Add("isATemplatedNode", &PathNode::isATemplatedNode)

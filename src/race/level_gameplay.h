@@ -38,7 +38,7 @@ namespace race {
 class LevelGameplay : public platform::Component, public racers::IRaceLevel {
  public:
   static void DescribeFields(platform::FieldTable<LevelGameplay>& t) {
-    t.Add("countdownTime", &LevelGameplay::countdownTime);
+    t.Add("countdownTime", &LevelGameplay::countdownTime).InRange(0, 60);
     t.Add("resetLevelBeforeCountdown", &LevelGameplay::resetLevelBeforeCountdown);
   }
 

@@ -26,7 +26,9 @@ class LevelGameplay;
 class RaceHud : public platform::Component {
  public:
   static void DescribeFields(platform::FieldTable<RaceHud>& t) {
-    t.Add("goDuration", &RaceHud::goDuration).Add("progressIcon", &RaceHud::progressIcon);
+    t.Add("goDuration", &RaceHud::goDuration)
+        .InRange(0, 10)
+        .Add("progressIcon", &RaceHud::progressIcon);
   }
 
   // Seconds "GO!" stays up after the countdown (fading out over them).

@@ -5,6 +5,7 @@
 #include "core/prefs_value_handler.h"
 #include "core/race_index.h"
 #include "platform/engine/component_registry.h"
+#include "platform/engine/content.h"
 #include "ui/screen_manager.h"
 
 namespace race {
@@ -12,6 +13,29 @@ using namespace platform;
 using core::PrefsValueHandler;
 
 SK_REGISTER_COMPONENT(SceneManager);
+
+void SceneManager::CheckConfiguration(std::vector<std::string>& problems) const {
+  const LevelData* data = levelData.Get();
+  if (!data) return;
+  const std::string where =
+      "field \"levelData\": " + (levelData.Name().empty()
+                                     ? std::string("the inline race list")
+                                     : platform::detail::DataDisplayPath(levelData.Name()));
+  auto check = [&](const std::string& field, const std::string& scene) {
+    if (scene.empty())
+      problems.push_back(where + ", field \"" + field + "\": no scene named");
+    else if (!Content::SceneExists(scene))
+      problems.push_back(where + ", field \"" + field + "\": no scene named \"" + scene +
+                         "\" (looked for " + Content::DisplayPath(Content::ScenePath(scene)) + ")");
+  };
+  const auto& levels = data->Levels();
+  for (size_t i = 0; i < levels.size(); ++i) {
+    const std::string entry = "levels[" + std::to_string(i) + "]";
+    check(entry + ".InitialLevelName", levels[i].InitialLevelName);
+    for (size_t k = 0; k < levels[i].SubLevelName.size(); ++k)
+      check(entry + ".SubLevelName[" + std::to_string(k) + "]", levels[i].SubLevelName[k]);
+  }
+}
 
 int SceneManager::CurrentRaceIndex() {
   if (!currentRaceIndex) currentRaceIndex = core::StoredRaceIndex();

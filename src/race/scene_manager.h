@@ -47,6 +47,9 @@ class SceneManager : public core::Manager::ManagerBase<SceneManager>,
 
   void Save() override {}
 
+  // Every scene the race list names exists.
+  void CheckConfiguration(std::vector<std::string>& problems) const override;
+
   platform::DataRef<LevelData> levelData;
 
  protected:

@@ -54,12 +54,18 @@ struct DifficultySettings {
     static void DescribeFields(platform::FieldTable<DifficultyData>& t) {
       t.Add("Difficulty", &DifficultyData::Difficulty)
           .Add("TrackToCompletePercent", &DifficultyData::TrackToCompletePercent)
+          .InRange(0, 1)
           .Add("ObstacleCompletionPercent", &DifficultyData::ObstacleCompletionPercent)
+          .InRange(0, 1)
           .Add("MinTimeToWaitForObstruction", &DifficultyData::MinTimeToWaitForObstruction)
+          .InRange(0, 60)
           .Add("MaxTimeToWaitForObstruction", &DifficultyData::MaxTimeToWaitForObstruction)
+          .InRange(0, 60)
           .Add("HasRubberBanding", &DifficultyData::HasRubberBanding)
           .Add("RubberBandingDistance", &DifficultyData::RubberBandingDistance)
-          .Add("RubberBandingSpeedMultiplier", &DifficultyData::RubberBandingSpeedMultiplier);
+          .InRange(0, 1000)
+          .Add("RubberBandingSpeedMultiplier", &DifficultyData::RubberBandingSpeedMultiplier)
+          .InRange(0, 10);
     }
   };
 

@@ -103,10 +103,10 @@ class PathFollower : public platform::Component, public course::ICourseCharacter
   template <class T>
   static void DescribeFields(platform::FieldTable<T>& t) {
     t.Add("playerIdentifier", &PathFollower::playerIdentifier);
-    t.Add("baseMovementSpeed", &PathFollower::baseMovementSpeed);
+    t.Add("baseMovementSpeed", &PathFollower::baseMovementSpeed).InRange(0, 10000);
     t.Add("baseMovementAcceleration", &PathFollower::baseMovementAcceleration);
     t.Add("baseMovementDeceleration", &PathFollower::baseMovementDeceleration);
-    t.Add("deathLingerDuration", &PathFollower::deathLingerDuration);
+    t.Add("deathLingerDuration", &PathFollower::deathLingerDuration).InRange(0, 60);
     t.Add("rotationInterpolation", &PathFollower::rotationInterpolation);
     t.Add("beanData", &PathFollower::beanData);
     t.Add("bodyOffset", &PathFollower::bodyOffset);

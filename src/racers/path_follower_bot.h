@@ -38,7 +38,9 @@ class PathFollowerBot : public PathFollower {
         .Add("minChanceToStopAtObstruction", &PathFollowerBot::minChanceToStopAtObstruction)
         .Add("maxChanceToStopAtObstruction", &PathFollowerBot::maxChanceToStopAtObstruction)
         .Add("minTimeToWaitForObstruction", &PathFollowerBot::minTimeToWaitForObstruction)
-        .Add("maxTimeToWaitForObstruction", &PathFollowerBot::maxTimeToWaitForObstruction);
+        .InRange(0, 60)
+        .Add("maxTimeToWaitForObstruction", &PathFollowerBot::maxTimeToWaitForObstruction)
+        .InRange(0, 60);
   }
 
   // ---- configured (copied into the decisions when the bot is created; the decisions

@@ -42,7 +42,10 @@ TEST_F(PathConfigurationTest, PathHandlerProblems) {
         Node({0, 0, 4})},
        {"field \"pathNodes\": 5 nodes do not close the last segment (a cubic segment from node 3 "
         "needs nodes up to 6)"}},
-      {"no nodes", {}, {"field \"pathNodes\": no nodes (a path needs at least one)"}},
+      {"no nodes", {}, {"field \"pathNodes\": 0 nodes (a path needs at least two)"}},
+      {"one node: a path of no length, over the line at once",
+       {Node({0, 0, 0})},
+       {"field \"pathNodes\": 1 node (a path needs at least two)"}},
       {"an unknown curve type",
        {Node({0, 0, 0}, static_cast<Curve>(7)), Node({0, 0, 1})},
        {"field \"pathNodes[0].bezierType\": unknown curve type 7"}},

@@ -39,20 +39,22 @@ class EntryReader {
   void Bool(const json& entry, const char* field, bool& out) {
     const auto it = entry.find(field);
     if (it == entry.end()) return;
-    if (!it->is_boolean()) return Problem(field, "must be true or false, got " + it->dump());
+    if (!it->is_boolean())
+      return Problem(field, "must be true or false, got " + Content::Summary(*it));
     out = it->get<bool>();
   }
   // A number in [lo, hi] (`above` makes lo exclusive).
   void Number(const json& entry, const char* field, float& out, float lo, float hi, bool above) {
     const auto it = entry.find(field);
     if (it == entry.end()) return;
-    if (!it->is_number()) return Problem(field, "must be a number, got " + it->dump());
+    if (!it->is_number()) return Problem(field, "must be a number, got " + Content::Summary(*it));
     const double v = it->get<double>();
     if (above ? !(v > lo) : !(v >= lo)) {
       return Problem(field, std::string("must be ") + (above ? "above " : "at least ") + Shown(lo) +
-                                ", got " + it->dump());
+                                ", got " + Content::Summary(*it));
     }
-    if (!(v <= hi)) return Problem(field, "must be at most " + Shown(hi) + ", got " + it->dump());
+    if (!(v <= hi))
+      return Problem(field, "must be at most " + Shown(hi) + ", got " + Content::Summary(*it));
     out = static_cast<float>(v);
   }
 
@@ -92,7 +94,7 @@ SoundLibrary SoundLibrary::Parse(const json& doc, const std::string& displayName
       const json& c = (*categories)[i];
       const std::string field = displayName + ": categories[" + std::to_string(i) + "]: ";
       if (!c.is_string() || c.get<std::string>().empty()) {
-        problems.push_back(field + "must be a non-empty name, got " + c.dump());
+        problems.push_back(field + "must be a non-empty name, got " + Content::Summary(c));
       } else if (std::find(lib.categories.begin(), lib.categories.end(), c.get<std::string>()) !=
                  lib.categories.end()) {
         problems.push_back(field + "\"" + c.get<std::string>() + "\" is listed twice");
@@ -115,8 +117,8 @@ SoundLibrary SoundLibrary::Parse(const json& doc, const std::string& displayName
       continue;
     }
     if (!entry.is_object()) {
-      r.Problem("",
-                "must be an object with at least \"file\" and \"category\", got " + entry.dump());
+      r.Problem("", "must be an object with at least \"file\" and \"category\", got " +
+                        Content::Summary(entry));
       continue;
     }
     for (const auto& [key, value] : entry.items()) {
@@ -149,8 +151,8 @@ SoundLibrary SoundLibrary::Parse(const json& doc, const std::string& displayName
     std::vector<int> channels;
     for (const auto& [field, value] : files) {
       if (!value->is_string() || !InsideContent(value->get<std::string>())) {
-        r.Problem(field,
-                  "must be a file name relative to the content folder, got " + value->dump());
+        r.Problem(field, "must be a file name relative to the content folder, got " +
+                             Content::Summary(*value));
         continue;
       }
       const fs::path path = contentRoot / value->get<std::string>();
@@ -168,7 +170,7 @@ SoundLibrary SoundLibrary::Parse(const json& doc, const std::string& displayName
     if (category == entry.end()) {
       r.Problem("category", "missing (one of the library's categories)");
     } else if (!category->is_string()) {
-      r.Problem("category", "must be a category name, got " + category->dump());
+      r.Problem("category", "must be a category name, got " + Content::Summary(*category));
     } else if (std::find(lib.categories.begin(), lib.categories.end(),
                          category->get<std::string>()) == lib.categories.end()) {
       r.Problem("category",

@@ -70,9 +70,103 @@ std::string DisplayPath(const fs::path& path) {
   return path.generic_string();
 }
 
-std::shared_ptr<const nlohmann::json> LoadJson(const fs::path& path, std::string& error) {
+namespace {
+// The line of the first place where arrays and objects nest deeper than the limit, else 0.
+// Brackets inside strings do not count.
+size_t LineNestedTooDeep(const std::string& text) {
+  int depth = 0;
+  size_t line = 1;
+  bool inString = false, escaped = false;
+  for (const char c : text) {
+    if (c == '\n') ++line;
+    if (inString) {
+      if (escaped)
+        escaped = false;
+      else if (c == '\\')
+        escaped = true;
+      else if (c == '"')
+        inString = false;
+    } else if (c == '"') {
+      inString = true;
+    } else if (c == '[' || c == '{') {
+      if (++depth > kMaxJsonDepth) return line;
+    } else if (c == ']' || c == '}') {
+      --depth;
+    }
+  }
+  return 0;
+}
+
+using nlohmann::json;
+
+void AppendSummary(const json& value, std::string& out, int depth, size_t budget) {
+  constexpr int kDeepest = 3;
+  constexpr size_t kLongestString = 60;
+  const auto dump = [](const json& v) {
+    return v.dump(-1, ' ', false, json::error_handler_t::replace);
+  };
+  if (value.is_string()) {
+    const auto& text = value.get_ref<const std::string&>();
+    out += text.size() <= kLongestString ? dump(value) : dump(json(text.substr(0, kLongestString)));
+  } else if (value.is_array() || value.is_object()) {
+    const bool isArray = value.is_array();
+    if (depth >= kDeepest && !value.empty()) {
+      out += isArray ? "[...]" : "{...}";
+      return;
+    }
+    out += isArray ? '[' : '{';
+    bool first = true;
+    for (auto it = value.begin(); it != value.end(); ++it) {
+      if (!first) out += ',';
+      first = false;
+      if (out.size() >= budget) {
+        out += "...";
+        break;
+      }
+      if (!isArray) {
+        const std::string& key = it.key();
+        out += dump(json(key.size() <= kLongestString ? key : key.substr(0, kLongestString))) + ':';
+      }
+      AppendSummary(*it, out, depth + 1, budget);
+    }
+    out += isArray ? ']' : '}';
+  } else {
+    out += dump(value);  // a number, true, false or null
+  }
+}
+}  // namespace
+
+std::string Summary(const json& value) {
+  constexpr size_t kWidth = 60;
+  std::string text;
+  AppendSummary(value, text, 0, kWidth);
+  if (text.size() > kWidth) text = text.substr(0, kWidth - 3) + "...";
+  return text;
+}
+
+std::shared_ptr<const json> ParseJson(const std::string& text, std::string& error) {
+  if (const size_t line = LineNestedTooDeep(text)) {
+    error = "lists and objects nest deeper than " + std::to_string(kMaxJsonDepth) +
+            " levels (at line " + std::to_string(line) + ")";
+    return nullptr;
+  }
+  try {
+    return std::make_shared<const json>(json::parse(text));
+  } catch (const json::exception& e) {
+    // Syntax errors, and numbers beyond the range of a double ("1e400").
+    error = std::string("not valid JSON (") + e.what() + ")";
+  }
+  return nullptr;
+}
+
+std::shared_ptr<const json> LoadJson(const fs::path& path, std::string& error) {
   auto& cache = Cache();
   if (auto it = cache.find(path); it != cache.end()) return it->second;
+  std::error_code ec;
+  if (fs::is_directory(path, ec)) {
+    error = DisplayPath(path) + ": is a folder, not a file";
+    return nullptr;
+  }
   std::ifstream in(path, std::ios::binary);
   if (!in) {
     error = DisplayPath(path) + ": cannot be read (missing or unreadable)";
@@ -80,16 +174,10 @@ std::shared_ptr<const nlohmann::json> LoadJson(const fs::path& path, std::string
   }
   std::stringstream buffer;
   buffer << in.rdbuf();
-  auto doc = std::make_shared<nlohmann::json>(nlohmann::json::parse(buffer.str(), nullptr, false));
-  if (doc->is_discarded()) {
-    // Parse again with exceptions on, only to get the position of the problem.
-    try {
-      const nlohmann::json again = nlohmann::json::parse(buffer.str());
-      (void)again;
-      error = DisplayPath(path) + ": not valid JSON";
-    } catch (const nlohmann::json::parse_error& e) {
-      error = DisplayPath(path) + ": not valid JSON (" + e.what() + ")";
-    }
+  std::string problem;
+  auto doc = ParseJson(buffer.str(), problem);
+  if (!doc) {
+    error = DisplayPath(path) + ": " + problem;
     return nullptr;
   }
   cache[path] = doc;

@@ -23,9 +23,23 @@ bool TemplateExists(const std::string& templateName);
 // ("content/scenes/Boot.json"), else as given.
 std::string DisplayPath(const std::filesystem::path& path);
 
-// Reads and parses a JSON file (cached). Returns nullptr and sets `error` on failure.
+// Reads and parses a JSON file (cached). Returns nullptr and sets `error` on failure: a
+// file that cannot be read, is not JSON, holds a number beyond the range of a double, or
+// nests arrays and objects deeper than kMaxJsonDepth.
 std::shared_ptr<const nlohmann::json> LoadJson(const std::filesystem::path& path,
                                                std::string& error);
 void ClearCache();
+
+// Content never nests this deep; deeper text is refused before it is parsed, so nothing
+// that walks a value recursively can run out of stack.
+inline constexpr int kMaxJsonDepth = 256;
+
+// Parses JSON text; nullptr with the reason on `error` (without the file name) on failure.
+std::shared_ptr<const nlohmann::json> ParseJson(const std::string& text, std::string& error);
+
+// A short one-line picture of a value for error messages: scalars as written (long strings
+// cut), lists and objects by their first few members, never more than about 60 characters
+// and never walking the whole value.
+std::string Summary(const nlohmann::json& value);
 
 }  // namespace platform::Content

@@ -289,8 +289,13 @@ void Engine::DestroyComponentNow(Component* c, bool runCallbacks) {
 }
 
 void Engine::DestroyObjectNow(Object* root, bool runCallbacks) {
-  // The subtree, parents before children.
-  std::vector<Object*> subtree{root};
+  DestroyObjectsNow({root}, runCallbacks);
+}
+
+void Engine::DestroyObjectsNow(const std::vector<Object*>& roots, bool runCallbacks) {
+  if (roots.empty()) return;
+  // The subtrees, parents before children.
+  std::vector<Object*> subtree(roots);
   for (size_t i = 0; i < subtree.size(); ++i)
     for (Transform* child : subtree[i]->GetTransform().Children())
       subtree.push_back(&child->GetObject());
@@ -337,7 +342,8 @@ void Engine::DestroyObjectNow(Object* root, bool runCallbacks) {
       componentsNeedCompact_ = true;
     }
   }
-  if (Object* r = alive.front().Get()) r->GetTransform().DetachFromParent();
+  for (size_t i = 0; i < roots.size(); ++i)
+    if (Object* r = alive[i].Get()) r->GetTransform().DetachFromParent();
   // Unlink the tree first so no transform points at a deleted parent, then delete.
   for (auto& ref : alive) {
     Object* o = ref.Get();

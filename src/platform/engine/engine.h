@@ -92,6 +92,8 @@ class Engine {
   bool IsLoadingScene() const { return !pendingLoads_.empty(); }
   // Raised with the error when an asynchronous load fails (the game stays where it was).
   Event<const std::string&> SceneLoadFailed;
+  // Raised with the error when a template fails to instantiate (nothing of it is made).
+  Event<const std::string&> InstantiateFailed;
 
   // Routines.
   RoutineHandle StartRoutine(Component* owner, Routine routine);
@@ -129,6 +131,8 @@ class Engine {
   void ProcessDestroys();
   void ProcessSceneLoads();
   void DestroyObjectNow(Object* object, bool runCallbacks);
+  // Several subtrees in one pass over the engine's lists (a discarded scene file).
+  void DestroyObjectsNow(const std::vector<Object*>& roots, bool runCallbacks);
   void DestroyComponentNow(Component* component, bool runCallbacks);
   void CompactComponents();
   Scene* NewScene(const std::string& name);

@@ -1,6 +1,8 @@
 #include "platform/engine/fields.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 #include <nlohmann/json.hpp>
 
@@ -16,19 +18,49 @@ namespace platform {
 using nlohmann::json;
 
 namespace {
-std::string Describe(const json& j) {
-  std::string text = j.dump();
-  if (text.size() > 60) text = text.substr(0, 57) + "...";
-  return text;
+std::string Describe(const json& j) { return Content::Summary(j); }
+
+std::string ShortNumber(double v) {
+  char buffer[32];
+  std::snprintf(buffer, sizeof buffer, "%g", v);
+  return buffer;
 }
 
-// Reads a fixed-size array of numbers.
-bool ReadNumbers(const json& j, float* out, size_t count) {
-  if (!j.is_array() || j.size() != count) return false;
-  for (size_t i = 0; i < count; ++i) {
-    if (!j[i].is_number()) return false;
-    out[i] = j[i].get<float>();
+// A number of the field being read: within the field's declared range if it has one, else
+// within ±limit (the range of the type, or the bound on coordinates). Reports and returns
+// false when it is not.
+bool NumberFits(double v, double limit, const json& got, ReadContext& ctx) {
+  if (ctx.range) {
+    if (v >= ctx.range->min && v <= ctx.range->max) return true;
+    ctx.Error("expected a number from " + ShortNumber(ctx.range->min) + " to " +
+              ShortNumber(ctx.range->max) + ", got " + Describe(got));
+    return false;
   }
+  if (std::fabs(v) <= limit) return true;
+  ctx.Error("expected a number from -" + ShortNumber(limit) + " to " + ShortNumber(limit) +
+            ", got " + Describe(got));
+  return false;
+}
+
+constexpr double kMaxFloat = std::numeric_limits<float>::max();
+
+bool IsNumberList(const json& j, size_t count) {
+  if (!j.is_array() || j.size() != count) return false;
+  for (size_t i = 0; i < count; ++i)
+    if (!j[i].is_number()) return false;
+  return true;
+}
+
+// Reads a list of `count` numbers already known to be one (IsNumberList); false when a
+// number is out of range (reported, `out` left as it was).
+bool ReadNumbers(const json& j, float* out, size_t count, double limit, ReadContext& ctx) {
+  float read[4];
+  for (size_t i = 0; i < count; ++i) {
+    const double v = j[i].get<double>();
+    if (!NumberFits(v, limit, j, ctx)) return false;
+    read[i] = static_cast<float>(v);
+  }
+  std::copy(read, read + count, out);
   return true;
 }
 }  // namespace
@@ -79,7 +111,10 @@ void FieldTableBase::ReadAll(void* owner, const json& fields, ReadContext& ctx) 
   for (const auto& [key, value] : fields.items()) {
     ctx.PushField(key);
     if (const FieldInfo* info = Find(key)) {
+      const FieldRange* outer = ctx.range;
+      ctx.range = info->range ? &*info->range : nullptr;
       info->read(owner, value, ctx);
+      ctx.range = outer;
     } else {
       std::string known;
       for (const auto& f : fields_) known += (known.empty() ? "" : ", ") + f.name;
@@ -108,7 +143,8 @@ void ReadInteger(const json& j, T& out, ReadContext& ctx, const char* expected) 
     if (v >= static_cast<long long>(std::numeric_limits<T>::min()) &&
         (v <= 0 || static_cast<unsigned long long>(v) <=
                        static_cast<unsigned long long>(std::numeric_limits<T>::max()))) {
-      out = static_cast<T>(v);
+      if (NumberFits(static_cast<double>(v), std::numeric_limits<double>::max(), j, ctx))
+        out = static_cast<T>(v);
       return;
     }
   }
@@ -126,17 +162,16 @@ void FieldCodec<long long>::Read(const json& j, long long& out, ReadContext& ctx
   ReadInteger(j, out, ctx, "a whole number");
 }
 
+// A number beyond a float's range would become infinite: refused like any out-of-range one.
 void FieldCodec<float>::Read(const json& j, float& out, ReadContext& ctx) {
-  if (j.is_number())
-    out = j.get<float>();
-  else
-    ctx.ExpectedGot("a number", j);
+  if (!j.is_number()) return ctx.ExpectedGot("a number", j);
+  const double v = j.get<double>();
+  if (NumberFits(v, kMaxFloat, j, ctx)) out = static_cast<float>(v);
 }
 void FieldCodec<double>::Read(const json& j, double& out, ReadContext& ctx) {
-  if (j.is_number())
-    out = j.get<double>();
-  else
-    ctx.ExpectedGot("a number", j);
+  if (!j.is_number()) return ctx.ExpectedGot("a number", j);
+  const double v = j.get<double>();
+  if (NumberFits(v, std::numeric_limits<double>::max(), j, ctx)) out = v;
 }
 void FieldCodec<std::string>::Read(const json& j, std::string& out, ReadContext& ctx) {
   if (j.is_string())
@@ -147,24 +182,18 @@ void FieldCodec<std::string>::Read(const json& j, std::string& out, ReadContext&
 
 void FieldCodec<Vector2>::Read(const json& j, Vector2& out, ReadContext& ctx) {
   float v[2];
-  if (ReadNumbers(j, v, 2))
-    out = Vector2(v[0], v[1]);
-  else
-    ctx.ExpectedGot("[x, y]", j);
+  if (!IsNumberList(j, 2)) return ctx.ExpectedGot("[x, y]", j);
+  if (ReadNumbers(j, v, 2, kMaxCoordinate, ctx)) out = Vector2(v[0], v[1]);
 }
 void FieldCodec<Vector3>::Read(const json& j, Vector3& out, ReadContext& ctx) {
   float v[3];
-  if (ReadNumbers(j, v, 3))
-    out = Vector3(v[0], v[1], v[2]);
-  else
-    ctx.ExpectedGot("[x, y, z]", j);
+  if (!IsNumberList(j, 3)) return ctx.ExpectedGot("[x, y, z]", j);
+  if (ReadNumbers(j, v, 3, kMaxCoordinate, ctx)) out = Vector3(v[0], v[1], v[2]);
 }
 void FieldCodec<Quaternion>::Read(const json& j, Quaternion& out, ReadContext& ctx) {
   float v[3];
-  if (ReadNumbers(j, v, 3))
-    out = Quaternion::Euler(v[0], v[1], v[2]);
-  else
-    ctx.ExpectedGot("Euler angles in degrees [x, y, z]", j);
+  if (!IsNumberList(j, 3)) return ctx.ExpectedGot("Euler angles in degrees [x, y, z]", j);
+  if (ReadNumbers(j, v, 3, kMaxCoordinate, ctx)) out = Quaternion::Euler(v[0], v[1], v[2]);
 }
 void FieldCodec<Color>::Read(const json& j, Color& out, ReadContext& ctx) {
   if (j.is_string()) {
@@ -173,13 +202,10 @@ void FieldCodec<Color>::Read(const json& j, Color& out, ReadContext& ctx) {
       return;
     }
   } else {
-    float v[4];
-    if (ReadNumbers(j, v, 4)) {
-      out = Color(v[0], v[1], v[2], v[3]);
-      return;
-    }
-    if (ReadNumbers(j, v, 3)) {
-      out = Color(v[0], v[1], v[2], 1.0f);
+    float v[4] = {0.0f, 0.0f, 0.0f, 1.0f};
+    const size_t count = IsNumberList(j, 4) ? 4 : IsNumberList(j, 3) ? 3 : 0;
+    if (count > 0) {
+      if (ReadNumbers(j, v, count, kMaxCoordinate, ctx)) out = Color(v[0], v[1], v[2], v[3]);
       return;
     }
   }
@@ -206,12 +232,12 @@ void FieldCodec<AnimationCurve>::Read(const json& j, AnimationCurve& out, ReadCo
     std::vector<std::pair<float, float>> points;
     for (size_t i = 0; i < j.size(); ++i) {
       float v[2];
-      if (!ReadNumbers(j[i], v, 2)) {
-        ctx.PushIndex(i);
-        ctx.ExpectedGot("a point [time, value]", j[i]);
-        ctx.Pop();
-        return;
-      }
+      ctx.PushIndex(i);
+      const bool read = IsNumberList(j[i], 2)
+                            ? ReadNumbers(j[i], v, 2, kMaxFloat, ctx)
+                            : (ctx.ExpectedGot("a point [time, value]", j[i]), false);
+      ctx.Pop();
+      if (!read) return;
       points.emplace_back(v[0], v[1]);
     }
     out = AnimationCurve::FromPoints(points);
@@ -222,14 +248,15 @@ void FieldCodec<AnimationCurve>::Read(const json& j, AnimationCurve& out, ReadCo
     const json& ks = j["keys"];
     for (size_t i = 0; i < ks.size(); ++i) {
       float v[4];
-      if (!ReadNumbers(ks[i], v, 4)) {
-        ctx.PushField("keys");
-        ctx.PushIndex(i);
-        ctx.ExpectedGot("a key [time, value, inTangent, outTangent]", ks[i]);
-        ctx.Pop();
-        ctx.Pop();
-        return;
-      }
+      ctx.PushField("keys");
+      ctx.PushIndex(i);
+      const bool read =
+          IsNumberList(ks[i], 4)
+              ? ReadNumbers(ks[i], v, 4, kMaxFloat, ctx)
+              : (ctx.ExpectedGot("a key [time, value, inTangent, outTangent]", ks[i]), false);
+      ctx.Pop();
+      ctx.Pop();
+      if (!read) return;
       keys.push_back(Keyframe{v[0], v[1], v[2], v[3]});
     }
     AnimationCurve curve(keys);

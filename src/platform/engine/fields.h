@@ -19,8 +19,10 @@
 //   static void DescribeFields(platform::FieldTable<Derived>& t) { Base::DescribeFields(t); t.Add(...); }
 // (The table of a component type reads into objects of exactly that type.)
 //
-// The scene loader, the validator and the error messages all use this table. Supported
-// field types: bool, integers, float, double, std::string, named enumerations (by value
+// The scene loader, the validator and the error messages all use this table. Numbers
+// must be finite and fit their type; a field may declare the range it accepts:
+//   t.Add("speed", &Spinner::speed).InRange(0, 1000);
+// Supported field types: bool, integers, float, double, std::string, named enumerations (by value
 // name), Vector2, Vector3, Quaternion (Euler degrees), Color ("#RRGGBB[AA]" or [r,g,b,a]),
 // AnimationCurve, TemplateRef, Ref<T>, std::vector and std::optional of these, and
 // records that have their own DescribeFields.
@@ -43,6 +45,17 @@ namespace platform {
 
 struct Color;
 class AnimationCurve;
+
+// The numbers a field accepts (inclusive), declared with FieldTable::InRange.
+struct FieldRange {
+  double min;
+  double max;
+};
+
+// Every coordinate of a vector field (positions, offsets, sizes, angles) lies within this
+// bound unless the field declares its own range: far beyond any course, and small enough
+// that lengths and squared distances stay finite in floats.
+inline constexpr double kMaxCoordinate = 1e6;
 
 // Where a value is being read, for error messages, and the references waiting for the
 // second phase of a load.
@@ -74,6 +87,8 @@ class ReadContext {
     Resolver assign;
   };
   std::vector<PendingReference>* references = nullptr;
+  // The range of the field being read, if it declares one (set by FieldTableBase::ReadAll).
+  const FieldRange* range = nullptr;
 
   std::string Location() const;
 
@@ -179,6 +194,7 @@ struct FieldCodec<Ref<T>> {
 struct FieldInfo {
   std::string name;
   std::function<void(void* owner, const nlohmann::json& value, ReadContext& ctx)> read;
+  std::optional<FieldRange> range;
 };
 
 class FieldTableBase {
@@ -208,6 +224,13 @@ class FieldTable : public FieldTableBase {
       FieldCodec<M>::Read(value, static_cast<Owner*>(owner)->*member, ctx);
     };
     fields_.push_back(std::move(info));
+    return *this;
+  }
+  // The field added last accepts only numbers in [min, max]: the number itself, each number
+  // of a list of them, each coordinate of a vector. A value outside is an error naming the
+  // field, and the field keeps its default.
+  FieldTable& InRange(double min, double max) {
+    if (!fields_.empty()) fields_.back().range = FieldRange{min, max};
     return *this;
   }
 };

@@ -1,7 +1,9 @@
 #include "platform/engine/scene_builder.h"
 
 #include <algorithm>
+#include <cmath>
 #include <unordered_map>
+#include <unordered_set>
 
 #include <nlohmann/json.hpp>
 
@@ -25,17 +27,15 @@ struct BuildState {
   std::vector<std::string> errors;
   std::vector<ReadContext::PendingReference> references;
   std::unordered_map<std::string, Target> ids;
-  std::vector<Object*> roots;                             // top-level objects made by this build
+  std::vector<Object*> roots;  // top-level objects made by this build
+  std::unordered_set<const Object*> rootSet;
   std::unordered_map<const Object*, std::string> fileOf;  // the file each object came from
   std::vector<std::string> templateStack;
   Scene* scene = nullptr;
   int anonymousInstances = 0;
 };
 
-std::string Shown(const json& j) {
-  std::string text = j.dump();
-  return text.size() > 60 ? text.substr(0, 57) + "..." : text;
-}
+std::string Shown(const json& j) { return Content::Summary(j); }
 
 }  // namespace
 
@@ -88,6 +88,13 @@ void SceneBuilderImpl::ApplyPlacement(const json& j, Object& o, const std::strin
       state.errors.push_back(where + ", field \"" + key + "\": expected [x, y, z], got " +
                              Shown(v));
       return;
+    }
+    for (const json& number : v) {
+      if (!(std::fabs(number.get<double>()) <= kMaxCoordinate)) {
+        state.errors.push_back(where + ", field \"" + key + "\": expected numbers from -1e+06 to " +
+                               "1e+06, got " + Shown(v));
+        return;
+      }
     }
     apply(Vector3(v[0].get<float>(), v[1].get<float>(), v[2].get<float>()));
   };
@@ -200,8 +207,7 @@ Object* SceneBuilderImpl::BuildObject(const json& j, Transform* parent, const st
     o = engine_.NewObject(name, parent, state.scene, true);
   }
   // A top-level template instance was listed already when its template's root was built.
-  if (!parent && std::find(state.roots.begin(), state.roots.end(), o) == state.roots.end())
-    state.roots.push_back(o);
+  if (!parent && state.rootSet.insert(o).second) state.roots.push_back(o);
   if (!state.fileOf.count(o)) state.fileOf[o] = file;
   if (!id.empty()) RegisterId(scope + id, Target{o, nullptr}, where, state);
   ApplyPlacement(j, *o, where, state);
@@ -354,8 +360,9 @@ void SceneBuilderImpl::ResolveReferences(BuildState& state) {
 }
 
 void SceneBuilderImpl::Discard(BuildState& state) {
-  for (Object* root : state.roots) engine_.DestroyObjectNow(root, false);
+  engine_.DestroyObjectsNow(state.roots, false);
   state.roots.clear();
+  state.rootSet.clear();
 }
 
 void SceneBuilderImpl::Activate(BuildState& state) {
@@ -429,6 +436,7 @@ std::string Engine::BuildScene(const std::string& name, Scene* scene,
 Object* Engine::Instantiate(const TemplateRef& ref, Transform* parent) {
   if (ref.Empty()) {
     Log::Error("Instantiate was given an empty template.");
+    InstantiateFailed.Invoke("Instantiate was given an empty template.");
     return nullptr;
   }
   BuildState state;
@@ -437,13 +445,14 @@ Object* Engine::Instantiate(const TemplateRef& ref, Transform* parent) {
   Object* root = nullptr;
   builder.BuildFromTemplate(ref.name, parent, "", "Instantiate(\"" + ref.name + "\")",
                             parent ? detail::ObjectPathOf(parent->GetObject()) : "", state, &root);
-  if (root && parent) state.roots.push_back(root);
+  if (root && parent && state.rootSet.insert(root).second) state.roots.push_back(root);
   builder.ResolveReferences(state);
   if (!state.errors.empty()) {
     builder.Discard(state);
     std::string all = "Template \"" + ref.name + "\" failed to instantiate:";
     for (const auto& e : state.errors) all += "\n  " + e;
     Log::Error(all);
+    InstantiateFailed.Invoke(all);
     return nullptr;
   }
   builder.Activate(state);

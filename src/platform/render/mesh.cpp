@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -191,6 +192,11 @@ Mesh Mesh::Ribbon(const std::vector<Vector3>& points, float left, float right, f
   return m;
 }
 
+namespace {
+// Far beyond any model, and small enough that face normals stay finite.
+constexpr float kMaxMeshCoordinate = 1e6f;
+}  // namespace
+
 std::optional<Mesh> Mesh::Parse(std::string_view text, std::string& error) {
   std::vector<Vector3> positions;
   Mesh m;
@@ -205,15 +211,28 @@ std::optional<Mesh> Mesh::Parse(std::string_view text, std::string& error) {
     if (!(words >> kind)) continue;
     if (kind == "v") {
       Vector3 p;
-      if (!(words >> p.x >> p.y >> p.z)) {
+      std::string extra;
+      if (!(words >> p.x >> p.y >> p.z) || (words >> extra)) {
         error = "line " + std::to_string(lineNo) + ": a position needs three numbers";
+        return std::nullopt;
+      }
+      if (!(std::fabs(p.x) <= kMaxMeshCoordinate && std::fabs(p.y) <= kMaxMeshCoordinate &&
+            std::fabs(p.z) <= kMaxMeshCoordinate)) {
+        error = "line " + std::to_string(lineNo) +
+                ": a position's numbers must be from -1000000 to 1000000";
         return std::nullopt;
       }
       positions.push_back(p);
     } else if (kind == "c") {
       Color c;
-      if (!(words >> c.r >> c.g >> c.b)) {
+      std::string extra;
+      if (!(words >> c.r >> c.g >> c.b) || (words >> extra)) {
         error = "line " + std::to_string(lineNo) + ": a colour needs three numbers";
+        return std::nullopt;
+      }
+      if (!(c.r >= 0.0f && c.r <= 1.0f && c.g >= 0.0f && c.g <= 1.0f && c.b >= 0.0f &&
+            c.b <= 1.0f)) {
+        error = "line " + std::to_string(lineNo) + ": a colour's numbers must be from 0 to 1";
         return std::nullopt;
       }
       m.SetPaint(c);
@@ -246,6 +265,11 @@ std::optional<Mesh> Mesh::Parse(std::string_view text, std::string& error) {
 }
 
 std::optional<Mesh> Mesh::Load(const std::string& path, std::string& error) {
+  std::error_code ec;
+  if (std::filesystem::is_directory(path, ec)) {
+    error = path + ": is a folder, not a mesh file";
+    return std::nullopt;
+  }
   std::ifstream file(path, std::ios::binary);
   if (!file) {
     error = path + ": cannot be read";

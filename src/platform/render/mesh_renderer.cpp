@@ -4,6 +4,7 @@
 
 #include "platform/engine/component_registry.h"
 #include "platform/engine/content.h"
+#include "platform/render/mesh.h"
 
 namespace platform {
 
@@ -97,8 +98,19 @@ const Mesh& MeshRenderer::PrimitiveMesh(Primitive primitive) {
 void MeshRenderer::CheckConfiguration(std::vector<std::string>& problems) const {
   if (primitive == Primitive::None && !meshFile.empty()) {
     std::error_code ec;
-    if (!std::filesystem::is_regular_file(Content::Root() / "meshes" / meshFile, ec))
+    const auto file = Content::Root() / "meshes" / meshFile;
+    if (!std::filesystem::is_regular_file(file, ec)) {
       problems.push_back("meshFile \"" + meshFile + "\" is not a file in content/meshes/");
+      return;
+    }
+    // The renderer loads it when first drawn: a file it cannot read would draw nothing.
+    std::string error;
+    if (!Mesh::Load(file.string(), error)) {
+      const std::string prefix = file.string() + ": ";
+      if (error.rfind(prefix, 0) == 0)
+        error = Content::DisplayPath(file) + ": " + error.substr(prefix.size());
+      problems.push_back("meshFile \"" + meshFile + "\": " + error);
+    }
   }
 }
 

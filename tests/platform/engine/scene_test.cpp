@@ -29,7 +29,7 @@ struct Waypoint {
   float speed = 1.0f;
   static void DescribeFields(FieldTable<Waypoint>& t) {
     t.Add("position", &Waypoint::position);
-    t.Add("speed", &Waypoint::speed);
+    t.Add("speed", &Waypoint::speed).InRange(0, 100);
   }
 };
 
@@ -240,9 +240,15 @@ TEST_F(SceneTest, AdditiveLoadKeepsTheLoadedScene) {
 
 struct BadScene {
   const char* what;
-  const char* json;
+  std::string json;
   const char* expectedFragment;
 };
+
+// A scene whose Probe has `fields` (a JSON object's members).
+std::string ProbeScene(const std::string& fields) {
+  return R"({"objects": [{"name": "A", "components": [{"type": "Probe", "fields": {)" + fields +
+         "}}]}]}";
+}
 
 class BadSceneTest : public SceneTest, public ::testing::WithParamInterface<BadScene> {};
 
@@ -310,6 +316,34 @@ INSTANTIATE_TEST_SUITE_P(
                  R"({"objects": [{"name": "A", "id": "x"}, {"name": "B", "id": "x"}]})",
                  "id \"x\" is used twice"},
         BadScene{"broken JSON", R"({"objects": [{"name": )", "not valid JSON"},
+        BadScene{"a number beyond the range of a double", ProbeScene(R"("speed": 1e400)"),
+                 "number overflow parsing '1e400'"},
+        BadScene{"a float field beyond the range of a float", ProbeScene(R"("speed": 1e308)"),
+                 "field \"speed\": expected a number from -3.40282e+38 to 3.40282e+38, got 1e+308"},
+        BadScene{"a number outside the field's declared range",
+                 ProbeScene(R"("waypoints": [{"speed": 50}, {"speed": -1}])"),
+                 "field \"waypoints[1].speed\": expected a number from 0 to 100, got -1"},
+        BadScene{"a vector coordinate beyond the bound on positions",
+                 ProbeScene(R"("waypoints": [{"position": [0, 3e38, 0]}])"),
+                 "field \"waypoints[0].position\": expected a number from -1e+06 to 1e+06, got "
+                 "[0,3e+38,0]"},
+        BadScene{"an object placed beyond the bound on positions",
+                 R"({"objects": [{"name": "Far", "position": [3e38, 0, 0]}]})",
+                 "object \"Far\", field \"position\": expected numbers from -1e+06 to 1e+06, got "
+                 "[3e+38,0,0]"},
+        BadScene{"a value nested absurdly deep",
+                 ProbeScene("\"label\": " + std::string(100000, '[') + std::string(100000, ']')),
+                 "lists and objects nest deeper than 256 levels (at line 1)"},
+        BadScene{
+            "a huge value of the wrong type is shown in short",
+            ProbeScene("\"label\": [" + std::string(200, '[') + std::string(200, ']') + "," +
+                       [] {
+                         std::string many;
+                         for (int i = 0; i < 100000; ++i) many += "1,";
+                         return many;
+                       }() +
+                       "2]"),
+            "field \"label\": expected a string, got [[[[...]]],1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,"},
         BadScene{"not a scene", R"([1, 2, 3])", "a scene is {\"objects\": [...]}"}),
     [](const ::testing::TestParamInfo<BadScene>& info) {
       return testsupport::TestName(info.param.what);
