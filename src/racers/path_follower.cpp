@@ -270,7 +270,10 @@ void PathFollower::MoveCharacterToNode(int nodeId) {
 
 void PathFollower::MoveCharacterToNode(paths::PathHandler* path, int nodeId) {
   if (!path) return;
-  OnMoved(path->MoveCharacterToNode(nodeId, pathMovementOutputData, true, kGlobal));
+  const PathMoveResult result =
+      path->MoveCharacterToNode(nodeId, pathMovementOutputData, true, kGlobal);
+  ArriveWithoutMomentum(result);
+  OnMoved(result);
   GetTransform().SetRotation(targetRotation);
   positionOnPreviousFrame = Position();
 }
@@ -291,9 +294,18 @@ void PathFollower::MoveCharacterToProgressPointOnPath(float progressPoint) {
 void PathFollower::MoveCharacterToProgressPointOnPath(paths::PathHandler* path,
                                                       float progressPoint) {
   if (!path) return;
-  OnMoved(path->MoveCharacterToProgressPointOnPath(progressPoint, pathMovementOutputData, true,
-                                                   kGlobal));
+  const PathMoveResult result = path->MoveCharacterToProgressPointOnPath(
+      progressPoint, pathMovementOutputData, true, kGlobal);
+  ArriveWithoutMomentum(result);
+  OnMoved(result);
   positionOnPreviousFrame = Position();
+}
+
+void PathFollower::ArriveWithoutMomentum(PathMoveResult placement) {
+  // A placement is a jump, not a run: a kill on arrival must not read the jump as the
+  // racer's speed and throw the body with it.
+  if (placement != PathMoveResult::NoMovement)
+    positionOnPreviousFrame = pathMovementOutputData.position;
 }
 
 void PathFollower::OnMoved(PathMoveResult moveResult) {
@@ -385,9 +397,24 @@ void PathFollower::FillFromBody() {
   if (!interactionRigidBody) interactionRigidBody = bodyObject.GetComponent<platform::Rigidbody>();
   if (!interactionCollider) AssignCollider(bodyObject.GetComponent<platform::CapsuleCollider>());
   if (!ragdollHelper) ragdollHelper = bodyObject.GetComponent<RagdollHelper>();
+  if (platform::Transform* joints = FindJoints(*bodyTransform)) ragdollJoints = joints;
+}
+
+platform::Transform* PathFollower::FindJoints(platform::Transform& bodyTransform) {
   const auto isJoints = [](platform::Transform* t) { return t->GetObject().Name() == "joints"; };
-  if (platform::Transform* joints = core::Helpers::FindChildRecursive(bodyTransform, isJoints))
-    ragdollJoints = joints;
+  return core::Helpers::FindChildRecursive(&bodyTransform, isJoints);
+}
+
+void PathFollower::TakeBodyParts(PlayerBody& newBody) {
+  platform::Object& bodyObject = newBody.GetObject();
+  AssignCollider(bodyObject.GetComponent<platform::CapsuleCollider>());
+  interactionRigidBody = bodyObject.GetComponent<platform::Rigidbody>();
+  ragdollHelper = bodyObject.GetComponent<RagdollHelper>();
+  ragdollJoints = FindJoints(newBody.GetTransform());
+  if (!initialised) return;  // the set-up before the first update prepares the body
+  // A body changed mid-game: its bones under the animation, its collider as the racer's was.
+  ResetRagdoll();
+  ToggleInteractionCollider(interactionColliderActive);
 }
 
 void PathFollower::AssignCollider(platform::CapsuleCollider* collider) {
@@ -618,6 +645,7 @@ bool PathFollower::WearBean(const platform::DataRef<progression::BeanData>& bean
   baseMovementSpeed = bean->baseMovementSpeed;
   deathLingerDuration = bean->deathLingerDuration;
   SetBody(current);
+  if (current) TakeBodyParts(*current);
   return true;
 }
 
@@ -801,7 +829,12 @@ void PathFollower::Kill(course::ObstructionDeathType deathType) {
 }
 
 void PathFollower::OnRespawn() {
-  if (characterStatus == Status::Dead) ++respawns;
+  if (characterStatus == Status::Dead) {
+    ++respawns;
+    // The body comes back whole and still: nothing of the death's pose, tumble or fall goes
+    // with it, even when the checkpoint kills it again on arrival.
+    ResetRagdoll();
+  }
   const auto obstructions = Obstructions();
   for (int i = 0; i < obstructions.Count(); ++i)
     if (course::PathObstructionBase* obstruction = obstructions.At(i))
@@ -907,6 +940,8 @@ void PathFollower::ResetBean() {
   timeSpentLingeringOnDeathAnim = 0.0f;
   isDecelerating = false;
   accelerationTimer = 0.0f;
+  // A racer reset while dead would otherwise start the race as a ragdoll.
+  ResetRagdoll();
 }
 
 void PathFollower::SetPodiumPosition(int newPosition) {

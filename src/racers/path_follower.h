@@ -321,8 +321,8 @@ class PathFollower : public platform::Component, public course::ICourseCharacter
   void SetBody(PlayerBody* newBody);
   // Wears the body of `bean`: keeps the current body when it belongs to the same bean
   // (returns false, nothing else changes); otherwise replaces it with the bean's body
-  // template under `parent` (the racer when null), takes the bean's speed and linger time
-  // and sets the new body (returns true).
+  // template under `parent` (the racer when null), takes the bean's speed and linger time,
+  // sets the new body and takes its collider, rigid body, ragdoll and joints (returns true).
   bool WearBean(const platform::DataRef<progression::BeanData>& bean, platform::Transform* parent);
 
   // ---- input: the press set by SetPressed, as a touch would give it; ignored while Dead.
@@ -464,6 +464,11 @@ class PathFollower : public platform::Component, public course::ICourseCharacter
   void InitialiseFollower();
   // Takes what the body did not give yet: its rigid body, capsule, ragdoll and joints.
   void FillFromBody();
+  // Takes a new body's capsule, rigid body, ragdoll and joints (after the set-up also
+  // puts its bones under the animation and its collider in the racer's state).
+  void TakeBodyParts(PlayerBody& newBody);
+  // The body's descendant named "joints", or nullptr.
+  static platform::Transform* FindJoints(platform::Transform& bodyTransform);
   // Copies, under a holder at the spine, the effects of the level's death types.
   void PrepareDeathEffects();
   // Shows or hides every death effect and callout.
@@ -477,6 +482,9 @@ class PathFollower : public platform::Component, public course::ICourseCharacter
   void RaiseItemEvents();
   // The racer's ride on an auto-move section: a release there keeps its speed.
   bool IsOnAutoMoveItem() const;
+  // After a placement: the previous frame's position is the new one, so the jump is no
+  // momentum for what the arrival raises.
+  void ArriveWithoutMomentum(paths::PathMoveResult placement);
 
   // Set by Kill; lets the respawn see that the racer died again at its checkpoint.
   bool killedDuringRespawn = false;
