@@ -1,19 +1,11 @@
 #include "racers/path_follower.h"
 
-#include <cmath>
-
-#include "core/helpers.h"
 #include "paths/paths_manager.h"
 #include "platform/engine/component_registry.h"
+#include "platform/engine/engine.h"
 #include "platform/engine/log.h"
 #include "platform/engine/time.h"
-#include "platform/math/mathf.h"
-#include "platform/physics/joint.h"
-#include "racers/death_pfx_manager.h"
 #include "racers/race_level.h"
-#include "ui/screen_manager.h"
-#include "ui/screen_start_of_round.h"
-#include "ui/screen_type.h"
 
 namespace racers {
 using paths::PathMoveResult;
@@ -66,19 +58,16 @@ float PathFollower::CurrentMomentumSpeed() const {
 }
 
 course::PathObstructionBase* PathFollower::CurrentInteractableObstruction() const {
-  return pathMovementOutputData.obstructionsInfo
-      .CurrentInteractionAs<course::PathObstructionBase>();
+  return Trackers().CurrentObstruction();
 }
 
 course::InteractablePathItemBase* PathFollower::CurrentInteractablePathItem() const {
-  return pathMovementOutputData.pathItemsInfo
-      .CurrentInteractionAs<course::InteractablePathItemBase>();
+  return Trackers().CurrentPathItem();
 }
 
 course::InteractableAnimationModPointOnPath* PathFollower::CurrentInteractableAnimChangePoint()
     const {
-  return pathMovementOutputData.animationChangePointsInfo
-      .CurrentInteractionAs<course::InteractableAnimationModPointOnPath>();
+  return Trackers().CurrentAnimChangePoint();
 }
 
 bool PathFollower::IsAllowedToUpdate() const {
@@ -115,46 +104,23 @@ float PathFollower::CurrentPathMovementSpeed() {
   const IRaceLevel* level = IRaceLevel::Current();
   if (!level || !level->IsGameplayActive()) return 0.0f;
 
-  float powerFactor = 1.0f;
+  RacerSpeedModel::StepFactors factors;
   if (const powers::SuperPowersData* power = activeSuperPower.get()) {
     if (IsCrawlingOrClimbing())
-      powerFactor = power->CrawlClimbSpeedMultiplier();
+      factors.power = power->CrawlClimbSpeedMultiplier();
     else if (characterStatus != Status::InteractingWithItem)
-      powerFactor = power->RunSpeedMultiplier();
+      factors.power = power->RunSpeedMultiplier();
   }
-
-  const float fullSpeedTime = baseMovementAcceleration.LastTime();
-  if (isDecelerating) {
-    // The one step after a release: the timer starts again from the curve's beginning.
-    isDecelerating = false;
-    accelerationTimer = 0.0f;
-  } else if (shouldAccelerate) {
-    if (accelerationTimer < fullSpeedTime) accelerationTimer += Time::DeltaTime();
-  } else {
-    accelerationTimer = fullSpeedTime;
-  }
-  const float curveFactor = baseMovementAcceleration.Evaluate(accelerationTimer);
-  if (characterStatus == Status::Idle) return 0.0f;
-  return powerFactor * curveFactor * baseMovementSpeed * CurrentSegmentSpeedMultiplier();
+  factors.baseSpeed = baseMovementSpeed;
+  factors.segmentMultiplier = CurrentSegmentSpeedMultiplier();
+  factors.standing = characterStatus == Status::Idle;
+  return speedModel.NextStepSpeed(baseMovementAcceleration, Time::DeltaTime(), factors);
 }
 
 float PathFollower::TimeToMoveDistance(float distance, float nodeSpeedMultiplier) {
   const float current = CurrentPathMovementSpeed();
-  const auto& keys = baseMovementAcceleration.keys();
-  const float fullSpeedTime = keys.empty() ? 0.0f : keys.back().time;
-  const float fullSpeedValue = keys.empty() ? 0.0f : keys.back().value;
-  const float top = baseMovementSpeed * fullSpeedValue * nodeSpeedMultiplier;
-  if (!(top > 0.0f)) return platform::Mathf::Infinity;
-  if (accelerationTimer >= fullSpeedTime || distance <= 0.0f) return distance / top;
-
-  // The rest of the ramp, taken as a straight rise from the current speed to the top one.
-  const float remaining = fullSpeedTime - accelerationTimer;
-  const float rampDistance = (current + top) * 0.5f * remaining;
-  if (distance >= rampDistance) return remaining + (distance - rampDistance) / top;
-  const float rate = (top - current) / remaining;
-  if (rate == 0.0f) return distance / top;
-  // current·t + rate·t²/2 = distance
-  return (-current + std::sqrt(current * current + 2.0f * rate * distance)) / rate;
+  return speedModel.TimeToMoveDistance(baseMovementAcceleration, current, distance,
+                                       baseMovementSpeed, nodeSpeedMultiplier);
 }
 
 // ---------------------------------------------------------------- input and status
@@ -177,12 +143,8 @@ void PathFollower::UpdateInput() {
 
 void PathFollower::SetInputState(InputState newState, bool _shouldAccelerate) {
   if (newState == inputState) return;
-  if (inputState == Input::Held && !IsOnAutoMoveItem()) {
-    isDecelerating = true;
-    const float accelerationLength = baseMovementAcceleration.LastTime();
-    if (accelerationLength > 0.0f)
-      accelerationTimer *= baseMovementDeceleration.LastTime() / accelerationLength;
-  }
+  if (inputState == Input::Held && !IsOnAutoMoveItem())
+    speedModel.Release(baseMovementAcceleration, baseMovementDeceleration);
   inputState = newState;
 
   // A racer that is down or over the line keeps its status: respawn and reset pick the
@@ -195,9 +157,7 @@ void PathFollower::SetInputState(InputState newState, bool _shouldAccelerate) {
       break;
     case Input::Triggered:
       if (IsOnAutoMoveItem()) break;
-      isDecelerating = false;
-      accelerationTimer = 0.0f;
-      shouldAccelerate = _shouldAccelerate;
+      speedModel.Press(_shouldAccelerate);
       SetState(CurrentInteractablePathItem() ? Status::InteractingWithItem : Status::Moving);
       MoveForward();
       break;
@@ -261,7 +221,7 @@ PathMoveResult PathFollower::MoveForward() {
 void PathFollower::UpdateMovement() {
   if (!IsAnimationAllowingMovement()) return;
   if (activeSuperPower && !activeSuperPower->CanCharacterMove()) return;
-  if (inputState == Input::Held || isDecelerating) MoveForward();
+  if (inputState == Input::Held || speedModel.IsDecelerating()) MoveForward();
 }
 
 void PathFollower::MoveCharacterToNode(int nodeId) {
@@ -329,26 +289,15 @@ void PathFollower::OnMoved(PathMoveResult moveResult) {
 }
 
 void PathFollower::RaiseItemEvents() {
-  // Read every tracker first: a handler may move the racer again.
-  const auto& m = pathMovementOutputData;
-  auto* obstructionEntered = m.obstructionsInfo.EnteredAs<course::PathObstructionBase>();
-  auto* obstructionExited = m.obstructionsInfo.ExitedAs<course::PathObstructionBase>();
-  auto* itemEntered = m.pathItemsInfo.EnteredAs<course::InteractablePathItemBase>();
-  auto* itemExited = m.pathItemsInfo.ExitedAs<course::InteractablePathItemBase>();
-  auto* spawnEntered = m.spawnPointsInfo.EnteredAs<course::InteractableSpawnPointBase>();
-  auto* spawnExited = m.spawnPointsInfo.ExitedAs<course::InteractableSpawnPointBase>();
-  auto* changerEntered =
-      m.animationChangePointsInfo.EnteredAs<course::InteractableAnimationModPointOnPath>();
-  auto* changerExited =
-      m.animationChangePointsInfo.ExitedAs<course::InteractableAnimationModPointOnPath>();
-  if (obstructionEntered) OnEnteredObstructionKillZoneRange(*obstructionEntered);
-  if (obstructionExited) OnExitedObstructionKillZoneRange(*obstructionExited);
-  if (itemEntered) OnEnteredPathItemActivationRange(*itemEntered);
-  if (itemExited) OnExitedPathItemActivationRange(*itemExited);
-  if (spawnEntered) OnEnteredObjectSpawnPoint(*spawnEntered);
-  if (spawnExited) OnExitedObjectSpawnPoint(*spawnExited);
-  if (changerEntered) OnEnteredAnimationChangePoint(*changerEntered);
-  if (changerExited) OnExitedAnimationChangePoint(*changerExited);
+  const RacerItemTrackers::MoveEvents e = Trackers().LastMoveEvents();
+  if (e.obstructionEntered) OnEnteredObstructionKillZoneRange(*e.obstructionEntered);
+  if (e.obstructionExited) OnExitedObstructionKillZoneRange(*e.obstructionExited);
+  if (e.itemEntered) OnEnteredPathItemActivationRange(*e.itemEntered);
+  if (e.itemExited) OnExitedPathItemActivationRange(*e.itemExited);
+  if (e.spawnEntered) OnEnteredObjectSpawnPoint(*e.spawnEntered);
+  if (e.spawnExited) OnExitedObjectSpawnPoint(*e.spawnExited);
+  if (e.changerEntered) OnEnteredAnimationChangePoint(*e.changerEntered);
+  if (e.changerExited) OnExitedAnimationChangePoint(*e.changerExited);
 }
 
 void PathFollower::ApplyMovementOutputPlacement() {
@@ -377,87 +326,26 @@ void PathFollower::Start() { InitialiseFollower(); }
 void PathFollower::InitialiseFollower() {
   if (initialised) return;
   initialised = true;
-  SubscribeToRaceStart();
+  raceStartListener.Subscribe(*this);
   if (paths::PathsManager* manager = paths::PathsManager::Instance()) {
     pathStartedOn = manager->AssignPathFollowerToPath(this, IsPlayer());
     currentPath = pathStartedOn;
   }
   SetInputState(Input::NotPressed, false);
-  FillFromBody();
+  // What the body did not give yet: its rigid body, capsule, ragdoll and joints.
+  if (platform::Transform* bodyTransform = BodyTransform()) bodyPhysics.FillFrom(*bodyTransform);
   checkpointInfo.checkpointPath = currentPath;
   checkpointInfo.checkpointNodeId = 0;
-  PrepareDeathEffects();
+  deathEffects.Prepare(GetTransform(), Spine());
   OnRespawn();
 }
 
-void PathFollower::FillFromBody() {
-  platform::Transform* bodyTransform = BodyTransform();
-  if (!bodyTransform) return;
-  platform::Object& bodyObject = bodyTransform->GetObject();
-  if (!interactionRigidBody) interactionRigidBody = bodyObject.GetComponent<platform::Rigidbody>();
-  if (!interactionCollider) AssignCollider(bodyObject.GetComponent<platform::CapsuleCollider>());
-  if (!ragdollHelper) ragdollHelper = bodyObject.GetComponent<RagdollHelper>();
-  if (platform::Transform* joints = FindJoints(*bodyTransform)) ragdollJoints = joints;
-}
-
-platform::Transform* PathFollower::FindJoints(platform::Transform& bodyTransform) {
-  const auto isJoints = [](platform::Transform* t) { return t->GetObject().Name() == "joints"; };
-  return core::Helpers::FindChildRecursive(&bodyTransform, isJoints);
-}
-
 void PathFollower::TakeBodyParts(PlayerBody& newBody) {
-  platform::Object& bodyObject = newBody.GetObject();
-  AssignCollider(bodyObject.GetComponent<platform::CapsuleCollider>());
-  interactionRigidBody = bodyObject.GetComponent<platform::Rigidbody>();
-  ragdollHelper = bodyObject.GetComponent<RagdollHelper>();
-  ragdollJoints = FindJoints(newBody.GetTransform());
+  bodyPhysics.TakeFrom(newBody.GetTransform());
   if (!initialised) return;  // the set-up before the first update prepares the body
   // A body changed mid-game: its bones under the animation, its collider as the racer's was.
   ResetRagdoll();
-  ToggleInteractionCollider(interactionColliderActive);
-}
-
-void PathFollower::AssignCollider(platform::CapsuleCollider* collider) {
-  interactionCollider = collider;
-  if (!collider) return;
-  defaultColliderCenter = collider->Center();
-  defaultColliderRadius = collider->Radius();
-  defaultColliderHeight = collider->Height();
-}
-
-void PathFollower::ToggleRagdollColliders(bool active) {
-  for (auto& ref : ragdollColliders)
-    if (platform::Collider* collider = ref.Get()) collider->SetEnabled(active);
-}
-
-void PathFollower::ResetRagdoll() {
-  if (platform::Rigidbody* body = interactionRigidBody.Get()) body->SetVelocity({});
-  RagdollHelper* helper = ragdollHelper.Get();
-  if (helper) {
-    if (ArmIK* arm = helper->rightArmIK.Get()) arm->ClearWeights();
-    if (ArmIK* arm = helper->leftArmIK.Get()) arm->ClearWeights();
-    if (platform::Transform* hips = helper->hips.Get()) hips->SetLocalPosition({});
-    helper->player = this;
-  }
-  ragdollColliders.clear();
-  for (platform::Collider* collider : GetObject().GetComponentsInChildren<platform::Collider>()) {
-    if (collider == interactionCollider.Get() ||
-        collider->GetObject().Layer() == kRagdollIgnoredLayer)
-      continue;
-    ragdollColliders.emplace_back(collider);
-  }
-  ToggleRagdollColliders(false);
-  if (!helper) return;
-  for (const auto& ref : helper->RigidBodies()) {
-    platform::Rigidbody* body = ref.Get();
-    if (!body) continue;
-    body->SetUseGravity(true);
-    // Joints attach the racer to items it grabbed; a fresh body holds nothing.
-    for (platform::FixedJoint* joint : body->GetObject().GetComponents<platform::FixedJoint>())
-      platform::Destroy(joint);
-  }
-  helper->SetRagdolled(false, 1000.0f);
-  helper->SetEnabled(false);
+  ToggleInteractionCollider(bodyPhysics.IsInteractionColliderActive());
 }
 
 void PathFollower::OnBodyContact(platform::Collider& other) {
@@ -470,48 +358,9 @@ void PathFollower::OnBodyContact(platform::Collider& other) {
   obstruction->OnCharacterEnteredInteractionRange(this);
   OnCollisionWithObstruction(*obstruction);
   ToggleInteractionCollider(false);
-  pendingKillerType = obstruction->obstructionType;
+  deathRecord.NoteKiller(obstruction->obstructionType);
   Kill(obstruction->DeathType());
   obstruction->OnCharacterExitedInteractionRange(this);
-}
-
-void PathFollower::PrepareDeathEffects() {
-  if (!DeathPFXManager::HasInstance()) return;
-  const DeathPFXManager* manager = DeathPFXManager::Instance();
-  platform::Object* holder = platform::Object::Create("Death PFX", &GetTransform());
-  if (const platform::Transform* spine = Spine())
-    holder->GetTransform().SetPosition(spine->Position());
-  deathPFXHolder = holder;
-  deathPfxObjects.clear();
-  const auto place = [holder](platform::Object* effect) {
-    if (!effect) return;
-    effect->GetTransform().SetParent(&holder->GetTransform(), false);
-    effect->GetTransform().SetLocalPosition({});
-    effect->SetActive(false);
-  };
-  for (const course::ObstructionDeathType type :
-       DeathPFXManager::GetUniqueDeathTypesForThisLevel()) {
-    DeathPFXObjects objects;
-    objects.deathPFX = manager->GetInstantiatedPFX(type);
-    objects.deathCallout = manager->GetInstantiatedDeathCallout(type);
-    place(objects.deathPFX.Get());
-    place(objects.deathCallout.Get());
-    deathPfxObjects.emplace_back(type, objects);
-  }
-}
-
-const PathFollower::DeathPFXObjects* PathFollower::DeathEffectsOf(
-    course::ObstructionDeathType deathType) const {
-  for (const auto& [type, objects] : deathPfxObjects)
-    if (type == deathType) return &objects;
-  return nullptr;
-}
-
-void PathFollower::SetDeathEffectsActive(bool active) {
-  for (auto& entry : deathPfxObjects) {
-    if (platform::Object* effect = entry.second.deathPFX.Get()) effect->SetActive(active);
-    if (platform::Object* callout = entry.second.deathCallout.Get()) callout->SetActive(active);
-  }
 }
 
 void PathFollower::Update() {
@@ -574,35 +423,7 @@ void PathFollower::LateUpdate() {
   }
 }
 
-void PathFollower::OnDestroy() { UnsubscribeFromRaceStart(); }
-
-void PathFollower::SubscribeToRaceStart() {
-  // Without a screen manager (tests, tools) there is no countdown to follow.
-  if (!ui::ScreenManager::HasInstance()) return;
-  auto* screen = ui::ScreenManager::Instance()->GetScreen<ui::ScreenStartOfRound>(
-      ui::ScreenType::ScreenStartOfRound);
-  if (!screen) return;
-  startOfRoundScreen = screen;
-  // The handlers check that the racer is still alive, so a screen that outlives it
-  // without being told calls nothing.
-  const Ref<PathFollower> self(this);
-  countdownStartedToken = screen->OnCountdownStarted.Subscribe([self] {
-    if (PathFollower* racer = self.Get()) racer->OnRaceCountdownStarted();
-  });
-  countdownFinishedToken = screen->OnCountdownFinished.Subscribe([self] {
-    if (PathFollower* racer = self.Get()) racer->OnRaceStarted();
-  });
-}
-
-void PathFollower::UnsubscribeFromRaceStart() {
-  if (ui::ScreenStartOfRound* screen = startOfRoundScreen.Get()) {
-    screen->OnCountdownStarted.Unsubscribe(countdownStartedToken);
-    screen->OnCountdownFinished.Unsubscribe(countdownFinishedToken);
-  }
-  startOfRoundScreen.Reset();
-  countdownStartedToken = {};
-  countdownFinishedToken = {};
-}
+void PathFollower::OnDestroy() { raceStartListener.Unsubscribe(); }
 
 // ---------------------------------------------------------------- body
 
@@ -668,8 +489,7 @@ void PathFollower::UpdateIdleState() {
 
 void PathFollower::OnMovingStateEntered() {
   const course::InteractablePathItemBase* item = CurrentInteractablePathItem();
-  accelerationTimer =
-      item && item->IgnoreAcceleration() ? baseMovementAcceleration.LastTime() : 0.0f;
+  speedModel.StartRun(baseMovementAcceleration, item && item->IgnoreAcceleration());
   CheckAndSetCurrentApplicableAnimSubState();
 }
 
@@ -704,7 +524,7 @@ void PathFollower::UpdateInteractingWithItemState() {
   course::InteractablePathItemBase* item = CurrentInteractablePathItem();
   if (!item) {
     if (HasMovementInput()) {
-      shouldAccelerate = false;
+      speedModel.SkipRamp();
       SetState(Status::Moving);
     } else {
       SetState(Status::Idle);
@@ -724,7 +544,7 @@ void PathFollower::UpdateInteractingWithItemState() {
     // A jump lands at full speed.
     if (animation == PathFollowerAnimation::JumpingAndGrabbing ||
         animation == PathFollowerAnimation::JumpingNormal)
-      accelerationTimer = baseMovementAcceleration.LastTime();
+      speedModel.JumpToFullSpeed(baseMovementAcceleration);
     ChangeAnimation(animation);
   }
   if (characterStatus == Status::Dead || CheckForAndResolveDeath()) return;
@@ -744,7 +564,7 @@ void PathFollower::UpdateInteractingWithItemState() {
       if (characterStatus != Status::InteractingWithItem) break;
       if (PathItems().Count() <= 1) {
         if (HasMovementInput()) {
-          shouldAccelerate = false;
+          speedModel.SkipRamp();
           SetState(Status::Moving);
         } else {
           SetState(Status::Idle);
@@ -769,16 +589,12 @@ void PathFollower::OnFinishedRaceStateEntered() {
 }
 
 void PathFollower::OnDeathStateEntered() {
-  const auto rows = Collectibles();
-  for (int i = 0; i < rows.Count(); ++i)
-    if (course::InteractableCollectibleOnPathBase* row = rows.At(i))
-      row->MarkCharacterAsDead(*this);
+  Trackers().MarkDeadInCollectibles(*this);
   if (PlayerIdentifier* marker = playerIdentifier.Get()) marker->SetObjectActive(false);
 }
 
 void PathFollower::UpdateDeathState() {
-  timeSpentLingeringOnDeathAnim += Time::DeltaTime();
-  if (timeSpentLingeringOnDeathAnim > deathLingerDuration) OnRespawn();
+  if (deathRecord.Linger(Time::DeltaTime(), deathLingerDuration)) OnRespawn();
 }
 
 void PathFollower::OnDeathStateExited() { GetTransform().SetLocalScale(Vector3::One()); }
@@ -796,7 +612,7 @@ bool PathFollower::CheckForAndResolveDeath() {
   course::PathObstructionBase* killer = obstructionThatKilledMe.Get();
   if (!killer) return false;
   if (!activeSuperPower || !activeSuperPower->ShouldIgnoreObstructionKillZone(*killer)) {
-    pendingKillerType = killer->obstructionType;
+    deathRecord.NoteKiller(killer->obstructionType);
     Kill(killer->DeathType());
     return true;
   }
@@ -806,85 +622,49 @@ bool PathFollower::CheckForAndResolveDeath() {
 }
 
 void PathFollower::Kill(course::ObstructionDeathType deathType) {
-  killedDuringRespawn = true;
-  ++deaths;
-  lastKillerType = pendingKillerType;
-  pendingKillerType = course::ObstructionType::Invalid;
+  deathRecord.CountDeath();
   SetState(Status::Dead);
-  if (const DeathPFXObjects* effects = DeathEffectsOf(deathType)) {
-    if (platform::Object* effect = effects->deathPFX.Get()) effect->SetActive(true);
-    if (platform::Object* callout = effects->deathCallout.Get()) callout->SetActive(true);
-  }
-  RagdollHelper* helper = ragdollHelper.Get();
-  if (!helper) return;
-  helper->SetEnabled(true);
-  // The bones go dynamic first: a kinematic body takes no impulse, and the throw would
-  // be lost.
-  helper->SetRagdolled(true, 1000.0f);
-  // A racer standing still is thrown down onto the course rather than not at all.
-  Vector3 momentum = CurrentMomentum();
-  if (momentum.SqrMagnitude() < 1.0f) momentum.y = -5.0f;
-  helper->AddTumbleForce(momentum * 10.0f, Vector3::One());
-  ToggleRagdollColliders(true);
+  deathEffects.Show(deathType);
+  bodyPhysics.GoLimp(CurrentMomentum());
 }
 
 void PathFollower::OnRespawn() {
   if (characterStatus == Status::Dead) {
-    ++respawns;
+    deathRecord.CountRespawn();
     // The body comes back whole and still: nothing of the death's pose, tumble or fall goes
     // with it, even when the checkpoint kills it again on arrival.
     ResetRagdoll();
   }
-  const auto obstructions = Obstructions();
-  for (int i = 0; i < obstructions.Count(); ++i)
-    if (course::PathObstructionBase* obstruction = obstructions.At(i))
-      obstruction->OnCharacterExitedInteractionRange(this);
+  Trackers().ExitObstructions(this);
   if (course::PathObstructionBase* killer = obstructionThatKilledMe.Get())
     killer->OnCharacterExitedInteractionRange(this);
-  SetDeathEffectsActive(false);
+  deathEffects.HideAll();
   if (PlayerIdentifier* marker = playerIdentifier.Get()) marker->SetObjectActive(true);
 
   currentPath = checkpointInfo.checkpointPath;
   obstructionThatKilledMe.Reset();
-  killedDuringRespawn = false;
+  deathRecord.BeginRespawn();
   MoveCharacterToNode(checkpointInfo.checkpointPath.Get(), checkpointInfo.checkpointNodeId);
-  if (killedDuringRespawn) {
+  if (deathRecord.DiedSinceRespawnBegan()) {
     // The checkpoint lies in a killing range: the racer died again on arrival and lies
     // there for a full linger; waking it up now would leave it alive inside the range.
-    timeSpentLingeringOnDeathAnim = 0.0f;
-    ++respawnAmount;
+    deathRecord.ResetLinger();
+    deathRecord.CountPlacement();
     return;
   }
 
   ToggleInteractionCollider(false);
-  timeSpentLingeringOnDeathAnim = 0.0f;
+  deathRecord.ResetLinger();
   ResetRagdoll();
-  isDecelerating = false;
-  accelerationTimer = 0.0f;
-  ++respawnAmount;
+  speedModel.Restart();
+  deathRecord.CountPlacement();
   ToggleInteractionCollider(false);
 
   if (HasMovementInput()) {
-    shouldAccelerate = false;  // straight back to full speed
+    speedModel.SkipRamp();  // straight back to full speed
     SetState(Status::Moving);
   } else {
     SetState(Status::Idle);
-  }
-}
-
-void PathFollower::ToggleInteractionCollider(bool active) {
-  interactionColliderActive = active;
-  if (platform::CapsuleCollider* collider = interactionCollider.Get()) collider->SetEnabled(active);
-  platform::Rigidbody* body = interactionRigidBody.Get();
-  if (!body) return;
-  body->SetVelocity({});
-  if (active) {
-    body->WakeUp();
-    body->SetSleepThreshold(0.0f);
-    body->SetIsKinematic(false);
-  } else {
-    body->Sleep();
-    body->SetIsKinematic(true);
   }
 }
 
@@ -924,9 +704,7 @@ void PathFollower::ResetBean() {
     checkpointInfo.checkpointPath = currentPath;
   }
 
-  respawnAmount = 0;
-  deaths = 0;
-  respawns = 0;
+  deathRecord.Restart();
   obstructionThatKilledMe.Reset();
   DeactivateSuperPower();
 
@@ -937,9 +715,8 @@ void PathFollower::ResetBean() {
   }
   checkpointInfo.checkpointNodeId = 0;
 
-  timeSpentLingeringOnDeathAnim = 0.0f;
-  isDecelerating = false;
-  accelerationTimer = 0.0f;
+  deathRecord.ResetLinger();
+  speedModel.Restart();
   // A racer reset while dead would otherwise start the race as a ragdoll.
   ResetRagdoll();
 }
@@ -1063,13 +840,10 @@ void PathFollower::OnExitedAnimationChangePoint(
 }
 
 void PathFollower::CheckForCollectibles() {
-  const auto rows = Collectibles();
-  for (int i = 0; i < rows.Count(); ++i) {
-    course::InteractableCollectibleOnPathBase* row = rows.At(i);
-    if (!row) continue;
-    const auto result = row->CheckForCharacterCollectibleInteraction(*this);
-    if (result.success) OnTouchedCollectible(result);
-  }
+  Trackers().PollCollectibles(
+      *this, [this](const course::InteractableCollectibleOnPathBase::CollectionResult& result) {
+        OnTouchedCollectible(result);
+      });
 }
 
 }  // namespace racers

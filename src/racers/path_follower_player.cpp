@@ -245,7 +245,7 @@ void PathFollowerPlayer::OnFinishedRaceStateEntered() {
     return;
   }
   RequestCallout(GoalTypes::WinRace);
-  if (respawnAmount == 0) RequestCallout(GoalTypes::WinRaceNoRespawn);
+  if (RespawnAmount() == 0) RequestCallout(GoalTypes::WinRaceNoRespawn);
   if (progression::GoalManager::HasInstance()) {
     const progression::GoalData* goal = nullptr;
     if (progression::GoalManager::Instance()->IsGoalActive(GoalTypes::WinWithSuperPower, goal) &&
