@@ -82,7 +82,7 @@ bool PathFollower::IsCrawlingOrClimbing() const {
 }
 
 float PathFollower::GetGrabableRadiusMultiplier() const {
-  return activeSuperPower ? activeSuperPower->GrabRadiusMultiplier() : 1.0f;
+  return superPowerSlot.Active() ? superPowerSlot.Active()->GrabRadiusMultiplier() : 1.0f;
 }
 
 bool PathFollower::IsOnAutoMoveItem() const {
@@ -105,7 +105,7 @@ float PathFollower::CurrentPathMovementSpeed() {
   if (!level || !level->IsGameplayActive()) return 0.0f;
 
   RacerSpeedModel::StepFactors factors;
-  if (const powers::SuperPowersData* power = activeSuperPower.get()) {
+  if (const powers::SuperPowersData* power = superPowerSlot.Active()) {
     if (IsCrawlingOrClimbing())
       factors.power = power->CrawlClimbSpeedMultiplier();
     else if (characterStatus != Status::InteractingWithItem)
@@ -220,7 +220,7 @@ PathMoveResult PathFollower::MoveForward() {
 
 void PathFollower::UpdateMovement() {
   if (!IsAnimationAllowingMovement()) return;
-  if (activeSuperPower && !activeSuperPower->CanCharacterMove()) return;
+  if (superPowerSlot.Active() && !superPowerSlot.Active()->CanCharacterMove()) return;
   if (inputState == Input::Held || speedModel.IsDecelerating()) MoveForward();
 }
 
@@ -352,7 +352,8 @@ void PathFollower::OnBodyContact(platform::Collider& other) {
   course::PathObstructionBase* obstruction =
       other.GetObject().GetComponentInParent<course::PathObstructionBase>();
   if (!obstruction) return;
-  if (activeSuperPower && activeSuperPower->ShouldIgnoreCollisionWithObstruction(*obstruction))
+  if (superPowerSlot.Active() &&
+      superPowerSlot.Active()->ShouldIgnoreCollisionWithObstruction(*obstruction))
     return;
   if (characterStatus == Status::Dead) return;
   obstruction->OnCharacterEnteredInteractionRange(this);
@@ -391,7 +392,7 @@ void PathFollower::Update() {
       UpdateFinishedRaceState();
       break;
   }
-  if (const powers::SuperPowersData* power = activeSuperPower.get();
+  if (const powers::SuperPowersData* power = superPowerSlot.Active();
       power && power->SuperPower() == powers::SuperPowerType::TelekinesisHover &&
       power->IsSuperPowerActive() && characterStatus != Status::InteractingWithItem) {
     GetTransform().SetPosition(GroundPosition() + power->PositionOffsetDuringUsage());
@@ -611,7 +612,8 @@ bool PathFollower::CheckForAndResolveDeath() {
   }
   course::PathObstructionBase* killer = obstructionThatKilledMe.Get();
   if (!killer) return false;
-  if (!activeSuperPower || !activeSuperPower->ShouldIgnoreObstructionKillZone(*killer)) {
+  if (!superPowerSlot.Active() ||
+      !superPowerSlot.Active()->ShouldIgnoreObstructionKillZone(*killer)) {
     deathRecord.NoteKiller(killer->obstructionType);
     Kill(killer->DeathType());
     return true;
@@ -685,8 +687,7 @@ void PathFollower::ResetBean() {
   SetInputState(Input::NotPressed, false);
   RevertAnimationSubStateToDefault();
   ChangeAnimation(PathFollowerAnimation::DefaultState);
-  superPowerUsable = false;
-  initialSuperPowerActivationDelayTimer = 0.0f;
+  superPowerSlot.RestartDelay();
   ToggleInteractionCollider(false);
 
   if (!currentPath) {
@@ -727,58 +728,41 @@ void PathFollower::SetPodiumPosition(int newPosition) {
 }
 
 void PathFollower::OnRaceCountdownStarted() {
-  if (activeSuperPower) activeSuperPower->OnRaceCountdownStarted();
+  if (superPowerSlot.Active()) superPowerSlot.Active()->OnRaceCountdownStarted();
 }
 
 void PathFollower::OnRaceStarted() {
-  superPowerUsable = false;
-  initialSuperPowerActivationDelayTimer = 0.0f;
+  superPowerSlot.RestartDelay();
   if (PlayerIdentifier* marker = playerIdentifier.Get()) marker->SetObjectActive(true);
-  if (activeSuperPower) activeSuperPower->OnRaceStarted();
+  if (superPowerSlot.Active()) superPowerSlot.Active()->OnRaceStarted();
 }
 
 // ---------------------------------------------------------------- super power
 
 powers::SuperPowersData* PathFollower::ActivateSuperPower(const powers::SuperPowersData* superPower,
                                                           float overrideDuration) {
-  if (!superPower) return nullptr;
-  std::unique_ptr<powers::SuperPowersData> copy = superPower->Clone();
-  copy->Initialise(*this);
-  copy->ActivateSuperPower(overrideDuration);
-  // A racer runs one power: the one it had ends first.
-  if (activeSuperPower) activeSuperPower->DeactivateSuperPower();
-  activeSuperPower = std::move(copy);
-  return activeSuperPower.get();
+  return superPowerSlot.Activate(superPower, *this, overrideDuration);
 }
 
 void PathFollower::DeactivateSuperPower() {
-  if (!activeSuperPower) return;
-  activeSuperPower->DeactivateSuperPower();
-  activeSuperPower.reset();
-  GetTransform().SetPosition(GroundPosition());
+  // The racer returns to the ground from wherever the power held it.
+  if (superPowerSlot.Deactivate()) GetTransform().SetPosition(GroundPosition());
 }
 
 void PathFollower::UpdateSuperPowers() {
-  powers::SuperPowersData* power = activeSuperPower.get();
-  if (!power) return;
-  if (!superPowerUsable) {
-    initialSuperPowerActivationDelayTimer += Time::DeltaTime();
-    if (initialSuperPowerActivationDelayTimer >= 0.0f) superPowerUsable = true;
-  }
-  if (!superPowerUsable) return;
-  power->UpdateSuperPower();
+  if (!superPowerSlot.Update(Time::DeltaTime())) return;
+  // An automatic power does not start itself while an item, a death or the finish holds
+  // the racer.
   if (characterStatus == Status::InteractingWithItem || characterStatus == Status::Dead ||
       characterStatus == Status::FinishedRace)
     return;
-  if (power->ActivationMethod() == powers::SuperPowersData::ActivationMethods::Automatic &&
-      power->CanSuperPowerBeUsed())
-    power->ActivateSuperPower(0.0f);
+  superPowerSlot.TryStartAutomatic();
 }
 
 // ---------------------------------------------------------------- item events
 
 void PathFollower::OnEnteredObstructionKillZoneRange(course::PathObstructionBase& obstruction) {
-  if (powers::SuperPowersData* power = activeSuperPower.get()) {
+  if (powers::SuperPowersData* power = superPowerSlot.Active()) {
     power->OnEnteredObstructionRange(obstruction);
     if (power->CanSuperPowerBeUsed()) power->ActivateSuperPower(0.0f);
   }
@@ -788,7 +772,7 @@ void PathFollower::OnEnteredObstructionKillZoneRange(course::PathObstructionBase
 }
 
 void PathFollower::OnExitedObstructionKillZoneRange(course::PathObstructionBase& obstruction) {
-  if (powers::SuperPowersData* power = activeSuperPower.get())
+  if (powers::SuperPowersData* power = superPowerSlot.Active())
     power->OnExitedObstructionRange(obstruction);
   using KillCheck = course::PathObstructionBase::ObstructionKillCheckType;
   if (obstruction.KillCheckType() != KillCheck::CollisionBased ||
@@ -804,7 +788,7 @@ void PathFollower::OnExitedObstructionKillZoneRange(course::PathObstructionBase&
 }
 
 void PathFollower::OnEnteredPathItemActivationRange(course::InteractablePathItemBase& item) {
-  if (powers::SuperPowersData* power = activeSuperPower.get()) {
+  if (powers::SuperPowersData* power = superPowerSlot.Active()) {
     power->OnEnteredPathItemRange(item);
     if (power->CanSuperPowerBeUsed()) power->ActivateSuperPower(0.0f);
     if (power->IsSuperPowerActive() && !power->CanCharacterInteractWithPathItem(item)) return;
@@ -815,7 +799,7 @@ void PathFollower::OnEnteredPathItemActivationRange(course::InteractablePathItem
 }
 
 void PathFollower::OnExitedPathItemActivationRange(course::InteractablePathItemBase& item) {
-  if (powers::SuperPowersData* power = activeSuperPower.get()) power->OnExitedPathItemRange(item);
+  if (powers::SuperPowersData* power = superPowerSlot.Active()) power->OnExitedPathItemRange(item);
   CheckAndSetCurrentApplicableAnimSubState();
 }
 
@@ -829,13 +813,13 @@ void PathFollower::OnExitedObjectSpawnPoint(course::InteractableSpawnPointBase& 
 
 void PathFollower::OnEnteredAnimationChangePoint(
     course::InteractableAnimationModPointOnPath& animationChanger) {
-  if (activeSuperPower && !activeSuperPower->CanCharacterChangeAnimations()) return;
+  if (superPowerSlot.Active() && !superPowerSlot.Active()->CanCharacterChangeAnimations()) return;
   SetAnimationSubState(animationChanger.NewAnimationState());
 }
 
 void PathFollower::OnExitedAnimationChangePoint(
     course::InteractableAnimationModPointOnPath& animationChanger) {
-  if (activeSuperPower && !activeSuperPower->CanCharacterChangeAnimations()) return;
+  if (superPowerSlot.Active() && !superPowerSlot.Active()->CanCharacterChangeAnimations()) return;
   if (animationChanger.ShouldRevertAnimChangesOnExit()) RevertAnimationSubStateToDefault();
 }
 

@@ -33,6 +33,7 @@
 //   RacerDeathEffects             its copies of the level's death effects
 //   RacerDeathRecord              deaths, respawns, the last killer, the linger timer
 //   RacerItemTrackers             the five trackers as course objects (a view)
+//   RacerSuperPowerSlot           its running copy of a super power
 //   RaceStartListener             the start-of-round countdown
 //   PathFollowerAnimationHandler  the body's animator parameters
 // Subclasses plug in through the virtuals documented below: input, the body transforms,
@@ -75,6 +76,7 @@
 #include "racers/racer_death_record.h"
 #include "racers/racer_item_trackers.h"
 #include "racers/racer_speed_model.h"
+#include "racers/racer_super_power_slot.h"
 #include "racers/ragdoll_helper.h"
 
 namespace racers {
@@ -189,7 +191,7 @@ class PathFollower : public platform::Component, public course::ICourseCharacter
   InputState GetInputState() const { return inputState; }
   int BeanId() const { return beanId; }
   int PodiumPosition() const { return podiumPosition; }
-  powers::SuperPowersData* ActiveSuperPower() const { return activeSuperPower.get(); }
+  powers::SuperPowersData* ActiveSuperPower() const { return superPowerSlot.Active(); }
   paths::PathHandler* PathStartedOn() const { return pathStartedOn.Get(); }
   const CheckpointData& CheckpointInfo() const { return checkpointInfo; }
   int RespawnAmount() const { return deathRecord.RespawnAmount(); }
@@ -206,7 +208,7 @@ class PathFollower : public platform::Component, public course::ICourseCharacter
   float AccelerationTimer() const { return speedModel.AccelerationTimer(); }
   bool IsDecelerating() const { return speedModel.IsDecelerating(); }
   bool ShouldAccelerate() const { return speedModel.ShouldAccelerate(); }
-  bool IsSuperPowerUsable() const { return superPowerUsable; }
+  bool IsSuperPowerUsable() const { return superPowerSlot.IsUsable(); }
   bool IsInteractionColliderActive() const { return bodyPhysics.IsInteractionColliderActive(); }
   platform::CapsuleCollider* InteractionCollider() const {
     return bodyPhysics.InteractionCollider();
@@ -432,7 +434,6 @@ class PathFollower : public platform::Component, public course::ICourseCharacter
   InputState inputState = InputState::NotPressed;
   int beanId = 0;
   int podiumPosition = 0;
-  std::unique_ptr<powers::SuperPowersData> activeSuperPower;
   platform::Ref<paths::PathHandler> pathStartedOn;
   platform::Ref<paths::PathHandler> currentPath;
   paths::PathMovementOutputData pathMovementOutputData;
@@ -444,12 +445,11 @@ class PathFollower : public platform::Component, public course::ICourseCharacter
   int assignedNodeIdPreviousFrame = 0;
   CheckpointData checkpointInfo;
   platform::Quaternion targetRotation;
-  bool superPowerUsable = false;
-  float initialSuperPowerActivationDelayTimer = 0.0f;
   RacerSpeedModel speedModel;
   RacerBodyPhysics bodyPhysics;
   RacerDeathEffects deathEffects;
   RacerDeathRecord deathRecord;
+  RacerSuperPowerSlot superPowerSlot;
 
  private:
   // The set-up before the first update; runs once (ResetBean may run it early).
