@@ -1,19 +1,11 @@
 #include "racers/path_follower.h"
 
-#include <cmath>
-
-#include "core/helpers.h"
 #include "paths/paths_manager.h"
 #include "platform/engine/component_registry.h"
+#include "platform/engine/engine.h"
 #include "platform/engine/log.h"
 #include "platform/engine/time.h"
-#include "platform/math/mathf.h"
-#include "platform/physics/joint.h"
-#include "racers/death_pfx_manager.h"
 #include "racers/race_level.h"
-#include "ui/screen_manager.h"
-#include "ui/screen_start_of_round.h"
-#include "ui/screen_type.h"
 
 namespace racers {
 using paths::PathMoveResult;
@@ -66,19 +58,16 @@ float PathFollower::CurrentMomentumSpeed() const {
 }
 
 course::PathObstructionBase* PathFollower::CurrentInteractableObstruction() const {
-  return pathMovementOutputData.obstructionsInfo
-      .CurrentInteractionAs<course::PathObstructionBase>();
+  return Trackers().CurrentObstruction();
 }
 
 course::InteractablePathItemBase* PathFollower::CurrentInteractablePathItem() const {
-  return pathMovementOutputData.pathItemsInfo
-      .CurrentInteractionAs<course::InteractablePathItemBase>();
+  return Trackers().CurrentPathItem();
 }
 
 course::InteractableAnimationModPointOnPath* PathFollower::CurrentInteractableAnimChangePoint()
     const {
-  return pathMovementOutputData.animationChangePointsInfo
-      .CurrentInteractionAs<course::InteractableAnimationModPointOnPath>();
+  return Trackers().CurrentAnimChangePoint();
 }
 
 bool PathFollower::IsAllowedToUpdate() const {
@@ -93,7 +82,7 @@ bool PathFollower::IsCrawlingOrClimbing() const {
 }
 
 float PathFollower::GetGrabableRadiusMultiplier() const {
-  return activeSuperPower ? activeSuperPower->GrabRadiusMultiplier() : 1.0f;
+  return superPowerSlot.Active() ? superPowerSlot.Active()->GrabRadiusMultiplier() : 1.0f;
 }
 
 bool PathFollower::IsOnAutoMoveItem() const {
@@ -115,46 +104,23 @@ float PathFollower::CurrentPathMovementSpeed() {
   const IRaceLevel* level = IRaceLevel::Current();
   if (!level || !level->IsGameplayActive()) return 0.0f;
 
-  float powerFactor = 1.0f;
-  if (const powers::SuperPowersData* power = activeSuperPower.get()) {
+  RacerSpeedModel::StepFactors factors;
+  if (const powers::SuperPowersData* power = superPowerSlot.Active()) {
     if (IsCrawlingOrClimbing())
-      powerFactor = power->CrawlClimbSpeedMultiplier();
+      factors.power = power->CrawlClimbSpeedMultiplier();
     else if (characterStatus != Status::InteractingWithItem)
-      powerFactor = power->RunSpeedMultiplier();
+      factors.power = power->RunSpeedMultiplier();
   }
-
-  const float fullSpeedTime = baseMovementAcceleration.LastTime();
-  if (isDecelerating) {
-    // The one step after a release: the timer starts again from the curve's beginning.
-    isDecelerating = false;
-    accelerationTimer = 0.0f;
-  } else if (shouldAccelerate) {
-    if (accelerationTimer < fullSpeedTime) accelerationTimer += Time::DeltaTime();
-  } else {
-    accelerationTimer = fullSpeedTime;
-  }
-  const float curveFactor = baseMovementAcceleration.Evaluate(accelerationTimer);
-  if (characterStatus == Status::Idle) return 0.0f;
-  return powerFactor * curveFactor * baseMovementSpeed * CurrentSegmentSpeedMultiplier();
+  factors.baseSpeed = baseMovementSpeed;
+  factors.segmentMultiplier = CurrentSegmentSpeedMultiplier();
+  factors.standing = characterStatus == Status::Idle;
+  return speedModel.NextStepSpeed(baseMovementAcceleration, Time::DeltaTime(), factors);
 }
 
 float PathFollower::TimeToMoveDistance(float distance, float nodeSpeedMultiplier) {
   const float current = CurrentPathMovementSpeed();
-  const auto& keys = baseMovementAcceleration.keys();
-  const float fullSpeedTime = keys.empty() ? 0.0f : keys.back().time;
-  const float fullSpeedValue = keys.empty() ? 0.0f : keys.back().value;
-  const float top = baseMovementSpeed * fullSpeedValue * nodeSpeedMultiplier;
-  if (!(top > 0.0f)) return platform::Mathf::Infinity;
-  if (accelerationTimer >= fullSpeedTime || distance <= 0.0f) return distance / top;
-
-  // The rest of the ramp, taken as a straight rise from the current speed to the top one.
-  const float remaining = fullSpeedTime - accelerationTimer;
-  const float rampDistance = (current + top) * 0.5f * remaining;
-  if (distance >= rampDistance) return remaining + (distance - rampDistance) / top;
-  const float rate = (top - current) / remaining;
-  if (rate == 0.0f) return distance / top;
-  // current·t + rate·t²/2 = distance
-  return (-current + std::sqrt(current * current + 2.0f * rate * distance)) / rate;
+  return speedModel.TimeToMoveDistance(baseMovementAcceleration, current, distance,
+                                       baseMovementSpeed, nodeSpeedMultiplier);
 }
 
 // ---------------------------------------------------------------- input and status
@@ -177,12 +143,8 @@ void PathFollower::UpdateInput() {
 
 void PathFollower::SetInputState(InputState newState, bool _shouldAccelerate) {
   if (newState == inputState) return;
-  if (inputState == Input::Held && !IsOnAutoMoveItem()) {
-    isDecelerating = true;
-    const float accelerationLength = baseMovementAcceleration.LastTime();
-    if (accelerationLength > 0.0f)
-      accelerationTimer *= baseMovementDeceleration.LastTime() / accelerationLength;
-  }
+  if (inputState == Input::Held && !IsOnAutoMoveItem())
+    speedModel.Release(baseMovementAcceleration, baseMovementDeceleration);
   inputState = newState;
 
   // A racer that is down or over the line keeps its status: respawn and reset pick the
@@ -195,9 +157,7 @@ void PathFollower::SetInputState(InputState newState, bool _shouldAccelerate) {
       break;
     case Input::Triggered:
       if (IsOnAutoMoveItem()) break;
-      isDecelerating = false;
-      accelerationTimer = 0.0f;
-      shouldAccelerate = _shouldAccelerate;
+      speedModel.Press(_shouldAccelerate);
       SetState(CurrentInteractablePathItem() ? Status::InteractingWithItem : Status::Moving);
       MoveForward();
       break;
@@ -260,8 +220,8 @@ PathMoveResult PathFollower::MoveForward() {
 
 void PathFollower::UpdateMovement() {
   if (!IsAnimationAllowingMovement()) return;
-  if (activeSuperPower && !activeSuperPower->CanCharacterMove()) return;
-  if (inputState == Input::Held || isDecelerating) MoveForward();
+  if (superPowerSlot.Active() && !superPowerSlot.Active()->CanCharacterMove()) return;
+  if (inputState == Input::Held || speedModel.IsDecelerating()) MoveForward();
 }
 
 void PathFollower::MoveCharacterToNode(int nodeId) {
@@ -270,7 +230,10 @@ void PathFollower::MoveCharacterToNode(int nodeId) {
 
 void PathFollower::MoveCharacterToNode(paths::PathHandler* path, int nodeId) {
   if (!path) return;
-  OnMoved(path->MoveCharacterToNode(nodeId, pathMovementOutputData, true, kGlobal));
+  const PathMoveResult result =
+      path->MoveCharacterToNode(nodeId, pathMovementOutputData, true, kGlobal);
+  ArriveWithoutMomentum(result);
+  OnMoved(result);
   GetTransform().SetRotation(targetRotation);
   positionOnPreviousFrame = Position();
 }
@@ -291,9 +254,18 @@ void PathFollower::MoveCharacterToProgressPointOnPath(float progressPoint) {
 void PathFollower::MoveCharacterToProgressPointOnPath(paths::PathHandler* path,
                                                       float progressPoint) {
   if (!path) return;
-  OnMoved(path->MoveCharacterToProgressPointOnPath(progressPoint, pathMovementOutputData, true,
-                                                   kGlobal));
+  const PathMoveResult result = path->MoveCharacterToProgressPointOnPath(
+      progressPoint, pathMovementOutputData, true, kGlobal);
+  ArriveWithoutMomentum(result);
+  OnMoved(result);
   positionOnPreviousFrame = Position();
+}
+
+void PathFollower::ArriveWithoutMomentum(PathMoveResult placement) {
+  // A placement is a jump, not a run: a kill on arrival must not read the jump as the
+  // racer's speed and throw the body with it.
+  if (placement != PathMoveResult::NoMovement)
+    positionOnPreviousFrame = pathMovementOutputData.position;
 }
 
 void PathFollower::OnMoved(PathMoveResult moveResult) {
@@ -317,26 +289,15 @@ void PathFollower::OnMoved(PathMoveResult moveResult) {
 }
 
 void PathFollower::RaiseItemEvents() {
-  // Read every tracker first: a handler may move the racer again.
-  const auto& m = pathMovementOutputData;
-  auto* obstructionEntered = m.obstructionsInfo.EnteredAs<course::PathObstructionBase>();
-  auto* obstructionExited = m.obstructionsInfo.ExitedAs<course::PathObstructionBase>();
-  auto* itemEntered = m.pathItemsInfo.EnteredAs<course::InteractablePathItemBase>();
-  auto* itemExited = m.pathItemsInfo.ExitedAs<course::InteractablePathItemBase>();
-  auto* spawnEntered = m.spawnPointsInfo.EnteredAs<course::InteractableSpawnPointBase>();
-  auto* spawnExited = m.spawnPointsInfo.ExitedAs<course::InteractableSpawnPointBase>();
-  auto* changerEntered =
-      m.animationChangePointsInfo.EnteredAs<course::InteractableAnimationModPointOnPath>();
-  auto* changerExited =
-      m.animationChangePointsInfo.ExitedAs<course::InteractableAnimationModPointOnPath>();
-  if (obstructionEntered) OnEnteredObstructionKillZoneRange(*obstructionEntered);
-  if (obstructionExited) OnExitedObstructionKillZoneRange(*obstructionExited);
-  if (itemEntered) OnEnteredPathItemActivationRange(*itemEntered);
-  if (itemExited) OnExitedPathItemActivationRange(*itemExited);
-  if (spawnEntered) OnEnteredObjectSpawnPoint(*spawnEntered);
-  if (spawnExited) OnExitedObjectSpawnPoint(*spawnExited);
-  if (changerEntered) OnEnteredAnimationChangePoint(*changerEntered);
-  if (changerExited) OnExitedAnimationChangePoint(*changerExited);
+  const RacerItemTrackers::MoveEvents e = Trackers().LastMoveEvents();
+  if (e.obstructionEntered) OnEnteredObstructionKillZoneRange(*e.obstructionEntered);
+  if (e.obstructionExited) OnExitedObstructionKillZoneRange(*e.obstructionExited);
+  if (e.itemEntered) OnEnteredPathItemActivationRange(*e.itemEntered);
+  if (e.itemExited) OnExitedPathItemActivationRange(*e.itemExited);
+  if (e.spawnEntered) OnEnteredObjectSpawnPoint(*e.spawnEntered);
+  if (e.spawnExited) OnExitedObjectSpawnPoint(*e.spawnExited);
+  if (e.changerEntered) OnEnteredAnimationChangePoint(*e.changerEntered);
+  if (e.changerExited) OnExitedAnimationChangePoint(*e.changerExited);
 }
 
 void PathFollower::ApplyMovementOutputPlacement() {
@@ -365,126 +326,42 @@ void PathFollower::Start() { InitialiseFollower(); }
 void PathFollower::InitialiseFollower() {
   if (initialised) return;
   initialised = true;
-  SubscribeToRaceStart();
+  raceStartListener.Subscribe(*this);
   if (paths::PathsManager* manager = paths::PathsManager::Instance()) {
     pathStartedOn = manager->AssignPathFollowerToPath(this, IsPlayer());
     currentPath = pathStartedOn;
   }
   SetInputState(Input::NotPressed, false);
-  FillFromBody();
+  // What the body did not give yet: its rigid body, capsule, ragdoll and joints.
+  if (platform::Transform* bodyTransform = BodyTransform()) bodyPhysics.FillFrom(*bodyTransform);
   checkpointInfo.checkpointPath = currentPath;
   checkpointInfo.checkpointNodeId = 0;
-  PrepareDeathEffects();
+  deathEffects.Prepare(GetTransform(), Spine());
   OnRespawn();
 }
 
-void PathFollower::FillFromBody() {
-  platform::Transform* bodyTransform = BodyTransform();
-  if (!bodyTransform) return;
-  platform::Object& bodyObject = bodyTransform->GetObject();
-  if (!interactionRigidBody) interactionRigidBody = bodyObject.GetComponent<platform::Rigidbody>();
-  if (!interactionCollider) AssignCollider(bodyObject.GetComponent<platform::CapsuleCollider>());
-  if (!ragdollHelper) ragdollHelper = bodyObject.GetComponent<RagdollHelper>();
-  const auto isJoints = [](platform::Transform* t) { return t->GetObject().Name() == "joints"; };
-  if (platform::Transform* joints = core::Helpers::FindChildRecursive(bodyTransform, isJoints))
-    ragdollJoints = joints;
-}
-
-void PathFollower::AssignCollider(platform::CapsuleCollider* collider) {
-  interactionCollider = collider;
-  if (!collider) return;
-  defaultColliderCenter = collider->Center();
-  defaultColliderRadius = collider->Radius();
-  defaultColliderHeight = collider->Height();
-}
-
-void PathFollower::ToggleRagdollColliders(bool active) {
-  for (auto& ref : ragdollColliders)
-    if (platform::Collider* collider = ref.Get()) collider->SetEnabled(active);
-}
-
-void PathFollower::ResetRagdoll() {
-  if (platform::Rigidbody* body = interactionRigidBody.Get()) body->SetVelocity({});
-  RagdollHelper* helper = ragdollHelper.Get();
-  if (helper) {
-    if (ArmIK* arm = helper->rightArmIK.Get()) arm->ClearWeights();
-    if (ArmIK* arm = helper->leftArmIK.Get()) arm->ClearWeights();
-    if (platform::Transform* hips = helper->hips.Get()) hips->SetLocalPosition({});
-    helper->player = this;
-  }
-  ragdollColliders.clear();
-  for (platform::Collider* collider : GetObject().GetComponentsInChildren<platform::Collider>()) {
-    if (collider == interactionCollider.Get() ||
-        collider->GetObject().Layer() == kRagdollIgnoredLayer)
-      continue;
-    ragdollColliders.emplace_back(collider);
-  }
-  ToggleRagdollColliders(false);
-  if (!helper) return;
-  for (const auto& ref : helper->RigidBodies()) {
-    platform::Rigidbody* body = ref.Get();
-    if (!body) continue;
-    body->SetUseGravity(true);
-    // Joints attach the racer to items it grabbed; a fresh body holds nothing.
-    for (platform::FixedJoint* joint : body->GetObject().GetComponents<platform::FixedJoint>())
-      platform::Destroy(joint);
-  }
-  helper->SetRagdolled(false, 1000.0f);
-  helper->SetEnabled(false);
+void PathFollower::TakeBodyParts(PlayerBody& newBody) {
+  bodyPhysics.TakeFrom(newBody.GetTransform());
+  if (!initialised) return;  // the set-up before the first update prepares the body
+  // A body changed mid-game: its bones under the animation, its collider as the racer's was.
+  ResetRagdoll();
+  ToggleInteractionCollider(bodyPhysics.IsInteractionColliderActive());
 }
 
 void PathFollower::OnBodyContact(platform::Collider& other) {
   course::PathObstructionBase* obstruction =
       other.GetObject().GetComponentInParent<course::PathObstructionBase>();
   if (!obstruction) return;
-  if (activeSuperPower && activeSuperPower->ShouldIgnoreCollisionWithObstruction(*obstruction))
+  if (superPowerSlot.Active() &&
+      superPowerSlot.Active()->ShouldIgnoreCollisionWithObstruction(*obstruction))
     return;
   if (characterStatus == Status::Dead) return;
   obstruction->OnCharacterEnteredInteractionRange(this);
   OnCollisionWithObstruction(*obstruction);
   ToggleInteractionCollider(false);
-  pendingKillerType = obstruction->obstructionType;
+  deathRecord.NoteKiller(obstruction->obstructionType);
   Kill(obstruction->DeathType());
   obstruction->OnCharacterExitedInteractionRange(this);
-}
-
-void PathFollower::PrepareDeathEffects() {
-  if (!DeathPFXManager::HasInstance()) return;
-  const DeathPFXManager* manager = DeathPFXManager::Instance();
-  platform::Object* holder = platform::Object::Create("Death PFX", &GetTransform());
-  if (const platform::Transform* spine = Spine())
-    holder->GetTransform().SetPosition(spine->Position());
-  deathPFXHolder = holder;
-  deathPfxObjects.clear();
-  const auto place = [holder](platform::Object* effect) {
-    if (!effect) return;
-    effect->GetTransform().SetParent(&holder->GetTransform(), false);
-    effect->GetTransform().SetLocalPosition({});
-    effect->SetActive(false);
-  };
-  for (const course::ObstructionDeathType type :
-       DeathPFXManager::GetUniqueDeathTypesForThisLevel()) {
-    DeathPFXObjects objects;
-    objects.deathPFX = manager->GetInstantiatedPFX(type);
-    objects.deathCallout = manager->GetInstantiatedDeathCallout(type);
-    place(objects.deathPFX.Get());
-    place(objects.deathCallout.Get());
-    deathPfxObjects.emplace_back(type, objects);
-  }
-}
-
-const PathFollower::DeathPFXObjects* PathFollower::DeathEffectsOf(
-    course::ObstructionDeathType deathType) const {
-  for (const auto& [type, objects] : deathPfxObjects)
-    if (type == deathType) return &objects;
-  return nullptr;
-}
-
-void PathFollower::SetDeathEffectsActive(bool active) {
-  for (auto& entry : deathPfxObjects) {
-    if (platform::Object* effect = entry.second.deathPFX.Get()) effect->SetActive(active);
-    if (platform::Object* callout = entry.second.deathCallout.Get()) callout->SetActive(active);
-  }
 }
 
 void PathFollower::Update() {
@@ -515,7 +392,7 @@ void PathFollower::Update() {
       UpdateFinishedRaceState();
       break;
   }
-  if (const powers::SuperPowersData* power = activeSuperPower.get();
+  if (const powers::SuperPowersData* power = superPowerSlot.Active();
       power && power->SuperPower() == powers::SuperPowerType::TelekinesisHover &&
       power->IsSuperPowerActive() && characterStatus != Status::InteractingWithItem) {
     GetTransform().SetPosition(GroundPosition() + power->PositionOffsetDuringUsage());
@@ -547,35 +424,7 @@ void PathFollower::LateUpdate() {
   }
 }
 
-void PathFollower::OnDestroy() { UnsubscribeFromRaceStart(); }
-
-void PathFollower::SubscribeToRaceStart() {
-  // Without a screen manager (tests, tools) there is no countdown to follow.
-  if (!ui::ScreenManager::HasInstance()) return;
-  auto* screen = ui::ScreenManager::Instance()->GetScreen<ui::ScreenStartOfRound>(
-      ui::ScreenType::ScreenStartOfRound);
-  if (!screen) return;
-  startOfRoundScreen = screen;
-  // The handlers check that the racer is still alive, so a screen that outlives it
-  // without being told calls nothing.
-  const Ref<PathFollower> self(this);
-  countdownStartedToken = screen->OnCountdownStarted.Subscribe([self] {
-    if (PathFollower* racer = self.Get()) racer->OnRaceCountdownStarted();
-  });
-  countdownFinishedToken = screen->OnCountdownFinished.Subscribe([self] {
-    if (PathFollower* racer = self.Get()) racer->OnRaceStarted();
-  });
-}
-
-void PathFollower::UnsubscribeFromRaceStart() {
-  if (ui::ScreenStartOfRound* screen = startOfRoundScreen.Get()) {
-    screen->OnCountdownStarted.Unsubscribe(countdownStartedToken);
-    screen->OnCountdownFinished.Unsubscribe(countdownFinishedToken);
-  }
-  startOfRoundScreen.Reset();
-  countdownStartedToken = {};
-  countdownFinishedToken = {};
-}
+void PathFollower::OnDestroy() { raceStartListener.Unsubscribe(); }
 
 // ---------------------------------------------------------------- body
 
@@ -618,6 +467,7 @@ bool PathFollower::WearBean(const platform::DataRef<progression::BeanData>& bean
   baseMovementSpeed = bean->baseMovementSpeed;
   deathLingerDuration = bean->deathLingerDuration;
   SetBody(current);
+  if (current) TakeBodyParts(*current);
   return true;
 }
 
@@ -640,8 +490,7 @@ void PathFollower::UpdateIdleState() {
 
 void PathFollower::OnMovingStateEntered() {
   const course::InteractablePathItemBase* item = CurrentInteractablePathItem();
-  accelerationTimer =
-      item && item->IgnoreAcceleration() ? baseMovementAcceleration.LastTime() : 0.0f;
+  speedModel.StartRun(baseMovementAcceleration, item && item->IgnoreAcceleration());
   CheckAndSetCurrentApplicableAnimSubState();
 }
 
@@ -676,7 +525,7 @@ void PathFollower::UpdateInteractingWithItemState() {
   course::InteractablePathItemBase* item = CurrentInteractablePathItem();
   if (!item) {
     if (HasMovementInput()) {
-      shouldAccelerate = false;
+      speedModel.SkipRamp();
       SetState(Status::Moving);
     } else {
       SetState(Status::Idle);
@@ -696,7 +545,7 @@ void PathFollower::UpdateInteractingWithItemState() {
     // A jump lands at full speed.
     if (animation == PathFollowerAnimation::JumpingAndGrabbing ||
         animation == PathFollowerAnimation::JumpingNormal)
-      accelerationTimer = baseMovementAcceleration.LastTime();
+      speedModel.JumpToFullSpeed(baseMovementAcceleration);
     ChangeAnimation(animation);
   }
   if (characterStatus == Status::Dead || CheckForAndResolveDeath()) return;
@@ -716,7 +565,7 @@ void PathFollower::UpdateInteractingWithItemState() {
       if (characterStatus != Status::InteractingWithItem) break;
       if (PathItems().Count() <= 1) {
         if (HasMovementInput()) {
-          shouldAccelerate = false;
+          speedModel.SkipRamp();
           SetState(Status::Moving);
         } else {
           SetState(Status::Idle);
@@ -741,16 +590,12 @@ void PathFollower::OnFinishedRaceStateEntered() {
 }
 
 void PathFollower::OnDeathStateEntered() {
-  const auto rows = Collectibles();
-  for (int i = 0; i < rows.Count(); ++i)
-    if (course::InteractableCollectibleOnPathBase* row = rows.At(i))
-      row->MarkCharacterAsDead(*this);
+  Trackers().MarkDeadInCollectibles(*this);
   if (PlayerIdentifier* marker = playerIdentifier.Get()) marker->SetObjectActive(false);
 }
 
 void PathFollower::UpdateDeathState() {
-  timeSpentLingeringOnDeathAnim += Time::DeltaTime();
-  if (timeSpentLingeringOnDeathAnim > deathLingerDuration) OnRespawn();
+  if (deathRecord.Linger(Time::DeltaTime(), deathLingerDuration)) OnRespawn();
 }
 
 void PathFollower::OnDeathStateExited() { GetTransform().SetLocalScale(Vector3::One()); }
@@ -767,8 +612,9 @@ bool PathFollower::CheckForAndResolveDeath() {
   }
   course::PathObstructionBase* killer = obstructionThatKilledMe.Get();
   if (!killer) return false;
-  if (!activeSuperPower || !activeSuperPower->ShouldIgnoreObstructionKillZone(*killer)) {
-    pendingKillerType = killer->obstructionType;
+  if (!superPowerSlot.Active() ||
+      !superPowerSlot.Active()->ShouldIgnoreObstructionKillZone(*killer)) {
+    deathRecord.NoteKiller(killer->obstructionType);
     Kill(killer->DeathType());
     return true;
   }
@@ -778,80 +624,49 @@ bool PathFollower::CheckForAndResolveDeath() {
 }
 
 void PathFollower::Kill(course::ObstructionDeathType deathType) {
-  killedDuringRespawn = true;
-  ++deaths;
-  lastKillerType = pendingKillerType;
-  pendingKillerType = course::ObstructionType::Invalid;
+  deathRecord.CountDeath();
   SetState(Status::Dead);
-  if (const DeathPFXObjects* effects = DeathEffectsOf(deathType)) {
-    if (platform::Object* effect = effects->deathPFX.Get()) effect->SetActive(true);
-    if (platform::Object* callout = effects->deathCallout.Get()) callout->SetActive(true);
-  }
-  RagdollHelper* helper = ragdollHelper.Get();
-  if (!helper) return;
-  helper->SetEnabled(true);
-  // The bones go dynamic first: a kinematic body takes no impulse, and the throw would
-  // be lost.
-  helper->SetRagdolled(true, 1000.0f);
-  // A racer standing still is thrown down onto the course rather than not at all.
-  Vector3 momentum = CurrentMomentum();
-  if (momentum.SqrMagnitude() < 1.0f) momentum.y = -5.0f;
-  helper->AddTumbleForce(momentum * 10.0f, Vector3::One());
-  ToggleRagdollColliders(true);
+  deathEffects.Show(deathType);
+  bodyPhysics.GoLimp(CurrentMomentum());
 }
 
 void PathFollower::OnRespawn() {
-  if (characterStatus == Status::Dead) ++respawns;
-  const auto obstructions = Obstructions();
-  for (int i = 0; i < obstructions.Count(); ++i)
-    if (course::PathObstructionBase* obstruction = obstructions.At(i))
-      obstruction->OnCharacterExitedInteractionRange(this);
+  if (characterStatus == Status::Dead) {
+    deathRecord.CountRespawn();
+    // The body comes back whole and still: nothing of the death's pose, tumble or fall goes
+    // with it, even when the checkpoint kills it again on arrival.
+    ResetRagdoll();
+  }
+  Trackers().ExitObstructions(this);
   if (course::PathObstructionBase* killer = obstructionThatKilledMe.Get())
     killer->OnCharacterExitedInteractionRange(this);
-  SetDeathEffectsActive(false);
+  deathEffects.HideAll();
   if (PlayerIdentifier* marker = playerIdentifier.Get()) marker->SetObjectActive(true);
 
   currentPath = checkpointInfo.checkpointPath;
   obstructionThatKilledMe.Reset();
-  killedDuringRespawn = false;
+  deathRecord.BeginRespawn();
   MoveCharacterToNode(checkpointInfo.checkpointPath.Get(), checkpointInfo.checkpointNodeId);
-  if (killedDuringRespawn) {
+  if (deathRecord.DiedSinceRespawnBegan()) {
     // The checkpoint lies in a killing range: the racer died again on arrival and lies
     // there for a full linger; waking it up now would leave it alive inside the range.
-    timeSpentLingeringOnDeathAnim = 0.0f;
-    ++respawnAmount;
+    deathRecord.ResetLinger();
+    deathRecord.CountPlacement();
     return;
   }
 
   ToggleInteractionCollider(false);
-  timeSpentLingeringOnDeathAnim = 0.0f;
+  deathRecord.ResetLinger();
   ResetRagdoll();
-  isDecelerating = false;
-  accelerationTimer = 0.0f;
-  ++respawnAmount;
+  speedModel.Restart();
+  deathRecord.CountPlacement();
   ToggleInteractionCollider(false);
 
   if (HasMovementInput()) {
-    shouldAccelerate = false;  // straight back to full speed
+    speedModel.SkipRamp();  // straight back to full speed
     SetState(Status::Moving);
   } else {
     SetState(Status::Idle);
-  }
-}
-
-void PathFollower::ToggleInteractionCollider(bool active) {
-  interactionColliderActive = active;
-  if (platform::CapsuleCollider* collider = interactionCollider.Get()) collider->SetEnabled(active);
-  platform::Rigidbody* body = interactionRigidBody.Get();
-  if (!body) return;
-  body->SetVelocity({});
-  if (active) {
-    body->WakeUp();
-    body->SetSleepThreshold(0.0f);
-    body->SetIsKinematic(false);
-  } else {
-    body->Sleep();
-    body->SetIsKinematic(true);
   }
 }
 
@@ -872,8 +687,7 @@ void PathFollower::ResetBean() {
   SetInputState(Input::NotPressed, false);
   RevertAnimationSubStateToDefault();
   ChangeAnimation(PathFollowerAnimation::DefaultState);
-  superPowerUsable = false;
-  initialSuperPowerActivationDelayTimer = 0.0f;
+  superPowerSlot.RestartDelay();
   ToggleInteractionCollider(false);
 
   if (!currentPath) {
@@ -891,9 +705,7 @@ void PathFollower::ResetBean() {
     checkpointInfo.checkpointPath = currentPath;
   }
 
-  respawnAmount = 0;
-  deaths = 0;
-  respawns = 0;
+  deathRecord.Restart();
   obstructionThatKilledMe.Reset();
   DeactivateSuperPower();
 
@@ -904,9 +716,10 @@ void PathFollower::ResetBean() {
   }
   checkpointInfo.checkpointNodeId = 0;
 
-  timeSpentLingeringOnDeathAnim = 0.0f;
-  isDecelerating = false;
-  accelerationTimer = 0.0f;
+  deathRecord.ResetLinger();
+  speedModel.Restart();
+  // A racer reset while dead would otherwise start the race as a ragdoll.
+  ResetRagdoll();
 }
 
 void PathFollower::SetPodiumPosition(int newPosition) {
@@ -915,58 +728,41 @@ void PathFollower::SetPodiumPosition(int newPosition) {
 }
 
 void PathFollower::OnRaceCountdownStarted() {
-  if (activeSuperPower) activeSuperPower->OnRaceCountdownStarted();
+  if (superPowerSlot.Active()) superPowerSlot.Active()->OnRaceCountdownStarted();
 }
 
 void PathFollower::OnRaceStarted() {
-  superPowerUsable = false;
-  initialSuperPowerActivationDelayTimer = 0.0f;
+  superPowerSlot.RestartDelay();
   if (PlayerIdentifier* marker = playerIdentifier.Get()) marker->SetObjectActive(true);
-  if (activeSuperPower) activeSuperPower->OnRaceStarted();
+  if (superPowerSlot.Active()) superPowerSlot.Active()->OnRaceStarted();
 }
 
 // ---------------------------------------------------------------- super power
 
 powers::SuperPowersData* PathFollower::ActivateSuperPower(const powers::SuperPowersData* superPower,
                                                           float overrideDuration) {
-  if (!superPower) return nullptr;
-  std::unique_ptr<powers::SuperPowersData> copy = superPower->Clone();
-  copy->Initialise(*this);
-  copy->ActivateSuperPower(overrideDuration);
-  // A racer runs one power: the one it had ends first.
-  if (activeSuperPower) activeSuperPower->DeactivateSuperPower();
-  activeSuperPower = std::move(copy);
-  return activeSuperPower.get();
+  return superPowerSlot.Activate(superPower, *this, overrideDuration);
 }
 
 void PathFollower::DeactivateSuperPower() {
-  if (!activeSuperPower) return;
-  activeSuperPower->DeactivateSuperPower();
-  activeSuperPower.reset();
-  GetTransform().SetPosition(GroundPosition());
+  // The racer returns to the ground from wherever the power held it.
+  if (superPowerSlot.Deactivate()) GetTransform().SetPosition(GroundPosition());
 }
 
 void PathFollower::UpdateSuperPowers() {
-  powers::SuperPowersData* power = activeSuperPower.get();
-  if (!power) return;
-  if (!superPowerUsable) {
-    initialSuperPowerActivationDelayTimer += Time::DeltaTime();
-    if (initialSuperPowerActivationDelayTimer >= 0.0f) superPowerUsable = true;
-  }
-  if (!superPowerUsable) return;
-  power->UpdateSuperPower();
+  if (!superPowerSlot.Update(Time::DeltaTime())) return;
+  // An automatic power does not start itself while an item, a death or the finish holds
+  // the racer.
   if (characterStatus == Status::InteractingWithItem || characterStatus == Status::Dead ||
       characterStatus == Status::FinishedRace)
     return;
-  if (power->ActivationMethod() == powers::SuperPowersData::ActivationMethods::Automatic &&
-      power->CanSuperPowerBeUsed())
-    power->ActivateSuperPower(0.0f);
+  superPowerSlot.TryStartAutomatic();
 }
 
 // ---------------------------------------------------------------- item events
 
 void PathFollower::OnEnteredObstructionKillZoneRange(course::PathObstructionBase& obstruction) {
-  if (powers::SuperPowersData* power = activeSuperPower.get()) {
+  if (powers::SuperPowersData* power = superPowerSlot.Active()) {
     power->OnEnteredObstructionRange(obstruction);
     if (power->CanSuperPowerBeUsed()) power->ActivateSuperPower(0.0f);
   }
@@ -976,7 +772,7 @@ void PathFollower::OnEnteredObstructionKillZoneRange(course::PathObstructionBase
 }
 
 void PathFollower::OnExitedObstructionKillZoneRange(course::PathObstructionBase& obstruction) {
-  if (powers::SuperPowersData* power = activeSuperPower.get())
+  if (powers::SuperPowersData* power = superPowerSlot.Active())
     power->OnExitedObstructionRange(obstruction);
   using KillCheck = course::PathObstructionBase::ObstructionKillCheckType;
   if (obstruction.KillCheckType() != KillCheck::CollisionBased ||
@@ -992,7 +788,7 @@ void PathFollower::OnExitedObstructionKillZoneRange(course::PathObstructionBase&
 }
 
 void PathFollower::OnEnteredPathItemActivationRange(course::InteractablePathItemBase& item) {
-  if (powers::SuperPowersData* power = activeSuperPower.get()) {
+  if (powers::SuperPowersData* power = superPowerSlot.Active()) {
     power->OnEnteredPathItemRange(item);
     if (power->CanSuperPowerBeUsed()) power->ActivateSuperPower(0.0f);
     if (power->IsSuperPowerActive() && !power->CanCharacterInteractWithPathItem(item)) return;
@@ -1003,7 +799,7 @@ void PathFollower::OnEnteredPathItemActivationRange(course::InteractablePathItem
 }
 
 void PathFollower::OnExitedPathItemActivationRange(course::InteractablePathItemBase& item) {
-  if (powers::SuperPowersData* power = activeSuperPower.get()) power->OnExitedPathItemRange(item);
+  if (powers::SuperPowersData* power = superPowerSlot.Active()) power->OnExitedPathItemRange(item);
   CheckAndSetCurrentApplicableAnimSubState();
 }
 
@@ -1017,24 +813,21 @@ void PathFollower::OnExitedObjectSpawnPoint(course::InteractableSpawnPointBase& 
 
 void PathFollower::OnEnteredAnimationChangePoint(
     course::InteractableAnimationModPointOnPath& animationChanger) {
-  if (activeSuperPower && !activeSuperPower->CanCharacterChangeAnimations()) return;
+  if (superPowerSlot.Active() && !superPowerSlot.Active()->CanCharacterChangeAnimations()) return;
   SetAnimationSubState(animationChanger.NewAnimationState());
 }
 
 void PathFollower::OnExitedAnimationChangePoint(
     course::InteractableAnimationModPointOnPath& animationChanger) {
-  if (activeSuperPower && !activeSuperPower->CanCharacterChangeAnimations()) return;
+  if (superPowerSlot.Active() && !superPowerSlot.Active()->CanCharacterChangeAnimations()) return;
   if (animationChanger.ShouldRevertAnimChangesOnExit()) RevertAnimationSubStateToDefault();
 }
 
 void PathFollower::CheckForCollectibles() {
-  const auto rows = Collectibles();
-  for (int i = 0; i < rows.Count(); ++i) {
-    course::InteractableCollectibleOnPathBase* row = rows.At(i);
-    if (!row) continue;
-    const auto result = row->CheckForCharacterCollectibleInteraction(*this);
-    if (result.success) OnTouchedCollectible(result);
-  }
+  Trackers().PollCollectibles(
+      *this, [this](const course::InteractableCollectibleOnPathBase::CollectionResult& result) {
+        OnTouchedCollectible(result);
+      });
 }
 
 }  // namespace racers

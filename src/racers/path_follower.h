@@ -26,10 +26,18 @@
 // begins this frame, is held, ends this frame, or none). The player's touch and the bots'
 // decisions override UpdateInput or call SetPressed.
 //
-// Plug-in points for the parts that join the racer later, each a virtual documented
-// below: the animation handler (the "animation" hooks), the player's and bots' subclasses
-// (input, the body transforms, the event hooks), death effects and ragdoll (Kill,
-// OnRespawn, ToggleInteractionCollider).
+// The racer runs the flow — frame, input, status, movement, death and respawn — and
+// owns a helper for each of the jobs the flow hands out:
+//   RacerSpeedModel               the acceleration timer and a step's speed
+//   RacerBodyPhysics              the interaction capsule and rigid body, the ragdoll
+//   RacerDeathEffects             its copies of the level's death effects
+//   RacerDeathRecord              deaths, respawns, the last killer, the linger timer
+//   RacerItemTrackers             the five trackers as course objects (a view)
+//   RacerSuperPowerSlot           its running copy of a super power
+//   RaceStartListener             the start-of-round countdown
+//   PathFollowerAnimationHandler  the body's animator parameters
+// Subclasses plug in through the virtuals documented below: input, the body transforms,
+// the status and event hooks, Kill, OnRespawn, ToggleInteractionCollider.
 #include <memory>
 #include <optional>
 #include <string>
@@ -49,7 +57,6 @@
 #include "platform/engine/component.h"
 #include "platform/engine/data_asset.h"
 #include "platform/engine/enum_names.h"
-#include "platform/engine/event.h"
 #include "platform/engine/fields.h"
 #include "platform/engine/ref.h"
 #include "platform/engine/transform.h"
@@ -63,11 +70,14 @@
 #include "racers/path_follower_animation_handler.h"
 #include "racers/player_body.h"
 #include "racers/player_identifier.h"
+#include "racers/race_start_listener.h"
+#include "racers/racer_body_physics.h"
+#include "racers/racer_death_effects.h"
+#include "racers/racer_death_record.h"
+#include "racers/racer_item_trackers.h"
+#include "racers/racer_speed_model.h"
+#include "racers/racer_super_power_slot.h"
 #include "racers/ragdoll_helper.h"
-
-namespace ui {
-class ScreenStartOfRound;
-}
 
 namespace racers {
 
@@ -89,10 +99,7 @@ class PathFollower : public platform::Component, public course::ICourseCharacter
     NotPressed = 3,
   };
   // The racer's own copies of one death type's effect and callout (either may be empty).
-  struct DeathPFXObjects {
-    platform::Ref<platform::Object> deathPFX;
-    platform::Ref<platform::Object> deathCallout;
-  };
+  using DeathPFXObjects = racers::DeathPFXObjects;
   // Where the racer respawns.
   struct CheckpointData {
     platform::Ref<paths::PathHandler> checkpointPath;
@@ -168,17 +175,15 @@ class PathFollower : public platform::Component, public course::ICourseCharacter
   course::InteractablePathItemBase* CurrentInteractablePathItem() const;
   course::InteractableAnimationModPointOnPath* CurrentInteractableAnimChangePoint() const;
   // Typed views of the trackers.
+  RacerItemTrackers Trackers() const { return RacerItemTrackers(pathMovementOutputData); }
   course::InteractableObjectsData<course::PathObstructionBase> Obstructions() const {
-    return course::InteractableObjectsData<course::PathObstructionBase>(
-        pathMovementOutputData.obstructionsInfo);
+    return Trackers().Obstructions();
   }
   course::InteractableObjectsData<course::InteractablePathItemBase> PathItems() const {
-    return course::InteractableObjectsData<course::InteractablePathItemBase>(
-        pathMovementOutputData.pathItemsInfo);
+    return Trackers().PathItems();
   }
   course::InteractableObjectsData<course::InteractableCollectibleOnPathBase> Collectibles() const {
-    return course::InteractableObjectsData<course::InteractableCollectibleOnPathBase>(
-        pathMovementOutputData.collectibleItemsInfo);
+    return Trackers().Collectibles();
   }
   const paths::PathMovementOutputData& MovementOutput() const { return pathMovementOutputData; }
 
@@ -186,45 +191,49 @@ class PathFollower : public platform::Component, public course::ICourseCharacter
   InputState GetInputState() const { return inputState; }
   int BeanId() const { return beanId; }
   int PodiumPosition() const { return podiumPosition; }
-  powers::SuperPowersData* ActiveSuperPower() const { return activeSuperPower.get(); }
+  powers::SuperPowersData* ActiveSuperPower() const { return superPowerSlot.Active(); }
   paths::PathHandler* PathStartedOn() const { return pathStartedOn.Get(); }
   const CheckpointData& CheckpointInfo() const { return checkpointInfo; }
-  int RespawnAmount() const { return respawnAmount; }
+  int RespawnAmount() const { return deathRecord.RespawnAmount(); }
   // Deaths this race, and respawns after a death (the placement at the start is not one);
   // both restart with ResetBean.
-  int Deaths() const { return deaths; }
-  int Respawns() const { return respawns; }
+  int Deaths() const { return deathRecord.Deaths(); }
+  int Respawns() const { return deathRecord.Respawns(); }
   // The kind of obstruction that dealt the last death; Invalid for other deaths (an item
   // that dropped the racer) and before the first.
-  course::ObstructionType LastKillerType() const { return lastKillerType; }
+  course::ObstructionType LastKillerType() const { return deathRecord.LastKillerType(); }
   // The racer's animation handler (the body's animator parameters).
   PathFollowerAnimationHandler& AnimationHandler() { return animationHandler; }
   const PathFollowerAnimationHandler& AnimationHandler() const { return animationHandler; }
-  float AccelerationTimer() const { return accelerationTimer; }
-  bool IsDecelerating() const { return isDecelerating; }
-  bool ShouldAccelerate() const { return shouldAccelerate; }
-  bool IsSuperPowerUsable() const { return superPowerUsable; }
-  bool IsInteractionColliderActive() const { return interactionColliderActive; }
-  platform::CapsuleCollider* InteractionCollider() const { return interactionCollider.Get(); }
-  platform::Rigidbody* InteractionRigidBody() const { return interactionRigidBody.Get(); }
-  RagdollHelper* GetRagdollHelper() const { return ragdollHelper.Get(); }
-  platform::Transform* RagdollJoints() const { return ragdollJoints.Get(); }
+  float AccelerationTimer() const { return speedModel.AccelerationTimer(); }
+  bool IsDecelerating() const { return speedModel.IsDecelerating(); }
+  bool ShouldAccelerate() const { return speedModel.ShouldAccelerate(); }
+  bool IsSuperPowerUsable() const { return superPowerSlot.IsUsable(); }
+  bool IsInteractionColliderActive() const { return bodyPhysics.IsInteractionColliderActive(); }
+  platform::CapsuleCollider* InteractionCollider() const {
+    return bodyPhysics.InteractionCollider();
+  }
+  platform::Rigidbody* InteractionRigidBody() const { return bodyPhysics.InteractionRigidBody(); }
+  RagdollHelper* GetRagdollHelper() const { return bodyPhysics.GetRagdollHelper(); }
+  platform::Transform* RagdollJoints() const { return bodyPhysics.RagdollJoints(); }
   const std::vector<platform::Ref<platform::Collider>>& RagdollColliders() const {
-    return ragdollColliders;
+    return bodyPhysics.RagdollColliders();
   }
   // The capsule's values when it was assigned.
-  platform::Vector3 DefaultColliderCenter() const { return defaultColliderCenter; }
-  float DefaultColliderRadius() const { return defaultColliderRadius; }
-  float DefaultColliderHeight() const { return defaultColliderHeight; }
-  float InteractionColliderCenterHeight() const override { return defaultColliderCenter.y; }
-  float InteractionColliderHeight() const override { return defaultColliderHeight; }
+  platform::Vector3 DefaultColliderCenter() const { return bodyPhysics.DefaultColliderCenter(); }
+  float DefaultColliderRadius() const { return bodyPhysics.DefaultColliderRadius(); }
+  float DefaultColliderHeight() const { return bodyPhysics.DefaultColliderHeight(); }
+  float InteractionColliderCenterHeight() const override {
+    return bodyPhysics.DefaultColliderCenter().y;
+  }
+  float InteractionColliderHeight() const override { return bodyPhysics.DefaultColliderHeight(); }
 
   // Uses the capsule as the racer's interaction collider and records its defaults.
-  void AssignCollider(platform::CapsuleCollider* collider);
+  void AssignCollider(platform::CapsuleCollider* collider) { bodyPhysics.AssignCollider(collider); }
   // Enables or disables every ragdoll collider.
-  void ToggleRagdollColliders(bool active);
+  void ToggleRagdollColliders(bool active) { bodyPhysics.ToggleRagdollColliders(active); }
   // Puts the body back under its animation: ragdoll off, gravity back, grips let go.
-  void ResetRagdoll();
+  void ResetRagdoll() { bodyPhysics.ResetRagdoll(*this); }
   // A contact of the body (forwarded by PlayerBody): an obstruction's collider kills.
   void OnBodyContact(platform::Collider& other);
   float DistanceTravelledPreviousFrame() const { return distanceTravelledPreviousFrame; }
@@ -290,14 +299,17 @@ class PathFollower : public platform::Component, public course::ICourseCharacter
   virtual void Kill(course::ObstructionDeathType deathType);
   // Back at the checkpoint after a death (and once before the first update).
   virtual void OnRespawn();
-  // The racer's physical collider for collision-based obstructions; the flag stands in
-  // for the collider until physics lands.
-  virtual void ToggleInteractionCollider(bool active);
+  // The racer's physical collider for collision-based obstructions.
+  virtual void ToggleInteractionCollider(bool active) {
+    bodyPhysics.ToggleInteractionCollider(active);
+  }
   course::PathObstructionBase* ObstructionThatKilledMe() const {
     return obstructionThatKilledMe.Get();
   }
   // The racer's copy of a death type's effects; nullptr when the level deals no such death.
-  const DeathPFXObjects* DeathEffectsOf(course::ObstructionDeathType deathType) const;
+  const DeathPFXObjects* DeathEffectsOf(course::ObstructionDeathType deathType) const {
+    return deathEffects.Of(deathType);
+  }
 
   // Whether the current animation is crawling or climbing.
   bool IsCrawlingOrClimbing() const;
@@ -321,8 +333,8 @@ class PathFollower : public platform::Component, public course::ICourseCharacter
   void SetBody(PlayerBody* newBody);
   // Wears the body of `bean`: keeps the current body when it belongs to the same bean
   // (returns false, nothing else changes); otherwise replaces it with the bean's body
-  // template under `parent` (the racer when null), takes the bean's speed and linger time
-  // and sets the new body (returns true).
+  // template under `parent` (the racer when null), takes the bean's speed and linger time,
+  // sets the new body and takes its collider, rigid body, ragdoll and joints (returns true).
   bool WearBean(const platform::DataRef<progression::BeanData>& bean, platform::Transform* parent);
 
   // ---- input: the press set by SetPressed, as a touch would give it; ignored while Dead.
@@ -417,16 +429,11 @@ class PathFollower : public platform::Component, public course::ICourseCharacter
   // The collectible poll: every row in range is asked; a success raises OnTouchedCollectible.
   void CheckForCollectibles();
 
-  // Colliders on this layer belong to the body but never to its ragdoll (a cape, a
-  // balloon's string).
-  static constexpr int kRagdollIgnoredLayer = 20;
-
   // ---- state
   CharacterStatus characterStatus = CharacterStatus::Idle;
   InputState inputState = InputState::NotPressed;
   int beanId = 0;
   int podiumPosition = 0;
-  std::unique_ptr<powers::SuperPowersData> activeSuperPower;
   platform::Ref<paths::PathHandler> pathStartedOn;
   platform::Ref<paths::PathHandler> currentPath;
   paths::PathMovementOutputData pathMovementOutputData;
@@ -437,39 +444,19 @@ class PathFollower : public platform::Component, public course::ICourseCharacter
   float distanceTravelledPreviousFrame = 0.0f;
   int assignedNodeIdPreviousFrame = 0;
   CheckpointData checkpointInfo;
-  float timeSpentLingeringOnDeathAnim = 0.0f;
-  // The holder of the death effects (under the racer, at its spine), and the effects by
-  // death type, in the order the level's obstructions deal them.
-  platform::Ref<platform::Object> deathPFXHolder;
-  platform::Ref<platform::Rigidbody> interactionRigidBody;
-  platform::Ref<platform::CapsuleCollider> interactionCollider;
-  platform::Vector3 defaultColliderCenter;
-  float defaultColliderRadius = 0.0f;
-  float defaultColliderHeight = 0.0f;
-  platform::Ref<RagdollHelper> ragdollHelper;
-  std::vector<platform::Ref<platform::Collider>> ragdollColliders;
-  platform::Ref<platform::Transform> ragdollJoints;
-  std::vector<std::pair<course::ObstructionDeathType, DeathPFXObjects>> deathPfxObjects;
   platform::Quaternion targetRotation;
-  int respawnAmount = 0;
-  bool superPowerUsable = false;
-  float initialSuperPowerActivationDelayTimer = 0.0f;
-  float accelerationTimer = 0.0f;
-  bool isDecelerating = false;
-  bool shouldAccelerate = false;
-  bool interactionColliderActive = false;
+  RacerSpeedModel speedModel;
+  RacerBodyPhysics bodyPhysics;
+  RacerDeathEffects deathEffects;
+  RacerDeathRecord deathRecord;
+  RacerSuperPowerSlot superPowerSlot;
 
  private:
   // The set-up before the first update; runs once (ResetBean may run it early).
   void InitialiseFollower();
-  // Takes what the body did not give yet: its rigid body, capsule, ragdoll and joints.
-  void FillFromBody();
-  // Copies, under a holder at the spine, the effects of the level's death types.
-  void PrepareDeathEffects();
-  // Shows or hides every death effect and callout.
-  void SetDeathEffectsActive(bool active);
-  void SubscribeToRaceStart();
-  void UnsubscribeFromRaceStart();
+  // Takes a new body's capsule, rigid body, ragdoll and joints (after the set-up also
+  // puts its bones under the animation and its collider in the racer's state).
+  void TakeBodyParts(PlayerBody& newBody);
   // The speed multiplier of the node starting the current segment (Global); 1 without a path.
   float CurrentSegmentSpeedMultiplier() const;
   // The item's record outputs: position, rotation (also as target) and distance.
@@ -477,21 +464,15 @@ class PathFollower : public platform::Component, public course::ICourseCharacter
   void RaiseItemEvents();
   // The racer's ride on an auto-move section: a release there keeps its speed.
   bool IsOnAutoMoveItem() const;
+  // After a placement: the previous frame's position is the new one, so the jump is no
+  // momentum for what the arrival raises.
+  void ArriveWithoutMomentum(paths::PathMoveResult placement);
 
-  // Set by Kill; lets the respawn see that the racer died again at its checkpoint.
-  bool killedDuringRespawn = false;
-  int deaths = 0;
-  int respawns = 0;
-  // The obstruction about to kill (set just before Kill), and the last one that did.
-  course::ObstructionType pendingKillerType = course::ObstructionType::Invalid;
-  course::ObstructionType lastKillerType = course::ObstructionType::Invalid;
   bool pressRequested = false;
   bool pressedOnLastInput = false;
   bool initialised = false;
   platform::Ref<PlayerBody> body;
-  platform::Ref<ui::ScreenStartOfRound> startOfRoundScreen;
-  platform::EventToken countdownStartedToken;
-  platform::EventToken countdownFinishedToken;
+  RaceStartListener raceStartListener;
 };
 
 }  // namespace racers

@@ -2,7 +2,6 @@
 
 #include <vector>
 
-#include "core/helpers.h"
 #include "paths/path_handler.h"
 #include "platform/engine/component_registry.h"
 #include "platform/engine/engine.h"
@@ -101,16 +100,6 @@ void PathFollowerBot::Awake() {
 
 void PathFollowerBot::SetPlayerBody(const platform::DataRef<progression::BeanData>& bean) {
   if (!WearBean(bean, bodyParent.Get())) return;
-  PlayerBody* current = Body();
-  if (current) {
-    platform::Object& bodyObject = current->GetObject();
-    AssignCollider(bodyObject.GetComponent<platform::CapsuleCollider>());
-    interactionRigidBody = bodyObject.GetComponent<platform::Rigidbody>();
-    ragdollHelper = bodyObject.GetComponent<RagdollHelper>();
-    const auto isJoints = [](platform::Transform* t) { return t->GetObject().Name() == "joints"; };
-    if (platform::Transform* joints = core::Helpers::FindChildRecursive(&GetTransform(), isJoints))
-      ragdollJoints = joints;
-  }
   AssignDifficultyData();
 }
 

@@ -82,8 +82,9 @@ void PathFollowerPlayer::SetPlayerBody(const platform::DataRef<progression::Bean
 // ---------------------------------------------------------------- input
 
 void PathFollowerPlayer::UpdateInput() {
-  if (characterStatus == CharacterStatus::Dead) return;
+  const bool dead = characterStatus == CharacterStatus::Dead;
   if (PlayerInputSource* source = inputSource.Get(); source && source->IsActiveAndEnabled()) {
+    if (dead) return;
     // A stand-in for the finger: its wish this frame, turned into the same press edges.
     const bool press = source->WantsPress(*this);
     ApplyPress(press && !sourcePressed, press, !press && sourcePressed, false);
@@ -91,8 +92,17 @@ void PathFollowerPlayer::UpdateInput() {
     return;
   }
   using platform::Input;
-  ApplyPress(Input::GetMouseButtonDown(0), Input::GetMouseButton(0), Input::GetMouseButtonUp(0),
-             InterfaceHasSelection());
+  const bool began = Input::GetMouseButtonDown(0);
+  const bool held = Input::GetMouseButton(0);
+  const bool interfaceSelected = InterfaceHasSelection();
+  // Where the finger went down is remembered even while the racer is down, so a press
+  // on a button stays the interface's until it is lifted.
+  if (began)
+    pressBeganOnInterface = interfaceSelected;
+  else if (!held)
+    pressBeganOnInterface = false;
+  if (dead) return;
+  ApplyPress(began, held, Input::GetMouseButtonUp(0), interfaceSelected);
 }
 
 void PathFollowerPlayer::ApplyPress(bool began, bool held, bool ended, bool interfaceSelected) {
@@ -100,10 +110,11 @@ void PathFollowerPlayer::ApplyPress(bool began, bool held, bool ended, bool inte
     if (!interfaceSelected) SetInputState(InputState::Triggered, true);
   } else if (held) {
     // A press the racer never saw begin (it began while the racer was down) starts it
-    // now, so a finger held through a respawn runs the racer again.
+    // now, so a finger held through a respawn runs the racer again. A press that began on
+    // an interface element never does, even once the element is no longer selected.
     const bool unseenPress =
         inputState == InputState::NotPressed || inputState == InputState::ReleasedTriggered;
-    if (!interfaceSelected)
+    if (!interfaceSelected && !pressBeganOnInterface)
       SetInputState(unseenPress ? InputState::Triggered : InputState::Held, unseenPress);
   } else if (ended) {
     SetInputState(InputState::ReleasedTriggered, false);
@@ -234,7 +245,7 @@ void PathFollowerPlayer::OnFinishedRaceStateEntered() {
     return;
   }
   RequestCallout(GoalTypes::WinRace);
-  if (respawnAmount == 0) RequestCallout(GoalTypes::WinRaceNoRespawn);
+  if (RespawnAmount() == 0) RequestCallout(GoalTypes::WinRaceNoRespawn);
   if (progression::GoalManager::HasInstance()) {
     const progression::GoalData* goal = nullptr;
     if (progression::GoalManager::Instance()->IsGoalActive(GoalTypes::WinWithSuperPower, goal) &&

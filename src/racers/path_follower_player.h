@@ -2,7 +2,7 @@
 // PathFollowerPlayer: the player's racer. Its press comes from the primary pointer (the
 // first finger, or mouse button 0): a press starts it with acceleration, holding keeps it
 // running, letting go stops it. A press that begins while an interface element is
-// selected (a button under the finger) does not move it.
+// selected (a button under the finger) does not move it until the finger is lifted.
 //
 // It also drives the game camera: a path node with the switch type NewCamera names a
 // virtual camera object; when the racer reaches that node the camera's object is
@@ -136,6 +136,8 @@ class PathFollowerPlayer : public PathFollower {
   bool superPowerTutorialShowing = false;
   platform::Ref<PlayerInputSource> inputSource;
   bool sourcePressed = false;
+  // The pointer's press began while an interface element was selected.
+  bool pressBeganOnInterface = false;
 };
 
 }  // namespace racers

@@ -8,13 +8,18 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "platform/animation/animator.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/log.h"
 #include "platform/engine/template_ref.h"
+#include "platform/physics/collider.h"
 #include "platform/physics/rigidbody.h"
+#include "progression/bean_data.h"
 #include "racers/death_pfx_manager.h"
+#include "racers/path_follower_player.h"
+#include "racers/player_body.h"
 #include "racers/racers_test_support.h"
 #include "racers/ragdoll_helper.h"
 
@@ -129,6 +134,87 @@ TEST_F(PathFollowerDeathTest, ARespawnInsideAKillingRangeKillsAgainAtOnce) {
   Frames(40);  // past the linger: the respawn at the same checkpoint runs the check there
   EXPECT_EQ(racer->kills.size(), 2u);
   EXPECT_EQ(racer->GetCharacterStatus(), Status::Dead);
+}
+
+TEST_F(PathFollowerDeathTest, ARespawnIntoAKillingRangeThrowsTheBodyAsIfStandingStill) {
+  // Killed by the wall halfway along, respawned at node 0 into the trap that has come on.
+  TestRacer* racer = Load({ItemJson("Trap", "TestObstruction", 0.0f, 0.1f),
+                           ItemJson("Wall", "TestObstruction", 0.5f, 0.6f, R"("kills": true, )")});
+  ASSERT_NE(racer, nullptr);
+  auto* trap = Find<TestObstruction>("Trap");
+  ASSERT_NE(trap, nullptr);
+  racer->SetPressed(true);
+  for (int i = 0; i < 240 && racer->kills.empty(); ++i) Frames(1);
+  ASSERT_EQ(racer->kills.size(), 1u) << "killed at the wall";
+  ASSERT_GT(racer->DistanceTravelledOnCurrentPath(), 14.0f);
+  trap->kills = true;
+  for (int i = 0; i < 120 && racer->kills.size() < 2; ++i) Frames(1);
+  ASSERT_EQ(racer->kills.size(), 2u) << "killed again on arrival";
+  EXPECT_EQ(racer->CheckpointInfo().checkpointNodeId, 0);
+
+  // The jump back is no momentum: the hips get the standing-still throw, not 15 m in a frame.
+  Rigidbody* hips = racer->GetRagdollHelper()->HipsRB();
+  ASSERT_NE(hips, nullptr);
+  EXPECT_LT(hips->Velocity().Magnitude(), 50.0f / hips->Mass() + 0.5f);
+  EXPECT_LT(std::abs(hips->Velocity().z), 0.5f) << "nothing of the run back to the checkpoint";
+  Frames(20);
+  EXPECT_GT(hips->GetTransform().Position().y, 0.0f) << "on the ground, not through it";
+  EXPECT_LT(std::abs(hips->GetTransform().Position().z), 3.0f) << "at the checkpoint";
+}
+
+TEST_F(PathFollowerDeathTest, ResetBeanPutsADeadRacersBodyBackUnderItsAnimation) {
+  TestRacer* racer = Load();
+  ASSERT_NE(racer, nullptr);
+  Frames(1);
+  RagdollHelper* ragdoll = racer->GetRagdollHelper();
+  ASSERT_NE(ragdoll, nullptr);
+  racer->deathLingerDuration = 10.0f;
+  racer->Kill(Death::Laser);
+  Frames(10);
+  ASSERT_EQ(ragdoll->State(), RagdollHelper::RagdollState::ragdolled);
+
+  racer->ResetBean();
+  EXPECT_EQ(racer->GetCharacterStatus(), Status::Idle);
+  EXPECT_NE(ragdoll->State(), RagdollHelper::RagdollState::ragdolled);
+  EXPECT_FALSE(ragdoll->Enabled()) << "the animation takes over at once";
+  for (const auto& rb : ragdoll->RigidBodies()) EXPECT_TRUE(rb->IsKinematic());
+  for (const auto& collider : racer->RagdollColliders()) EXPECT_FALSE(collider->Enabled());
+  EXPECT_TRUE(racer->GetObject().GetComponentInChildren<Animator>()->Enabled());
+}
+
+TEST_F(PathFollowerDeathTest, ABeanBodyWornAfterTheStartBecomesThePlayersColliderBodyAndRagdoll) {
+  WriteContent();
+  content_.Write("data/beans/Plain.json",
+                 R"({"character": "Clod", "baseMovementSpeed": 8, "playerBody": "beans/Bean"})");
+  LoadRace({R"({"name": "Player", "components": [{"type": "PathFollowerPlayer", "fields": {)"
+            R"("beanData": {"baseMovementSpeed": 9}, "baseMovementAcceleration": )" +
+            std::string(kFlatCurve) + "}}]}"});
+  auto* player = Find<racers::PathFollowerPlayer>("Player");
+  ASSERT_NE(player, nullptr);
+  Frames(1);  // started without a body
+  ASSERT_EQ(player->InteractionCollider(), nullptr);
+
+  std::vector<std::string> errors;
+  const auto plain = DataRef<progression::BeanData>::Load("beans/Plain", errors);
+  ASSERT_TRUE(errors.empty());
+  player->SetPlayerBody(plain);
+  auto* body = player->GetObject().GetComponentInChildren<racers::PlayerBody>();
+  ASSERT_NE(body, nullptr);
+  EXPECT_EQ(player->InteractionCollider(), body->GetObject().GetComponent<CapsuleCollider>());
+  EXPECT_FLOAT_EQ(player->DefaultColliderHeight(), 1.1f);
+  EXPECT_EQ(player->InteractionRigidBody(), body->GetObject().GetComponent<Rigidbody>());
+  RagdollHelper* ragdoll = player->GetRagdollHelper();
+  ASSERT_EQ(ragdoll, body->GetObject().GetComponent<RagdollHelper>());
+  ASSERT_NE(player->RagdollJoints(), nullptr);
+  EXPECT_EQ(player->RagdollJoints()->GetObject().Name(), "joints");
+  EXPECT_EQ(player->RagdollColliders().size(), 7u) << "the new body's bones";
+  for (const auto& collider : player->RagdollColliders()) EXPECT_FALSE(collider->Enabled());
+
+  // The new body is the one that dies.
+  player->Kill(Death::Laser);
+  EXPECT_EQ(ragdoll->State(), RagdollHelper::RagdollState::ragdolled);
+  EXPECT_FALSE(ragdoll->HipsRB()->IsKinematic());
+  for (const auto& collider : player->RagdollColliders()) EXPECT_TRUE(collider->Enabled());
 }
 
 TEST_F(PathFollowerDeathTest, RunningIntoACollisionBasedObstructionsColliderKillsByItsDeathType) {

@@ -143,6 +143,15 @@ TEST_F(PathFollowerPlayerTest, APressThatBeginsOnASelectedElementDoesNotMoveTheR
   EXPECT_EQ(player->GetCharacterStatus(), Status::Idle);
   EXPECT_FLOAT_EQ(player->DistanceTravelledOnCurrentPath(), 0.0f);
 
+  // The element lets go of the selection while the finger stays down: the press is still
+  // the interface's.
+  ui::EventSystem::Current()->SetSelectedGameObject(nullptr);
+  Frames(20);
+  EXPECT_EQ(player->GetInputState(), Input::NotPressed);
+  EXPECT_EQ(player->GetCharacterStatus(), Status::Idle);
+  EXPECT_FLOAT_EQ(player->DistanceTravelledOnCurrentPath(), 0.0f)
+      << "a press that began on the button never runs the racer";
+
   // The release is still the racer's.
   Press(false, 100.0f);
   Frames(1);
