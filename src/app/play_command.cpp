@@ -21,17 +21,41 @@ namespace {
 // Ctrl-C or a polite kill ends the game as closing the window does: it saves first.
 volatile std::sig_atomic_t g_quitRequested = 0;
 void RequestQuit(int) { g_quitRequested = 1; }
+
+// Where the player's multisampling choice is kept.
+constexpr const char* kMultisamplingKey = "Multisampling";
+
+// The multisampling to draw with: the one asked for (remembered for later), else the one
+// remembered, else automatic. A remembered value that is not a choice is reported and
+// replaced by automatic.
+int ChooseSamples(const std::optional<int>& asked, PreferencesStore& store, std::ostream& err) {
+  if (asked) {
+    store.SetString(kMultisamplingKey, Renderer::SamplesName(*asked));
+    return *asked;
+  }
+  if (!store.HasKey(kMultisamplingKey)) return Renderer::AUTO_SAMPLES;
+  const std::string stored = store.GetString(kMultisamplingKey, "<not a string>");
+  if (const auto samples = Renderer::ParseSamples(stored)) return *samples;
+  err << "warning: " << store.File().string() << ": \"" << kMultisamplingKey << "\" is \"" << stored
+      << "\", not auto, off, 2, 4 or 8; drawing with auto\n";
+  store.DeleteKey(kMultisamplingKey);
+  return Renderer::AUTO_SAMPLES;
+}
 }  // namespace
 
 int RunPlay(const PlayOptions& options, std::ostream& out, std::ostream& err) {
   std::string error;
+  // The font loads while the window opens.
+  Renderer::Settings rendererSettings;
+  rendererSettings.font = Renderer::LoadFontAsync();
+  rendererSettings.getProcAddress = &DesktopWindow::GetProcAddress;
   DesktopWindow::Options windowOptions;
   windowOptions.width = options.width;
   windowOptions.height = options.height;
   windowOptions.fullscreen = options.fullscreen;
   auto window = DesktopWindow::Open(windowOptions, error);
   std::unique_ptr<Renderer> renderer;
-  if (window) renderer = Renderer::Create(error);
+  if (window) renderer = Renderer::Create(rendererSettings, error);
   if (!window || !renderer) {
     renderer.reset();
     window.reset();
@@ -49,6 +73,9 @@ int RunPlay(const PlayOptions& options, std::ostream& out, std::ostream& err) {
   if (!PrepareDataDir(options.dataDir, dataDir, err)) return 2;
   PreferencesStore store(dataDir / "prefs.json");
   SetCurrentPreferences(&store);
+  renderer->SetSamples(ChooseSamples(options.msaa, store, err));
+  out << "play: drawing with " << renderer->DeviceName() << ", multisampling "
+      << Renderer::SamplesName(renderer->Samples()) << "\n";
   int exitCode = 0;
   std::string audioError;
   if (!Audio::OpenDevice(audioError)) out << "play: no sound (" << audioError << ")\n";

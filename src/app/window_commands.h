@@ -18,6 +18,9 @@ struct PlayOptions {
   int height = 960;
   bool fullscreen = false;
   std::string dataDir;
+  // Multisampling (platform::Renderer's samples: AUTO_SAMPLES, 0, 2, 4, 8). Given, it is
+  // used and remembered in the preferences; else the remembered choice, else automatic.
+  std::optional<int> msaa;
 };
 // Opens the game window and plays until it is closed. Without a display it says so and
 // plays a short headless demo instead.
@@ -31,8 +34,10 @@ struct ScreenshotOptions {
   int width = 540;
   int height = 960;
   unsigned seed = 1;
-  // Print frame times (median, 99th percentile), draw calls and the time to the first
-  // drawn frame.
+  // Multisampling (as PlayOptions::msaa); automatic when not given. Never remembered.
+  std::optional<int> msaa;
+  // Print frame and drawing times (median, 99th percentile), draw calls, and how long
+  // start-up took to the first drawn frame.
   bool framesReport = false;
 };
 // Runs the race with fixed 1/60 s frames in a hidden window (the screen held from the
