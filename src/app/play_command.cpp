@@ -21,14 +21,10 @@ namespace {
 // Ctrl-C or a polite kill ends the game as closing the window does: it saves first.
 volatile std::sig_atomic_t g_quitRequested = 0;
 void RequestQuit(int) { g_quitRequested = 1; }
+}  // namespace
 
-// Where the player's multisampling choice is kept.
-constexpr const char* kMultisamplingKey = "Multisampling";
-
-// The multisampling to draw with: the one asked for (remembered for later), else the one
-// remembered, else automatic. A remembered value that is not a choice is reported and
-// replaced by automatic.
-int ChooseSamples(const std::optional<int>& asked, PreferencesStore& store, std::ostream& err) {
+int ChooseMultisampling(const std::optional<int>& asked, PreferencesStore& store,
+                        std::ostream& err) {
   if (asked) {
     store.SetString(kMultisamplingKey, Renderer::SamplesName(*asked));
     return *asked;
@@ -41,7 +37,6 @@ int ChooseSamples(const std::optional<int>& asked, PreferencesStore& store, std:
   store.DeleteKey(kMultisamplingKey);
   return Renderer::AUTO_SAMPLES;
 }
-}  // namespace
 
 int RunPlay(const PlayOptions& options, std::ostream& out, std::ostream& err) {
   std::string error;
@@ -73,7 +68,7 @@ int RunPlay(const PlayOptions& options, std::ostream& out, std::ostream& err) {
   if (!PrepareDataDir(options.dataDir, dataDir, err)) return 2;
   PreferencesStore store(dataDir / "prefs.json");
   SetCurrentPreferences(&store);
-  renderer->SetSamples(ChooseSamples(options.msaa, store, err));
+  renderer->SetSamples(ChooseMultisampling(options.msaa, store, err));
   out << "play: drawing with " << renderer->DeviceName() << ", multisampling "
       << Renderer::SamplesName(renderer->Samples()) << "\n";
   int exitCode = 0;

@@ -9,6 +9,10 @@
 #include "platform/engine/engine.h"
 #include "platform/engine/scene.h"
 
+namespace platform {
+class PreferencesStore;
+}
+
 namespace app {
 
 struct PlayOptions {
@@ -22,6 +26,14 @@ struct PlayOptions {
   // used and remembered in the preferences; else the remembered choice, else automatic.
   std::optional<int> msaa;
 };
+// Where play keeps the player's multisampling choice in the preferences.
+inline constexpr const char* kMultisamplingKey = "Multisampling";
+// The multisampling to draw with: the one asked for (remembered in `store` for later),
+// else the remembered one, else automatic. A remembered value that is not a choice is
+// reported on `err` (naming the file and key), removed, and automatic is used.
+int ChooseMultisampling(const std::optional<int>& asked, platform::PreferencesStore& store,
+                        std::ostream& err);
+
 // Opens the game window and plays until it is closed. Without a display it says so and
 // plays a short headless demo instead.
 int RunPlay(const PlayOptions& options, std::ostream& out, std::ostream& err);

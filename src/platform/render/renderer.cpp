@@ -80,6 +80,7 @@ std::unique_ptr<Renderer> Renderer::Create(const Settings&, std::string& error) 
 #include "platform/math/matrix4x4.h"
 #include "platform/render/frustum.h"
 #include "platform/render/instance_batches.h"
+#include "platform/render/mesh_chunks.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/particle_system.h"
 #include "platform/render/shaders.h"
@@ -162,6 +163,8 @@ struct GpuMesh {
   GLuint vao = 0, vbo = 0;
   GLsizei count = 0;
   BoundingSphere bounds;  // in the mesh's own space
+  // A large mesh's pieces, each skipped when out of view; empty: drawn whole.
+  std::vector<MeshChunk> chunks;
 };
 
 // The per-instance attributes of the lit shader: eight vec4s from LitInstance.
@@ -269,6 +272,7 @@ class GlRenderer final : public Renderer {
       glEnable(GL_CULL_FACE);
       glCullFace(GL_BACK);
       DrawBatches(opaque_);
+      DrawPieces();
       DrawBatches(ground_);
       glDisable(GL_CULL_FACE);
       DrawSky(viewProj, eye);
@@ -430,13 +434,18 @@ class GlRenderer final : public Renderer {
     GpuMesh gpu;
     gpu.count = static_cast<GLsizei>(mesh.Vertices().size());
     gpu.bounds = BoundingSphere::Around(mesh.GetBounds());
+    std::vector<MeshVertex> vertices;
+    if (mesh.TriangleCount() >= kChunkedMeshTriangles) {
+      vertices = mesh.Vertices();
+      gpu.chunks = SplitIntoChunks(vertices);
+    }
+    const std::vector<MeshVertex>& uploaded = gpu.chunks.empty() ? mesh.Vertices() : vertices;
     glGenVertexArrays(1, &gpu.vao);
     glGenBuffers(1, &gpu.vbo);
     glBindVertexArray(gpu.vao);
     glBindBuffer(GL_ARRAY_BUFFER, gpu.vbo);
-    glBufferData(GL_ARRAY_BUFFER,
-                 static_cast<GLsizeiptr>(mesh.Vertices().size() * sizeof(MeshVertex)),
-                 mesh.Vertices().data(), GL_STATIC_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(uploaded.size() * sizeof(MeshVertex)),
+                 uploaded.data(), GL_STATIC_DRAW);
     glEnableVertexAttribArray(0);
     glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), nullptr);
     glEnableVertexAttribArray(1);
@@ -499,9 +508,38 @@ class GlRenderer final : public Renderer {
 
   // ---- the lit passes ----
 
+  // A large mesh in view only in part: the runs of its pieces in view, drawn with one
+  // instance. False when every piece is in view (it is drawn whole, like any mesh).
+  bool AddVisiblePieces(const GpuMesh& mesh, const Matrix4x4& model, Color color, float emission,
+                        const Frustum& frustum) {
+    const size_t firstRun = pieceRuns_.size();
+    const size_t instance = pieces_.Size();
+    int hidden = 0;
+    for (const MeshChunk& chunk : mesh.chunks) {
+      if (!frustum.Intersects(chunk.bounds.Transformed(model))) {
+        ++hidden;
+        continue;
+      }
+      PieceRun* last = pieceRuns_.size() > firstRun ? &pieceRuns_.back() : nullptr;
+      if (last && last->first + last->count == chunk.firstVertex)
+        last->count += chunk.vertexCount;
+      else
+        pieceRuns_.push_back({&mesh, instance, chunk.firstVertex, chunk.vertexCount});
+    }
+    if (hidden == 0) {
+      pieceRuns_.resize(firstRun);
+      return false;
+    }
+    stats_.culled += hidden;
+    if (pieceRuns_.size() > firstRun) pieces_.Add(&mesh, model, color, emission);
+    return true;
+  }
+
   // Sorts the frame's lit draws into batches, leaving out what the camera cannot see.
   void GatherLit(const Frustum& frustum, Vector3 eye) {
     opaque_.Clear();
+    pieces_.Clear();
+    pieceRuns_.clear();
     ground_.Clear();
     shadows_.Clear();
     translucent_.Clear();
@@ -520,9 +558,13 @@ class GlRenderer final : public Renderer {
         seeThrough_.push_back({r, mesh, model, emission});
         continue;
       }
+      if (!mesh->chunks.empty() &&
+          AddVisiblePieces(*mesh, model, r->material.color, emission, frustum))
+        continue;
       opaque_.Add(mesh, model, r->material.color, emission);
     }
     opaque_.Build(false);
+    pieces_.Build(true);
 
     if (look_.ground && eye.y > look_.groundHeight) {
       // A square under the eye reaching past the end of the fog, where it has become the
@@ -572,7 +614,7 @@ class GlRenderer final : public Renderer {
   // One upload of every lit instance of the frame; each pass remembers where its own start.
   void UploadInstances() {
     size_t total = 0;
-    for (Pass* pass : {&opaque_, &ground_, &shadows_, &translucent_}) {
+    for (Pass* pass : {&opaque_, &pieces_, &ground_, &shadows_, &translucent_}) {
       pass->base = total;
       total += pass->Instances().size();
     }
@@ -580,7 +622,7 @@ class GlRenderer final : public Renderer {
     glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(total * sizeof(LitInstance)), nullptr,
                  GL_STREAM_DRAW);
-    for (Pass* pass : {&opaque_, &ground_, &shadows_, &translucent_})
+    for (Pass* pass : {&opaque_, &pieces_, &ground_, &shadows_, &translucent_})
       if (!pass->Instances().empty())
         glBufferSubData(GL_ARRAY_BUFFER, static_cast<GLintptr>(pass->base * sizeof(LitInstance)),
                         static_cast<GLsizeiptr>(pass->Instances().size() * sizeof(LitInstance)),
@@ -607,25 +649,51 @@ class GlRenderer final : public Renderer {
     size_t base = 0;  // where its instances start in the instance buffer
   };
 
+  // Binds the mesh with the instance attributes at instance `instance` of the buffer.
+  void BindInstances(const GpuMesh& mesh, size_t instance, bool mirrored) {
+    glBindVertexArray(mesh.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
+    const size_t offset = instance * sizeof(LitInstance);
+    for (GLuint i = 0; i < kInstanceAttributes; ++i)
+      glVertexAttribPointer(kFirstInstanceAttribute + i, 4, GL_FLOAT, GL_FALSE, sizeof(LitInstance),
+                            reinterpret_cast<void*>(offset + i * 4 * sizeof(float)));
+    // Faces wind clockwise on screen; a mirrored instance turns them round.
+    glFrontFace(mirrored ? GL_CCW : GL_CW);
+  }
+
   void DrawBatches(const Pass& pass) {
     if (pass.Batches().empty()) return;
     glUseProgram(lit_);
     for (const InstanceBatches::Batch& batch : pass.Batches()) {
       const auto* mesh = static_cast<const GpuMesh*>(batch.mesh);
-      glBindVertexArray(mesh->vao);
-      glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
-      const size_t offset = (pass.base + batch.first) * sizeof(LitInstance);
-      for (GLuint i = 0; i < kInstanceAttributes; ++i)
-        glVertexAttribPointer(kFirstInstanceAttribute + i, 4, GL_FLOAT, GL_FALSE,
-                              sizeof(LitInstance),
-                              reinterpret_cast<void*>(offset + i * 4 * sizeof(float)));
-      // Faces wind clockwise on screen; a mirrored instance turns them round.
-      glFrontFace(batch.mirrored ? GL_CCW : GL_CW);
+      BindInstances(*mesh, pass.base + batch.first, batch.mirrored);
       glDrawArraysInstanced(GL_TRIANGLES, 0, mesh->count, static_cast<GLsizei>(batch.count));
       ++stats_.drawCalls;
       stats_.triangles += mesh->count / 3 * static_cast<int>(batch.count);
     }
     glBindVertexArray(0);
+  }
+
+  // The runs of large meshes' pieces in view, one instance each.
+  void DrawPieces() {
+    if (pieceRuns_.empty()) return;
+    glUseProgram(lit_);
+    for (const PieceRun& run : pieceRuns_) {
+      const LitInstance& instance = pieces_.Instances()[run.instance];
+      BindInstances(*run.mesh, pieces_.base + run.instance,
+                    InstanceBatches::Mirrors(InstanceModel(instance)));
+      glDrawArraysInstanced(GL_TRIANGLES, static_cast<GLint>(run.first),
+                            static_cast<GLsizei>(run.count), 1);
+      ++stats_.drawCalls;
+      stats_.triangles += static_cast<int>(run.count / 3);
+    }
+    glBindVertexArray(0);
+  }
+
+  static Matrix4x4 InstanceModel(const LitInstance& instance) {
+    Matrix4x4 m;
+    for (int i = 0; i < 16; ++i) m.m[i] = instance.model[i];
+    return m;
   }
 
   void DrawSky(const Matrix4x4& viewProj, Vector3 eye) {
@@ -821,7 +889,13 @@ class GlRenderer final : public Renderer {
   std::array<GpuMesh, 7> primitives_{};  // by MeshRenderer::Primitive
   std::map<std::string, GpuMesh, std::less<> > meshFiles_;
   std::unordered_map<const MeshRenderer*, CustomEntry> custom_;
-  Pass opaque_, ground_, shadows_, translucent_;
+  struct PieceRun {
+    const GpuMesh* mesh;
+    size_t instance;      // in pieces_
+    size_t first, count;  // vertices
+  };
+  Pass opaque_, pieces_, ground_, shadows_, translucent_;
+  std::vector<PieceRun> pieceRuns_;
   std::vector<SeeThrough> seeThrough_;
   std::vector<SpriteVertex> sprites_;
   Stats stats_;
