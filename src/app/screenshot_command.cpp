@@ -125,7 +125,7 @@ int RunScreenshot(const ScreenshotOptions& options, std::ostream& out, std::ostr
     }
     RaceBooter booter(engine, options.race, options.autopilot);
     bool holding = false;
-    std::vector<double> frameTimes;
+    std::vector<double> frameTimes, loopTimes;
     std::vector<int> drawCalls;
     long long triangles = 0, culled = 0;
     // Boot and load within 60 s of game time, then the race to the time asked for.
@@ -141,6 +141,7 @@ int RunScreenshot(const ScreenshotOptions& options, std::ostream& out, std::ostr
       triangles += renderer->LastFrameStats().triangles;
       culled += renderer->LastFrameStats().culled;
       window->SwapBuffers();
+      loopTimes.push_back(std::chrono::duration<double>(Clock::now() - t0).count());
       if (!booter.AfterFrame()) {
         err << "error: " << booter.Error() << "\n";
         exitCode = 3;
