@@ -179,7 +179,8 @@ int RunScreenshot(const ScreenshotOptions& options, std::ostream& out, std::ostr
           << window->Height() << ", frame time median " << Ms(Percentile(frameTimes, 0.5))
           << ", 99th percentile " << Ms(Percentile(frameTimes, 0.99)) << ", drawing median "
           << Ms(Percentile(drawTimes, 0.5)) << ", 99th percentile "
-          << Ms(Percentile(drawTimes, 0.99)) << ", draw calls per frame mean "
+          << Ms(Percentile(drawTimes, 0.99)) << ", with the buffer swap median "
+          << Ms(Percentile(loopTimes, 0.5)) << ", draw calls per frame mean "
           << sum / drawCalls.size() << " max " << maxCalls << ", triangles per frame mean "
           << triangles / static_cast<long long>(frameTimes.size()) << ", culled per frame mean "
           << culled / static_cast<long long>(frameTimes.size()) << "\ndrawing with "

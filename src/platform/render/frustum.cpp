@@ -33,14 +33,14 @@ Frustum Frustum::FromViewProjection(const Matrix4x4& m) {
     const Vector3 n{rows[i].x, rows[i].y, rows[i].z};
     const float length = n.Magnitude();
     // A degenerate plane (a broken matrix) rejects nothing.
-    f.planes_[i] = length > 1e-12f ? Plane{n * (1.0f / length), rows[i].w / length}
-                                   : Plane{Vector3::Zero(), 1.0f};
+    f.planes[i] = length > 1e-12f ? Plane{n * (1.0f / length), rows[i].w / length}
+                                  : Plane{Vector3::Zero(), 1.0f};
   }
   return f;
 }
 
 bool Frustum::Intersects(const BoundingSphere& sphere) const {
-  for (const Plane& p : planes_)
+  for (const Plane& p : planes)
     if (Vector3::Dot(p.normal, sphere.centre) + p.offset < -sphere.radius) return false;
   return true;
 }

@@ -32,7 +32,7 @@ class Frustum {
     Vector3 normal;  // unit, pointing into the volume
     float offset = 0.0f;
   };
-  Plane planes_[6];
+  Plane planes[6];
 };
 
 }  // namespace platform

@@ -3,9 +3,9 @@
 namespace platform {
 
 void InstanceBatches::Clear() {
-  pending_.clear();
-  batches_.clear();
-  instances_.clear();
+  pending.clear();
+  batches.clear();
+  instances.clear();
 }
 
 bool InstanceBatches::Mirrors(const Matrix4x4& m) {
@@ -33,41 +33,41 @@ LitInstance InstanceBatches::MakeInstance(const Matrix4x4& model, Color color, f
 }
 
 void InstanceBatches::Add(MeshKey mesh, const Matrix4x4& model, Color color, float emission) {
-  pending_.push_back({mesh, Mirrors(model), MakeInstance(model, color, emission)});
+  pending.push_back({mesh, Mirrors(model), MakeInstance(model, color, emission)});
 }
 
 void InstanceBatches::Build(bool keepOrder) {
-  batches_.clear();
-  instances_.clear();
-  batchOf_.clear();
-  for (const Pending& p : pending_) {
-    size_t found = batches_.size();
+  batches.clear();
+  instances.clear();
+  batchOf.clear();
+  for (const Pending& p : pending) {
+    size_t found = batches.size();
     if (keepOrder) {
-      if (!batches_.empty() && batches_.back().mesh == p.mesh &&
-          batches_.back().mirrored == p.mirrored)
-        found = batches_.size() - 1;
+      if (!batches.empty() && batches.back().mesh == p.mesh &&
+          batches.back().mirrored == p.mirrored)
+        found = batches.size() - 1;
     } else {
       // A frame has a few dozen distinct meshes at most: a linear search beats hashing.
-      for (size_t b = 0; b < batches_.size(); ++b)
-        if (batches_[b].mesh == p.mesh && batches_[b].mirrored == p.mirrored) {
+      for (size_t b = 0; b < batches.size(); ++b)
+        if (batches[b].mesh == p.mesh && batches[b].mirrored == p.mirrored) {
           found = b;
           break;
         }
     }
-    if (found == batches_.size()) batches_.push_back({p.mesh, p.mirrored, 0, 0});
-    ++batches_[found].count;
-    batchOf_.push_back(found);
+    if (found == batches.size()) batches.push_back({p.mesh, p.mirrored, 0, 0});
+    ++batches[found].count;
+    batchOf.push_back(found);
   }
   size_t first = 0;
-  for (Batch& b : batches_) {
+  for (Batch& b : batches) {
     b.first = first;
     first += b.count;
     b.count = 0;
   }
-  instances_.resize(first);
-  for (size_t i = 0; i < pending_.size(); ++i) {
-    Batch& b = batches_[batchOf_[i]];
-    instances_[b.first + b.count++] = pending_[i].instance;
+  instances.resize(first);
+  for (size_t i = 0; i < pending.size(); ++i) {
+    Batch& b = batches[batchOf[i]];
+    instances[b.first + b.count++] = pending[i].instance;
   }
 }
 

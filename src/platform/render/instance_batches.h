@@ -36,14 +36,14 @@ class InstanceBatches {
   void Clear();
   // One draw of `mesh` at `model` in `color`, glowing by `emission` (0..1).
   void Add(MeshKey mesh, const Matrix4x4& model, Color color, float emission);
-  size_t Size() const { return pending_.size(); }
+  size_t Size() const { return pending.size(); }
   // Groups the draws added since Clear. With `keepOrder` only neighbouring draws of the
   // same mesh merge, so the draw order stays (see-through surfaces, back to front);
   // without it every draw of a mesh (and winding) joins one batch, batches in the order
   // their meshes first came.
   void Build(bool keepOrder);
-  const std::vector<Batch>& Batches() const { return batches_; }
-  const std::vector<LitInstance>& Instances() const { return instances_; }
+  const std::vector<Batch>& Batches() const { return batches; }
+  const std::vector<LitInstance>& Instances() const { return instances; }
 
   // The instance data of one draw.
   static LitInstance MakeInstance(const Matrix4x4& model, Color color, float emission);
@@ -56,10 +56,10 @@ class InstanceBatches {
     bool mirrored;
     LitInstance instance;
   };
-  std::vector<Pending> pending_;
-  std::vector<Batch> batches_;
-  std::vector<LitInstance> instances_;
-  std::vector<size_t> batchOf_;  // per pending draw, its batch
+  std::vector<Pending> pending;
+  std::vector<Batch> batches;
+  std::vector<LitInstance> instances;
+  std::vector<size_t> batchOf;  // per pending draw, its batch
 };
 
 }  // namespace platform

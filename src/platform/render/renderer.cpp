@@ -175,7 +175,7 @@ static_assert(kInstanceAttributes == 8);
 class GlRenderer final : public Renderer {
  public:
   bool Initialise(const Settings& settings, std::string& error) {
-    device_ = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    device = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
     if (settings.getProcAddress && (HasExtension("GL_KHR_parallel_shader_compile") ||
                                     HasExtension("GL_ARB_parallel_shader_compile"))) {
       using MaxThreads = void (*)(GLuint);
@@ -192,64 +192,64 @@ class GlRenderer final : public Renderer {
     for (PendingProgram* p : {&lit, &sky, &flat}) StartLink(*p);
 
     // While the driver works on those: buffers, textures and the rest.
-    glGetIntegerv(GL_MAX_SAMPLES, &maxSamples_);
-    glGenVertexArrays(1, &emptyVao_);
-    glGenBuffers(1, &instanceVbo_);
+    glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
+    glGenVertexArrays(1, &emptyVao);
+    glGenBuffers(1, &instanceVbo);
     // Dynamic buffers: particles (position, uv, colour) and the canvas (position, uv, colour).
-    MakeStreamBuffer(spriteVao_, spriteVbo_, 3, sizeof(SpriteVertex));
-    MakeStreamBuffer(uiVao_, uiVbo_, 2, sizeof(UiVertex));
+    MakeStreamBuffer(spriteVao, spriteVbo, 3, sizeof(SpriteVertex));
+    MakeStreamBuffer(uiVao, uiVbo, 2, sizeof(UiVertex));
     glBindVertexArray(0);
     LoadFont(settings);
     SetSamples(settings.samples);
 
-    lit_ = FinishProgram(lit, "lit", error);
-    sky_ = FinishProgram(sky, "sky", error);
-    flat_ = FinishProgram(flat, "particle and interface", error);
-    if (!lit_ || !sky_ || !flat_) return false;
+    litProgram = FinishProgram(lit, "lit", error);
+    skyProgram = FinishProgram(sky, "sky", error);
+    flatProgram = FinishProgram(flat, "particle and interface", error);
+    if (!litProgram || !skyProgram || !flatProgram) return false;
     const auto at = [](GLuint program, const char* name) {
       return glGetUniformLocation(program, name);
     };
-    litUniforms_ = {at(lit_, "uViewProj"),      at(lit_, "uSunDir"),
-                    at(lit_, "uSunColor"),      at(lit_, "uSkyAmbient"),
-                    at(lit_, "uGroundAmbient"), at(lit_, "uEye"),
-                    at(lit_, "uFogColor"),      at(lit_, "uFog")};
-    skyUniforms_ = {at(sky_, "uInvViewProj"), at(sky_, "uTop"), at(sky_, "uHorizon"),
-                    at(sky_, "uBelow")};
-    flatUniforms_ = {at(flat_, "uTransform"), at(flat_, "uMode")};
-    glUseProgram(flat_);
-    glUniform1i(at(flat_, "uAtlas"), 0);
+    litUniforms = {at(litProgram, "uViewProj"),      at(litProgram, "uSunDir"),
+                   at(litProgram, "uSunColor"),      at(litProgram, "uSkyAmbient"),
+                   at(litProgram, "uGroundAmbient"), at(litProgram, "uEye"),
+                   at(litProgram, "uFogColor"),      at(litProgram, "uFog")};
+    skyUniforms = {at(skyProgram, "uInvViewProj"), at(skyProgram, "uTop"),
+                   at(skyProgram, "uHorizon"), at(skyProgram, "uBelow")};
+    flatUniforms = {at(flatProgram, "uTransform"), at(flatProgram, "uMode")};
+    glUseProgram(flatProgram);
+    glUniform1i(at(flatProgram, "uAtlas"), 0);
     glUseProgram(0);
     return true;
   }
 
   ~GlRenderer() override {
-    if (UiCanvas::Main().Font() == font_.get()) UiCanvas::Main().SetFont(nullptr);
-    for (GpuMesh& mesh : primitives_) Free(mesh);
-    for (auto& [file, mesh] : meshFiles_) Free(mesh);
-    for (auto& [key, entry] : custom_) Free(entry.gpu);
+    if (UiCanvas::Main().Font() == font.get()) UiCanvas::Main().SetFont(nullptr);
+    for (GpuMesh& mesh : primitives) Free(mesh);
+    for (auto& [file, mesh] : meshFiles) Free(mesh);
+    for (auto& [key, entry] : customMeshes) Free(entry.gpu);
     ReleaseTarget();
-    glDeleteBuffers(1, &instanceVbo_);
-    glDeleteBuffers(1, &spriteVbo_);
-    glDeleteBuffers(1, &uiVbo_);
-    glDeleteVertexArrays(1, &spriteVao_);
-    glDeleteVertexArrays(1, &uiVao_);
-    glDeleteVertexArrays(1, &emptyVao_);
-    glDeleteTextures(1, &fontTexture_);
-    for (const auto& [id, texture] : spriteTextures_) glDeleteTextures(1, &texture);
-    glDeleteProgram(lit_);
-    glDeleteProgram(sky_);
-    glDeleteProgram(flat_);
+    glDeleteBuffers(1, &instanceVbo);
+    glDeleteBuffers(1, &spriteVbo);
+    glDeleteBuffers(1, &uiVbo);
+    glDeleteVertexArrays(1, &spriteVao);
+    glDeleteVertexArrays(1, &uiVao);
+    glDeleteVertexArrays(1, &emptyVao);
+    glDeleteTextures(1, &fontTexture);
+    for (const auto& [id, texture] : spriteTextures) glDeleteTextures(1, &texture);
+    glDeleteProgram(litProgram);
+    glDeleteProgram(skyProgram);
+    glDeleteProgram(flatProgram);
   }
 
   void Render(int width, int height) override {
-    stats_ = {};
+    stats = {};
     width = std::max(width, 1);
     height = std::max(height, 1);
     PrepareTarget(width, height);
-    glBindFramebuffer(GL_FRAMEBUFFER, target_.framebuffer);
+    glBindFramebuffer(GL_FRAMEBUFFER, target.framebuffer);
     glViewport(0, 0, width, height);
     glDepthMask(GL_TRUE);
-    glClearColor(look_.skyHorizon.r, look_.skyHorizon.g, look_.skyHorizon.b, 1.0f);
+    glClearColor(look.skyHorizon.r, look.skyHorizon.g, look.skyHorizon.b, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
     Camera* camera = FindCamera();
@@ -271,9 +271,9 @@ class GlRenderer final : public Renderer {
       glDisable(GL_BLEND);
       glEnable(GL_CULL_FACE);
       glCullFace(GL_BACK);
-      DrawBatches(opaque_);
+      DrawBatches(opaque);
       DrawPieces();
-      DrawBatches(ground_);
+      DrawBatches(ground);
       glDisable(GL_CULL_FACE);
       DrawSky(viewProj, eye);
       glEnable(GL_CULL_FACE);
@@ -305,11 +305,11 @@ class GlRenderer final : public Renderer {
     return image;
   }
 
-  const Stats& LastFrameStats() const override { return stats_; }
+  const Stats& LastFrameStats() const override { return stats; }
   void Finish() const override { glFinish(); }
-  Look& GetLook() override { return look_; }
-  const std::string& DeviceName() const override { return device_; }
-  int Samples() const override { return samples_; }
+  Look& GetLook() override { return look; }
+  const std::string& DeviceName() const override { return device; }
+  int Samples() const override { return sampleCount; }
 
   void SetSamples(int samples) override {
     if (samples < AUTO_SAMPLES) {
@@ -317,9 +317,9 @@ class GlRenderer final : public Renderer {
                    " samples asked for; drawing without");
       samples = 0;
     }
-    if (samples == AUTO_SAMPLES) samples = IsSoftwareDevice(device_) ? 0 : 4;
-    samples = std::min(samples, static_cast<int>(maxSamples_));
-    samples_ = samples >= 2 ? samples : 0;
+    if (samples == AUTO_SAMPLES) samples = IsSoftwareDevice(device) ? 0 : 4;
+    samples = std::min(samples, static_cast<int>(maxSamples));
+    sampleCount = samples >= 2 ? samples : 0;
   }
 
  private:
@@ -349,15 +349,15 @@ class GlRenderer final : public Renderer {
 
   void LoadFont(const Settings& settings) {
     LoadedFont loaded = settings.font.valid() ? settings.font.get() : LoadFontAsync().get();
-    font_ = loaded.atlas;
-    if (!font_)
+    font = loaded.atlas;
+    if (!font)
       Log::Warning("The interface font could not be loaded, so no text is drawn: " + loaded.error);
-    glGenTextures(1, &fontTexture_);
-    glBindTexture(GL_TEXTURE_2D, fontTexture_);
+    glGenTextures(1, &fontTexture);
+    glBindTexture(GL_TEXTURE_2D, fontTexture);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    if (font_) {
-      glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, font_->Width(), font_->Height(), 0, GL_RED,
-                   GL_UNSIGNED_BYTE, font_->Pixels().data());
+    if (font) {
+      glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, font->Width(), font->Height(), 0, GL_RED,
+                   GL_UNSIGNED_BYTE, font->Pixels().data());
     } else {
       const unsigned char white[16] = {255, 255, 255, 255, 255, 255, 255, 255,
                                        255, 255, 255, 255, 255, 255, 255, 255};
@@ -367,56 +367,56 @@ class GlRenderer final : public Renderer {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    UiCanvas::Main().SetFont(font_.get());
+    UiCanvas::Main().SetFont(font.get());
   }
 
   // ---- the multisampled target ----
 
   void ReleaseTarget() {
-    glDeleteFramebuffers(1, &target_.framebuffer);
-    glDeleteRenderbuffers(1, &target_.color);
-    glDeleteRenderbuffers(1, &target_.depth);
-    target_ = {};
+    glDeleteFramebuffers(1, &target.framebuffer);
+    glDeleteRenderbuffers(1, &target.color);
+    glDeleteRenderbuffers(1, &target.depth);
+    target = {};
   }
 
   void PrepareTarget(int width, int height) {
-    if (samples_ == 0) {
-      if (target_.framebuffer) ReleaseTarget();
+    if (sampleCount == 0) {
+      if (target.framebuffer) ReleaseTarget();
       return;
     }
-    if (target_.framebuffer && target_.width == width && target_.height == height &&
-        target_.samples == samples_)
+    if (target.framebuffer && target.width == width && target.height == height &&
+        target.samples == sampleCount)
       return;
     ReleaseTarget();
-    target_.width = width;
-    target_.height = height;
-    target_.samples = samples_;
-    glGenFramebuffers(1, &target_.framebuffer);
-    glBindFramebuffer(GL_FRAMEBUFFER, target_.framebuffer);
+    target.width = width;
+    target.height = height;
+    target.samples = sampleCount;
+    glGenFramebuffers(1, &target.framebuffer);
+    glBindFramebuffer(GL_FRAMEBUFFER, target.framebuffer);
     // RGBA8 like the window's own buffer: resolving a multisampled buffer needs the
     // formats to match (WebGL2 insists).
-    glGenRenderbuffers(1, &target_.color);
-    glBindRenderbuffer(GL_RENDERBUFFER, target_.color);
-    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples_, GL_RGBA8, width, height);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, target_.color);
-    glGenRenderbuffers(1, &target_.depth);
-    glBindRenderbuffer(GL_RENDERBUFFER, target_.depth);
-    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples_, GL_DEPTH_COMPONENT24, width,
+    glGenRenderbuffers(1, &target.color);
+    glBindRenderbuffer(GL_RENDERBUFFER, target.color);
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, sampleCount, GL_RGBA8, width, height);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, target.color);
+    glGenRenderbuffers(1, &target.depth);
+    glBindRenderbuffer(GL_RENDERBUFFER, target.depth);
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, sampleCount, GL_DEPTH_COMPONENT24, width,
                                      height);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, target_.depth);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, target.depth);
     const GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     if (status != GL_FRAMEBUFFER_COMPLETE) {
-      Log::Warning("multisampling with " + std::to_string(samples_) +
+      Log::Warning("multisampling with " + std::to_string(sampleCount) +
                    " samples is not available here; drawing without");
       ReleaseTarget();
-      samples_ = 0;
+      sampleCount = 0;
     }
   }
 
   void ResolveTarget(int width, int height) {
-    if (!target_.framebuffer) return;
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, target_.framebuffer);
+    if (!target.framebuffer) return;
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, target.framebuffer);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
     glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
@@ -465,14 +465,14 @@ class GlRenderer final : public Renderer {
   }
 
   const GpuMesh* Primitive(MeshRenderer::Primitive primitive) {
-    GpuMesh& mesh = primitives_[static_cast<size_t>(primitive)];
+    GpuMesh& mesh = primitives[static_cast<size_t>(primitive)];
     if (!mesh.vao) mesh = Upload(MeshRenderer::PrimitiveMesh(primitive));
     return mesh.count ? &mesh : nullptr;
   }
 
   const GpuMesh* MeshFor(const MeshRenderer& r) {
     if (const auto& custom = r.CustomMesh()) {
-      CustomEntry& entry = custom_[&r];
+      CustomEntry& entry = customMeshes[&r];
       if (entry.mesh != custom) {
         Free(entry.gpu);
         entry.mesh = custom;
@@ -482,12 +482,12 @@ class GlRenderer final : public Renderer {
     }
     if (r.primitive != MeshRenderer::Primitive::None) return Primitive(r.primitive);
     if (r.meshFile.empty()) return nullptr;
-    auto it = meshFiles_.find(r.meshFile);
-    if (it == meshFiles_.end()) {
+    auto it = meshFiles.find(r.meshFile);
+    if (it == meshFiles.end()) {
       std::string error;
       auto mesh = Mesh::Load((Content::Root() / "meshes" / r.meshFile).string(), error);
       if (!mesh) Log::Error(error);
-      it = meshFiles_.emplace(r.meshFile, mesh ? Upload(*mesh) : GpuMesh{}).first;
+      it = meshFiles.emplace(r.meshFile, mesh ? Upload(*mesh) : GpuMesh{}).first;
     }
     return it->second.count ? &it->second : nullptr;
   }
@@ -495,11 +495,11 @@ class GlRenderer final : public Renderer {
   void PruneCustomMeshes() {
     // A renderer that went away leaves its entry with the only reference to the mesh.
     const auto& live = MeshRenderer::All();
-    for (auto it = custom_.begin(); it != custom_.end();) {
+    for (auto it = customMeshes.begin(); it != customMeshes.end();) {
       const bool alive = std::find(live.begin(), live.end(), it->first) != live.end();
       if (!alive || it->first->CustomMesh() != it->second.mesh) {
         Free(it->second.gpu);
-        it = custom_.erase(it);
+        it = customMeshes.erase(it);
       } else {
         ++it;
       }
@@ -512,71 +512,71 @@ class GlRenderer final : public Renderer {
   // instance. False when every piece is in view (it is drawn whole, like any mesh).
   bool AddVisiblePieces(const GpuMesh& mesh, const Matrix4x4& model, Color color, float emission,
                         const Frustum& frustum) {
-    const size_t firstRun = pieceRuns_.size();
-    const size_t instance = pieces_.Size();
+    const size_t firstRun = pieceRuns.size();
+    const size_t instance = pieces.Size();
     int hidden = 0;
     for (const MeshChunk& chunk : mesh.chunks) {
       if (!frustum.Intersects(chunk.bounds.Transformed(model))) {
         ++hidden;
         continue;
       }
-      PieceRun* last = pieceRuns_.size() > firstRun ? &pieceRuns_.back() : nullptr;
+      PieceRun* last = pieceRuns.size() > firstRun ? &pieceRuns.back() : nullptr;
       if (last && last->first + last->count == chunk.firstVertex)
         last->count += chunk.vertexCount;
       else
-        pieceRuns_.push_back({&mesh, instance, chunk.firstVertex, chunk.vertexCount});
+        pieceRuns.push_back({&mesh, instance, chunk.firstVertex, chunk.vertexCount});
     }
     if (hidden == 0) {
-      pieceRuns_.resize(firstRun);
+      pieceRuns.resize(firstRun);
       return false;
     }
-    stats_.culled += hidden;
-    if (pieceRuns_.size() > firstRun) pieces_.Add(&mesh, model, color, emission);
+    stats.culled += hidden;
+    if (pieceRuns.size() > firstRun) pieces.Add(&mesh, model, color, emission);
     return true;
   }
 
   // Sorts the frame's lit draws into batches, leaving out what the camera cannot see.
   void GatherLit(const Frustum& frustum, Vector3 eye) {
-    opaque_.Clear();
-    pieces_.Clear();
-    pieceRuns_.clear();
-    ground_.Clear();
-    shadows_.Clear();
-    translucent_.Clear();
-    seeThrough_.clear();
+    opaque.Clear();
+    pieces.Clear();
+    pieceRuns.clear();
+    ground.Clear();
+    shadows.Clear();
+    translucent.Clear();
+    seeThrough.clear();
     for (MeshRenderer* r : MeshRenderer::All()) {
       if (r->IsDestroyPending()) continue;
       const GpuMesh* mesh = MeshFor(*r);
       if (!mesh) continue;
       const Matrix4x4 model = r->GetTransform().LocalToWorldMatrix();
       if (!frustum.Intersects(mesh->bounds.Transformed(model))) {
-        ++stats_.culled;
+        ++stats.culled;
         continue;
       }
       const float emission = r->material.GetFloat("_Emission");
       if (r->material.color.a < 0.999f) {
-        seeThrough_.push_back({r, mesh, model, emission});
+        seeThrough.push_back({r, mesh, model, emission});
         continue;
       }
       if (!mesh->chunks.empty() &&
           AddVisiblePieces(*mesh, model, r->material.color, emission, frustum))
         continue;
-      opaque_.Add(mesh, model, r->material.color, emission);
+      opaque.Add(mesh, model, r->material.color, emission);
     }
-    opaque_.Build(false);
-    pieces_.Build(true);
+    opaque.Build(false);
+    pieces.Build(true);
 
-    if (look_.ground && eye.y > look_.groundHeight) {
+    if (look.ground && eye.y > look.groundHeight) {
       // A square under the eye reaching past the end of the fog, where it has become the
       // horizon colour and meets the sky without a seam.
-      const float size = look_.fogEnd * 2.5f;
+      const float size = look.fogEnd * 2.5f;
       if (const GpuMesh* plane = Primitive(MeshRenderer::Primitive::Plane))
-        ground_.Add(plane,
-                    Matrix4x4::TRS({eye.x, look_.groundHeight, eye.z}, Quaternion::Identity(),
-                                   {size, 1.0f, size}),
-                    look_.groundColor, 0.0f);
+        ground.Add(plane,
+                   Matrix4x4::TRS({eye.x, look.groundHeight, eye.z}, Quaternion::Identity(),
+                                  {size, 1.0f, size}),
+                   look.groundColor, 0.0f);
     }
-    ground_.Build(false);
+    ground.Build(false);
 
     // Two discs under each shadow, a wide faint one and a smaller darker one, read as a
     // soft edge. All share one colour, so the order they blend in does not matter.
@@ -587,42 +587,41 @@ class GlRenderer final : public Renderer {
         if (place.opacity <= 0.01f) continue;
         const float d = s->radius * 2.0f;
         if (!frustum.Intersects({place.centre, d * 0.625f})) {
-          ++stats_.culled;
+          ++stats.culled;
           continue;
         }
-        shadows_.Add(
+        shadows.Add(
             disc,
             Matrix4x4::TRS(place.centre, Quaternion::Identity(), {d * 1.25f, 1.0f, d * 1.25f}),
             Color(0.1f, 0.1f, 0.2f, place.opacity * 0.5f), 1.0f);
-        shadows_.Add(disc, Matrix4x4::TRS(place.centre, Quaternion::Identity(), {d, 1.0f, d}),
-                     Color(0.1f, 0.1f, 0.2f, place.opacity * 0.6f), 1.0f);
+        shadows.Add(disc, Matrix4x4::TRS(place.centre, Quaternion::Identity(), {d, 1.0f, d}),
+                    Color(0.1f, 0.1f, 0.2f, place.opacity * 0.6f), 1.0f);
       }
     }
-    shadows_.Build(false);
+    shadows.Build(false);
 
     // See-through surfaces farthest first; neighbours of one mesh still share a draw.
-    std::sort(seeThrough_.begin(), seeThrough_.end(),
-              [&](const SeeThrough& a, const SeeThrough& b) {
-                return (a.renderer->GetTransform().Position() - eye).SqrMagnitude() >
-                       (b.renderer->GetTransform().Position() - eye).SqrMagnitude();
-              });
-    for (const SeeThrough& t : seeThrough_)
-      translucent_.Add(t.mesh, t.model, t.renderer->material.color, t.emission);
-    translucent_.Build(true);
+    std::sort(seeThrough.begin(), seeThrough.end(), [&](const SeeThrough& a, const SeeThrough& b) {
+      return (a.renderer->GetTransform().Position() - eye).SqrMagnitude() >
+             (b.renderer->GetTransform().Position() - eye).SqrMagnitude();
+    });
+    for (const SeeThrough& t : seeThrough)
+      translucent.Add(t.mesh, t.model, t.renderer->material.color, t.emission);
+    translucent.Build(true);
   }
 
   // One upload of every lit instance of the frame; each pass remembers where its own start.
   void UploadInstances() {
     size_t total = 0;
-    for (Pass* pass : {&opaque_, &pieces_, &ground_, &shadows_, &translucent_}) {
+    for (Pass* pass : {&opaque, &pieces, &ground, &shadows, &translucent}) {
       pass->base = total;
       total += pass->Instances().size();
     }
     if (total == 0) return;
-    glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
+    glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(total * sizeof(LitInstance)), nullptr,
                  GL_STREAM_DRAW);
-    for (Pass* pass : {&opaque_, &pieces_, &ground_, &shadows_, &translucent_})
+    for (Pass* pass : {&opaque, &pieces, &ground, &shadows, &translucent})
       if (!pass->Instances().empty())
         glBufferSubData(GL_ARRAY_BUFFER, static_cast<GLintptr>(pass->base * sizeof(LitInstance)),
                         static_cast<GLsizeiptr>(pass->Instances().size() * sizeof(LitInstance)),
@@ -631,17 +630,16 @@ class GlRenderer final : public Renderer {
 
   // The frame's uniforms of the lit program, set once; every lit pass uses them.
   void SetLitUniforms(const Matrix4x4& viewProj, Vector3 eye) {
-    const LitUniforms& u = litUniforms_;
-    glUseProgram(lit_);
+    const LitUniforms& u = litUniforms;
+    glUseProgram(litProgram);
     glUniformMatrix4fv(u.viewProj, 1, GL_FALSE, viewProj.m);
-    const Vector3 sun = look_.sunDirection.Normalized();
+    const Vector3 sun = look.sunDirection.Normalized();
     glUniform3f(u.sunDir, sun.x, sun.y, sun.z);
-    glUniform3f(u.sunColor, look_.sunColor.r, look_.sunColor.g, look_.sunColor.b);
-    glUniform3f(u.skyAmbient, look_.skyAmbient.r, look_.skyAmbient.g, look_.skyAmbient.b);
-    glUniform3f(u.groundAmbient, look_.groundAmbient.r, look_.groundAmbient.g,
-                look_.groundAmbient.b);
-    glUniform3f(u.fogColor, look_.skyHorizon.r, look_.skyHorizon.g, look_.skyHorizon.b);
-    glUniform2f(u.fog, look_.fogStart, look_.fogEnd);
+    glUniform3f(u.sunColor, look.sunColor.r, look.sunColor.g, look.sunColor.b);
+    glUniform3f(u.skyAmbient, look.skyAmbient.r, look.skyAmbient.g, look.skyAmbient.b);
+    glUniform3f(u.groundAmbient, look.groundAmbient.r, look.groundAmbient.g, look.groundAmbient.b);
+    glUniform3f(u.fogColor, look.skyHorizon.r, look.skyHorizon.g, look.skyHorizon.b);
+    glUniform2f(u.fog, look.fogStart, look.fogEnd);
     glUniform3f(u.eye, eye.x, eye.y, eye.z);
   }
 
@@ -652,7 +650,7 @@ class GlRenderer final : public Renderer {
   // Binds the mesh with the instance attributes at instance `instance` of the buffer.
   void BindInstances(const GpuMesh& mesh, size_t instance, bool mirrored) {
     glBindVertexArray(mesh.vao);
-    glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
+    glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
     const size_t offset = instance * sizeof(LitInstance);
     for (GLuint i = 0; i < kInstanceAttributes; ++i)
       glVertexAttribPointer(kFirstInstanceAttribute + i, 4, GL_FLOAT, GL_FALSE, sizeof(LitInstance),
@@ -663,29 +661,29 @@ class GlRenderer final : public Renderer {
 
   void DrawBatches(const Pass& pass) {
     if (pass.Batches().empty()) return;
-    glUseProgram(lit_);
+    glUseProgram(litProgram);
     for (const InstanceBatches::Batch& batch : pass.Batches()) {
       const auto* mesh = static_cast<const GpuMesh*>(batch.mesh);
       BindInstances(*mesh, pass.base + batch.first, batch.mirrored);
       glDrawArraysInstanced(GL_TRIANGLES, 0, mesh->count, static_cast<GLsizei>(batch.count));
-      ++stats_.drawCalls;
-      stats_.triangles += mesh->count / 3 * static_cast<int>(batch.count);
+      ++stats.drawCalls;
+      stats.triangles += mesh->count / 3 * static_cast<int>(batch.count);
     }
     glBindVertexArray(0);
   }
 
   // The runs of large meshes' pieces in view, one instance each.
   void DrawPieces() {
-    if (pieceRuns_.empty()) return;
-    glUseProgram(lit_);
-    for (const PieceRun& run : pieceRuns_) {
-      const LitInstance& instance = pieces_.Instances()[run.instance];
-      BindInstances(*run.mesh, pieces_.base + run.instance,
+    if (pieceRuns.empty()) return;
+    glUseProgram(litProgram);
+    for (const PieceRun& run : pieceRuns) {
+      const LitInstance& instance = pieces.Instances()[run.instance];
+      BindInstances(*run.mesh, pieces.base + run.instance,
                     InstanceBatches::Mirrors(InstanceModel(instance)));
       glDrawArraysInstanced(GL_TRIANGLES, static_cast<GLint>(run.first),
                             static_cast<GLsizei>(run.count), 1);
-      ++stats_.drawCalls;
-      stats_.triangles += static_cast<int>(run.count / 3);
+      ++stats.drawCalls;
+      stats.triangles += static_cast<int>(run.count / 3);
     }
     glBindVertexArray(0);
   }
@@ -702,38 +700,38 @@ class GlRenderer final : public Renderer {
     const Matrix4x4 inv = rotOnly.Inverse();
     // At the far end of the depth range: drawn only where nothing else is.
     glDepthMask(GL_FALSE);
-    glUseProgram(sky_);
-    const SkyUniforms& u = skyUniforms_;
+    glUseProgram(skyProgram);
+    const SkyUniforms& u = skyUniforms;
     glUniformMatrix4fv(u.invViewProj, 1, GL_FALSE, inv.m);
-    glUniform3f(u.top, look_.skyTop.r, look_.skyTop.g, look_.skyTop.b);
-    glUniform3f(u.horizon, look_.skyHorizon.r, look_.skyHorizon.g, look_.skyHorizon.b);
-    glUniform3f(u.below, look_.skyBelow.r, look_.skyBelow.g, look_.skyBelow.b);
-    glBindVertexArray(emptyVao_);
+    glUniform3f(u.top, look.skyTop.r, look.skyTop.g, look.skyTop.b);
+    glUniform3f(u.horizon, look.skyHorizon.r, look.skyHorizon.g, look.skyHorizon.b);
+    glUniform3f(u.below, look.skyBelow.r, look.skyBelow.g, look.skyBelow.b);
+    glBindVertexArray(emptyVao);
     glDrawArrays(GL_TRIANGLES, 0, 3);
-    ++stats_.drawCalls;
+    ++stats.drawCalls;
     glDepthMask(GL_TRUE);
   }
 
   void DrawShadows() {
-    if (shadows_.Batches().empty()) return;
+    if (shadows.Batches().empty()) return;
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(-1.0f, -1.0f);
-    DrawBatches(shadows_);
+    DrawBatches(shadows);
     glDisable(GL_POLYGON_OFFSET_FILL);
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
   }
 
   void DrawTranslucent() {
-    if (translucent_.Batches().empty()) return;
+    if (translucent.Batches().empty()) return;
     // Without writing depth, so what is behind still shows through what is in front.
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
-    DrawBatches(translucent_);
+    DrawBatches(translucent);
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
   }
@@ -741,7 +739,7 @@ class GlRenderer final : public Renderer {
   // ---- particles, world text and the interface ----
 
   void DrawParticles(const Matrix4x4& viewProj, const Matrix4x4& view) {
-    sprites_.clear();
+    sprites.clear();
     // The camera's right and up in world space: the rows of the view rotation.
     const Vector3 right{view(0, 0), view(0, 1), view(0, 2)};
     const Vector3 up{view(1, 0), view(1, 1), view(1, 2)};
@@ -757,24 +755,24 @@ class GlRenderer final : public Renderer {
         const Vector3 corners[4] = {c - r - u, c + r - u, c + r + u, c - r + u};
         const float uvs[4][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
         for (int k : {0, 1, 2, 0, 2, 3})
-          sprites_.push_back(
+          sprites.push_back(
               {corners[k].x, corners[k].y, corners[k].z, uvs[k][0], uvs[k][1], color});
       }
     }
-    if (sprites_.empty()) return;
+    if (sprites.empty()) return;
     glEnable(GL_DEPTH_TEST);
     glDepthMask(GL_FALSE);
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    glUseProgram(flat_);
-    glUniformMatrix4fv(flatUniforms_.transform, 1, GL_FALSE, viewProj.m);
-    glUniform1i(flatUniforms_.mode, kParticleMode);
-    glBindVertexArray(spriteVao_);
-    glBindBuffer(GL_ARRAY_BUFFER, spriteVbo_);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(sprites_.size() * sizeof(SpriteVertex)),
-                 sprites_.data(), GL_STREAM_DRAW);
-    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(sprites_.size()));
-    ++stats_.drawCalls;
+    glUseProgram(flatProgram);
+    glUniformMatrix4fv(flatUniforms.transform, 1, GL_FALSE, viewProj.m);
+    glUniform1i(flatUniforms.mode, kParticleMode);
+    glBindVertexArray(spriteVao);
+    glBindBuffer(GL_ARRAY_BUFFER, spriteVbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(sprites.size() * sizeof(SpriteVertex)),
+                 sprites.data(), GL_STREAM_DRAW);
+    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(sprites.size()));
+    ++stats.drawCalls;
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
   }
@@ -821,7 +819,7 @@ class GlRenderer final : public Renderer {
 
   // The sprite's texture, uploaded on its first use.
   GLuint SpriteTexture(const UiSprite& sprite) {
-    if (auto it = spriteTextures_.find(sprite.Id()); it != spriteTextures_.end()) return it->second;
+    if (auto it = spriteTextures.find(sprite.Id()); it != spriteTextures.end()) return it->second;
     GLuint texture = 0;
     glGenTextures(1, &texture);
     glBindTexture(GL_TEXTURE_2D, texture);
@@ -832,7 +830,7 @@ class GlRenderer final : public Renderer {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    spriteTextures_.emplace(sprite.Id(), texture);
+    spriteTextures.emplace(sprite.Id(), texture);
     return texture;
   }
 
@@ -842,26 +840,26 @@ class GlRenderer final : public Renderer {
     glDisable(GL_DEPTH_TEST);
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    glUseProgram(flat_);
+    glUseProgram(flatProgram);
     // Window pixels, top-left origin, to clip space.
     Matrix4x4 pixels = Matrix4x4::Identity();
     pixels(0, 0) = 2.0f / static_cast<float>(width);
     pixels(0, 3) = -1.0f;
     pixels(1, 1) = -2.0f / static_cast<float>(height);
     pixels(1, 3) = 1.0f;
-    glUniformMatrix4fv(flatUniforms_.transform, 1, GL_FALSE, pixels.m);
+    glUniformMatrix4fv(flatUniforms.transform, 1, GL_FALSE, pixels.m);
     glActiveTexture(GL_TEXTURE0);
-    glBindVertexArray(uiVao_);
-    glBindBuffer(GL_ARRAY_BUFFER, uiVbo_);
+    glBindVertexArray(uiVao);
+    glBindBuffer(GL_ARRAY_BUFFER, uiVbo);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(UiVertex)),
                  vertices.data(), GL_STREAM_DRAW);
     for (const UiCanvas::Batch& batch : canvas.Batches()) {
       if (batch.count == 0) continue;
-      glBindTexture(GL_TEXTURE_2D, batch.sprite ? SpriteTexture(*batch.sprite) : fontTexture_);
-      glUniform1i(flatUniforms_.mode, batch.sprite ? kSpriteMode : kFontMode);
+      glBindTexture(GL_TEXTURE_2D, batch.sprite ? SpriteTexture(*batch.sprite) : fontTexture);
+      glUniform1i(flatUniforms.mode, batch.sprite ? kSpriteMode : kFontMode);
       glDrawArrays(GL_TRIANGLES, static_cast<GLint>(batch.first),
                    static_cast<GLsizei>(batch.count));
-      ++stats_.drawCalls;
+      ++stats.drawCalls;
     }
     glDisable(GL_BLEND);
     glEnable(GL_DEPTH_TEST);
@@ -874,32 +872,32 @@ class GlRenderer final : public Renderer {
     float emission;
   };
 
-  std::string device_;
-  GLint maxSamples_ = 0;
-  int samples_ = 0;
-  Target target_;
-  GLuint lit_ = 0, sky_ = 0, flat_ = 0;
-  LitUniforms litUniforms_{};
-  SkyUniforms skyUniforms_{};
-  FlatUniforms flatUniforms_{};
-  GLuint emptyVao_ = 0, instanceVbo_ = 0, spriteVao_ = 0, spriteVbo_ = 0, uiVao_ = 0, uiVbo_ = 0,
-         fontTexture_ = 0;
-  std::shared_ptr<const FontAtlas> font_;
-  std::unordered_map<std::uint64_t, GLuint> spriteTextures_;
-  std::array<GpuMesh, 7> primitives_{};  // by MeshRenderer::Primitive
-  std::map<std::string, GpuMesh, std::less<> > meshFiles_;
-  std::unordered_map<const MeshRenderer*, CustomEntry> custom_;
+  std::string device;
+  GLint maxSamples = 0;
+  int sampleCount = 0;
+  Target target;
+  GLuint litProgram = 0, skyProgram = 0, flatProgram = 0;
+  LitUniforms litUniforms{};
+  SkyUniforms skyUniforms{};
+  FlatUniforms flatUniforms{};
+  GLuint emptyVao = 0, instanceVbo = 0, spriteVao = 0, spriteVbo = 0, uiVao = 0, uiVbo = 0,
+         fontTexture = 0;
+  std::shared_ptr<const FontAtlas> font;
+  std::unordered_map<std::uint64_t, GLuint> spriteTextures;
+  std::array<GpuMesh, 7> primitives{};  // by MeshRenderer::Primitive
+  std::map<std::string, GpuMesh, std::less<> > meshFiles;
+  std::unordered_map<const MeshRenderer*, CustomEntry> customMeshes;
   struct PieceRun {
     const GpuMesh* mesh;
-    size_t instance;      // in pieces_
+    size_t instance;      // in pieces
     size_t first, count;  // vertices
   };
-  Pass opaque_, pieces_, ground_, shadows_, translucent_;
-  std::vector<PieceRun> pieceRuns_;
-  std::vector<SeeThrough> seeThrough_;
-  std::vector<SpriteVertex> sprites_;
-  Stats stats_;
-  Look look_;
+  Pass opaque, pieces, ground, shadows, translucent;
+  std::vector<PieceRun> pieceRuns;
+  std::vector<SeeThrough> seeThrough;
+  std::vector<SpriteVertex> sprites;
+  Stats stats;
+  Look look;
 };
 
 }  // namespace
