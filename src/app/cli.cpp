@@ -8,6 +8,7 @@
 #include "app/app.h"
 #include "app/window_commands.h"
 #include "platform/engine/content.h"
+#include "platform/render/renderer.h"
 
 namespace app {
 
@@ -115,6 +116,20 @@ int Main(int argc, char** argv) {
       ->check(CLI::Range(64, 8192))
       ->capture_default_str();
   playCmd->add_flag("--fullscreen", play.fullscreen, "Fill the primary monitor");
+  // Multisampling: "auto" (4 on a graphics card, off on a software renderer), off, 2, 4, 8.
+  const CLI::Validator samplesChoice(
+      [](std::string& text) {
+        return platform::Renderer::ParseSamples(text)
+                   ? std::string()
+                   : "must be auto, off, 0, 2, 4 or 8, got \"" + text + "\"";
+      },
+      "auto|off|2|4|8");
+  std::string playMsaa, shotMsaa;
+  playCmd
+      ->add_option("--msaa", playMsaa,
+                   "Multisampling: auto (4 on a graphics card, off on a software renderer), off, "
+                   "2, 4 or 8; remembered for later plays")
+      ->check(samplesChoice);
 
   ScreenshotOptions shot;
   auto* shotCmd = cli.add_subcommand(
@@ -138,9 +153,14 @@ int Main(int argc, char** argv) {
       ->check(CLI::Range(16, 8192))
       ->capture_default_str();
   shotCmd->add_option("--seed", shot.seed, "Seed of the random numbers")->capture_default_str();
+  shotCmd
+      ->add_option("--msaa", shotMsaa,
+                   "Multisampling: auto (4 on a graphics card, off on a software renderer), off, "
+                   "2, 4 or 8")
+      ->check(samplesChoice);
   shotCmd->add_flag(
       "--frames-report", shot.framesReport,
-      "Print frame times (median, 99th percentile), draw calls and the time to the first frame");
+      "Print frame and drawing times (median, 99th percentile), draw calls and start-up times");
 
   try {
     cli.parse(argc, argv);
@@ -159,6 +179,8 @@ int Main(int argc, char** argv) {
   if (*validateCmd) return RunValidate(validate, std::cout, std::cerr);
   if (*mapCmd) return RunMap(map, std::cout, std::cerr);
 
+  if (!playMsaa.empty()) play.msaa = platform::Renderer::ParseSamples(playMsaa);
+  if (!shotMsaa.empty()) shot.msaa = platform::Renderer::ParseSamples(shotMsaa);
   if (*shotCmd) return RunScreenshot(shot, std::cout, std::cerr);
   return RunPlay(play, std::cout, std::cerr);
 }

@@ -24,15 +24,34 @@ volatile std::sig_atomic_t g_quitRequested = 0;
 void RequestQuit(int) { g_quitRequested = 1; }
 }  // namespace
 
+int ChooseMultisampling(const std::optional<int>& asked, PreferencesStore& store,
+                        std::ostream& err) {
+  if (asked) {
+    store.SetString(kMultisamplingKey, Renderer::SamplesName(*asked));
+    return *asked;
+  }
+  if (!store.HasKey(kMultisamplingKey)) return Renderer::AUTO_SAMPLES;
+  const std::string stored = store.GetString(kMultisamplingKey, "<not a string>");
+  if (const auto samples = Renderer::ParseSamples(stored)) return *samples;
+  err << "warning: " << store.File().string() << ": \"" << kMultisamplingKey << "\" is \"" << stored
+      << "\", not auto, off, 2, 4 or 8; drawing with auto\n";
+  store.DeleteKey(kMultisamplingKey);
+  return Renderer::AUTO_SAMPLES;
+}
+
 int RunPlay(const PlayOptions& options, std::ostream& out, std::ostream& err) {
   std::string error;
+  // The font loads while the window opens.
+  Renderer::Settings rendererSettings;
+  rendererSettings.font = Renderer::LoadFontAsync();
+  rendererSettings.getProcAddress = &DesktopWindow::GetProcAddress;
   DesktopWindow::Options windowOptions;
   windowOptions.width = options.width;
   windowOptions.height = options.height;
   windowOptions.fullscreen = options.fullscreen;
   auto window = DesktopWindow::Open(windowOptions, error);
   std::unique_ptr<Renderer> renderer;
-  if (window) renderer = Renderer::Create(error);
+  if (window) renderer = Renderer::Create(rendererSettings, error);
   if (!window || !renderer) {
     renderer.reset();
     window.reset();
@@ -50,6 +69,9 @@ int RunPlay(const PlayOptions& options, std::ostream& out, std::ostream& err) {
   if (!PrepareDataDir(options.dataDir, dataDir, err)) return 2;
   PreferencesStore store(dataDir / "prefs.json");
   CurrentPreferencesScope preferences(store);
+  renderer->SetSamples(ChooseMultisampling(options.msaa, store, err));
+  out << "play: drawing with " << renderer->DeviceName() << ", multisampling "
+      << Renderer::SamplesName(renderer->Samples()) << "\n";
   int exitCode = 0;
   std::string audioError;
   if (!Audio::OpenDevice(audioError)) out << "play: no sound (" << audioError << ")\n";

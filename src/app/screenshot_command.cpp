@@ -65,21 +65,28 @@ int RunScreenshot(const ScreenshotOptions& options, std::ostream& out, std::ostr
     return 2;
   }
   std::string error;
+  // The font loads while the window opens.
+  Renderer::Settings rendererSettings;
+  rendererSettings.font = Renderer::LoadFontAsync();
+  rendererSettings.getProcAddress = &DesktopWindow::GetProcAddress;
+  rendererSettings.samples = options.msaa.value_or(Renderer::AUTO_SAMPLES);
   DesktopWindow::Options windowOptions;
   windowOptions.width = options.width;
   windowOptions.height = options.height;
   windowOptions.visible = false;
   windowOptions.vsync = false;
   auto window = DesktopWindow::Open(windowOptions, error);
+  const double windowSeconds = std::chrono::duration<double>(Clock::now() - started).count();
   if (!window) {
     err << "error: screenshot needs a display: " << error << " (run it under `xvfb-run -a`)\n";
     return 3;
   }
-  auto renderer = Renderer::Create(error);
+  auto renderer = Renderer::Create(rendererSettings, error);
   if (!renderer) {
     err << "error: " << error << "\n";
     return 3;
   }
+  const double rendererSeconds = std::chrono::duration<double>(Clock::now() - started).count();
 
   // Saves go to a scratch folder: a screenshot never touches the player's progress.
   TempFolder scratch("skedaddle-screenshot");
@@ -96,8 +103,12 @@ int RunScreenshot(const ScreenshotOptions& options, std::ostream& out, std::ostr
     bool capture = false, captured = false, firstDrawn = false;
     double firstFrameSeconds = 0.0;
     Image frame(0, 0);
+    std::vector<double> drawTimes;
     const EventToken hook = engine.AddFrameHook(FramePhase::Render, [&] {
+      const auto drawStarted = Clock::now();
       renderer->Render(window->Width(), window->Height());
+      renderer->Finish();
+      drawTimes.push_back(std::chrono::duration<double>(Clock::now() - drawStarted).count());
       if (!firstDrawn) {
         renderer->Finish();
         firstDrawn = true;
@@ -114,9 +125,9 @@ int RunScreenshot(const ScreenshotOptions& options, std::ostream& out, std::ostr
     }
     RaceBooter booter(engine, options.race, options.autopilot);
     bool holding = false;
-    std::vector<double> frameTimes;
+    std::vector<double> frameTimes, loopTimes;
     std::vector<int> drawCalls;
-    long long triangles = 0;
+    long long triangles = 0, culled = 0;
     // Boot and load within 60 s of game time, then the race to the time asked for.
     const long long limit = static_cast<long long>((60.0 + options.seconds) / frameStep);
     for (long long i = 0; i < limit && !captured; ++i) {
@@ -128,7 +139,9 @@ int RunScreenshot(const ScreenshotOptions& options, std::ostream& out, std::ostr
       frameTimes.push_back(std::chrono::duration<double>(Clock::now() - t0).count());
       drawCalls.push_back(renderer->LastFrameStats().drawCalls);
       triangles += renderer->LastFrameStats().triangles;
+      culled += renderer->LastFrameStats().culled;
       window->SwapBuffers();
+      loopTimes.push_back(std::chrono::duration<double>(Clock::now() - t0).count());
       if (!booter.AfterFrame()) {
         err << "error: " << booter.Error() << "\n";
         exitCode = 3;
@@ -164,9 +177,16 @@ int RunScreenshot(const ScreenshotOptions& options, std::ostream& out, std::ostr
       }
       out << "frames: " << frameTimes.size() << " at " << window->Width() << " x "
           << window->Height() << ", frame time median " << Ms(Percentile(frameTimes, 0.5))
-          << ", 99th percentile " << Ms(Percentile(frameTimes, 0.99))
-          << ", draw calls per frame mean " << sum / drawCalls.size() << " max " << maxCalls
-          << ", triangles per frame mean " << triangles / static_cast<long long>(frameTimes.size())
+          << ", 99th percentile " << Ms(Percentile(frameTimes, 0.99)) << ", drawing median "
+          << Ms(Percentile(drawTimes, 0.5)) << ", 99th percentile "
+          << Ms(Percentile(drawTimes, 0.99)) << ", with the buffer swap median "
+          << Ms(Percentile(loopTimes, 0.5)) << ", draw calls per frame mean "
+          << sum / drawCalls.size() << " max " << maxCalls << ", triangles per frame mean "
+          << triangles / static_cast<long long>(frameTimes.size()) << ", culled per frame mean "
+          << culled / static_cast<long long>(frameTimes.size()) << "\ndrawing with "
+          << renderer->DeviceName() << ", multisampling "
+          << Renderer::SamplesName(renderer->Samples()) << "\nstart-up: window after "
+          << Ms(windowSeconds) << ", renderer after " << Ms(rendererSeconds)
           << ", first drawn frame after " << Ms(firstFrameSeconds) << "\n";
     }
     engine.SendApplicationQuit();

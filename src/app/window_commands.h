@@ -9,6 +9,10 @@
 #include "platform/engine/engine.h"
 #include "platform/engine/scene.h"
 
+namespace platform {
+class PreferencesStore;
+}
+
 namespace app {
 
 struct PlayOptions {
@@ -18,7 +22,18 @@ struct PlayOptions {
   int height = 960;
   bool fullscreen = false;
   std::string dataDir;
+  // Multisampling (platform::Renderer's samples: AUTO_SAMPLES, 0, 2, 4, 8). Given, it is
+  // used and remembered in the preferences; else the remembered choice, else automatic.
+  std::optional<int> msaa;
 };
+// Where play keeps the player's multisampling choice in the preferences.
+inline constexpr const char* kMultisamplingKey = "Multisampling";
+// The multisampling to draw with: the one asked for (remembered in `store` for later),
+// else the remembered one, else automatic. A remembered value that is not a choice is
+// reported on `err` (naming the file and key), removed, and automatic is used.
+int ChooseMultisampling(const std::optional<int>& asked, platform::PreferencesStore& store,
+                        std::ostream& err);
+
 // Opens the game window and plays until it is closed. Without a display it says so and
 // plays a short headless demo instead.
 int RunPlay(const PlayOptions& options, std::ostream& out, std::ostream& err);
@@ -31,8 +46,10 @@ struct ScreenshotOptions {
   int width = 540;
   int height = 960;
   unsigned seed = 1;
-  // Print frame times (median, 99th percentile), draw calls and the time to the first
-  // drawn frame.
+  // Multisampling (as PlayOptions::msaa); automatic when not given. Never remembered.
+  std::optional<int> msaa;
+  // Print frame and drawing times (median, 99th percentile), draw calls, and how long
+  // start-up took to the first drawn frame.
   bool framesReport = false;
 };
 // Runs the race with fixed 1/60 s frames in a hidden window (the screen held from the

@@ -5,9 +5,14 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <optional>
+#include <sstream>
 #include <string>
 
+#include "app/window_commands.h"
 #include "platform/image/image.h"
+#include "platform/render/renderer.h"
+#include "platform/storage/preferences_store.h"
 #include "support/run_program.h"
 #include "support/temp_dir.h"
 
@@ -154,6 +159,65 @@ TEST(RenderScenario, AGameInAWindowStoppedByTheSystemSavesBeforeItQuits) {
       << run.out << run.err;
   EXPECT_EQ(run.out.find("No game window"), std::string::npos) << "it had a window\n" << run.out;
   EXPECT_TRUE(std::filesystem::exists(data / "prefs.json")) << "the game saves on its way out";
+}
+
+// Multisampling for play: asked for on the command line it is used and remembered; else
+// the remembered choice; a remembered value that is no choice is reported and dropped.
+TEST(RenderScenario, PlayRemembersTheMultisamplingAskedForAndDropsABadStoredOne) {
+  TempDir data;
+  const auto file = data / "prefs.json";
+  const int autoSamples = platform::Renderer::AUTO_SAMPLES;
+  struct Case {
+    const char* name;
+    std::optional<int> asked;
+    std::optional<std::string> stored;  // a string in the store
+    bool storedAsInt = false;           // an int in the store instead
+    int expected;
+    std::string expectedStored;  // "" : the key is gone
+    bool warns;
+  };
+  const Case cases[] = {
+      {"nothing asked or kept", std::nullopt, std::nullopt, false, autoSamples, "", false},
+      {"asked for", 2, std::nullopt, false, 2, "2", false},
+      {"asked for over a kept one", 0, "8", false, 0, "off", false},
+      {"kept", std::nullopt, "4", false, 4, "4", false},
+      {"kept auto", std::nullopt, "auto", false, autoSamples, "auto", false},
+      {"kept but no choice", std::nullopt, "16x", false, autoSamples, "", true},
+      {"kept as a number", std::nullopt, std::nullopt, true, autoSamples, "", true},
+  };
+  for (const Case& c : cases) {
+    platform::PreferencesStore store(file);
+    store.DeleteAll();
+    if (c.stored) store.SetString(app::kMultisamplingKey, *c.stored);
+    if (c.storedAsInt) store.SetInt(app::kMultisamplingKey, 4);
+    std::ostringstream err;
+    EXPECT_EQ(app::ChooseMultisampling(c.asked, store, err), c.expected) << c.name;
+    if (c.expectedStored.empty()) {
+      EXPECT_FALSE(store.HasKey(app::kMultisamplingKey)) << c.name;
+    } else {
+      EXPECT_EQ(store.GetString(app::kMultisamplingKey), c.expectedStored) << c.name;
+    }
+    if (c.warns) {
+      EXPECT_NE(err.str().find(file.string()), std::string::npos) << c.name << ": " << err.str();
+      EXPECT_NE(err.str().find("\"Multisampling\""), std::string::npos) << err.str();
+    } else {
+      EXPECT_EQ(err.str(), "") << c.name;
+    }
+  }
+}
+
+TEST(RenderScenario, TheMultisamplingChoicesReadAsTheyAreWritten) {
+  using platform::Renderer;
+  for (const char* text : {"auto", "off", "2", "4", "8"}) {
+    const auto samples = Renderer::ParseSamples(text);
+    ASSERT_TRUE(samples) << text;
+    EXPECT_EQ(Renderer::SamplesName(*samples), text);
+  }
+  EXPECT_EQ(Renderer::ParseSamples("0"), 0);
+  for (const char* text : {"", "3", "16", "-1", "4x", "AUTO"})
+    EXPECT_FALSE(Renderer::ParseSamples(text)) << text;
+  EXPECT_TRUE(Renderer::IsSoftwareDevice("llvmpipe (LLVM 15.0.6, 256 bits)"));
+  EXPECT_FALSE(Renderer::IsSoftwareDevice("NVIDIA GeForce RTX 3060/PCIe/SSE2"));
 }
 
 TEST(RenderScenario, WithoutADisplayScreenshotFailsWithAMessageAndWritesNothing) {

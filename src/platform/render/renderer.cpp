@@ -1,7 +1,10 @@
 #include "platform/render/renderer.h"
 
+#include <array>
+
 #include "platform/engine/engine.h"
 #include "platform/render/camera.h"
+#include "platform/render/font_atlas.h"
 
 namespace platform {
 
@@ -15,12 +18,41 @@ Camera* Renderer::FindCamera() {
   return nullptr;
 }
 
+std::optional<int> Renderer::ParseSamples(std::string_view text) {
+  if (text == "auto") return AUTO_SAMPLES;
+  if (text == "off" || text == "0") return 0;
+  for (const int samples : {2, 4, 8})
+    if (text == std::to_string(samples)) return samples;
+  return std::nullopt;
+}
+
+std::string Renderer::SamplesName(int samples) {
+  if (samples == AUTO_SAMPLES) return "auto";
+  return samples > 0 ? std::to_string(samples) : "off";
+}
+
+bool Renderer::IsSoftwareDevice(std::string_view deviceName) {
+  for (const std::string_view software :
+       {"llvmpipe", "softpipe", "swrast", "SwiftShader", "Software Rasterizer"})
+    if (deviceName.find(software) != std::string_view::npos) return true;
+  return false;
+}
+
+std::shared_future<Renderer::LoadedFont> Renderer::LoadFontAsync() {
+  return std::async(std::launch::async, [] {
+    LoadedFont loaded;
+    if (auto font = FontAtlas::Load(FontAtlas::DEFAULT_FONT, 64.0f, loaded.error))
+      loaded.atlas = std::make_shared<const FontAtlas>(std::move(*font));
+    return loaded;
+  });
+}
+
 }  // namespace platform
 
 #if !SKEDADDLE_HAS_GL
 
 namespace platform {
-std::unique_ptr<Renderer> Renderer::Create(std::string& error) {
+std::unique_ptr<Renderer> Renderer::Create(const Settings&, std::string& error) {
   error =
       "this build has no OpenGL support (GLFW and OpenGL were not found when it was configured)";
   return nullptr;
@@ -32,6 +64,7 @@ std::unique_ptr<Renderer> Renderer::Create(std::string& error) {
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <cstring>
 #include <map>
 #include <unordered_map>
 #include <vector>
@@ -45,7 +78,9 @@ std::unique_ptr<Renderer> Renderer::Create(std::string& error) {
 #include "platform/engine/object.h"
 #include "platform/engine/transform.h"
 #include "platform/math/matrix4x4.h"
-#include "platform/render/font_atlas.h"
+#include "platform/render/frustum.h"
+#include "platform/render/instance_batches.h"
+#include "platform/render/mesh_chunks.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/particle_system.h"
 #include "platform/render/shaders.h"
@@ -56,128 +91,165 @@ namespace platform {
 
 namespace {
 
-GLuint Compile(GLenum kind, const std::string& source, std::string& error) {
+// A program being compiled and linked. Every shader is handed to the driver before any
+// result is asked for, so a driver that compiles on its own threads does them side by
+// side; the statuses are read once the rest of the start-up is done.
+struct PendingProgram {
+  GLuint program = 0, vertex = 0, fragment = 0;
+};
+
+GLuint StartShader(GLenum kind, const char* body) {
   const GLuint shader = glCreateShader(kind);
+  const std::string source = shaders::WithVersion(body);
   const char* text = source.c_str();
   glShaderSource(shader, 1, &text, nullptr);
   glCompileShader(shader);
-  GLint ok = 0;
-  glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
-  if (!ok) {
-    char log[2048];
-    glGetShaderInfoLog(shader, sizeof log, nullptr, log);
-    error = std::string("shader does not compile: ") + log;
-    glDeleteShader(shader);
-    return 0;
-  }
   return shader;
 }
 
-GLuint Link(const char* vertexBody, const char* fragmentBody, std::string& error) {
-  const GLuint vs = Compile(GL_VERTEX_SHADER, shaders::WithVersion(vertexBody), error);
-  if (!vs) return 0;
-  const GLuint fs = Compile(GL_FRAGMENT_SHADER, shaders::WithVersion(fragmentBody), error);
-  if (!fs) {
-    glDeleteShader(vs);
-    return 0;
+PendingProgram StartProgram(const char* vertexBody, const char* fragmentBody) {
+  PendingProgram p;
+  p.vertex = StartShader(GL_VERTEX_SHADER, vertexBody);
+  p.fragment = StartShader(GL_FRAGMENT_SHADER, fragmentBody);
+  return p;
+}
+
+void StartLink(PendingProgram& p) {
+  p.program = glCreateProgram();
+  glAttachShader(p.program, p.vertex);
+  glAttachShader(p.program, p.fragment);
+  glLinkProgram(p.program);
+}
+
+// The linked program, or 0 with `error` saying what failed; the shaders are freed.
+GLuint FinishProgram(PendingProgram& p, const char* name, std::string& error) {
+  GLint linked = 0;
+  glGetProgramiv(p.program, GL_LINK_STATUS, &linked);
+  if (!linked) {
+    char log[2048] = "";
+    for (const GLuint shader : {p.vertex, p.fragment}) {
+      GLint compiled = 0;
+      glGetShaderiv(shader, GL_COMPILE_STATUS, &compiled);
+      if (!compiled) {
+        glGetShaderInfoLog(shader, sizeof log, nullptr, log);
+        error = std::string("the ") + name + " shader does not compile: " + log;
+        break;
+      }
+    }
+    if (error.empty()) {
+      glGetProgramInfoLog(p.program, sizeof log, nullptr, log);
+      error = std::string("the ") + name + " shaders do not link: " + log;
+    }
+    glDeleteProgram(p.program);
+    p.program = 0;
   }
-  const GLuint program = glCreateProgram();
-  glAttachShader(program, vs);
-  glAttachShader(program, fs);
-  glLinkProgram(program);
-  glDeleteShader(vs);
-  glDeleteShader(fs);
-  GLint ok = 0;
-  glGetProgramiv(program, GL_LINK_STATUS, &ok);
-  if (!ok) {
-    char log[2048];
-    glGetProgramInfoLog(program, sizeof log, nullptr, log);
-    error = std::string("shaders do not link: ") + log;
-    glDeleteProgram(program);
-    return 0;
+  glDeleteShader(p.vertex);
+  glDeleteShader(p.fragment);
+  p.vertex = p.fragment = 0;
+  return p.program;
+}
+
+bool HasExtension(const char* name) {
+  GLint count = 0;
+  glGetIntegerv(GL_NUM_EXTENSIONS, &count);
+  for (GLint i = 0; i < count; ++i) {
+    const auto* extension = reinterpret_cast<const char*>(glGetStringi(GL_EXTENSIONS, i));
+    if (extension && std::strcmp(extension, name) == 0) return true;
   }
-  return program;
+  return false;
 }
 
 struct GpuMesh {
   GLuint vao = 0, vbo = 0;
   GLsizei count = 0;
+  BoundingSphere bounds;  // in the mesh's own space
+  // A large mesh's pieces, each skipped when out of view; empty: drawn whole.
+  std::vector<MeshChunk> chunks;
 };
 
-// The upper 3x3 of the inverse transpose: turns normals under non-uniform scale.
-void NormalMatrix(const Matrix4x4& model, float out[9]) {
-  const Matrix4x4 it = model.Inverse().Transpose();
-  for (int c = 0; c < 3; ++c)
-    for (int r = 0; r < 3; ++r) out[c * 3 + r] = it(r, c);
-}
+// The per-instance attributes of the lit shader: eight vec4s from LitInstance.
+constexpr GLuint kFirstInstanceAttribute = 3;
+constexpr GLuint kInstanceAttributes = sizeof(LitInstance) / (4 * sizeof(float));
+static_assert(kInstanceAttributes == 8);
 
 class GlRenderer final : public Renderer {
  public:
-  bool Initialise(std::string& error) {
-    lit_ = Link(shaders::LIT_VERTEX, shaders::LIT_FRAGMENT, error);
-    if (!lit_) return false;
-    sky_ = Link(shaders::SKY_VERTEX, shaders::SKY_FRAGMENT, error);
-    if (!sky_) return false;
-    sprite_ = Link(shaders::SPRITE_VERTEX, shaders::SPRITE_FRAGMENT, error);
-    if (!sprite_) return false;
-    ui_ = Link(shaders::UI_VERTEX, shaders::UI_FRAGMENT, error);
-    if (!ui_) return false;
+  bool Initialise(const Settings& settings, std::string& error) {
+    device = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    if (settings.getProcAddress && (HasExtension("GL_KHR_parallel_shader_compile") ||
+                                    HasExtension("GL_ARB_parallel_shader_compile"))) {
+      using MaxThreads = void (*)(GLuint);
+      auto maxThreads =
+          reinterpret_cast<MaxThreads>(settings.getProcAddress("glMaxShaderCompilerThreadsKHR"));
+      if (!maxThreads)
+        maxThreads =
+            reinterpret_cast<MaxThreads>(settings.getProcAddress("glMaxShaderCompilerThreadsARB"));
+      if (maxThreads) maxThreads(0xFFFFFFFFu);  // as many threads as the driver likes
+    }
+    PendingProgram lit = StartProgram(shaders::LIT_VERTEX, shaders::LIT_FRAGMENT);
+    PendingProgram sky = StartProgram(shaders::SKY_VERTEX, shaders::SKY_FRAGMENT);
+    PendingProgram flat = StartProgram(shaders::FLAT_VERTEX, shaders::FLAT_FRAGMENT);
+    for (PendingProgram* p : {&lit, &sky, &flat}) StartLink(*p);
 
-    glGenVertexArrays(1, &emptyVao_);
+    // While the driver works on those: buffers, textures and the rest.
+    glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
+    glGenVertexArrays(1, &emptyVao);
+    glGenBuffers(1, &instanceVbo);
     // Dynamic buffers: particles (position, uv, colour) and the canvas (position, uv, colour).
-    MakeStreamBuffer(spriteVao_, spriteVbo_, 3, sizeof(SpriteVertex));
-    MakeStreamBuffer(uiVao_, uiVbo_, 2, sizeof(UiVertex));
+    MakeStreamBuffer(spriteVao, spriteVbo, 3, sizeof(SpriteVertex));
+    MakeStreamBuffer(uiVao, uiVbo, 2, sizeof(UiVertex));
     glBindVertexArray(0);
+    LoadFont(settings);
+    SetSamples(settings.samples);
 
-    std::string fontError;
-    auto font = FontAtlas::Load(FontAtlas::DEFAULT_FONT, 64.0f, fontError);
-    if (font) {
-      font_ = std::make_unique<FontAtlas>(std::move(*font));
-    } else {
-      Log::Warning("The interface font could not be loaded, so no text is drawn: " + fontError);
-    }
-    glGenTextures(1, &fontTexture_);
-    glBindTexture(GL_TEXTURE_2D, fontTexture_);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    if (font_) {
-      glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, font_->Width(), font_->Height(), 0, GL_RED,
-                   GL_UNSIGNED_BYTE, font_->Pixels().data());
-    } else {
-      const unsigned char white[16] = {255, 255, 255, 255, 255, 255, 255, 255,
-                                       255, 255, 255, 255, 255, 255, 255, 255};
-      glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, 4, 4, 0, GL_RED, GL_UNSIGNED_BYTE, white);
-    }
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    UiCanvas::Main().SetFont(font_.get());
+    litProgram = FinishProgram(lit, "lit", error);
+    skyProgram = FinishProgram(sky, "sky", error);
+    flatProgram = FinishProgram(flat, "particle and interface", error);
+    if (!litProgram || !skyProgram || !flatProgram) return false;
+    const auto at = [](GLuint program, const char* name) {
+      return glGetUniformLocation(program, name);
+    };
+    litUniforms = {at(litProgram, "uViewProj"),      at(litProgram, "uSunDir"),
+                   at(litProgram, "uSunColor"),      at(litProgram, "uSkyAmbient"),
+                   at(litProgram, "uGroundAmbient"), at(litProgram, "uEye"),
+                   at(litProgram, "uFogColor"),      at(litProgram, "uFog")};
+    skyUniforms = {at(skyProgram, "uInvViewProj"), at(skyProgram, "uTop"),
+                   at(skyProgram, "uHorizon"), at(skyProgram, "uBelow")};
+    flatUniforms = {at(flatProgram, "uTransform"), at(flatProgram, "uMode")};
+    glUseProgram(flatProgram);
+    glUniform1i(at(flatProgram, "uAtlas"), 0);
+    glUseProgram(0);
     return true;
   }
 
   ~GlRenderer() override {
-    if (UiCanvas::Main().Font() == font_.get()) UiCanvas::Main().SetFont(nullptr);
-    for (auto& [key, mesh] : meshes_) Free(mesh);
-    for (auto& [key, entry] : custom_) Free(entry.gpu);
-    glDeleteBuffers(1, &spriteVbo_);
-    glDeleteBuffers(1, &uiVbo_);
-    glDeleteVertexArrays(1, &spriteVao_);
-    glDeleteVertexArrays(1, &uiVao_);
-    glDeleteVertexArrays(1, &emptyVao_);
-    glDeleteTextures(1, &fontTexture_);
-    for (const auto& [id, texture] : spriteTextures_) glDeleteTextures(1, &texture);
-    glDeleteProgram(lit_);
-    glDeleteProgram(sky_);
-    glDeleteProgram(sprite_);
-    glDeleteProgram(ui_);
+    if (UiCanvas::Main().Font() == font.get()) UiCanvas::Main().SetFont(nullptr);
+    for (GpuMesh& mesh : primitives) Free(mesh);
+    for (auto& [file, mesh] : meshFiles) Free(mesh);
+    for (auto& [key, entry] : customMeshes) Free(entry.gpu);
+    ReleaseTarget();
+    glDeleteBuffers(1, &instanceVbo);
+    glDeleteBuffers(1, &spriteVbo);
+    glDeleteBuffers(1, &uiVbo);
+    glDeleteVertexArrays(1, &spriteVao);
+    glDeleteVertexArrays(1, &uiVao);
+    glDeleteVertexArrays(1, &emptyVao);
+    glDeleteTextures(1, &fontTexture);
+    for (const auto& [id, texture] : spriteTextures) glDeleteTextures(1, &texture);
+    glDeleteProgram(litProgram);
+    glDeleteProgram(skyProgram);
+    glDeleteProgram(flatProgram);
   }
 
   void Render(int width, int height) override {
-    stats_ = {};
+    stats = {};
     width = std::max(width, 1);
     height = std::max(height, 1);
+    PrepareTarget(width, height);
+    glBindFramebuffer(GL_FRAMEBUFFER, target.framebuffer);
     glViewport(0, 0, width, height);
-    glClearColor(look_.skyHorizon.r, look_.skyHorizon.g, look_.skyHorizon.b, 1.0f);
+    glDepthMask(GL_TRUE);
+    glClearColor(look.skyHorizon.r, look.skyHorizon.g, look.skyHorizon.b, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
     Camera* camera = FindCamera();
@@ -188,24 +260,40 @@ class GlRenderer final : public Renderer {
       const Matrix4x4 view = camera->ViewMatrix();
       const Matrix4x4 viewProj = camera->ProjectionMatrix() * view;
       const Vector3 eye = camera->GetTransform().Position();
+      GatherLit(Frustum::FromViewProjection(viewProj), eye);
+      UploadInstances();
+      SetLitUniforms(viewProj, eye);
       // Opaque surfaces first, then the ground and the sky only where nothing is in
       // front (early depth rejection spares most of their pixels), then everything
       // see-through over them.
-      DrawOpaque(viewProj, eye);
-      DrawGround(viewProj, eye);
+      glEnable(GL_DEPTH_TEST);
+      glDepthFunc(GL_LEQUAL);
+      glDisable(GL_BLEND);
+      glEnable(GL_CULL_FACE);
+      glCullFace(GL_BACK);
+      DrawBatches(opaque);
+      DrawPieces();
+      DrawBatches(ground);
+      glDisable(GL_CULL_FACE);
       DrawSky(viewProj, eye);
-      DrawShadows(viewProj, eye);
-      DrawTranslucent(viewProj, eye);
+      glEnable(GL_CULL_FACE);
+      DrawShadows();
+      // See-through surfaces show their far side through the near one, as glass does.
+      glDisable(GL_CULL_FACE);
+      DrawTranslucent();
+      glFrontFace(GL_CCW);
       DrawParticles(viewProj, view);
       AddWorldText(*camera, width, height);
     }
     UiCanvas::OnDraw().Invoke(canvas);
     DrawCanvas(canvas, width, height);
+    ResolveTarget(width, height);
     PruneCustomMeshes();
   }
 
   Image ReadPixels(int width, int height) const override {
     std::vector<unsigned char> rgba(static_cast<size_t>(width) * height * 4);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
     Image image(width, height);
@@ -217,9 +305,22 @@ class GlRenderer final : public Renderer {
     return image;
   }
 
-  const Stats& LastFrameStats() const override { return stats_; }
+  const Stats& LastFrameStats() const override { return stats; }
   void Finish() const override { glFinish(); }
-  Look& GetLook() override { return look_; }
+  Look& GetLook() override { return look; }
+  const std::string& DeviceName() const override { return device; }
+  int Samples() const override { return sampleCount; }
+
+  void SetSamples(int samples) override {
+    if (samples < AUTO_SAMPLES) {
+      Log::Warning("multisampling of " + std::to_string(samples) +
+                   " samples asked for; drawing without");
+      samples = 0;
+    }
+    if (samples == AUTO_SAMPLES) samples = IsSoftwareDevice(device) ? 0 : 4;
+    samples = std::min(samples, static_cast<int>(maxSamples));
+    sampleCount = samples >= 2 ? samples : 0;
+  }
 
  private:
   struct SpriteVertex {
@@ -230,6 +331,98 @@ class GlRenderer final : public Renderer {
     std::shared_ptr<const Mesh> mesh;
     GpuMesh gpu;
   };
+  // The multisampled offscreen target the scene is drawn into (none without multisampling).
+  struct Target {
+    GLuint framebuffer = 0, color = 0, depth = 0;
+    int width = 0, height = 0, samples = 0;
+  };
+  struct LitUniforms {
+    GLint viewProj, sunDir, sunColor, skyAmbient, groundAmbient, eye, fogColor, fog;
+  };
+  struct SkyUniforms {
+    GLint invViewProj, top, horizon, below;
+  };
+  struct FlatUniforms {
+    GLint transform, mode;
+  };
+  enum FlatMode { kFontMode = 0, kSpriteMode = 1, kParticleMode = 2 };
+
+  void LoadFont(const Settings& settings) {
+    LoadedFont loaded = settings.font.valid() ? settings.font.get() : LoadFontAsync().get();
+    font = loaded.atlas;
+    if (!font)
+      Log::Warning("The interface font could not be loaded, so no text is drawn: " + loaded.error);
+    glGenTextures(1, &fontTexture);
+    glBindTexture(GL_TEXTURE_2D, fontTexture);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    if (font) {
+      glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, font->Width(), font->Height(), 0, GL_RED,
+                   GL_UNSIGNED_BYTE, font->Pixels().data());
+    } else {
+      const unsigned char white[16] = {255, 255, 255, 255, 255, 255, 255, 255,
+                                       255, 255, 255, 255, 255, 255, 255, 255};
+      glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, 4, 4, 0, GL_RED, GL_UNSIGNED_BYTE, white);
+    }
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    UiCanvas::Main().SetFont(font.get());
+  }
+
+  // ---- the multisampled target ----
+
+  void ReleaseTarget() {
+    glDeleteFramebuffers(1, &target.framebuffer);
+    glDeleteRenderbuffers(1, &target.color);
+    glDeleteRenderbuffers(1, &target.depth);
+    target = {};
+  }
+
+  void PrepareTarget(int width, int height) {
+    if (sampleCount == 0) {
+      if (target.framebuffer) ReleaseTarget();
+      return;
+    }
+    if (target.framebuffer && target.width == width && target.height == height &&
+        target.samples == sampleCount)
+      return;
+    ReleaseTarget();
+    target.width = width;
+    target.height = height;
+    target.samples = sampleCount;
+    glGenFramebuffers(1, &target.framebuffer);
+    glBindFramebuffer(GL_FRAMEBUFFER, target.framebuffer);
+    // RGBA8 like the window's own buffer: resolving a multisampled buffer needs the
+    // formats to match (WebGL2 insists).
+    glGenRenderbuffers(1, &target.color);
+    glBindRenderbuffer(GL_RENDERBUFFER, target.color);
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, sampleCount, GL_RGBA8, width, height);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, target.color);
+    glGenRenderbuffers(1, &target.depth);
+    glBindRenderbuffer(GL_RENDERBUFFER, target.depth);
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, sampleCount, GL_DEPTH_COMPONENT24, width,
+                                     height);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, target.depth);
+    const GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    if (status != GL_FRAMEBUFFER_COMPLETE) {
+      Log::Warning("multisampling with " + std::to_string(sampleCount) +
+                   " samples is not available here; drawing without");
+      ReleaseTarget();
+      sampleCount = 0;
+    }
+  }
+
+  void ResolveTarget(int width, int height) {
+    if (!target.framebuffer) return;
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, target.framebuffer);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  }
+
+  // ---- meshes on the GPU ----
 
   static void Free(GpuMesh& mesh) {
     glDeleteBuffers(1, &mesh.vbo);
@@ -239,13 +432,20 @@ class GlRenderer final : public Renderer {
 
   static GpuMesh Upload(const Mesh& mesh) {
     GpuMesh gpu;
+    gpu.count = static_cast<GLsizei>(mesh.Vertices().size());
+    gpu.bounds = BoundingSphere::Around(mesh.GetBounds());
+    std::vector<MeshVertex> vertices;
+    if (mesh.TriangleCount() >= kChunkedMeshTriangles) {
+      vertices = mesh.Vertices();
+      gpu.chunks = SplitIntoChunks(vertices);
+    }
+    const std::vector<MeshVertex>& uploaded = gpu.chunks.empty() ? mesh.Vertices() : vertices;
     glGenVertexArrays(1, &gpu.vao);
     glGenBuffers(1, &gpu.vbo);
     glBindVertexArray(gpu.vao);
     glBindBuffer(GL_ARRAY_BUFFER, gpu.vbo);
-    glBufferData(GL_ARRAY_BUFFER,
-                 static_cast<GLsizeiptr>(mesh.Vertices().size() * sizeof(MeshVertex)),
-                 mesh.Vertices().data(), GL_STATIC_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(uploaded.size() * sizeof(MeshVertex)),
+                 uploaded.data(), GL_STATIC_DRAW);
     glEnableVertexAttribArray(0);
     glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), nullptr);
     glEnableVertexAttribArray(1);
@@ -254,39 +454,40 @@ class GlRenderer final : public Renderer {
     glEnableVertexAttribArray(2);
     glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
                           reinterpret_cast<void*>(offsetof(MeshVertex, color)));
+    // The instance attributes advance once per instance; each batch points them at its
+    // slice of the instance buffer.
+    for (GLuint i = 0; i < kInstanceAttributes; ++i) {
+      glEnableVertexAttribArray(kFirstInstanceAttribute + i);
+      glVertexAttribDivisor(kFirstInstanceAttribute + i, 1);
+    }
     glBindVertexArray(0);
-    gpu.count = static_cast<GLsizei>(mesh.Vertices().size());
     return gpu;
+  }
+
+  const GpuMesh* Primitive(MeshRenderer::Primitive primitive) {
+    GpuMesh& mesh = primitives[static_cast<size_t>(primitive)];
+    if (!mesh.vao) mesh = Upload(MeshRenderer::PrimitiveMesh(primitive));
+    return mesh.count ? &mesh : nullptr;
   }
 
   const GpuMesh* MeshFor(const MeshRenderer& r) {
     if (const auto& custom = r.CustomMesh()) {
-      CustomEntry& entry = custom_[&r];
+      CustomEntry& entry = customMeshes[&r];
       if (entry.mesh != custom) {
         Free(entry.gpu);
         entry.mesh = custom;
         entry.gpu = Upload(*custom);
       }
-      return &entry.gpu;
+      return entry.gpu.count ? &entry.gpu : nullptr;
     }
-    std::string key;
-    if (r.primitive != MeshRenderer::Primitive::None) {
-      key = "#" + std::to_string(static_cast<int>(r.primitive));
-    } else if (!r.meshFile.empty()) {
-      key = r.meshFile;
-    } else {
-      return nullptr;
-    }
-    auto it = meshes_.find(key);
-    if (it == meshes_.end()) {
-      if (r.primitive != MeshRenderer::Primitive::None) {
-        it = meshes_.emplace(key, Upload(MeshRenderer::PrimitiveMesh(r.primitive))).first;
-      } else {
-        std::string error;
-        auto mesh = Mesh::Load((Content::Root() / "meshes" / r.meshFile).string(), error);
-        if (!mesh) Log::Error(error);
-        it = meshes_.emplace(key, mesh ? Upload(*mesh) : GpuMesh{}).first;
-      }
+    if (r.primitive != MeshRenderer::Primitive::None) return Primitive(r.primitive);
+    if (r.meshFile.empty()) return nullptr;
+    auto it = meshFiles.find(r.meshFile);
+    if (it == meshFiles.end()) {
+      std::string error;
+      auto mesh = Mesh::Load((Content::Root() / "meshes" / r.meshFile).string(), error);
+      if (!mesh) Log::Error(error);
+      it = meshFiles.emplace(r.meshFile, mesh ? Upload(*mesh) : GpuMesh{}).first;
     }
     return it->second.count ? &it->second : nullptr;
   }
@@ -294,49 +495,203 @@ class GlRenderer final : public Renderer {
   void PruneCustomMeshes() {
     // A renderer that went away leaves its entry with the only reference to the mesh.
     const auto& live = MeshRenderer::All();
-    for (auto it = custom_.begin(); it != custom_.end();) {
+    for (auto it = customMeshes.begin(); it != customMeshes.end();) {
       const bool alive = std::find(live.begin(), live.end(), it->first) != live.end();
       if (!alive || it->first->CustomMesh() != it->second.mesh) {
         Free(it->second.gpu);
-        it = custom_.erase(it);
+        it = customMeshes.erase(it);
       } else {
         ++it;
       }
     }
   }
 
-  void SetLitUniforms(const Matrix4x4& viewProj, Vector3 eye) {
-    glUseProgram(lit_);
-    glUniformMatrix4fv(glGetUniformLocation(lit_, "uViewProj"), 1, GL_FALSE, viewProj.m);
-    const Vector3 sun = look_.sunDirection.Normalized();
-    glUniform3f(glGetUniformLocation(lit_, "uSunDir"), sun.x, sun.y, sun.z);
-    glUniform3f(glGetUniformLocation(lit_, "uSunColor"), look_.sunColor.r, look_.sunColor.g,
-                look_.sunColor.b);
-    glUniform3f(glGetUniformLocation(lit_, "uSkyAmbient"), look_.skyAmbient.r, look_.skyAmbient.g,
-                look_.skyAmbient.b);
-    glUniform3f(glGetUniformLocation(lit_, "uGroundAmbient"), look_.groundAmbient.r,
-                look_.groundAmbient.g, look_.groundAmbient.b);
-    glUniform3f(glGetUniformLocation(lit_, "uFogColor"), look_.skyHorizon.r, look_.skyHorizon.g,
-                look_.skyHorizon.b);
-    glUniform2f(glGetUniformLocation(lit_, "uFog"), look_.fogStart, look_.fogEnd);
-    glUniform3f(glGetUniformLocation(lit_, "uEye"), eye.x, eye.y, eye.z);
-    uModel_ = glGetUniformLocation(lit_, "uModel");
-    uNormal_ = glGetUniformLocation(lit_, "uNormalMatrix");
-    uColor_ = glGetUniformLocation(lit_, "uColor");
-    uEmission_ = glGetUniformLocation(lit_, "uEmission");
+  // ---- the lit passes ----
+
+  // A large mesh in view only in part: the runs of its pieces in view, drawn with one
+  // instance. False when every piece is in view (it is drawn whole, like any mesh).
+  bool AddVisiblePieces(const GpuMesh& mesh, const Matrix4x4& model, Color color, float emission,
+                        const Frustum& frustum) {
+    const size_t firstRun = pieceRuns.size();
+    const size_t instance = pieces.Size();
+    int hidden = 0;
+    for (const MeshChunk& chunk : mesh.chunks) {
+      if (!frustum.Intersects(chunk.bounds.Transformed(model))) {
+        ++hidden;
+        continue;
+      }
+      PieceRun* last = pieceRuns.size() > firstRun ? &pieceRuns.back() : nullptr;
+      if (last && last->first + last->count == chunk.firstVertex)
+        last->count += chunk.vertexCount;
+      else
+        pieceRuns.push_back({&mesh, instance, chunk.firstVertex, chunk.vertexCount});
+    }
+    if (hidden == 0) {
+      pieceRuns.resize(firstRun);
+      return false;
+    }
+    stats.culled += hidden;
+    if (pieceRuns.size() > firstRun) pieces.Add(&mesh, model, color, emission);
+    return true;
   }
 
-  void DrawLit(const GpuMesh& mesh, const Matrix4x4& model, Color color, float emission) {
-    float normal[9];
-    NormalMatrix(model, normal);
-    glUniformMatrix4fv(uModel_, 1, GL_FALSE, model.m);
-    glUniformMatrix3fv(uNormal_, 1, GL_FALSE, normal);
-    glUniform4f(uColor_, color.r, color.g, color.b, color.a);
-    glUniform1f(uEmission_, emission);
+  // Sorts the frame's lit draws into batches, leaving out what the camera cannot see.
+  void GatherLit(const Frustum& frustum, Vector3 eye) {
+    opaque.Clear();
+    pieces.Clear();
+    pieceRuns.clear();
+    ground.Clear();
+    shadows.Clear();
+    translucent.Clear();
+    seeThrough.clear();
+    for (MeshRenderer* r : MeshRenderer::All()) {
+      if (r->IsDestroyPending()) continue;
+      const GpuMesh* mesh = MeshFor(*r);
+      if (!mesh) continue;
+      const Matrix4x4 model = r->GetTransform().LocalToWorldMatrix();
+      if (!frustum.Intersects(mesh->bounds.Transformed(model))) {
+        ++stats.culled;
+        continue;
+      }
+      const float emission = r->material.GetFloat("_Emission");
+      if (r->material.color.a < 0.999f) {
+        seeThrough.push_back({r, mesh, model, emission});
+        continue;
+      }
+      if (!mesh->chunks.empty() &&
+          AddVisiblePieces(*mesh, model, r->material.color, emission, frustum))
+        continue;
+      opaque.Add(mesh, model, r->material.color, emission);
+    }
+    opaque.Build(false);
+    pieces.Build(true);
+
+    if (look.ground && eye.y > look.groundHeight) {
+      // A square under the eye reaching past the end of the fog, where it has become the
+      // horizon colour and meets the sky without a seam.
+      const float size = look.fogEnd * 2.5f;
+      if (const GpuMesh* plane = Primitive(MeshRenderer::Primitive::Plane))
+        ground.Add(plane,
+                   Matrix4x4::TRS({eye.x, look.groundHeight, eye.z}, Quaternion::Identity(),
+                                  {size, 1.0f, size}),
+                   look.groundColor, 0.0f);
+    }
+    ground.Build(false);
+
+    // Two discs under each shadow, a wide faint one and a smaller darker one, read as a
+    // soft edge. All share one colour, so the order they blend in does not matter.
+    if (const GpuMesh* disc = Primitive(MeshRenderer::Primitive::Disc)) {
+      for (BlobShadow* s : BlobShadow::All()) {
+        if (s->IsDestroyPending()) continue;
+        const BlobShadow::Placement place = s->Place();
+        if (place.opacity <= 0.01f) continue;
+        const float d = s->radius * 2.0f;
+        if (!frustum.Intersects({place.centre, d * 0.625f})) {
+          ++stats.culled;
+          continue;
+        }
+        shadows.Add(
+            disc,
+            Matrix4x4::TRS(place.centre, Quaternion::Identity(), {d * 1.25f, 1.0f, d * 1.25f}),
+            Color(0.1f, 0.1f, 0.2f, place.opacity * 0.5f), 1.0f);
+        shadows.Add(disc, Matrix4x4::TRS(place.centre, Quaternion::Identity(), {d, 1.0f, d}),
+                    Color(0.1f, 0.1f, 0.2f, place.opacity * 0.6f), 1.0f);
+      }
+    }
+    shadows.Build(false);
+
+    // See-through surfaces farthest first; neighbours of one mesh still share a draw.
+    std::sort(seeThrough.begin(), seeThrough.end(), [&](const SeeThrough& a, const SeeThrough& b) {
+      return (a.renderer->GetTransform().Position() - eye).SqrMagnitude() >
+             (b.renderer->GetTransform().Position() - eye).SqrMagnitude();
+    });
+    for (const SeeThrough& t : seeThrough)
+      translucent.Add(t.mesh, t.model, t.renderer->material.color, t.emission);
+    translucent.Build(true);
+  }
+
+  // One upload of every lit instance of the frame; each pass remembers where its own start.
+  void UploadInstances() {
+    size_t total = 0;
+    for (Pass* pass : {&opaque, &pieces, &ground, &shadows, &translucent}) {
+      pass->base = total;
+      total += pass->Instances().size();
+    }
+    if (total == 0) return;
+    glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(total * sizeof(LitInstance)), nullptr,
+                 GL_STREAM_DRAW);
+    for (Pass* pass : {&opaque, &pieces, &ground, &shadows, &translucent})
+      if (!pass->Instances().empty())
+        glBufferSubData(GL_ARRAY_BUFFER, static_cast<GLintptr>(pass->base * sizeof(LitInstance)),
+                        static_cast<GLsizeiptr>(pass->Instances().size() * sizeof(LitInstance)),
+                        pass->Instances().data());
+  }
+
+  // The frame's uniforms of the lit program, set once; every lit pass uses them.
+  void SetLitUniforms(const Matrix4x4& viewProj, Vector3 eye) {
+    const LitUniforms& u = litUniforms;
+    glUseProgram(litProgram);
+    glUniformMatrix4fv(u.viewProj, 1, GL_FALSE, viewProj.m);
+    const Vector3 sun = look.sunDirection.Normalized();
+    glUniform3f(u.sunDir, sun.x, sun.y, sun.z);
+    glUniform3f(u.sunColor, look.sunColor.r, look.sunColor.g, look.sunColor.b);
+    glUniform3f(u.skyAmbient, look.skyAmbient.r, look.skyAmbient.g, look.skyAmbient.b);
+    glUniform3f(u.groundAmbient, look.groundAmbient.r, look.groundAmbient.g, look.groundAmbient.b);
+    glUniform3f(u.fogColor, look.skyHorizon.r, look.skyHorizon.g, look.skyHorizon.b);
+    glUniform2f(u.fog, look.fogStart, look.fogEnd);
+    glUniform3f(u.eye, eye.x, eye.y, eye.z);
+  }
+
+  struct Pass : InstanceBatches {
+    size_t base = 0;  // where its instances start in the instance buffer
+  };
+
+  // Binds the mesh with the instance attributes at instance `instance` of the buffer.
+  void BindInstances(const GpuMesh& mesh, size_t instance, bool mirrored) {
     glBindVertexArray(mesh.vao);
-    glDrawArrays(GL_TRIANGLES, 0, mesh.count);
-    ++stats_.drawCalls;
-    stats_.triangles += mesh.count / 3;
+    glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
+    const size_t offset = instance * sizeof(LitInstance);
+    for (GLuint i = 0; i < kInstanceAttributes; ++i)
+      glVertexAttribPointer(kFirstInstanceAttribute + i, 4, GL_FLOAT, GL_FALSE, sizeof(LitInstance),
+                            reinterpret_cast<void*>(offset + i * 4 * sizeof(float)));
+    // Faces wind clockwise on screen; a mirrored instance turns them round.
+    glFrontFace(mirrored ? GL_CCW : GL_CW);
+  }
+
+  void DrawBatches(const Pass& pass) {
+    if (pass.Batches().empty()) return;
+    glUseProgram(litProgram);
+    for (const InstanceBatches::Batch& batch : pass.Batches()) {
+      const auto* mesh = static_cast<const GpuMesh*>(batch.mesh);
+      BindInstances(*mesh, pass.base + batch.first, batch.mirrored);
+      glDrawArraysInstanced(GL_TRIANGLES, 0, mesh->count, static_cast<GLsizei>(batch.count));
+      ++stats.drawCalls;
+      stats.triangles += mesh->count / 3 * static_cast<int>(batch.count);
+    }
+    glBindVertexArray(0);
+  }
+
+  // The runs of large meshes' pieces in view, one instance each.
+  void DrawPieces() {
+    if (pieceRuns.empty()) return;
+    glUseProgram(litProgram);
+    for (const PieceRun& run : pieceRuns) {
+      const LitInstance& instance = pieces.Instances()[run.instance];
+      BindInstances(*run.mesh, pieces.base + run.instance,
+                    InstanceBatches::Mirrors(InstanceModel(instance)));
+      glDrawArraysInstanced(GL_TRIANGLES, static_cast<GLint>(run.first),
+                            static_cast<GLsizei>(run.count), 1);
+      ++stats.drawCalls;
+      stats.triangles += static_cast<int>(run.count / 3);
+    }
+    glBindVertexArray(0);
+  }
+
+  static Matrix4x4 InstanceModel(const LitInstance& instance) {
+    Matrix4x4 m;
+    for (int i = 0; i < 16; ++i) m.m[i] = instance.model[i];
+    return m;
   }
 
   void DrawSky(const Matrix4x4& viewProj, Vector3 eye) {
@@ -344,114 +699,47 @@ class GlRenderer final : public Renderer {
     Matrix4x4 rotOnly = viewProj * Matrix4x4::Translate(eye);
     const Matrix4x4 inv = rotOnly.Inverse();
     // At the far end of the depth range: drawn only where nothing else is.
-    glEnable(GL_DEPTH_TEST);
-    glDepthFunc(GL_LEQUAL);
     glDepthMask(GL_FALSE);
-    glDisable(GL_BLEND);
-    glUseProgram(sky_);
-    glUniformMatrix4fv(glGetUniformLocation(sky_, "uInvViewProj"), 1, GL_FALSE, inv.m);
-    glUniform3f(glGetUniformLocation(sky_, "uTop"), look_.skyTop.r, look_.skyTop.g, look_.skyTop.b);
-    glUniform3f(glGetUniformLocation(sky_, "uHorizon"), look_.skyHorizon.r, look_.skyHorizon.g,
-                look_.skyHorizon.b);
-    glUniform3f(glGetUniformLocation(sky_, "uBelow"), look_.skyBelow.r, look_.skyBelow.g,
-                look_.skyBelow.b);
-    glBindVertexArray(emptyVao_);
+    glUseProgram(skyProgram);
+    const SkyUniforms& u = skyUniforms;
+    glUniformMatrix4fv(u.invViewProj, 1, GL_FALSE, inv.m);
+    glUniform3f(u.top, look.skyTop.r, look.skyTop.g, look.skyTop.b);
+    glUniform3f(u.horizon, look.skyHorizon.r, look.skyHorizon.g, look.skyHorizon.b);
+    glUniform3f(u.below, look.skyBelow.r, look.skyBelow.g, look.skyBelow.b);
+    glBindVertexArray(emptyVao);
     glDrawArrays(GL_TRIANGLES, 0, 3);
-    ++stats_.drawCalls;
+    ++stats.drawCalls;
     glDepthMask(GL_TRUE);
   }
 
-  void DrawGround(const Matrix4x4& viewProj, Vector3 eye) {
-    if (!look_.ground || eye.y <= look_.groundHeight) return;
-    // A square under the eye reaching past the end of the fog, where it has become the
-    // horizon colour and meets the sky without a seam.
-    glEnable(GL_DEPTH_TEST);
-    glDepthFunc(GL_LEQUAL);
-    glDisable(GL_BLEND);
-    SetLitUniforms(viewProj, eye);
-    const auto key = "#" + std::to_string(static_cast<int>(MeshRenderer::Primitive::Plane));
-    auto it = meshes_.find(key);
-    if (it == meshes_.end())
-      it = meshes_.emplace(key, Upload(MeshRenderer::PrimitiveMesh(MeshRenderer::Primitive::Plane)))
-               .first;
-    const float size = look_.fogEnd * 2.5f;
-    DrawLit(it->second,
-            Matrix4x4::TRS({eye.x, look_.groundHeight, eye.z}, Quaternion::Identity(),
-                           {size, 1.0f, size}),
-            look_.groundColor, 0.0f);
-  }
-
-  void DrawOpaque(const Matrix4x4& viewProj, Vector3 eye) {
-    glEnable(GL_DEPTH_TEST);
-    glDepthFunc(GL_LEQUAL);
-    glDisable(GL_CULL_FACE);
-    glDisable(GL_BLEND);
-    SetLitUniforms(viewProj, eye);
-    translucent_.clear();
-    for (MeshRenderer* r : MeshRenderer::All()) {
-      if (r->IsDestroyPending()) continue;
-      const GpuMesh* mesh = MeshFor(*r);
-      if (!mesh) continue;
-      if (r->material.color.a < 0.999f) {
-        translucent_.push_back({r, mesh});
-        continue;
-      }
-      DrawLit(*mesh, r->GetTransform().LocalToWorldMatrix(), r->material.color,
-              r->material.GetFloat("_Emission"));
-    }
-  }
-
-  void DrawTranslucent(const Matrix4x4& viewProj, Vector3 eye) {
-    if (translucent_.empty()) return;
-    SetLitUniforms(viewProj, eye);
-    // See-through surfaces last, farthest first, without writing depth.
-    std::sort(translucent_.begin(), translucent_.end(), [&](const auto& a, const auto& b) {
-      return (a.first->GetTransform().Position() - eye).SqrMagnitude() >
-             (b.first->GetTransform().Position() - eye).SqrMagnitude();
-    });
-    glEnable(GL_BLEND);
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    glDepthMask(GL_FALSE);
-    for (const auto& [r, mesh] : translucent_)
-      DrawLit(*mesh, r->GetTransform().LocalToWorldMatrix(), r->material.color,
-              r->material.GetFloat("_Emission"));
-    glDepthMask(GL_TRUE);
-    glDisable(GL_BLEND);
-  }
-
-  void DrawShadows(const Matrix4x4& viewProj, Vector3 eye) {
-    const auto& shadows = BlobShadow::All();
-    if (shadows.empty()) return;
-    SetLitUniforms(viewProj, eye);
-    const auto key = "#" + std::to_string(static_cast<int>(MeshRenderer::Primitive::Disc));
-    auto it = meshes_.find(key);
-    if (it == meshes_.end())
-      it = meshes_.emplace(key, Upload(MeshRenderer::PrimitiveMesh(MeshRenderer::Primitive::Disc)))
-               .first;
+  void DrawShadows() {
+    if (shadows.Batches().empty()) return;
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(-1.0f, -1.0f);
-    for (BlobShadow* s : shadows) {
-      if (s->IsDestroyPending()) continue;
-      const BlobShadow::Placement place = s->Place();
-      if (place.opacity <= 0.01f) continue;
-      const float d = s->radius * 2.0f;
-      // Two discs, a wide faint one and a smaller darker one, read as a soft edge.
-      DrawLit(it->second,
-              Matrix4x4::TRS(place.centre, Quaternion::Identity(), {d * 1.25f, 1.0f, d * 1.25f}),
-              Color(0.1f, 0.1f, 0.2f, place.opacity * 0.5f), 1.0f);
-      DrawLit(it->second, Matrix4x4::TRS(place.centre, Quaternion::Identity(), {d, 1.0f, d}),
-              Color(0.1f, 0.1f, 0.2f, place.opacity * 0.6f), 1.0f);
-    }
+    DrawBatches(shadows);
     glDisable(GL_POLYGON_OFFSET_FILL);
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
   }
 
+  void DrawTranslucent() {
+    if (translucent.Batches().empty()) return;
+    // Without writing depth, so what is behind still shows through what is in front.
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glDepthMask(GL_FALSE);
+    DrawBatches(translucent);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+  }
+
+  // ---- particles, world text and the interface ----
+
   void DrawParticles(const Matrix4x4& viewProj, const Matrix4x4& view) {
-    sprites_.clear();
+    sprites.clear();
     // The camera's right and up in world space: the rows of the view rotation.
     const Vector3 right{view(0, 0), view(0, 1), view(0, 2)};
     const Vector3 up{view(1, 0), view(1, 1), view(1, 2)};
@@ -467,23 +755,24 @@ class GlRenderer final : public Renderer {
         const Vector3 corners[4] = {c - r - u, c + r - u, c + r + u, c - r + u};
         const float uvs[4][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
         for (int k : {0, 1, 2, 0, 2, 3})
-          sprites_.push_back(
+          sprites.push_back(
               {corners[k].x, corners[k].y, corners[k].z, uvs[k][0], uvs[k][1], color});
       }
     }
-    if (sprites_.empty()) return;
+    if (sprites.empty()) return;
     glEnable(GL_DEPTH_TEST);
     glDepthMask(GL_FALSE);
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    glUseProgram(sprite_);
-    glUniformMatrix4fv(glGetUniformLocation(sprite_, "uViewProj"), 1, GL_FALSE, viewProj.m);
-    glBindVertexArray(spriteVao_);
-    glBindBuffer(GL_ARRAY_BUFFER, spriteVbo_);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(sprites_.size() * sizeof(SpriteVertex)),
-                 sprites_.data(), GL_STREAM_DRAW);
-    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(sprites_.size()));
-    ++stats_.drawCalls;
+    glUseProgram(flatProgram);
+    glUniformMatrix4fv(flatUniforms.transform, 1, GL_FALSE, viewProj.m);
+    glUniform1i(flatUniforms.mode, kParticleMode);
+    glBindVertexArray(spriteVao);
+    glBindBuffer(GL_ARRAY_BUFFER, spriteVbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(sprites.size() * sizeof(SpriteVertex)),
+                 sprites.data(), GL_STREAM_DRAW);
+    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(sprites.size()));
+    ++stats.drawCalls;
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
   }
@@ -530,7 +819,7 @@ class GlRenderer final : public Renderer {
 
   // The sprite's texture, uploaded on its first use.
   GLuint SpriteTexture(const UiSprite& sprite) {
-    if (auto it = spriteTextures_.find(sprite.Id()); it != spriteTextures_.end()) return it->second;
+    if (auto it = spriteTextures.find(sprite.Id()); it != spriteTextures.end()) return it->second;
     GLuint texture = 0;
     glGenTextures(1, &texture);
     glBindTexture(GL_TEXTURE_2D, texture);
@@ -541,7 +830,7 @@ class GlRenderer final : public Renderer {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    spriteTextures_.emplace(sprite.Id(), texture);
+    spriteTextures.emplace(sprite.Id(), texture);
     return texture;
   }
 
@@ -551,46 +840,71 @@ class GlRenderer final : public Renderer {
     glDisable(GL_DEPTH_TEST);
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    glUseProgram(ui_);
-    glUniform2f(glGetUniformLocation(ui_, "uScreen"), static_cast<float>(width),
-                static_cast<float>(height));
+    glUseProgram(flatProgram);
+    // Window pixels, top-left origin, to clip space.
+    Matrix4x4 pixels = Matrix4x4::Identity();
+    pixels(0, 0) = 2.0f / static_cast<float>(width);
+    pixels(0, 3) = -1.0f;
+    pixels(1, 1) = -2.0f / static_cast<float>(height);
+    pixels(1, 3) = 1.0f;
+    glUniformMatrix4fv(flatUniforms.transform, 1, GL_FALSE, pixels.m);
     glActiveTexture(GL_TEXTURE0);
-    glUniform1i(glGetUniformLocation(ui_, "uAtlas"), 0);
-    const GLint spriteMode = glGetUniformLocation(ui_, "uSprite");
-    glBindVertexArray(uiVao_);
-    glBindBuffer(GL_ARRAY_BUFFER, uiVbo_);
+    glBindVertexArray(uiVao);
+    glBindBuffer(GL_ARRAY_BUFFER, uiVbo);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(UiVertex)),
                  vertices.data(), GL_STREAM_DRAW);
     for (const UiCanvas::Batch& batch : canvas.Batches()) {
       if (batch.count == 0) continue;
-      glBindTexture(GL_TEXTURE_2D, batch.sprite ? SpriteTexture(*batch.sprite) : fontTexture_);
-      glUniform1f(spriteMode, batch.sprite ? 1.0f : 0.0f);
+      glBindTexture(GL_TEXTURE_2D, batch.sprite ? SpriteTexture(*batch.sprite) : fontTexture);
+      glUniform1i(flatUniforms.mode, batch.sprite ? kSpriteMode : kFontMode);
       glDrawArrays(GL_TRIANGLES, static_cast<GLint>(batch.first),
                    static_cast<GLsizei>(batch.count));
-      ++stats_.drawCalls;
+      ++stats.drawCalls;
     }
     glDisable(GL_BLEND);
     glEnable(GL_DEPTH_TEST);
   }
 
-  GLuint lit_ = 0, sky_ = 0, sprite_ = 0, ui_ = 0;
-  GLint uModel_ = -1, uNormal_ = -1, uColor_ = -1, uEmission_ = -1;
-  GLuint emptyVao_ = 0, spriteVao_ = 0, spriteVbo_ = 0, uiVao_ = 0, uiVbo_ = 0, fontTexture_ = 0;
-  std::unique_ptr<FontAtlas> font_;
-  std::unordered_map<std::uint64_t, GLuint> spriteTextures_;
-  std::map<std::string, GpuMesh> meshes_;
-  std::unordered_map<const MeshRenderer*, CustomEntry> custom_;
-  std::vector<std::pair<MeshRenderer*, const GpuMesh*> > translucent_;
-  std::vector<SpriteVertex> sprites_;
-  Stats stats_;
-  Look look_;
+  struct SeeThrough {
+    MeshRenderer* renderer;
+    const GpuMesh* mesh;
+    Matrix4x4 model;
+    float emission;
+  };
+
+  std::string device;
+  GLint maxSamples = 0;
+  int sampleCount = 0;
+  Target target;
+  GLuint litProgram = 0, skyProgram = 0, flatProgram = 0;
+  LitUniforms litUniforms{};
+  SkyUniforms skyUniforms{};
+  FlatUniforms flatUniforms{};
+  GLuint emptyVao = 0, instanceVbo = 0, spriteVao = 0, spriteVbo = 0, uiVao = 0, uiVbo = 0,
+         fontTexture = 0;
+  std::shared_ptr<const FontAtlas> font;
+  std::unordered_map<std::uint64_t, GLuint> spriteTextures;
+  std::array<GpuMesh, 7> primitives{};  // by MeshRenderer::Primitive
+  std::map<std::string, GpuMesh, std::less<> > meshFiles;
+  std::unordered_map<const MeshRenderer*, CustomEntry> customMeshes;
+  struct PieceRun {
+    const GpuMesh* mesh;
+    size_t instance;      // in pieces
+    size_t first, count;  // vertices
+  };
+  Pass opaque, pieces, ground, shadows, translucent;
+  std::vector<PieceRun> pieceRuns;
+  std::vector<SeeThrough> seeThrough;
+  std::vector<SpriteVertex> sprites;
+  Stats stats;
+  Look look;
 };
 
 }  // namespace
 
-std::unique_ptr<Renderer> Renderer::Create(std::string& error) {
+std::unique_ptr<Renderer> Renderer::Create(const Settings& settings, std::string& error) {
   auto renderer = std::make_unique<GlRenderer>();
-  if (!renderer->Initialise(error)) return nullptr;
+  if (!renderer->Initialise(settings, error)) return nullptr;
   return renderer;
 }
 

@@ -5,10 +5,19 @@
 // distance fog, blob shadows, particles as round billboards, world text, and the
 // interface canvas on top.
 //
+// Lit meshes are drawn instanced, one draw call per mesh in use (InstanceBatches), with
+// back faces culled (every mesh winds clockwise seen from outside; see-through surfaces
+// show both sides) and whatever lies wholly outside the camera's view skipped (Frustum).
+// Multisampling is a setting: the frame is drawn into a multisampled offscreen target
+// and resolved into the window, so it can change while running.
+//
 // The camera is Camera::Main(), else the first enabled camera; its aspect is set to the
 // window's. Without GL support built in, Create says so and nothing can be drawn.
+#include <future>
 #include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
 
 #include "platform/image/image.h"
 #include "platform/math/color.h"
@@ -17,12 +26,40 @@
 namespace platform {
 
 class Camera;
+class FontAtlas;
 
 class Renderer {
  public:
   struct Stats {
     int drawCalls = 0;
     int triangles = 0;
+    int culled = 0;  // mesh renderers and shadows skipped as out of view
+  };
+
+  // Multisampling: samples per pixel (0 = off) or AUTO_SAMPLES, which takes 4 on a
+  // graphics card and none on a software renderer (there it triples the frame time).
+  static constexpr int AUTO_SAMPLES = -1;
+  // "auto", "off" or a count: 0, 2, 4, 8. nullopt for anything else.
+  static std::optional<int> ParseSamples(std::string_view text);
+  static std::string SamplesName(int samples);
+
+  // The interface font, loaded off the main thread.
+  struct LoadedFont {
+    std::shared_ptr<const FontAtlas> atlas;  // nullptr when it could not be loaded
+    std::string error;
+  };
+  // Starts loading the interface font on a worker thread, so it overlaps opening the
+  // window; give the result to Create.
+  static std::shared_future<LoadedFont> LoadFontAsync();
+
+  using GlFunction = void (*)();
+  struct Settings {
+    int samples = AUTO_SAMPLES;
+    // Finds GL extension functions by name (the window system's lookup); without it no
+    // extension that needs a function is used.
+    GlFunction (*getProcAddress)(const char* name) = nullptr;
+    // From LoadFontAsync; when not valid Create loads the font itself.
+    std::shared_future<LoadedFont> font;
   };
   // The look: light, sky and fog.
   struct Look {
@@ -43,7 +80,7 @@ class Renderer {
 
   // Needs a current OpenGL 3.3 core (or WebGL2) context. nullptr with `error` set when
   // GL support is not built in or the shaders fail.
-  static std::unique_ptr<Renderer> Create(std::string& error);
+  static std::unique_ptr<Renderer> Create(const Settings& settings, std::string& error);
   virtual ~Renderer() = default;
 
   // Draws one frame of the current engine into the current framebuffer.
@@ -54,6 +91,14 @@ class Renderer {
   // Waits until the GPU has finished every command given so far (for timing).
   virtual void Finish() const = 0;
   virtual Look& GetLook() = 0;
+  // Changes multisampling from the next frame (a count above what the GPU offers takes
+  // its most). Samples() is the count in use, after AUTO_SAMPLES has been decided.
+  virtual void SetSamples(int samples) = 0;
+  virtual int Samples() const = 0;
+  // The GL renderer's name ("llvmpipe (LLVM 15.0.6, 256 bits)").
+  virtual const std::string& DeviceName() const = 0;
+  // Whether the GL renderer runs on the CPU (Mesa's llvmpipe and softpipe, SwiftShader).
+  static bool IsSoftwareDevice(std::string_view deviceName);
 
   // The camera a frame is drawn from: Camera::Main(), else the first enabled camera on an
   // active object; nullptr when there is none.

@@ -62,8 +62,9 @@ std::unique_ptr<DesktopWindow> DesktopWindow::Open(const Options& options, std::
   glfwWindowHint(GLFW_OPENGL_FORWARD_COMPAT, GLFW_TRUE);
   glfwWindowHint(GLFW_RESIZABLE, GLFW_TRUE);
   glfwWindowHint(GLFW_VISIBLE, options.visible ? GLFW_TRUE : GLFW_FALSE);
-  // 4x multisampling, hidden windows too: screenshots show what the window shows.
-  glfwWindowHint(GLFW_SAMPLES, 4);
+  // No multisampling in the window itself: the renderer multisamples offscreen when
+  // asked, and a multisampled window takes far longer to open on a software renderer.
+  glfwWindowHint(GLFW_SAMPLES, 0);
   GLFWmonitor* monitor = options.fullscreen ? glfwGetPrimaryMonitor() : nullptr;
   int width = std::max(options.width, 1), height = std::max(options.height, 1);
   if (monitor) {
@@ -71,7 +72,14 @@ std::unique_ptr<DesktopWindow> DesktopWindow::Open(const Options& options, std::
     width = mode->width;
     height = mode->height;
   }
+  // EGL first: with Mesa it opens the context in about half the time GLX takes. Where
+  // EGL is missing or cannot make the context, the window system's own API (GLX) does.
+  glfwWindowHint(GLFW_CONTEXT_CREATION_API, GLFW_EGL_CONTEXT_API);
   GLFWwindow* window = glfwCreateWindow(width, height, options.title.c_str(), monitor, nullptr);
+  if (!window) {
+    glfwWindowHint(GLFW_CONTEXT_CREATION_API, GLFW_NATIVE_CONTEXT_API);
+    window = glfwCreateWindow(width, height, options.title.c_str(), monitor, nullptr);
+  }
   if (!window) {
     const char* description = nullptr;
     glfwGetError(&description);
@@ -119,6 +127,10 @@ std::unique_ptr<DesktopWindow> DesktopWindow::Open(const Options& options, std::
 
 DesktopWindow::DesktopWindow(std::unique_ptr<State> state) : state_(std::move(state)) {}
 
+Renderer::GlFunction DesktopWindow::GetProcAddress(const char* name) {
+  return g_openWindows > 0 ? glfwGetProcAddress(name) : nullptr;
+}
+
 DesktopWindow::~DesktopWindow() {
   glfwDestroyWindow(state_->window);
   if (--g_openWindows == 0) glfwTerminate();
@@ -158,6 +170,7 @@ std::unique_ptr<DesktopWindow> DesktopWindow::Open(const Options&, std::string& 
 }
 DesktopWindow::DesktopWindow(std::unique_ptr<State> state) : state_(std::move(state)) {}
 DesktopWindow::~DesktopWindow() = default;
+Renderer::GlFunction DesktopWindow::GetProcAddress(const char*) { return nullptr; }
 int DesktopWindow::Width() const { return 1; }
 int DesktopWindow::Height() const { return 1; }
 bool DesktopWindow::CloseRequested() const { return true; }

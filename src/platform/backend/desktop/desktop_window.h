@@ -32,6 +32,9 @@ class DesktopWindow {
   // Opens the window and makes its context current. nullptr with `error` set when there
   // is no display, no GLFW/OpenGL in this build, or no OpenGL 3.3 context.
   static std::unique_ptr<DesktopWindow> Open(const Options& options, std::string& error);
+  // A GL function of the current context by name (for Renderer::Settings); nullptr when
+  // there is none or no window support is built in.
+  static Renderer::GlFunction GetProcAddress(const char* name);
   ~DesktopWindow();
   DesktopWindow(const DesktopWindow&) = delete;
   DesktopWindow& operator=(const DesktopWindow&) = delete;
