@@ -59,8 +59,8 @@ class PhysicsWorld {
   void Add(Joint* joint);
   void Remove(Joint* joint);
 
-  // In the order they were enabled.
-  const std::vector<Collider*>& Colliders() const { return colliders_; }
+  // In the order they were enabled (dormant ones too).
+  const std::vector<Collider*>& Colliders() const { return allColliders_; }
 
   // The active, enabled rigid body on this object or its nearest parent.
   static Rigidbody* FindBody(const Object& object);
@@ -68,6 +68,12 @@ class PhysicsWorld {
  private:
   explicit PhysicsWorld(Engine& engine);
   void RetireIfEmpty();
+
+  // A kinematic body marked dormant while kinematic, which nothing needs stepped: it and
+  // its colliders and joints are left out of the step.
+  static bool Dormant(const Rigidbody& b);
+  // The bodies and joints of this step.
+  void ChooseStepped();
 
   // The step, in order.
   void PrepareBodies(float dt);
@@ -158,9 +164,14 @@ class PhysicsWorld {
 
   Engine* engine_;
   EventToken hook_;
+  // Every member, in the order they were enabled.
+  std::vector<Rigidbody*> allBodies_;
+  std::vector<Collider*> allColliders_;
+  std::vector<Joint*> allJoints_;
+  // The members this step works on (dormant ones left out), in the same order.
   std::vector<Rigidbody*> bodies_;
   std::vector<Collider*> colliders_;
-  std::vector<Joint*> joints_;
+  std::vector<Joint*> joints_, steppedJoints_;
   uint32_t nextSerial_ = 1;
   uint32_t bodyVersion_ = 1;
   // Counts every body and collider added or removed; mass properties are remade when it
