@@ -33,6 +33,8 @@ void RagdollHelper::Awake() {
   if (platform::Transform* h = hips.Get())
     hipsRB = h->GetObject().GetComponent<platform::Rigidbody>();
   anim = GetObject().GetComponentInChildren<platform::Animator>(true);
+  // The bones' animated pose is only drawn, and read once the bean ragdolls.
+  if (platform::Animator* a = anim.Get()) a->SetPoseIsCosmetic(true);
   if (ArmIK* arm = rightArmIK.Get()) arm->SetEnabled(false);
   if (ArmIK* arm = leftArmIK.Get()) arm->SetEnabled(false);
   SetKinematic(true);
