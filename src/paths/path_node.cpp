@@ -1,5 +1,7 @@
 #include "paths/path_node.h"
 
+#include <cstring>
+
 #include "paths/path_handler.h"
 #include "platform/engine/transform.h"
 
@@ -15,7 +17,15 @@ bool PathNode::HasConnectedPath() const {
 }
 
 platform::Vector3 PathNode::GetWorldPosition(const PathHandler& owningPath) const {
-  return owningPath.GetTransform().TransformPoint(localPosition);
+  const platform::Transform& transform = owningPath.GetTransform();
+  const uint64_t version = transform.WorldVersion();
+  // Bit for bit the same local position (a sign of zero may tell in the result).
+  if (version == worldVersion_ && std::memcmp(&worldFrom_, &localPosition, sizeof worldFrom_) == 0)
+    return world_;
+  world_ = transform.TransformPoint(localPosition);
+  worldFrom_ = localPosition;
+  worldVersion_ = version;
+  return world_;
 }
 
 }  // namespace paths

@@ -70,6 +70,7 @@ struct PathNode {
   // The first connected entry exists and names a live path.
   bool HasConnectedPath() const;
   // The local position through the owning path's transform (position, rotation, scale).
+  // Kept until the transform or the local position changes: racers ask many times a frame.
   platform::Vector3 GetWorldPosition(const PathHandler& owningPath) const;
 
   static void DescribeFields(platform::FieldTable<PathNode>& t) {
@@ -83,6 +84,12 @@ struct PathNode {
         .Add("cameraSwitchType", &PathNode::cameraSwitchType)
         .Add("cameraToSwitchToWhenReached", &PathNode::cameraToSwitchToWhenReached);
   }
+
+ private:
+  // The last world position worked out: for this local position, through the transform's
+  // placement of that version.
+  mutable uint64_t worldVersion_ = 0;
+  mutable platform::Vector3 worldFrom_, world_;
 };
 
 }  // namespace paths

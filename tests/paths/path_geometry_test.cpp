@@ -321,3 +321,25 @@ TEST_F(PathGeometryTest, ClearCachedDataRebuildsOnTheNextInitialise) {
 
 }  // namespace
 }  // namespace pathstest
+
+namespace pathstest {
+namespace {
+// Node world positions are kept between questions: they must follow the path's transform
+// (or a parent's) when it moves, and a node whose local position is changed.
+TEST_F(PathGeometryTest, NodeWorldPositionsFollowTheTransformAndTheNode) {
+  PathHandler* path = MakePath("Straight", {Node({0, 0, 0}), Node({0, 0, 10})},
+                               paths::PathType::CharacterPath, {0, 0, 0}, false);
+  Object* parent = Object::Create("Parent");
+  path->GetTransform().SetParent(&parent->GetTransform());
+  EXPECT_EQ(path->GetNodeWorldPosition(1, kLocal), Vector3(0, 0, 10));
+  path->GetTransform().SetPosition({5, 0, 0});
+  EXPECT_EQ(path->GetNodeWorldPosition(1, kLocal), Vector3(5, 0, 10));
+  parent->GetTransform().SetPosition({0, 3, 0});
+  EXPECT_EQ(path->GetNodeWorldPosition(1, kLocal), Vector3(5, 3, 10)) << "the parent moved";
+  path->pathNodes[1].localPosition = {0, 0, 20};
+  EXPECT_EQ(path->GetNodeWorldPosition(1, kLocal), Vector3(5, 3, 20)) << "the node moved";
+  const paths::PathNode copy = path->pathNodes[1];
+  EXPECT_EQ(copy.GetWorldPosition(*path), Vector3(5, 3, 20));
+}
+}  // namespace
+}  // namespace pathstest
