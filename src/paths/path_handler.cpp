@@ -558,15 +558,21 @@ Vector3 PathHandler::GetPositionOnCurve(int segmentParentNodeId, float t,
   if (segmentParentNodeId >= count - 1) return NodePosition(nodes, count - 1);
   const int first = std::max(segmentParentNodeId, 0);
   const PathNodeBezierType bezierType = nodes[static_cast<size_t>(first)].bezierType;
-  const Vector3 p0 = NodePosition(nodes, first);
-  const Vector3 p1 = NodePosition(nodes, first + 1);
+  // The transform asked once for the two to four nodes.
+  const platform::Transform& transform = GetTransform();
+  const uint64_t version = transform.WorldVersion();
+  auto at = [&](int id) {
+    return nodes[static_cast<size_t>(std::min(id, count - 1))].WorldPositionAt(version, transform);
+  };
+  const Vector3 p0 = at(first);
+  const Vector3 p1 = at(first + 1);
   if (bezierType == PathNodeBezierType::LinearCurve) return CalculateLinearCurvePoint(p0, p1, t);
   const float curveT =
       ConvertPointOnSegmentToNormalisedPoint(t, GetBezierArcLength(first, type), bezierType);
-  const Vector3 p2 = NodePosition(nodes, first + 2);
+  const Vector3 p2 = at(first + 2);
   if (bezierType == PathNodeBezierType::QuadraticCurve)
     return CalculateQuadraticCurvePoint(p0, p1, p2, curveT);
-  return CalculateCubicCurvePoint(p0, p1, p2, NodePosition(nodes, first + 3), curveT);
+  return CalculateCubicCurvePoint(p0, p1, p2, at(first + 3), curveT);
 }
 
 Vector3 PathHandler::GetNormalisedPositionOnCurve(int segmentParentNodeId, float t,

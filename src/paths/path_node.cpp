@@ -18,13 +18,13 @@ bool PathNode::HasConnectedPath() const {
 
 platform::Vector3 PathNode::GetWorldPosition(const PathHandler& owningPath) const {
   const platform::Transform& transform = owningPath.GetTransform();
-  const uint64_t version = transform.WorldVersion();
-  // Bit for bit the same local position (a sign of zero may tell in the result).
-  if (version == worldVersion_ && std::memcmp(&worldFrom_, &localPosition, sizeof worldFrom_) == 0)
-    return world_;
-  world_ = transform.TransformPoint(localPosition);
+  return WorldPositionAt(transform.WorldVersion(), transform);
+}
+
+platform::Vector3 PathNode::Refresh(uint64_t worldVersion, const platform::Transform& t) const {
+  world_ = t.TransformPoint(localPosition);
   worldFrom_ = localPosition;
-  worldVersion_ = version;
+  worldVersion_ = worldVersion;
   return world_;
 }
 
