@@ -82,6 +82,11 @@ Settings& CurrentSettings() {
   return settings;
 }
 
+uint64_t& DormancyChanges() {
+  static uint64_t changes = 0;
+  return changes;
+}
+
 std::string FormatNumber(float value) {
   std::ostringstream out;
   out << value;
@@ -295,6 +300,10 @@ bool PhysicsWorld::Dormant(const Rigidbody& b) {
 }
 
 void PhysicsWorld::ChooseStepped() {
+  const uint64_t dormancy = physics_detail::DormancyChanges();
+  if (membership_ == chosenMembership_ && bodyVersion_ == chosenBodyVersion_ &&
+      dormancy == chosenDormancy_)
+    return;  // nothing that decides it changed
   // A joint between a dormant body and one that is stepped keeps both in the step.
   for (Rigidbody* b : allBodies_) b->stepAnyway_ = false;
   for (Joint* j : allJoints_) {
@@ -335,6 +344,9 @@ void PhysicsWorld::ChooseStepped() {
   joints_.swap(steppedJoints_);
   // The centres of mass and inertias are remade when the set of stepped bodies changes.
   if (changed) ++membership_;
+  chosenMembership_ = membership_;
+  chosenBodyVersion_ = bodyVersion_;
+  chosenDormancy_ = dormancy;
 }
 
 void PhysicsWorld::PrepareBodies(float /*dt*/) {
@@ -1055,6 +1067,9 @@ void PhysicsWorld::FinishBodies(float dt) {
   }
   for (Rigidbody* b : bodies_) {
     b->force_ = b->torque_ = b->angularAcceleration_ = Vector3::Zero();
+    // A dormant body stepped for a move rests again after it.
+    if (b->dormantWhileKinematic_ && (b->hasMovePosition_ || b->hasMoveRotation_))
+      ++physics_detail::DormancyChanges();
     b->hasMovePosition_ = b->hasMoveRotation_ = false;
   }
 }

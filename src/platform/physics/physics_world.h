@@ -35,6 +35,10 @@ struct Settings {
   }
 };
 Settings& CurrentSettings();
+// Counts changes that may wake or lay to rest a dormant body (its kinematic flag, its mark,
+// a move asked of it, a joint's connected body): the worlds choose their stepped bodies
+// again when it changes.
+uint64_t& DormancyChanges();
 // A number for messages: "0.5", "-1", "2".
 std::string FormatNumber(float value);
 }  // namespace physics_detail
@@ -178,6 +182,9 @@ class PhysicsWorld {
   // differs from the count they were made at.
   uint64_t membership_ = 0, massMembership_ = ~0ull;
   uint32_t settingsVersion_ = 0;
+  // What the stepped bodies were last chosen for.
+  uint64_t chosenMembership_ = ~0ull, chosenDormancy_ = ~0ull;
+  uint32_t chosenBodyVersion_ = 0;
   bool carryRestingPairs_ = false;  // this step may keep the contacts of pairs at rest
   bool stepping_ = false;
   bool delivering_ = false;

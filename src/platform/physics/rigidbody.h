@@ -75,7 +75,7 @@ class Rigidbody final : public Component {
   // follow their transform until they become dynamic (the bones of a ragdoll); such a body
   // rejoins at the pose of its transform. Raycasts and overlap queries still see it.
   bool IsDormantWhileKinematic() const { return dormantWhileKinematic_; }
-  void SetDormantWhileKinematic(bool dormant) { dormantWhileKinematic_ = dormant; }
+  void SetDormantWhileKinematic(bool dormant);
   float SleepThreshold() const { return sleepThreshold; }
   void SetSleepThreshold(float t) { sleepThreshold = t; }
   Constraints GetConstraints() const { return constraints; }

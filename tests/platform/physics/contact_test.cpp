@@ -453,3 +453,24 @@ TEST_F(PhysicsTest, AKinematicBodyNotMarkedDormantStillStopsABall) {
 }
 }  // namespace
 }  // namespace physicstest
+
+namespace physicstest {
+namespace {
+// A move asked of a dormant body is carried out in the next step; then it rests again.
+TEST_F(PhysicsTest, ADormantBodyAskedToMoveIsSteppedOnceThenRestsAgain) {
+  Object* bone = Make("Bone", {0.0f, 0.0f, 0.0f});
+  AddBox(bone, {2.0f, 0.4f, 2.0f});
+  Rigidbody* body = AddBody(bone, true);
+  body->SetDormantWhileKinematic(true);
+  Steps(2);
+  body->MovePosition({0.0f, 1.0f, 0.0f});
+  Steps(1);
+  EXPECT_NEAR(bone->GetTransform().Position().y, 1.0f, 1e-5f);
+  Object* ball = Ball({0.0f, 3.0f, 0.0f}, 0.3f);
+  auto* ballEvents = ball->AddComponent<ContactRecorder>();
+  Seconds(1.0f);
+  EXPECT_TRUE(ballEvents->events.empty()) << "dormant again: the ball falls through";
+  EXPECT_LT(ball->GetTransform().Position().y, 0.0f);
+}
+}  // namespace
+}  // namespace physicstest
