@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <filesystem>
 #include <sstream>
 #include <string>
@@ -137,7 +138,7 @@ BENCHMARK(BM_WillKillPlayer);
 
 // A whole headless race as `skedaddle sim --race 0 --autopilot` plays it: start-up, the
 // race scene's load, the countdown and the race of eight racers to its end. Reported as
-// races per second and as game time per wall-clock time.
+// races per second and as game time per wall-clock time, and both by processor time.
 void BM_WholeHeadlessRace(benchmark::State& state) {
   const std::filesystem::path data =
       std::filesystem::temp_directory_path() / "skedaddle-bench-race";
@@ -149,6 +150,7 @@ void BM_WholeHeadlessRace(benchmark::State& state) {
   double gameSeconds = 0.0;
   long long races = 0;
   const auto started = std::chrono::steady_clock::now();
+  const std::clock_t cpuStarted = std::clock();
   for (auto _ : state) {
     options.seed = static_cast<unsigned>(races + 1);
     std::ostringstream out, err;
@@ -163,9 +165,13 @@ void BM_WholeHeadlessRace(benchmark::State& state) {
   }
   const double wall =
       std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+  // The same by processor time, which a busy machine does not skew.
+  const double cpu = static_cast<double>(std::clock() - cpuStarted) / CLOCKS_PER_SEC;
   state.counters["races_per_second"] = static_cast<double>(races) / wall;
+  state.counters["races_per_cpu_second"] = static_cast<double>(races) / cpu;
   state.counters["game_seconds_per_race"] = gameSeconds / static_cast<double>(races ? races : 1);
   state.counters["times_real_time"] = gameSeconds / wall;
+  state.counters["times_real_time_cpu"] = gameSeconds / cpu;
   std::error_code ec;
   std::filesystem::remove_all(data, ec);
 }

@@ -13,6 +13,7 @@
 #include "core/game_consts.h"
 #include "core/game_manager.h"
 #include "core/prefs_value_handler.h"
+#include "platform/animation/animator.h"
 #include "platform/backend/headless/headless_loop.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/log.h"
@@ -279,6 +280,12 @@ int RunOnce(const SimOptions& options, std::ostream& out, std::ostream& err, Rac
   bool saved = false;
   std::optional<RaceRun> raceRun;
   {
+    // Nothing is drawn: animators need not pose what only drawing reads.
+    struct HeadlessAnimation {
+      bool was = Animator::Headless();
+      HeadlessAnimation() { Animator::SetHeadless(true); }
+      ~HeadlessAnimation() { Animator::SetHeadless(was); }
+    } headlessAnimation;
     Engine engine;
     HeadlessLoop loop(engine, frameStep);
     engine.SceneLoadFailed.Subscribe([&](const std::string& e) {

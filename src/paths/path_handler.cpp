@@ -3,8 +3,11 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <limits>
 #include <string>
+#include <unordered_map>
 
 #include "core/vector_helper.h"
 #include "paths/paths_manager.h"
@@ -62,6 +65,31 @@ void ForEachSegment(const std::vector<PathNode>& nodes, F&& f) {
 
 // Paths being cloned right now, so that a section loop cannot clone forever.
 std::vector<const PathHandler*> s_pathsBeingCloned;
+
+// Closest-point searches already made, by the exact bits of what decides them: the
+// curve's nodes (world positions and curve types) and the question. Every lane clone asks
+// hundreds of these, the same again in each race of a series.
+struct ClosestQuestion {
+  std::vector<uint32_t> bits;
+  bool operator==(const ClosestQuestion&) const = default;
+};
+struct ClosestQuestionHash {
+  size_t operator()(const ClosestQuestion& q) const {
+    uint64_t h = 1469598103934665603ull;
+    for (uint32_t b : q.bits) h = (h ^ b) * 1099511628211ull;
+    return static_cast<size_t>(h);
+  }
+};
+constexpr size_t kMaxClosestAnswers = 1 << 16;  // then it starts again
+std::unordered_map<ClosestQuestion, float, ClosestQuestionHash>& ClosestAnswers() {
+  static std::unordered_map<ClosestQuestion, float, ClosestQuestionHash> answers;
+  return answers;
+}
+uint32_t Bits(float f) {
+  uint32_t b;
+  std::memcpy(&b, &f, sizeof b);
+  return b;
+}
 
 }  // namespace
 
@@ -558,15 +586,21 @@ Vector3 PathHandler::GetPositionOnCurve(int segmentParentNodeId, float t,
   if (segmentParentNodeId >= count - 1) return NodePosition(nodes, count - 1);
   const int first = std::max(segmentParentNodeId, 0);
   const PathNodeBezierType bezierType = nodes[static_cast<size_t>(first)].bezierType;
-  const Vector3 p0 = NodePosition(nodes, first);
-  const Vector3 p1 = NodePosition(nodes, first + 1);
+  // The transform asked once for the two to four nodes.
+  const platform::Transform& transform = GetTransform();
+  const uint64_t version = transform.WorldVersion();
+  auto at = [&](int id) {
+    return nodes[static_cast<size_t>(std::min(id, count - 1))].WorldPositionAt(version, transform);
+  };
+  const Vector3 p0 = at(first);
+  const Vector3 p1 = at(first + 1);
   if (bezierType == PathNodeBezierType::LinearCurve) return CalculateLinearCurvePoint(p0, p1, t);
   const float curveT =
       ConvertPointOnSegmentToNormalisedPoint(t, GetBezierArcLength(first, type), bezierType);
-  const Vector3 p2 = NodePosition(nodes, first + 2);
+  const Vector3 p2 = at(first + 2);
   if (bezierType == PathNodeBezierType::QuadraticCurve)
     return CalculateQuadraticCurvePoint(p0, p1, p2, curveT);
-  return CalculateCubicCurvePoint(p0, p1, p2, NodePosition(nodes, first + 3), curveT);
+  return CalculateCubicCurvePoint(p0, p1, p2, at(first + 3), curveT);
 }
 
 Vector3 PathHandler::GetNormalisedPositionOnCurve(int segmentParentNodeId, float t,
@@ -619,6 +653,34 @@ Vector3 PathHandler::GetNormalisedPositionOnPath(float progressPoint, PathParseT
 
 float PathHandler::GetClosestProgressPointOnPath(Vector3 position, float startBounds,
                                                  float endBounds, PathParseType type) const {
+  // The answer depends only on the node positions and curve types (the lengths and
+  // progress points follow from them) and the question; one asked before is answered
+  // again. Only searches that cannot log: from 0 up, on a measured path.
+  const auto& nodes = GetPathNodes(type);
+  if (nodes.empty() || Data(type)->nodeProgressPoints.empty() || !(startBounds >= 0.0f))
+    return SearchClosestProgressPointOnPath(position, startBounds, endBounds, type);
+  ClosestQuestion question;
+  question.bits.reserve(nodes.size() * 4 + 6);
+  const platform::Transform& transform = GetTransform();
+  const uint64_t version = transform.WorldVersion();
+  for (const PathNode& node : nodes) {
+    const Vector3 p = node.WorldPositionAt(version, transform);
+    question.bits.insert(question.bits.end(),
+                         {Bits(p.x), Bits(p.y), Bits(p.z), static_cast<uint32_t>(node.bezierType)});
+  }
+  question.bits.insert(question.bits.end(),
+                       {Bits(position.x), Bits(position.y), Bits(position.z), Bits(startBounds),
+                        Bits(endBounds), static_cast<uint32_t>(type)});
+  auto& answers = ClosestAnswers();
+  if (auto it = answers.find(question); it != answers.end()) return it->second;
+  const float answer = SearchClosestProgressPointOnPath(position, startBounds, endBounds, type);
+  if (answers.size() >= kMaxClosestAnswers) answers.clear();
+  answers.emplace(std::move(question), answer);
+  return answer;
+}
+
+float PathHandler::SearchClosestProgressPointOnPath(Vector3 position, float startBounds,
+                                                    float endBounds, PathParseType type) const {
   auto search = [&](float from, float to, float step) {
     step = std::clamp(step, platform::Mathf::Epsilon, 1.0f);
     float best = from;

@@ -152,7 +152,8 @@ class PathHandler : public platform::Component {
                                                     float t);
   // The progress point nearest `position`: a 0.005 pass over the bounds, then a 0.0005
   // pass within 0.1 either side of it (which may leave the bounds). Costs about 600
-  // position evaluations: for set-up and item logic, not every frame.
+  // position evaluations: for set-up and item logic, not every frame. A question asked
+  // before of a path of the same shape is answered from memory.
   float GetClosestProgressPointOnPath(platform::Vector3 position, float startBounds,
                                       float endBounds, PathParseType type) const;
   float GetClosestDistPointOnPath(platform::Vector3 position, float startBounds, float endBounds,
@@ -324,6 +325,9 @@ class PathHandler : public platform::Component {
   void Awake() override { Initialise(); }
 
  private:
+  // The search itself, behind GetClosestProgressPointOnPath's memory.
+  float SearchClosestProgressPointOnPath(platform::Vector3 position, float startBounds,
+                                         float endBounds, PathParseType type) const;
   const CachedPathData* Data(PathParseType type) const;
   CachedPathData* Data(PathParseType type);
   int NodeCount(PathParseType type) const { return static_cast<int>(GetPathNodes(type).size()); }

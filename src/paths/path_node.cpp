@@ -1,5 +1,7 @@
 #include "paths/path_node.h"
 
+#include <cstring>
+
 #include "paths/path_handler.h"
 #include "platform/engine/transform.h"
 
@@ -15,7 +17,15 @@ bool PathNode::HasConnectedPath() const {
 }
 
 platform::Vector3 PathNode::GetWorldPosition(const PathHandler& owningPath) const {
-  return owningPath.GetTransform().TransformPoint(localPosition);
+  const platform::Transform& transform = owningPath.GetTransform();
+  return WorldPositionAt(transform.WorldVersion(), transform);
+}
+
+platform::Vector3 PathNode::Refresh(uint64_t worldVersion, const platform::Transform& t) const {
+  world_ = t.TransformPoint(localPosition);
+  worldFrom_ = localPosition;
+  worldVersion_ = worldVersion;
+  return world_;
 }
 
 }  // namespace paths

@@ -1,5 +1,7 @@
 #pragma once
 // One authored point of a path, and the link from a node to a section spliced in after it.
+#include <cstdint>
+#include <cstring>
 #include <vector>
 
 #include "platform/engine/enum_names.h"
@@ -70,7 +72,16 @@ struct PathNode {
   // The first connected entry exists and names a live path.
   bool HasConnectedPath() const;
   // The local position through the owning path's transform (position, rotation, scale).
+  // Kept until the transform or the local position changes: racers ask many times a frame.
   platform::Vector3 GetWorldPosition(const PathHandler& owningPath) const;
+  // The same, for a caller that already asked the transform for its WorldVersion.
+  platform::Vector3 WorldPositionAt(uint64_t worldVersion, const platform::Transform& t) const {
+    // Bit for bit the same local position (a sign of zero may tell in the result).
+    if (worldVersion == worldVersion_ &&
+        std::memcmp(&worldFrom_, &localPosition, sizeof worldFrom_) == 0)
+      return world_;
+    return Refresh(worldVersion, t);
+  }
 
   static void DescribeFields(platform::FieldTable<PathNode>& t) {
     t.Add("bezierType", &PathNode::bezierType)
@@ -84,6 +95,13 @@ struct PathNode {
         .Add("cameraSwitchType", &PathNode::cameraSwitchType)
         .Add("cameraToSwitchToWhenReached", &PathNode::cameraToSwitchToWhenReached);
   }
+
+ private:
+  platform::Vector3 Refresh(uint64_t worldVersion, const platform::Transform& t) const;
+  // The last world position worked out: for this local position, through the transform's
+  // placement of that version.
+  mutable uint64_t worldVersion_ = 0;
+  mutable platform::Vector3 worldFrom_, world_;
 };
 
 }  // namespace paths

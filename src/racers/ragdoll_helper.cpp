@@ -25,10 +25,16 @@ void CollectTransforms(platform::Transform& root, std::vector<platform::Transfor
 void RagdollHelper::Awake() {
   rigidBodies.clear();
   for (platform::Rigidbody* body : GetObject().GetComponentsInChildren<platform::Rigidbody>(true))
-    if (&body->GetObject() != &GetObject()) rigidBodies.emplace_back(body);
+    if (&body->GetObject() != &GetObject()) {
+      // The bones only follow the animation until the bean ragdolls.
+      body->SetDormantWhileKinematic(true);
+      rigidBodies.emplace_back(body);
+    }
   if (platform::Transform* h = hips.Get())
     hipsRB = h->GetObject().GetComponent<platform::Rigidbody>();
   anim = GetObject().GetComponentInChildren<platform::Animator>(true);
+  // The bones' animated pose is only drawn, and read once the bean ragdolls.
+  if (platform::Animator* a = anim.Get()) a->SetPoseIsCosmetic(true);
   if (ArmIK* arm = rightArmIK.Get()) arm->SetEnabled(false);
   if (ArmIK* arm = leftArmIK.Get()) arm->SetEnabled(false);
   SetKinematic(true);

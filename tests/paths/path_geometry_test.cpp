@@ -321,3 +321,54 @@ TEST_F(PathGeometryTest, ClearCachedDataRebuildsOnTheNextInitialise) {
 
 }  // namespace
 }  // namespace pathstest
+
+namespace pathstest {
+namespace {
+// Node world positions are kept between questions: they must follow the path's transform
+// (or a parent's) when it moves, and a node whose local position is changed.
+TEST_F(PathGeometryTest, NodeWorldPositionsFollowTheTransformAndTheNode) {
+  PathHandler* path = MakePath("Straight", {Node({0, 0, 0}), Node({0, 0, 10})},
+                               paths::PathType::CharacterPath, {0, 0, 0}, false);
+  Object* parent = Object::Create("Parent");
+  path->GetTransform().SetParent(&parent->GetTransform());
+  EXPECT_EQ(path->GetNodeWorldPosition(1, kLocal), Vector3(0, 0, 10));
+  path->GetTransform().SetPosition({5, 0, 0});
+  EXPECT_EQ(path->GetNodeWorldPosition(1, kLocal), Vector3(5, 0, 10));
+  parent->GetTransform().SetPosition({0, 3, 0});
+  EXPECT_EQ(path->GetNodeWorldPosition(1, kLocal), Vector3(5, 3, 10)) << "the parent moved";
+  path->pathNodes[1].localPosition = {0, 0, 20};
+  EXPECT_EQ(path->GetNodeWorldPosition(1, kLocal), Vector3(5, 3, 20)) << "the node moved";
+  const paths::PathNode copy = path->pathNodes[1];
+  EXPECT_EQ(copy.GetWorldPosition(*path), Vector3(5, 3, 20));
+}
+}  // namespace
+}  // namespace pathstest
+
+namespace pathstest {
+namespace {
+// Closest-point answers are remembered by the path's shape: the same question of a moved
+// or reshaped path gets a fresh answer, and asking again of the first shape the old one.
+TEST_F(PathGeometryTest, RememberedClosestPointsFollowThePathsShape) {
+  PathHandler* path = MakePath("Straight", {Node({0, 0, 0}), Node({0, 0, 10})},
+                               paths::PathType::CharacterPath, {0, 0, 0}, false);
+  path->Initialise();
+  const Vector3 probe(1, 0, 2.5f);
+  const float first = path->GetClosestProgressPointOnPath(probe, 0.0f, 1.0f, kLocal);
+  EXPECT_NEAR(first, 0.25f, 1e-3f);
+  EXPECT_EQ(path->GetClosestProgressPointOnPath(probe, 0.0f, 1.0f, kLocal), first);
+  path->GetTransform().SetPosition({0, 0, -5});
+  EXPECT_NEAR(path->GetClosestProgressPointOnPath(probe, 0.0f, 1.0f, kLocal), 0.75f, 1e-3f)
+      << "the path moved back by half its length";
+  path->GetTransform().SetPosition({0, 0, 0});
+  path->pathNodes[1].localPosition = {0, 0, 5};
+  path->ClearCachedData();
+  path->Initialise();
+  EXPECT_NEAR(path->GetClosestProgressPointOnPath(probe, 0.0f, 1.0f, kLocal), 0.5f, 1e-3f)
+      << "the path is half as long";
+  path->pathNodes[1].localPosition = {0, 0, 10};
+  path->ClearCachedData();
+  path->Initialise();
+  EXPECT_EQ(path->GetClosestProgressPointOnPath(probe, 0.0f, 1.0f, kLocal), first);
+}
+}  // namespace
+}  // namespace pathstest

@@ -139,9 +139,26 @@ void Animator::ResolveTargets(const AnimatorController& c) {
   targetsResolved_ = true;
 }
 
+namespace {
+bool g_headless = false;
+}
+
+void Animator::SetHeadless(bool headless) { g_headless = headless; }
+bool Animator::Headless() { return g_headless; }
+
+void Animator::FlushPose() {
+  if (!posePending_) return;
+  posePending_ = false;
+  const AnimatorController* c = initialisedFor_;
+  if (!c || !targetsResolved_) return;
+  EvaluatePose(*c);
+  WriteTransforms(*c);
+}
+
 void Animator::Rebind() {
   const AnimatorController* c = Ready();
   if (!c) return;
+  FlushPose();
   ResetLayers(*c);
   ResolveTargets(*c);
 }
@@ -152,6 +169,7 @@ void Animator::OnEnable() {
 }
 
 void Animator::OnDisable() {
+  FlushPose();
   if (system_) system_->Remove(this);
   system_ = nullptr;
 }
@@ -518,7 +536,25 @@ void Animator::EvaluateLayer(const AnimatorController& c, size_t index, Pose& ou
   BlendInto(out, scratch2_, weight, nullptr, c.rotatedTargets, nullptr);
 }
 
-void Animator::ApplyPose(const AnimatorController& c) {
+void Animator::ApplyPose(const AnimatorController& c, bool writeTransforms) {
+  EvaluatePose(c);
+  if (writeTransforms) WriteTransforms(c);
+  for (const FloatTarget& f : floatTargets_)
+    if (f.owner)
+      f.target->SetAnimatedFloat(*f.property, pose_.channels[static_cast<size_t>(f.channel)]);
+
+  // Last, as switching objects on or off runs their components' callbacks.
+  const Handle self = GetHandle();
+  for (size_t a = 0; a < activationObjects_.size() && a < pose_.active.size(); ++a) {
+    Object* o = activationObjects_[a].Get();
+    const bool active = pose_.active[a] != 0;
+    if (!o || o->ActiveSelf() == active) continue;
+    o->SetActive(active);
+    if (!Handles::IsAlive(self) || initialisedFor_ != &c) return;
+  }
+}
+
+void Animator::EvaluatePose(const AnimatorController& c) {
   EvaluateLayer(c, 0, pose_);
   for (size_t l = 1; l < c.layers.size(); ++l) {
     if (!(layers_[l].weight > 0.0f)) continue;
@@ -527,7 +563,9 @@ void Animator::ApplyPose(const AnimatorController& c) {
     BlendInto(pose_, scratch_, layers_[l].weight, &layer.channels, layer.rotatedTargets,
               &layer.activationSlots);
   }
+}
 
+void Animator::WriteTransforms(const AnimatorController& c) {
   for (size_t t = 0; t < targets_.size(); ++t) {
     const uint8_t mask = c.targetMasks[t];
     Transform* tr = targets_[t].Get();
@@ -552,19 +590,6 @@ void Animator::ApplyPose(const AnimatorController& c) {
       if (mask & 64) s.z = ch[8];
       tr->SetLocalScale(s);
     }
-  }
-  for (const FloatTarget& f : floatTargets_)
-    if (f.owner)
-      f.target->SetAnimatedFloat(*f.property, pose_.channels[static_cast<size_t>(f.channel)]);
-
-  // Last, as switching objects on or off runs their components' callbacks.
-  const Handle self = GetHandle();
-  for (size_t a = 0; a < activationObjects_.size() && a < pose_.active.size(); ++a) {
-    Object* o = activationObjects_[a].Get();
-    const bool active = pose_.active[a] != 0;
-    if (!o || o->ActiveSelf() == active) continue;
-    o->SetActive(active);
-    if (!Handles::IsAlive(self) || initialisedFor_ != &c) return;
   }
 }
 
@@ -622,7 +647,14 @@ void Animator::Step(float deltaTime) {
   if (!targetsResolved_) ResolveTargets(*c);
   for (size_t i = 0; i < c->layers.size(); ++i) StepLayer(*c, i, dt, crossings_[i]);
   const Handle self = GetHandle();
-  ApplyPose(*c);
+  if (g_headless && cosmeticPose_) {
+    // Nothing draws the transforms: the pose is written when something may read it.
+    posePending_ = true;
+    if (!c->floatChannels.empty() || !c->activationTargets.empty()) ApplyPose(*c, false);
+  } else {
+    posePending_ = false;
+    ApplyPose(*c);
+  }
   if (!Handles::IsAlive(self) || initialisedFor_ != c) return;
   for (size_t i = 0; i < c->layers.size(); ++i)
     if (!FireEvents(*c, i, crossings_[i])) return;

@@ -125,6 +125,16 @@ class Animator : public Component {
 
   void Rebind();
 
+  // Headless runs draw nothing (the simulation front-end switches this on). Then an
+  // animator whose pose is marked cosmetic — its transforms are only drawn, as a bean's
+  // bones are — still takes its transitions, advances its states and fires its events, and
+  // sets its activations and float targets, but writes its transforms' poses only when it
+  // is disabled or rebound (so a ragdoll starts from the pose the animation reached).
+  static void SetHeadless(bool headless);
+  static bool Headless();
+  bool PoseIsCosmetic() const { return cosmeticPose_; }
+  void SetPoseIsCosmetic(bool cosmetic) { cosmeticPose_ = cosmetic; }
+
   // Runs one animation step of `deltaTime` seconds (before this animator's speed). The
   // animation system calls it each frame; tools may call it to pose an animator.
   void Step(float deltaTime);
@@ -191,7 +201,12 @@ class Animator : public Component {
                  const std::vector<int>& rotatedTargets,
                  const std::vector<int>* activationSlots) const;
   void EvaluateLayer(const AnimatorController& c, size_t index, Pose& out);
-  void ApplyPose(const AnimatorController& c);
+  // Evaluates the layers and writes the pose (the transforms' only with writeTransforms).
+  void ApplyPose(const AnimatorController& c, bool writeTransforms = true);
+  void EvaluatePose(const AnimatorController& c);
+  void WriteTransforms(const AnimatorController& c);
+  // Writes the transforms the last steps left unwritten (cosmetic poses, headless).
+  void FlushPose();
   // Returns false when the animator is gone or its state changed under the handlers.
   bool FireEvents(const AnimatorController& c, size_t layerIndex, const Crossing& crossing);
 
@@ -213,6 +228,9 @@ class Animator : public Component {
   std::vector<Ref<Object>> activationObjects_;
   std::vector<FloatTarget> floatTargets_;
   Pose rest_, pose_, scratch_, scratch2_;
+
+  bool cosmeticPose_ = false;
+  bool posePending_ = false;  // the transforms lag behind the states
 
   AnimationSystem* system_ = nullptr;
   friend class AnimationSystem;

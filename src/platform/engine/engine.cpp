@@ -69,20 +69,10 @@ void Engine::Frame(float unscaledDelta) {
   RunFixedSteps();
   RunPendingStarts();
 
-  for (size_t i = 0, n = components_.size(); i < n; ++i) {
-    Component* c = components_[i];
-    if (c && c->wantsUpdate_ && c->started_ && c->enabled_ && !c->destroyed_ &&
-        c->object_->activeInHierarchy_)
-      c->Update();
-  }
+  RunPhase(updates_, &Component::wantsUpdate_, &Component::Update);
   RunRoutines();
   hooks_[static_cast<int>(FramePhase::Animation)].Invoke();
-  for (size_t i = 0, n = components_.size(); i < n; ++i) {
-    Component* c = components_[i];
-    if (c && c->wantsLateUpdate_ && c->started_ && c->enabled_ && !c->destroyed_ &&
-        c->object_->activeInHierarchy_)
-      c->LateUpdate();
-  }
+  RunPhase(lateUpdates_, &Component::wantsLateUpdate_, &Component::LateUpdate);
   hooks_[static_cast<int>(FramePhase::Tweens)].Invoke();
   ProcessDestroys();
   ProcessSceneLoads();
@@ -104,15 +94,46 @@ void Engine::RunFixedSteps() {
     fixedAccumulator_ -= step;
     ++steps;
     Time::BeginFixedStep();
-    for (size_t i = 0, n = components_.size(); i < n; ++i) {
-      Component* c = components_[i];
-      if (c && c->wantsFixedUpdate_ && c->started_ && c->enabled_ && !c->destroyed_ &&
-          c->object_->activeInHierarchy_)
-        c->FixedUpdate();
-    }
+    RunPhase(fixedUpdates_, &Component::wantsFixedUpdate_, &Component::FixedUpdate);
     hooks_[static_cast<int>(FramePhase::Physics)].Invoke();
     Time::EndFixedStep();
   }
+}
+
+void Engine::RunPhase(std::vector<Component*>& list, bool Component::*wants,
+                      void (Component::*step)()) {
+  // Components made during the phase wait for the next frame.
+  for (size_t i = 0, n = list.size(); i < n; ++i) {
+    Component* c = list[i];
+    if (!c) continue;
+    if (!(c->*wants)) {
+      list[i] = nullptr;
+      componentsNeedCompact_ = true;
+      continue;
+    }
+    if (c->started_ && c->enabled_ && !c->destroyed_ && c->object_->activeInHierarchy_)
+      (c->*step)();
+  }
+}
+
+const Engine::TypeMatches& Engine::MatchesOf(std::type_index type,
+                                             void* (*cast)(Component*)) const {
+  TypeMatches& m = typeMatches_[type];
+  if (m.epoch != componentsEpoch_) {
+    m.components.clear();
+    m.casts.clear();
+    m.scanned = 0;
+    m.epoch = componentsEpoch_;
+  }
+  for (; m.scanned < components_.size(); ++m.scanned) {
+    Component* c = components_[m.scanned];
+    if (!c) continue;
+    if (void* t = cast(c)) {
+      m.components.push_back(c);
+      m.casts.push_back(t);
+    }
+  }
+  return m;
 }
 
 void Engine::RunPendingStarts() {
@@ -158,6 +179,9 @@ Object* Engine::CreateObject(std::string name, Transform* parent) {
 void Engine::RegisterComponent(Component* component) {
   if (dynamic_cast<Transform*>(component)) return;
   components_.push_back(component);
+  updates_.push_back(component);
+  lateUpdates_.push_back(component);
+  fixedUpdates_.push_back(component);
 }
 
 void Engine::ActivateComponent(Component* c) {
@@ -278,6 +302,11 @@ void Engine::DestroyComponentNow(Component* c, bool runCallbacks) {
   if (it != components_.end()) {
     *it = nullptr;
     componentsNeedCompact_ = true;
+    ComponentSlotsChanged();
+  }
+  for (auto* list : {&updates_, &lateUpdates_, &fixedUpdates_}) {
+    auto slot = std::find(list->begin(), list->end(), c);
+    if (slot != list->end()) *slot = nullptr;
   }
   auto& list = o->components_;
   for (auto cit = list.begin(); cit != list.end(); ++cit) {
@@ -336,12 +365,15 @@ void Engine::DestroyObjectsNow(const std::vector<Object*>& roots, bool runCallba
     }
   }
   // Null the update slots in one pass.
-  for (Component*& slot : components_) {
-    if (slot && slot->destroyed_ && slot->object_->destroyPending_) {
-      slot = nullptr;
-      componentsNeedCompact_ = true;
+  for (auto* list : {&components_, &updates_, &lateUpdates_, &fixedUpdates_}) {
+    for (Component*& slot : *list) {
+      if (slot && slot->destroyed_ && slot->object_->destroyPending_) {
+        slot = nullptr;
+        componentsNeedCompact_ = true;
+      }
     }
   }
+  ComponentSlotsChanged();
   for (size_t i = 0; i < roots.size(); ++i)
     if (Object* r = alive[i].Get()) r->GetTransform().DetachFromParent();
   // Unlink the tree first so no transform points at a deleted parent, then delete.
@@ -357,7 +389,8 @@ void Engine::DestroyObjectsNow(const std::vector<Object*>& roots, bool runCallba
 
 void Engine::CompactComponents() {
   if (!componentsNeedCompact_) return;
-  std::erase(components_, nullptr);
+  if (std::erase(components_, nullptr) > 0) ComponentSlotsChanged();
+  for (auto* list : {&updates_, &lateUpdates_, &fixedUpdates_}) std::erase(*list, nullptr);
   componentsNeedCompact_ = false;
 }
 

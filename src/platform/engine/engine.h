@@ -14,6 +14,8 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <typeindex>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/engine/component.h"
@@ -60,18 +62,22 @@ class Engine {
   template <class T>
   std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
     std::vector<T*> out;
-    for (Component* c : components_)
-      if (auto* t = dynamic_cast<T*>(c);
-          t && !c->destroyed_ && (includeInactive || c->object_->ActiveInHierarchy()))
-        out.push_back(t);
+    const TypeMatches& m = MatchesOf(typeid(T), &CastTo<T>);
+    for (size_t i = 0; i < m.components.size(); ++i) {
+      const Component* c = m.components[i];
+      if (!c->destroyed_ && (includeInactive || c->object_->ActiveInHierarchy()))
+        out.push_back(static_cast<T*>(m.casts[i]));
+    }
     return out;
   }
   template <class T>
   T* FindObjectOfType(bool includeInactive = false) const {
-    for (Component* c : components_)
-      if (auto* t = dynamic_cast<T*>(c);
-          t && !c->destroyed_ && (includeInactive || c->object_->ActiveInHierarchy()))
-        return t;
+    const TypeMatches& m = MatchesOf(typeid(T), &CastTo<T>);
+    for (size_t i = 0; i < m.components.size(); ++i) {
+      const Component* c = m.components[i];
+      if (!c->destroyed_ && (includeInactive || c->object_->ActiveInHierarchy()))
+        return static_cast<T*>(m.casts[i]);
+    }
     return nullptr;
   }
 
@@ -141,10 +147,33 @@ class Engine {
                          const std::function<void()>& beforeActivate);
   template <class F>
   void ForEachAwakeComponent(F&& f);
+  // One of the component steps, for the components in `list` that may have it; the slot
+  // of one whose base version ran (it has no such step) is dropped.
+  void RunPhase(std::vector<Component*>& list, bool Component::*wants, void (Component::*step)());
+  // The components of one type, in creation order: what the Find functions look through.
+  // Kept from call to call: a new component is looked at once, and a destroyed one makes
+  // the next call look through them all again.
+  struct TypeMatches {
+    std::vector<Component*> components;
+    std::vector<void*> casts;  // each as the type asked for
+    size_t scanned = 0;        // components_ looked at so far
+    uint64_t epoch = 0;
+  };
+  template <class T>
+  static void* CastTo(Component* c) {
+    return dynamic_cast<T*>(c);
+  }
+  const TypeMatches& MatchesOf(std::type_index type, void* (*cast)(Component*)) const;
+  // A slot of components_ emptied or moved: the type matches are looked for again.
+  void ComponentSlotsChanged() { ++componentsEpoch_; }
 
   std::vector<std::unique_ptr<Object>> objects_;
   std::vector<Component*> components_;
+  // The components that may have an Update, LateUpdate or FixedUpdate, in creation order.
+  std::vector<Component*> updates_, lateUpdates_, fixedUpdates_;
   bool componentsNeedCompact_ = false;
+  uint64_t componentsEpoch_ = 1;
+  mutable std::unordered_map<std::type_index, TypeMatches> typeMatches_;
   std::vector<Ref<Component>> pendingStarts_;
   struct DelayedDestroy {
     Ref<Object> object;

@@ -14,6 +14,10 @@ Table& GetTable() {
 }
 }  // namespace
 
+namespace detail {
+HandleGenerations g_handleGenerations;
+}
+
 namespace Handles {
 Handle Allocate() {
   Table& t = GetTable();
@@ -24,6 +28,7 @@ Handle Allocate() {
   } else {
     index = static_cast<uint32_t>(t.generations.size());
     t.generations.push_back(1);
+    detail::g_handleGenerations = {t.generations.data(), t.generations.size()};
   }
   return Handle{index, t.generations[index]};
 }
@@ -35,11 +40,6 @@ void Release(Handle handle) {
   t.freeSlots.push_back(handle.index);
 }
 
-bool IsAlive(Handle handle) {
-  const Table& t = GetTable();
-  return handle.index != 0 && handle.index < t.generations.size() &&
-         t.generations[handle.index] == handle.generation;
-}
 }  // namespace Handles
 
 }  // namespace platform

@@ -3,6 +3,7 @@
 // handle (slot index + generation); destroying it bumps the slot's generation, so any
 // handle taken earlier reads as dead. This is what makes `Ref<T>` read empty after a
 // destroy without owning anything.
+#include <cstddef>
 #include <cstdint>
 
 namespace platform {
@@ -13,10 +14,23 @@ struct Handle {
   bool operator==(const Handle&) const = default;
 };
 
+namespace detail {
+// The generation of every slot as the handle table last left it: read on every Ref
+// access, so kept where an inline check can see it.
+struct HandleGenerations {
+  const uint32_t* data = nullptr;
+  size_t size = 0;
+};
+extern HandleGenerations g_handleGenerations;
+}  // namespace detail
+
 namespace Handles {
 Handle Allocate();
 void Release(Handle handle);
-bool IsAlive(Handle handle);
+inline bool IsAlive(Handle handle) {
+  const detail::HandleGenerations& g = detail::g_handleGenerations;
+  return handle.index != 0 && handle.index < g.size && g.data[handle.index] == handle.generation;
+}
 }  // namespace Handles
 
 }  // namespace platform

@@ -237,6 +237,8 @@ void Transform::UpdateWorld() const {
     worldRotation_ = localRotation_;
     lossyScale_ = localScale_;
   }
+  static uint64_t lastVersion = 0;
+  worldVersion_ = ++lastVersion;
   worldDirty_ = false;
 }
 

@@ -4,6 +4,7 @@
 //
 // Local values are relative to the parent; world values are computed on demand and
 // cached until the transform or one of its parents moves.
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -67,6 +68,13 @@ class Transform final : public Component {
   void SetForward(Vector3 forward);
 
   const Matrix4x4& LocalToWorldMatrix() const;
+  // A number that changes whenever the world placement is worked out anew (never 0, never
+  // the same for two transforms): caches of world values keep their results while it
+  // stays the same.
+  uint64_t WorldVersion() const {
+    UpdateWorld();
+    return worldVersion_;
+  }
   Matrix4x4 WorldToLocalMatrix() const { return LocalToWorldMatrix().Inverse(); }
   Vector3 TransformPoint(Vector3 p) const { return LocalToWorldMatrix().MultiplyPoint3x4(p); }
   Vector3 InverseTransformPoint(Vector3 p) const {
@@ -94,6 +102,7 @@ class Transform final : public Component {
   Vector3 localScale_ = Vector3::One();
 
   mutable bool worldDirty_ = true;
+  mutable uint64_t worldVersion_ = 0;
   mutable Matrix4x4 localToWorld_;
   mutable Quaternion worldRotation_;
   mutable Vector3 lossyScale_ = Vector3::One();

@@ -18,6 +18,7 @@ void Joint::OnDisable() {
 void Joint::SetConnectedBody(Rigidbody* body) {
   if (Rigidbody* old = connectedBody.Get(); old && !old->IsKinematic()) old->WakeUp();
   connectedBody = body;
+  ++physics_detail::DormancyChanges();
   if (body && !body->IsKinematic()) body->WakeUp();
   if (Rigidbody* own = GetComponent<Rigidbody>(); own && !own->IsKinematic()) own->WakeUp();
   if (world_) CaptureFrame();

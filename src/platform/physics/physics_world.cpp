@@ -82,6 +82,11 @@ Settings& CurrentSettings() {
   return settings;
 }
 
+uint64_t& DormancyChanges() {
+  static uint64_t changes = 0;
+  return changes;
+}
+
 std::string FormatNumber(float value) {
   std::ostringstream out;
   out << value;
@@ -118,7 +123,9 @@ PhysicsWorld& PhysicsWorld::Join() {
 }
 
 void PhysicsWorld::RetireIfEmpty() {
-  if (stepping_ || busy_ > 0 || !bodies_.empty() || !colliders_.empty() || !joints_.empty()) return;
+  if (stepping_ || busy_ > 0 || !allBodies_.empty() || !allColliders_.empty() ||
+      !allJoints_.empty())
+    return;
   auto& worlds = Worlds();
   for (auto it = worlds.begin(); it != worlds.end(); ++it) {
     if (it->get() == this) {
@@ -158,21 +165,22 @@ PhysicsWorld::PendingEvent PhysicsWorld::EventFor(EventKind kind, const Touch& t
 // ---- membership ----
 
 void PhysicsWorld::Add(Collider* c) {
-  if (std::find(colliders_.begin(), colliders_.end(), c) != colliders_.end()) return;
+  if (std::find(allColliders_.begin(), allColliders_.end(), c) != allColliders_.end()) return;
   c->world_ = this;
   c->serial_ = nextSerial_++;
   c->body_ = nullptr;
   c->chainKey_ = 0;
   c->bodyVersion_ = 0;
   c->placed_ = false;
-  colliders_.push_back(c);
+  allColliders_.push_back(c);
   ++membership_;
 }
 
 void PhysicsWorld::Remove(Collider* c) {
-  auto it = std::find(colliders_.begin(), colliders_.end(), c);
-  if (it == colliders_.end()) return;
-  colliders_.erase(it);
+  auto it = std::find(allColliders_.begin(), allColliders_.end(), c);
+  if (it == allColliders_.end()) return;
+  allColliders_.erase(it);
+  std::erase(colliders_, c);
   ++membership_;
   c->world_ = nullptr;
   c->body_ = nullptr;
@@ -211,26 +219,27 @@ void PhysicsWorld::Remove(Collider* c) {
 }
 
 void PhysicsWorld::Add(Rigidbody* b) {
-  if (std::find(bodies_.begin(), bodies_.end(), b) != bodies_.end()) return;
+  if (std::find(allBodies_.begin(), allBodies_.end(), b) != allBodies_.end()) return;
   b->world_ = this;
   b->known_ = false;
-  bodies_.push_back(b);
+  allBodies_.push_back(b);
   ++bodyVersion_;
   ++membership_;
 }
 
 void PhysicsWorld::Remove(Rigidbody* b) {
-  auto it = std::find(bodies_.begin(), bodies_.end(), b);
-  if (it == bodies_.end()) return;
-  bodies_.erase(it);
+  auto it = std::find(allBodies_.begin(), allBodies_.end(), b);
+  if (it == allBodies_.end()) return;
+  allBodies_.erase(it);
+  std::erase(bodies_, b);
   b->world_ = nullptr;
   b->known_ = false;
   b->index_ = -1;
   ++bodyVersion_;
   ++membership_;
-  for (Collider* c : colliders_)
+  for (Collider* c : allColliders_)
     if (c->body_ == b) c->body_ = nullptr;
-  for (Joint* j : joints_) {
+  for (Joint* j : allJoints_) {
     if (j->body_ == b) j->body_ = nullptr;
     if (j->other_ == b) j->other_ = nullptr;
     if (j->ownBody_ == b) j->ownBody_ = nullptr;
@@ -239,18 +248,19 @@ void PhysicsWorld::Remove(Rigidbody* b) {
 }
 
 void PhysicsWorld::Add(Joint* j) {
-  if (std::find(joints_.begin(), joints_.end(), j) != joints_.end()) return;
+  if (std::find(allJoints_.begin(), allJoints_.end(), j) != allJoints_.end()) return;
   j->world_ = this;
   j->bodyVersion_ = 0;
   j->CaptureFrame();
-  joints_.push_back(j);
+  allJoints_.push_back(j);
   WakeJoined(*j);
 }
 
 void PhysicsWorld::Remove(Joint* j) {
-  auto it = std::find(joints_.begin(), joints_.end(), j);
-  if (it == joints_.end()) return;
-  joints_.erase(it);
+  auto it = std::find(allJoints_.begin(), allJoints_.end(), j);
+  if (it == allJoints_.end()) return;
+  allJoints_.erase(it);
+  std::erase(joints_, j);
   WakeJoined(*j);  // what it held may move now
   j->world_ = nullptr;
   j->body_ = j->other_ = nullptr;
@@ -284,7 +294,63 @@ void PhysicsWorld::Step(float dt) {
   RetireIfEmpty();  // last: callbacks may have removed everything
 }
 
+bool PhysicsWorld::Dormant(const Rigidbody& b) {
+  return b.dormantWhileKinematic_ && b.isKinematic && !b.hasMovePosition_ && !b.hasMoveRotation_ &&
+         !b.stepAnyway_;
+}
+
+void PhysicsWorld::ChooseStepped() {
+  const uint64_t dormancy = physics_detail::DormancyChanges();
+  if (membership_ == chosenMembership_ && bodyVersion_ == chosenBodyVersion_ &&
+      dormancy == chosenDormancy_)
+    return;  // nothing that decides it changed
+  // A joint between a dormant body and one that is stepped keeps both in the step.
+  for (Rigidbody* b : allBodies_) b->stepAnyway_ = false;
+  for (Joint* j : allJoints_) {
+    if (j->bodyVersion_ != bodyVersion_) {
+      Rigidbody* found = j->GetObject().GetComponent<Rigidbody>();
+      j->ownBody_ = found && found->world_ == this ? found : nullptr;
+      j->bodyVersion_ = bodyVersion_;
+    }
+    Rigidbody* own = j->ownBody_;
+    Rigidbody* other = j->connectedBody.Get();
+    if (!own || !other || other->world_ != this) continue;
+    const bool ownDormant = Dormant(*own), otherDormant = Dormant(*other);
+    if (ownDormant != otherDormant) own->stepAnyway_ = other->stepAnyway_ = true;
+  }
+  const size_t before = bodies_.size();
+  bool changed = false;
+  size_t n = 0;
+  for (Rigidbody* b : allBodies_) {
+    if (Dormant(*b)) {
+      b->known_ = false;  // back in a later step: it starts from its transform then
+      continue;
+    }
+    if (n < before && bodies_[n] != b) changed = true;
+    if (n < before)
+      bodies_[n] = b;
+    else
+      bodies_.push_back(b);
+    ++n;
+  }
+  if (n != before) changed = true;
+  bodies_.resize(n);
+  steppedJoints_.clear();
+  for (Joint* j : allJoints_) {
+    Rigidbody* own = j->ownBody_;
+    if (own && Dormant(*own)) continue;
+    steppedJoints_.push_back(j);
+  }
+  joints_.swap(steppedJoints_);
+  // The centres of mass and inertias are remade when the set of stepped bodies changes.
+  if (changed) ++membership_;
+  chosenMembership_ = membership_;
+  chosenBodyVersion_ = bodyVersion_;
+  chosenDormancy_ = dormancy;
+}
+
 void PhysicsWorld::PrepareBodies(float /*dt*/) {
+  ChooseStepped();
   for (size_t i = 0; i < bodies_.size(); ++i) {
     Rigidbody* b = bodies_[i];
     b->index_ = static_cast<int>(i);
@@ -337,7 +403,11 @@ void PhysicsWorld::PrepareBodies(float /*dt*/) {
 }
 
 void PhysicsWorld::PrepareColliders(float /*dt*/) {
-  for (Collider* c : colliders_) {
+  // The colliders of dormant bodies sit this step out.
+  const size_t before = colliders_.size();
+  bool changed = false;
+  size_t n = 0;
+  for (Collider* c : allColliders_) {
     const Transform& t = c->GetTransform();
     uint64_t key = 1469598103934665603ull;
     for (const Transform* p = &t; p; p = p->Parent())
@@ -347,6 +417,16 @@ void PhysicsWorld::PrepareColliders(float /*dt*/) {
       c->chainKey_ = key;
       c->bodyVersion_ = bodyVersion_;
     }
+    if (c->body_ && Dormant(*c->body_)) {
+      c->placed_ = false;  // back in a later step: its shape is new then
+      continue;
+    }
+    if (n < before && colliders_[n] != c) changed = true;
+    if (n < before)
+      colliders_[n] = c;
+    else
+      colliders_.push_back(c);
+    ++n;
     const Shape world = c->WorldShapeNow();
     Rigidbody* b = c->body_;
     const Shape* compared = &c->worldShape_;
@@ -370,6 +450,9 @@ void PhysicsWorld::PrepareColliders(float /*dt*/) {
     c->lastTrigger_ = c->isTrigger;
     c->placed_ = true;
   }
+  if (n != before) changed = true;
+  colliders_.resize(n);
+  if (changed) ++membership_;
 }
 
 void PhysicsWorld::PrepareMass(float dt) {
@@ -984,6 +1067,9 @@ void PhysicsWorld::FinishBodies(float dt) {
   }
   for (Rigidbody* b : bodies_) {
     b->force_ = b->torque_ = b->angularAcceleration_ = Vector3::Zero();
+    // A dormant body stepped for a move rests again after it.
+    if (b->dormantWhileKinematic_ && (b->hasMovePosition_ || b->hasMoveRotation_))
+      ++physics_detail::DormancyChanges();
     b->hasMovePosition_ = b->hasMoveRotation_ = false;
   }
 }

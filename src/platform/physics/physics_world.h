@@ -35,6 +35,10 @@ struct Settings {
   }
 };
 Settings& CurrentSettings();
+// Counts changes that may wake or lay to rest a dormant body (its kinematic flag, its mark,
+// a move asked of it, a joint's connected body): the worlds choose their stepped bodies
+// again when it changes.
+uint64_t& DormancyChanges();
 // A number for messages: "0.5", "-1", "2".
 std::string FormatNumber(float value);
 }  // namespace physics_detail
@@ -59,8 +63,8 @@ class PhysicsWorld {
   void Add(Joint* joint);
   void Remove(Joint* joint);
 
-  // In the order they were enabled.
-  const std::vector<Collider*>& Colliders() const { return colliders_; }
+  // In the order they were enabled (dormant ones too).
+  const std::vector<Collider*>& Colliders() const { return allColliders_; }
 
   // The active, enabled rigid body on this object or its nearest parent.
   static Rigidbody* FindBody(const Object& object);
@@ -68,6 +72,12 @@ class PhysicsWorld {
  private:
   explicit PhysicsWorld(Engine& engine);
   void RetireIfEmpty();
+
+  // A kinematic body marked dormant while kinematic, which nothing needs stepped: it and
+  // its colliders and joints are left out of the step.
+  static bool Dormant(const Rigidbody& b);
+  // The bodies and joints of this step.
+  void ChooseStepped();
 
   // The step, in order.
   void PrepareBodies(float dt);
@@ -158,15 +168,23 @@ class PhysicsWorld {
 
   Engine* engine_;
   EventToken hook_;
+  // Every member, in the order they were enabled.
+  std::vector<Rigidbody*> allBodies_;
+  std::vector<Collider*> allColliders_;
+  std::vector<Joint*> allJoints_;
+  // The members this step works on (dormant ones left out), in the same order.
   std::vector<Rigidbody*> bodies_;
   std::vector<Collider*> colliders_;
-  std::vector<Joint*> joints_;
+  std::vector<Joint*> joints_, steppedJoints_;
   uint32_t nextSerial_ = 1;
   uint32_t bodyVersion_ = 1;
   // Counts every body and collider added or removed; mass properties are remade when it
   // differs from the count they were made at.
   uint64_t membership_ = 0, massMembership_ = ~0ull;
   uint32_t settingsVersion_ = 0;
+  // What the stepped bodies were last chosen for.
+  uint64_t chosenMembership_ = ~0ull, chosenDormancy_ = ~0ull;
+  uint32_t chosenBodyVersion_ = 0;
   bool carryRestingPairs_ = false;  // this step may keep the contacts of pairs at rest
   bool stepping_ = false;
   bool delivering_ = false;

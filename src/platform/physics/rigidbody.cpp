@@ -67,6 +67,7 @@ void Rigidbody::OnDisable() {
 void Rigidbody::SetIsKinematic(bool kinematic) {
   if (kinematic == isKinematic) return;
   isKinematic = kinematic;
+  ++physics_detail::DormancyChanges();
   velocity_ = angularVelocity_ = Vector3::Zero();
   force_ = torque_ = angularAcceleration_ = angularImpulse_ = Vector3::Zero();
   known_ = false;  // the next step starts from the transform
@@ -167,13 +168,21 @@ void Rigidbody::AddForceAtPosition(Vector3 force, Vector3 position, ForceMode mo
   AddTorque(Vector3::Cross(position - WorldCenterOfMass(), force), mode);
 }
 
+void Rigidbody::SetDormantWhileKinematic(bool dormant) {
+  if (dormant == dormantWhileKinematic_) return;
+  dormantWhileKinematic_ = dormant;
+  ++physics_detail::DormancyChanges();
+}
+
 void Rigidbody::MovePosition(Vector3 position) {
+  if (dormantWhileKinematic_ && !hasMovePosition_) ++physics_detail::DormancyChanges();
   hasMovePosition_ = true;
   movePosition_ = position;
   if (!isKinematic) WakeUp();
 }
 
 void Rigidbody::MoveRotation(Quaternion rotation) {
+  if (dormantWhileKinematic_ && !hasMoveRotation_) ++physics_detail::DormancyChanges();
   hasMoveRotation_ = true;
   moveRotation_ = rotation;
   if (!isKinematic) WakeUp();

@@ -70,6 +70,12 @@ class Rigidbody final : public Component {
   bool IsKinematic() const { return isKinematic; }
   // Becoming dynamic starts from the transform's pose, at rest, awake.
   void SetIsKinematic(bool kinematic);
+  // A dormant body leaves the physics steps while it is kinematic, with its colliders and
+  // joints: no contacts, no triggers, nothing pushed, and no cost. For bodies that only
+  // follow their transform until they become dynamic (the bones of a ragdoll); such a body
+  // rejoins at the pose of its transform. Raycasts and overlap queries still see it.
+  bool IsDormantWhileKinematic() const { return dormantWhileKinematic_; }
+  void SetDormantWhileKinematic(bool dormant);
   float SleepThreshold() const { return sleepThreshold; }
   void SetSleepThreshold(float t) { sleepThreshold = t; }
   Constraints GetConstraints() const { return constraints; }
@@ -131,10 +137,12 @@ class Rigidbody final : public Component {
 
   // Kept by the physics world.
   PhysicsWorld* world_ = nullptr;
-  int index_ = -1;      // in the world's body list this step
-  bool known_ = false;  // pose_ holds the last pose the world wrote or read
-  bool fresh_ = false;  // first step in the world (or since becoming dynamic/kinematic)
-  Vector3 pose_;        // transform position and rotation as physics last left it
+  bool dormantWhileKinematic_ = false;
+  bool stepAnyway_ = false;  // dormant, but jointed to a stepped body
+  int index_ = -1;           // in the world's body list this step
+  bool known_ = false;       // pose_ holds the last pose the world wrote or read
+  bool fresh_ = false;       // first step in the world (or since becoming dynamic/kinematic)
+  Vector3 pose_;             // transform position and rotation as physics last left it
   Quaternion poseRotation_;
   Vector3 transformPosition_;  // the transform as read at the start of this step
   Quaternion transformRotation_;

@@ -271,3 +271,49 @@ TEST_F(AnimatorPlaybackTest, TheSystemComesAndGoesWithItsAnimators) {
 }
 
 }  // namespace animtest
+
+namespace animtest {
+namespace {
+using namespace platform;
+
+// Headless, a cosmetic pose is not written while it plays, yet states and events go on;
+// disabling the animator writes the pose it reached. Other animators pose as always.
+TEST_F(AnimatorPlaybackTest, HeadlessACosmeticPoseIsWrittenOnlyWhenTheAnimatorStops) {
+  WriteAnimation("lift", OneState(R"({"length": 1, "loop": false,
+    "curves": [{"path": "Arm", "position": {"y": {"keys": [[0, 0, 2, 2], [1, 2, 2, 2]]}}}],
+    "events": [{"time": 0.5, "name": "B"}]})"));
+  struct Headless {
+    Headless() { Animator::SetHeadless(true); }
+    ~Headless() { Animator::SetHeadless(false); }
+  } headless;
+  Object* bean = Object::Create("Bean");
+  Object* beanArm = Object::Create("Arm", &bean->GetTransform());
+  Animator* cosmetic = MakeAnimated("lift", bean);
+  cosmetic->SetPoseIsCosmetic(true);
+  Object* door = Object::Create("Door");
+  Object* doorArm = Object::Create("Arm", &door->GetTransform());
+  MakeAnimated("lift", door);
+
+  EXPECT_EQ(FrameEvents(cosmetic, 0.25f), "");
+  EXPECT_EQ(FrameEvents(cosmetic, 0.5f), "B") << "events fire as ever";
+  EXPECT_NEAR(doorArm->GetTransform().LocalPosition().y, 1.5f, 1e-4f);
+  EXPECT_EQ(beanArm->GetTransform().LocalPosition().y, 0.0f) << "not written while playing";
+  EXPECT_NEAR(cosmetic->GetCurrentStateNormalizedTime(), 0.75f, 1e-5f);
+
+  cosmetic->SetEnabled(false);
+  EXPECT_NEAR(beanArm->GetTransform().LocalPosition().y, 1.5f, 1e-4f)
+      << "written once disabled, where the animation had got to";
+}
+
+// Drawn front-ends (not headless) pose a cosmetic animator every frame.
+TEST_F(AnimatorPlaybackTest, WithADrawnFrontEndACosmeticPoseIsWrittenEveryFrame) {
+  WriteAnimation("lift", OneState(R"({"length": 1, "loop": false,
+    "curves": [{"path": "Arm", "position": {"y": {"keys": [[0, 0, 2, 2], [1, 2, 2, 2]]}}}]})"));
+  Object* bean = Object::Create("Bean");
+  Object* arm = Object::Create("Arm", &bean->GetTransform());
+  MakeAnimated("lift", bean)->SetPoseIsCosmetic(true);
+  engine_->Frame(0.25f);
+  EXPECT_NEAR(arm->GetTransform().LocalPosition().y, 0.5f, 1e-4f);
+}
+}  // namespace
+}  // namespace animtest

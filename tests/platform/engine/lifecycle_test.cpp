@@ -239,3 +239,66 @@ TEST_F(LifecycleTest, ReparentingUnderAnInactiveParentDisables) {
 }
 
 }  // namespace lifecycletest
+
+namespace lifecycletest {
+// An interface a component may have besides its component type.
+class Tagged {
+ public:
+  virtual ~Tagged() = default;
+  virtual std::string Tag() const = 0;
+};
+// A component with no steps of its own.
+class Tagless : public Component {};
+class TaggedRecorder : public Recorder, public Tagged {
+ public:
+  std::string Tag() const override { return label; }
+};
+
+// The Find functions keep what they found between calls: later components are found
+// too, in creation order, destroyed ones never, whatever the order of calls.
+TEST_F(LifecycleTest, FindObjectsOfTypeFollowsNewAndDestroyedComponents) {
+  auto tags = [] {
+    std::string out;
+    for (const Tagged* t : FindObjectsOfType<Tagged>(true)) out += t->Tag() + " ";
+    return out;
+  };
+  auto make = [](const std::string& label) {
+    auto* r = Object::Create(label)->AddComponent<TaggedRecorder>();
+    r->label = label;
+    return r;
+  };
+  make("a");
+  TaggedRecorder* b = make("b");
+  Make("plain");
+  EXPECT_EQ(tags(), "a b ");
+  make("c");
+  EXPECT_EQ(tags(), "a b c ");
+  DestroyImmediate(&b->GetObject());
+  EXPECT_EQ(tags(), "a c ");
+  make("d");
+  EXPECT_EQ(tags(), "a c d ");
+  Destroy(&FindObjectsOfType<TaggedRecorder>().front()->GetObject());  // "a"
+  Frames(1);  // the destroy happens, the lists are compacted
+  EXPECT_EQ(tags(), "c d ");
+  ASSERT_NE(FindObjectOfType<Tagged>(), nullptr);
+  EXPECT_EQ(FindObjectOfType<Tagged>()->Tag(), "c");
+  EXPECT_EQ(FindObjectsOfType<Recorder>(true).size(), 3u) << "c, d and plain";
+}
+
+// Components without an Update of their own drop out of the update list; the others keep
+// their creation order after some before them were destroyed.
+TEST_F(LifecycleTest, UpdatesKeepTheirOrderAfterDestroysAndComponentsWithoutUpdate) {
+  Make("first");
+  Object::Create("idle")->AddComponent<Tagless>();
+  Recorder* second = Make("second");
+  Make("third");
+  Frames(1);
+  DestroyImmediate(&second->GetObject());
+  Make("fourth");
+  g_calls.clear();
+  Frames(2);
+  EXPECT_EQ(Calls(".Update"),
+            (std::vector<std::string>{"first.Update", "third.Update", "fourth.Update",
+                                      "first.Update", "third.Update", "fourth.Update"}));
+}
+}  // namespace lifecycletest

@@ -401,3 +401,76 @@ TEST_F(PhysicsTest, RaycastFindsTheNearestColliderOnTheMask) {
 
 }  // namespace
 }  // namespace physicstest
+
+namespace physicstest {
+namespace {
+// A dormant kinematic body (a ragdoll bone while animated) takes no part in the steps: a
+// ball falls through it and a trigger never hears of it. Once dynamic it is stepped again
+// from where its transform stands, and pushes back.
+TEST_F(PhysicsTest, ADormantKinematicBodyIsLeftOutUntilItBecomesDynamic) {
+  Object* bone = Make("Bone", {0.0f, 0.0f, 0.0f});
+  AddBox(bone, {2.0f, 0.4f, 2.0f});
+  Rigidbody* body = AddBody(bone, true);
+  body->SetUseGravity(false);
+  body->SetDormantWhileKinematic(true);
+  auto* boneEvents = bone->AddComponent<ContactRecorder>();
+  Object* ball = Ball({0.0f, 1.5f, 0.0f}, 0.3f);
+  auto* ballEvents = ball->AddComponent<ContactRecorder>();
+  Object* zone = Make("Zone", {3.0f, 0.0f, 0.0f});
+  AddSphere(zone, 0.5f)->SetIsTrigger(true);
+  auto* zoneEvents = zone->AddComponent<ContactRecorder>();
+  Seconds(1.0f);
+  EXPECT_TRUE(ballEvents->events.empty()) << "fell through the dormant box";
+  EXPECT_TRUE(boneEvents->events.empty());
+  EXPECT_LT(ball->GetTransform().Position().y, -1.0f);
+
+  // Moved while dormant, onto the trigger; it starts there once dynamic.
+  bone->GetTransform().SetPosition({3.0f, 0.0f, 0.0f});
+  Steps(2);
+  EXPECT_TRUE(zoneEvents->events.empty());
+  body->SetIsKinematic(false);
+  Steps(1);
+  EXPECT_EQ(zoneEvents->Count("TriggerEnter"), 1);
+  EXPECT_NEAR(bone->GetTransform().Position().x, 3.0f, 1e-4f);
+  EXPECT_NEAR(bone->GetTransform().Position().y, 0.0f, 1e-4f) << "no gravity, at rest";
+
+  // Kinematic and dormant again: out of the steps, so the trigger hears it leave.
+  body->SetIsKinematic(true);
+  Steps(1);
+  EXPECT_EQ(zoneEvents->Count("TriggerExit"), 1);
+}
+
+// Without the mark a kinematic body collides as before.
+TEST_F(PhysicsTest, AKinematicBodyNotMarkedDormantStillStopsABall) {
+  Object* bone = Make("Bone", {0.0f, 0.0f, 0.0f});
+  AddBox(bone, {2.0f, 0.4f, 2.0f});
+  AddBody(bone, true);
+  Object* ball = Ball({0.0f, 1.5f, 0.0f}, 0.3f);
+  auto* ballEvents = ball->AddComponent<ContactRecorder>();
+  Seconds(1.0f);
+  EXPECT_GE(ballEvents->Count("CollisionEnter"), 1);
+  EXPECT_GT(ball->GetTransform().Position().y, 0.4f);
+}
+}  // namespace
+}  // namespace physicstest
+
+namespace physicstest {
+namespace {
+// A move asked of a dormant body is carried out in the next step; then it rests again.
+TEST_F(PhysicsTest, ADormantBodyAskedToMoveIsSteppedOnceThenRestsAgain) {
+  Object* bone = Make("Bone", {0.0f, 0.0f, 0.0f});
+  AddBox(bone, {2.0f, 0.4f, 2.0f});
+  Rigidbody* body = AddBody(bone, true);
+  body->SetDormantWhileKinematic(true);
+  Steps(2);
+  body->MovePosition({0.0f, 1.0f, 0.0f});
+  Steps(1);
+  EXPECT_NEAR(bone->GetTransform().Position().y, 1.0f, 1e-5f);
+  Object* ball = Ball({0.0f, 3.0f, 0.0f}, 0.3f);
+  auto* ballEvents = ball->AddComponent<ContactRecorder>();
+  Seconds(1.0f);
+  EXPECT_TRUE(ballEvents->events.empty()) << "dormant again: the ball falls through";
+  EXPECT_LT(ball->GetTransform().Position().y, 0.0f);
+}
+}  // namespace
+}  // namespace physicstest
