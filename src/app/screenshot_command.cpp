@@ -28,19 +28,19 @@ namespace {
 class TempFolder {
  public:
   explicit TempFolder(const std::string& prefix) {
-    path_ = fs::temp_directory_path() / (prefix + "-" + std::to_string(::getpid()));
+    path = fs::temp_directory_path() / (prefix + "-" + std::to_string(::getpid()));
     std::error_code ec;
-    fs::remove_all(path_, ec);
-    fs::create_directories(path_, ec);
+    fs::remove_all(path, ec);
+    fs::create_directories(path, ec);
   }
   ~TempFolder() {
     std::error_code ec;
-    fs::remove_all(path_, ec);
+    fs::remove_all(path, ec);
   }
-  const fs::path& Path() const { return path_; }
+  const fs::path& Path() const { return path; }
 
  private:
-  fs::path path_;
+  fs::path path;
 };
 
 std::string Ms(double seconds) {

@@ -86,49 +86,49 @@ class RaceRun {
   };
 
   RaceRun(Engine& engine, int raceIndex, InputScript script, bool autopilot)
-      : engine_(engine),
-        sceneName_(core::GameConsts::Scenes::GetRaceScene(raceIndex)),
-        script_(std::move(script)),
-        autopilot_(autopilot) {}
+      : engine(engine),
+        sceneName(core::GameConsts::Scenes::GetRaceScene(raceIndex)),
+        script(std::move(script)),
+        autopilot(autopilot) {}
 
-  const std::string& SceneName() const { return sceneName_; }
-  const std::vector<Racer>& Racers() const { return racers_; }
+  const std::string& SceneName() const { return sceneName; }
+  const std::vector<Racer>& Racers() const { return racers; }
   // Deaths of all racers by the kind of obstruction that dealt them ("Other": items).
-  const std::map<std::string, int>& DeathsByObstacle() const { return deathsByObstacle_; }
+  const std::map<std::string, int>& DeathsByObstacle() const { return deathsByObstacle; }
   bool PlayerFinished() const {
-    for (const Racer& r : racers_)
+    for (const Racer& r : racers)
       if (r.isPlayer && r.finished) return true;
     return false;
   }
 
   // After each frame; false when the run is over (the player finished or the load failed).
   bool AfterFrame() {
-    switch (phase_) {
+    switch (phase) {
       case Phase::Booting: {
         const auto* game = FindObjectOfType<core::GameManager>();
         const bool sceneSettled =
             !race::SceneManager::HasInstance() || race::SceneManager::Instance()->SceneLoaded();
-        if (game && game->HasLoadedManagers() && sceneSettled && !engine_.IsLoadingScene()) {
-          load_ = engine_.LoadSceneAsync(sceneName_);
-          phase_ = Phase::Loading;
+        if (game && game->HasLoadedManagers() && sceneSettled && !engine.IsLoadingScene()) {
+          load = engine.LoadSceneAsync(sceneName);
+          phase = Phase::Loading;
         }
         return true;
       }
       case Phase::Loading:
-        if (!load_->IsDone()) return true;
-        if (load_->Failed()) return false;
-        phase_ = Phase::Countdown;
+        if (!load->IsDone()) return true;
+        if (load->Failed()) return false;
+        phase = Phase::Countdown;
         return true;
       case Phase::Countdown: {
         const race::LevelGameplay* level = race::LevelGameplay::Instance();
         if (!level || !level->IsGameplayActive()) return true;
         // The race is on: the input's times count from here.
-        raceStart_ = Time::TimeSinceStart();
-        Input::PlayScript(ShiftedScript(script_, raceStart_));
-        if (autopilot_) AttachAutopilot();
+        raceStart = Time::TimeSinceStart();
+        Input::PlayScript(ShiftedScript(script, raceStart));
+        if (autopilot) AttachAutopilot();
         for (const auto& racer : level->AllBeans())
-          if (racer) racers_.push_back({racer, racer->GetObject().Name(), racer->IsPlayer()});
-        phase_ = Phase::Racing;
+          if (racer) racers.push_back({racer, racer->GetObject().Name(), racer->IsPlayer()});
+        phase = Phase::Racing;
         return true;
       }
       case Phase::Racing:
@@ -142,7 +142,7 @@ class RaceRun {
 
   // No racer still on the course may move (after the player's finish: all held back).
   bool NoneCanMove() const {
-    for (const Racer& r : racers_)
+    for (const Racer& r : racers)
       if (!r.finished && r.racer && r.racer->IsAllowedToUpdate()) return false;
     return true;
   }
@@ -158,26 +158,26 @@ class RaceRun {
   // the round has ended. A lost race is played out (gameplay switched back on) so every
   // racer gets its place.
   bool Track() {
-    for (Racer& r : racers_) {
+    for (Racer& r : racers) {
       racers::PathFollower* racer = r.racer.Get();
       if (!racer) continue;
       r.distance = racer->DistanceTravelledOnCurrentPath();
       while (r.deaths < racer->Deaths()) {
         ++r.deaths;
         const course::ObstructionType killer = racer->LastKillerType();
-        ++deathsByObstacle_[killer == course::ObstructionType::Invalid ? std::string("Other")
-                                                                       : EnumName(killer)];
+        ++deathsByObstacle[killer == course::ObstructionType::Invalid ? std::string("Other")
+                                                                      : EnumName(killer)];
       }
       r.respawns = racer->Respawns();
       if (!r.finished && racer->HasFinishedRace()) {
         r.finished = true;
-        r.finishTime = Time::TimeSinceStart() - raceStart_;
-        r.place = ++finishedCount_;
+        r.finishTime = Time::TimeSinceStart() - raceStart;
+        r.place = ++finishedCount;
       }
     }
-    if (finishedCount_ == static_cast<int>(racers_.size())) return false;
+    if (finishedCount == static_cast<int>(racers.size())) return false;
     if (PlayerFinished() && NoneCanMove()) {
-      for (Racer& r : racers_) r.heldBehindPlayer = !r.finished;
+      for (Racer& r : racers) r.heldBehindPlayer = !r.finished;
       return false;
     }
     race::LevelGameplay* level = race::LevelGameplay::Instance();
@@ -192,17 +192,17 @@ class RaceRun {
  public:
   // While racing: the player's place and share of its path, and the racers over the line.
   std::string Progress() const {
-    if (phase_ != Phase::Racing) return "";
-    for (const Racer& r : racers_) {
+    if (phase != Phase::Racing) return "";
+    for (const Racer& r : racers) {
       const racers::PathFollower* racer = r.racer.Get();
       if (!r.isPlayer || !racer) continue;
-      const int count = static_cast<int>(racers_.size());
+      const int count = static_cast<int>(racers.size());
       return "  player " +
              (r.finished ? "over the line"
                          : race::RaceHud::PlaceText(racer->PodiumPosition(), count)) +
              ", " + Fixed(100.0 * racer->PercentageTravelledOnCurrentPath(), 0) +
              "% of the course, deaths " + std::to_string(r.deaths) + ", " +
-             std::to_string(finishedCount_) + "/" + std::to_string(count) + " over the line";
+             std::to_string(finishedCount) + "/" + std::to_string(count) + " over the line";
     }
     return "";
   }
@@ -210,25 +210,25 @@ class RaceRun {
   // Places for the racers not over the line: after those who are, by distance run.
   void PlaceTheRest() {
     std::vector<Racer*> rest;
-    for (Racer& r : racers_)
+    for (Racer& r : racers)
       if (!r.finished) rest.push_back(&r);
     std::stable_sort(rest.begin(), rest.end(),
                      [](const Racer* a, const Racer* b) { return a->distance > b->distance; });
-    int place = finishedCount_;
+    int place = finishedCount;
     for (Racer* r : rest) r->place = ++place;
   }
 
  private:
-  Engine& engine_;
-  std::string sceneName_;
-  InputScript script_;
-  bool autopilot_ = false;
-  Phase phase_ = Phase::Booting;
-  std::shared_ptr<SceneLoadOperation> load_;
-  double raceStart_ = 0.0;
-  int finishedCount_ = 0;
-  std::vector<Racer> racers_;
-  std::map<std::string, int> deathsByObstacle_;
+  Engine& engine;
+  std::string sceneName;
+  InputScript script;
+  bool autopilot = false;
+  Phase phase = Phase::Booting;
+  std::shared_ptr<SceneLoadOperation> load;
+  double raceStart = 0.0;
+  int finishedCount = 0;
+  std::vector<Racer> racers;
+  std::map<std::string, int> deathsByObstacle;
 };
 }  // namespace
 

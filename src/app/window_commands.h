@@ -67,24 +67,24 @@ class RaceBooter {
   // False when the race could not be loaded.
   bool AfterFrame();
   // The race scene is loaded (and dressed); seconds of unscaled time since then.
-  bool RaceLoaded() const { return loaded_; }
+  bool RaceLoaded() const { return loaded; }
   double SinceLoaded() const;
   // Gameplay has begun (the countdown is over).
   bool RaceStarted() const;
-  const std::string& Error() const { return error_; }
+  const std::string& Error() const { return error; }
 
  private:
   void Dress();
 
-  platform::Engine& engine_;
-  std::optional<int> race_;
-  bool autopilot_ = false;
-  std::shared_ptr<platform::SceneLoadOperation> load_;
-  bool loaded_ = false;
-  double loadedAt_ = 0.0;
-  const platform::Scene* dressedScene_ = nullptr;
-  int dressFrames_ = 0;
-  std::string error_;
+  platform::Engine& engine;
+  std::optional<int> race;
+  bool autopilot = false;
+  std::shared_ptr<platform::SceneLoadOperation> load;
+  bool loaded = false;
+  double loadedAt = 0.0;
+  const platform::Scene* dressedScene = nullptr;
+  int dressFrames = 0;
+  std::string error;
 };
 
 }  // namespace app

@@ -29,43 +29,43 @@ const Color kBotColours[] = {{0.45f, 0.7f, 1.0f}, {1.0f, 0.55f, 0.75f}, {0.55f, 
 }  // namespace
 
 RaceBooter::RaceBooter(Engine& engine, std::optional<int> race, bool autopilot)
-    : engine_(engine), race_(race), autopilot_(autopilot) {}
+    : engine(engine), race(race), autopilot(autopilot) {}
 
-double RaceBooter::SinceLoaded() const { return loaded_ ? Time::UnscaledTime() - loadedAt_ : 0.0; }
+double RaceBooter::SinceLoaded() const { return loaded ? Time::UnscaledTime() - loadedAt : 0.0; }
 
 bool RaceBooter::RaceStarted() const {
   const race::LevelGameplay* level = race::LevelGameplay::Instance();
-  return loaded_ && level && level->IsGameplayActive();
+  return loaded && level && level->IsGameplayActive();
 }
 
 bool RaceBooter::AfterFrame() {
-  if (race_ && !load_) {
+  if (race && !load) {
     const auto* game = FindObjectOfType<core::GameManager>();
     const bool sceneSettled =
         !race::SceneManager::HasInstance() || race::SceneManager::Instance()->SceneLoaded();
-    if (game && game->HasLoadedManagers() && sceneSettled && !engine_.IsLoadingScene())
-      load_ = engine_.LoadSceneAsync(core::GameConsts::Scenes::GetRaceScene(*race_));
+    if (game && game->HasLoadedManagers() && sceneSettled && !engine.IsLoadingScene())
+      load = engine.LoadSceneAsync(core::GameConsts::Scenes::GetRaceScene(*race));
   }
-  if (load_ && !loaded_ && load_->IsDone()) {
-    if (load_->Failed()) {
-      error_ = "the race scene \"" + core::GameConsts::Scenes::GetRaceScene(*race_) +
-               "\" could not be loaded";
+  if (load && !loaded && load->IsDone()) {
+    if (load->Failed()) {
+      error = "the race scene \"" + core::GameConsts::Scenes::GetRaceScene(*race) +
+              "\" could not be loaded";
       return false;
     }
-    loaded_ = true;
-    loadedAt_ = Time::UnscaledTime();
+    loaded = true;
+    loadedAt = Time::UnscaledTime();
   }
-  if (!race_ && !loaded_ && race::LevelGameplay::Instance()) {
-    loaded_ = true;
-    loadedAt_ = Time::UnscaledTime();
+  if (!race && !loaded && race::LevelGameplay::Instance()) {
+    loaded = true;
+    loadedAt = Time::UnscaledTime();
   }
-  if (engine_.ActiveScene() != dressedScene_) {
-    dressedScene_ = engine_.ActiveScene();
-    dressFrames_ = 0;
+  if (engine.ActiveScene() != dressedScene) {
+    dressedScene = engine.ActiveScene();
+    dressFrames = 0;
   }
   // Bodies and paths are made over the first frames of a scene: dress for a few.
-  if (dressFrames_ < 10) {
-    ++dressFrames_;
+  if (dressFrames < 10) {
+    ++dressFrames;
     Dress();
   }
   return true;
@@ -84,7 +84,7 @@ void RaceBooter::Dress() {
     racers::PathFollower* racer = ref.Get();
     if (!racer) continue;
     if (racer->IsPlayer()) {
-      if (auto* player = dynamic_cast<racers::PathFollowerPlayer*>(racer); player && autopilot_)
+      if (auto* player = dynamic_cast<racers::PathFollowerPlayer*>(racer); player && autopilot)
         racers::PlayerAutopilot::AttachTo(*player);
       continue;
     }

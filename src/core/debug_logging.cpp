@@ -6,10 +6,10 @@
 
 namespace core {
 
-DebugLogging::DebugLogging(DebugTypes debugType, std::string prefix)
-    : debugType_(debugType == DebugTypes::None ? DebugTypes::None : DebugTypes::Console),
-      prefix_(std::move(prefix)) {
-  if (!prefix_.empty() && prefix_.back() != ' ') prefix_ += ' ';
+DebugLogging::DebugLogging(DebugTypes newDebugType, std::string newPrefix)
+    : debugType(newDebugType == DebugTypes::None ? DebugTypes::None : DebugTypes::Console),
+      prefix(std::move(newPrefix)) {
+  if (!prefix.empty() && prefix.back() != ' ') prefix += ' ';
 }
 
 void DebugLogging::Log(std::string_view) const {}
@@ -17,8 +17,8 @@ void DebugLogging::Log(std::string_view) const {}
 void DebugLogging::LogWarning(std::string_view) const {}
 
 void DebugLogging::LogError(std::string_view message) const {
-  if (debugType_ != DebugTypes::Console) return;
-  platform::Log::Error(prefix_ + std::string(message));
+  if (debugType != DebugTypes::Console) return;
+  platform::Log::Error(prefix + std::string(message));
 }
 
 }  // namespace core

@@ -16,8 +16,8 @@ class DebugLogging {
   // has none.
   DebugLogging(DebugTypes debugType, std::string prefix);
 
-  DebugTypes DebugType() const { return debugType_; }
-  const std::string& Prefix() const { return prefix_; }
+  DebugTypes DebugType() const { return debugType; }
+  const std::string& Prefix() const { return prefix; }
 
   // Write nothing.
   void Log(std::string_view message) const;
@@ -26,8 +26,8 @@ class DebugLogging {
   void LogError(std::string_view message) const;
 
  private:
-  DebugTypes debugType_;
-  std::string prefix_;
+  DebugTypes debugType;
+  std::string prefix;
 };
 
 }  // namespace core

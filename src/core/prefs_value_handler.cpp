@@ -37,15 +37,15 @@ const char* TypeName(PrefsValueHandler::ValueType type) {
 
 }  // namespace
 
-PrefsValueHandler::PrefsValueHandler(ValueType saveType, std::string key)
-    : prefKey_(std::move(key)), saveType_(saveType) {
+PrefsValueHandler::PrefsValueHandler(ValueType newSaveType, std::string key)
+    : prefKey(std::move(key)), saveType(newSaveType) {
   s_allPrefs.push_back(this);
 }
 
 PrefsValueHandler::~PrefsValueHandler() {
-  if (isDirty_) {
+  if (isDirty) {
     platform::Log::Error(
-        "PrefsValueHandler handling Pref [" + prefKey_ +
+        "PrefsValueHandler handling Pref [" + prefKey +
         "] has been destroyed before it could save itself to the Prefs. Was this intentional?");
   }
   std::erase(s_allPrefs, this);
@@ -54,7 +54,7 @@ PrefsValueHandler::~PrefsValueHandler() {
 }
 
 void PrefsValueHandler::MarkDirty() {
-  isDirty_ = true;
+  isDirty = true;
   if (std::find(s_dirtyPrefs.begin(), s_dirtyPrefs.end(), this) == s_dirtyPrefs.end())
     s_dirtyPrefs.push_back(this);
 }
@@ -207,8 +207,8 @@ void PrefsValueHandler::ResetForTests() {
 PrefBoolValueHandler::PrefBoolValueHandler() : PrefBoolValueHandler(std::string(), false) {}
 PrefBoolValueHandler::PrefBoolValueHandler(std::string key)
     : PrefBoolValueHandler(std::move(key), false) {}
-PrefBoolValueHandler::PrefBoolValueHandler(std::string key, bool defaultValue)
-    : ValueHandler(kSaveType, std::move(key), defaultValue) {}
+PrefBoolValueHandler::PrefBoolValueHandler(std::string key, bool newDefaultValue)
+    : ValueHandler(kSaveType, std::move(key), newDefaultValue) {}
 
 bool PrefBoolValueHandler::HandlePrefGet() const {
   return platform::CurrentPreferences().GetInt(PrefKey(), DefaultValue() ? 1 : 0) != 0;
@@ -221,8 +221,8 @@ void PrefBoolValueHandler::HandlePrefSet(const bool& value) {
 PrefIntValueHandler::PrefIntValueHandler() : PrefIntValueHandler(std::string(), 0) {}
 PrefIntValueHandler::PrefIntValueHandler(std::string key)
     : PrefIntValueHandler(std::move(key), 0) {}
-PrefIntValueHandler::PrefIntValueHandler(std::string key, int defaultValue)
-    : ValueHandler(kSaveType, std::move(key), defaultValue) {}
+PrefIntValueHandler::PrefIntValueHandler(std::string key, int newDefaultValue)
+    : ValueHandler(kSaveType, std::move(key), newDefaultValue) {}
 
 int PrefIntValueHandler::HandlePrefGet() const {
   return platform::CurrentPreferences().GetInt(PrefKey(), DefaultValue());
@@ -235,8 +235,8 @@ void PrefIntValueHandler::HandlePrefSet(const int& value) {
 PrefFloatValueHandler::PrefFloatValueHandler() : PrefFloatValueHandler(std::string(), 0.0f) {}
 PrefFloatValueHandler::PrefFloatValueHandler(std::string key)
     : PrefFloatValueHandler(std::move(key), 0.0f) {}
-PrefFloatValueHandler::PrefFloatValueHandler(std::string key, float defaultValue)
-    : ValueHandler(kSaveType, std::move(key), defaultValue) {}
+PrefFloatValueHandler::PrefFloatValueHandler(std::string key, float newDefaultValue)
+    : ValueHandler(kSaveType, std::move(key), newDefaultValue) {}
 
 float PrefFloatValueHandler::HandlePrefGet() const {
   return platform::CurrentPreferences().GetFloat(PrefKey(), DefaultValue());
@@ -251,8 +251,8 @@ PrefStringValueHandler::PrefStringValueHandler()
 PrefStringValueHandler::PrefStringValueHandler(std::string key)
     : PrefStringValueHandler(std::move(key), std::nullopt) {}
 PrefStringValueHandler::PrefStringValueHandler(std::string key,
-                                               std::optional<std::string> defaultValue)
-    : ValueHandler(kSaveType, std::move(key), std::move(defaultValue)) {}
+                                               std::optional<std::string> newDefaultValue)
+    : ValueHandler(kSaveType, std::move(key), std::move(newDefaultValue)) {}
 
 std::optional<std::string> PrefStringValueHandler::HandlePrefGet() const {
   const platform::PreferencesStore& store = platform::CurrentPreferences();

@@ -59,11 +59,11 @@ class PrefsValueHandler {
   PrefsValueHandler(const PrefsValueHandler&) = delete;
   PrefsValueHandler& operator=(const PrefsValueHandler&) = delete;
 
-  const std::string& PrefKey() const { return prefKey_; }
-  void SetPrefKey(std::string key) { prefKey_ = std::move(key); }
+  const std::string& PrefKey() const { return prefKey; }
+  void SetPrefKey(std::string key) { prefKey = std::move(key); }
   // The cached value has changed and has not been written since.
-  bool IsDirty() const { return isDirty_; }
-  ValueType SaveType() const { return saveType_; }
+  bool IsDirty() const { return isDirty; }
+  ValueType SaveType() const { return saveType; }
 
   // Writes this handler and flushes the store when it was dirty; true when it reached the
   // file. A failed flush returns false and leaves the handler dirty.
@@ -124,7 +124,7 @@ class PrefsValueHandler {
 
   // Marks the handler dirty and lists it once in s_dirtyPrefs.
   void MarkDirty();
-  void ClearDirty() { isDirty_ = false; }
+  void ClearDirty() { isDirty = false; }
   // False when the store could not be written (the store logs why).
   static bool FlushStore();
 
@@ -138,17 +138,17 @@ class PrefsValueHandler {
   static void AdoptHandler(PrefsValueHandler* handler);
   static void LogWrongType(const std::string& key, ValueType requested, ValueType registered);
 
-  std::string prefKey_;
-  ValueType saveType_;
-  bool isDirty_ = false;
+  std::string prefKey;
+  ValueType saveType;
+  bool isDirty = false;
 };
 
 // Typed base of the concrete handlers: T is the value type, K the concrete handler class.
 template <class T, class K>
 class PrefsValueHandler::ValueHandler : public PrefsValueHandler {
  public:
-  const T& DefaultValue() const { return defaultValue_; }
-  void SetDefaultValue(T value) { defaultValue_ = std::move(value); }
+  const T& DefaultValue() const { return defaultValue; }
+  void SetDefaultValue(T value) { defaultValue = std::move(value); }
 
   // The cached value; the first call reads the store (or the default).
   const T& Value() const {
@@ -198,8 +198,8 @@ class PrefsValueHandler::ValueHandler : public PrefsValueHandler {
   std::string ToString() const override { return GetCurrentValueAsString(); }
 
  protected:
-  ValueHandler(ValueType saveType, std::string key, T defaultValue)
-      : PrefsValueHandler(saveType, std::move(key)), defaultValue_(std::move(defaultValue)) {}
+  ValueHandler(ValueType newSaveType, std::string key, T newDefaultValue)
+      : PrefsValueHandler(newSaveType, std::move(key)), defaultValue(std::move(newDefaultValue)) {}
 
   // Reads the key from the store, or the default when absent.
   virtual T HandlePrefGet() const = 0;
@@ -226,7 +226,7 @@ class PrefsValueHandler::ValueHandler : public PrefsValueHandler {
       return value;
     }
   }
-  T defaultValue_;
+  T defaultValue;
 };
 
 // A bool stored as the integer 1 or 0; any non-zero integer reads as true.

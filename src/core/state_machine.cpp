@@ -7,22 +7,22 @@ namespace core {
 StateMachine::StateMachine(const State* initialState) { ChangeState(initialState, true); }
 
 bool StateMachine::CanTransitionToState(const State* state, bool canTransitionToSelf) const {
-  return state != currentState_ || canTransitionToSelf;
+  return state != currentState || canTransitionToSelf;
 }
 
 void StateMachine::ChangeState(const State* state, bool canTransitionToSelf) {
   if (!CanTransitionToState(state, canTransitionToSelf)) return;
-  previousState_ = currentState_;
+  previousState = currentState;
   // During Exit the old state is still current (and already the previous one).
-  if (currentState_ != nullptr && currentState_->Exit) currentState_->Exit(*this);
-  currentState_ = state;
-  timeSpentInCurrentState_ = 0.0f;
+  if (currentState != nullptr && currentState->Exit) currentState->Exit(*this);
+  currentState = state;
+  timeSpentInCurrentState = 0.0f;
   if (state != nullptr && state->Enter) state->Enter(*this);
 }
 
 void StateMachine::Update() {
-  timeSpentInCurrentState_ += platform::Time::DeltaTime();
-  if (currentState_ != nullptr && currentState_->Update) currentState_->Update(*this);
+  timeSpentInCurrentState += platform::Time::DeltaTime();
+  if (currentState != nullptr && currentState->Update) currentState->Update(*this);
 }
 
 std::string StateTableMessages::OwnerOperationDefinitionMessage(const std::string& ownerName,

@@ -55,18 +55,18 @@ class StateMachine {
   // Adds the frame time, then runs the current state's Update if there is one.
   void Update();
 
-  const State* CurrentState() const { return currentState_; }
-  const State* PreviousState() const { return previousState_; }
+  const State* CurrentState() const { return currentState; }
+  const State* PreviousState() const { return previousState; }
   // Seconds of frame time accumulated since the last change.
-  float TimeSpentInCurrentState() const { return timeSpentInCurrentState_; }
+  float TimeSpentInCurrentState() const { return timeSpentInCurrentState; }
 
  protected:
   bool CanTransitionToState(const State* state, bool canTransitionToSelf = true) const;
 
  private:
-  const State* currentState_ = nullptr;
-  const State* previousState_ = nullptr;
-  float timeSpentInCurrentState_ = 0.0f;
+  const State* currentState = nullptr;
+  const State* previousState = nullptr;
+  float timeSpentInCurrentState = 0.0f;
 };
 
 // How a KeyedStateMachine words its two errors. The default is the shared wording; two
@@ -112,13 +112,13 @@ struct StateTableMessages {
 template <platform::NamedEnum E>
 class KeyedStateMachine {
  public:
-  explicit KeyedStateMachine(std::string ownerName, E initialValue = E{},
-                             std::string operationName = "ChangeState",
-                             StateTableMessages messages = {})
-      : ownerName_(std::move(ownerName)),
-        operationName_(std::move(operationName)),
-        messages_(std::move(messages)),
-        currentValue_(initialValue) {}
+  explicit KeyedStateMachine(std::string newOwnerName, E initialValue = E{},
+                             std::string newOperationName = "ChangeState",
+                             StateTableMessages newMessages = {})
+      : ownerName(std::move(newOwnerName)),
+        operationName(std::move(newOperationName)),
+        messages(std::move(newMessages)),
+        currentValue(initialValue) {}
   KeyedStateMachine(const KeyedStateMachine&) = delete;
   KeyedStateMachine& operator=(const KeyedStateMachine&) = delete;
 
@@ -134,8 +134,8 @@ class KeyedStateMachine {
   void Start(E initial) {
     const State* state = Find(initial);
     if (state == nullptr) LogMissingDefinition("InitialiseStates", initial);
-    machine_ = std::make_unique<StateMachine>(nullptr);
-    machine_->ChangeState(state, true);
+    machine = std::make_unique<StateMachine>(nullptr);
+    machine->ChangeState(state, true);
   }
 
   // Owner-side change: the value already held does nothing; a value with an entry is
@@ -143,43 +143,43 @@ class KeyedStateMachine {
   // transition allowed; a value without an entry logs an error and changes nothing. Before
   // Start it logs the missing-machine error and changes nothing.
   void ChangeState(E newState) {
-    if (!machine_) {
-      platform::Log::Error(messages_.missingMachine(ownerName_, operationName_));
+    if (!machine) {
+      platform::Log::Error(messages.missingMachine(ownerName, operationName));
       return;
     }
-    if (newState == currentValue_) return;
+    if (newState == currentValue) return;
     const State* state = Find(newState);
     if (state == nullptr) {
-      LogMissingDefinition(operationName_, newState);
+      LogMissingDefinition(operationName, newState);
       return;
     }
-    currentValue_ = newState;
-    if (onValueStored_) onValueStored_(newState);
-    machine_->ChangeState(state, true);
+    currentValue = newState;
+    if (onValueStored) onValueStored(newState);
+    machine->ChangeState(state, true);
   }
 
   // Forwards to the machine; does nothing before Start.
   void Update() {
-    if (machine_) machine_->Update();
+    if (machine) machine->Update();
   }
 
-  E CurrentValue() const { return currentValue_; }
-  bool HasMachine() const { return machine_ != nullptr; }
+  E CurrentValue() const { return currentValue; }
+  bool HasMachine() const { return machine != nullptr; }
   // Null before Start.
-  StateMachine* Machine() { return machine_.get(); }
-  const StateMachine* Machine() const { return machine_.get(); }
+  StateMachine* Machine() { return machine.get(); }
+  const StateMachine* Machine() const { return machine.get(); }
   // 0 before Start.
   float TimeSpentInCurrentState() const {
-    return machine_ ? machine_->TimeSpentInCurrentState() : 0.0f;
+    return machine ? machine->TimeSpentInCurrentState() : 0.0f;
   }
 
   // Runs right after a new value is stored and before the machine changes (owners that
   // keep flags derived from the value set them here).
-  void SetOnValueStored(std::function<void(E)> hook) { onValueStored_ = std::move(hook); }
-  void SetMessages(StateTableMessages messages) { messages_ = std::move(messages); }
+  void SetOnValueStored(std::function<void(E)> hook) { onValueStored = std::move(hook); }
+  void SetMessages(StateTableMessages newMessages) { messages = std::move(newMessages); }
 
-  const std::string& OwnerName() const { return ownerName_; }
-  const std::string& OperationName() const { return operationName_; }
+  const std::string& OwnerName() const { return ownerName; }
+  const std::string& OperationName() const { return operationName; }
 
  private:
   const State* Find(E value) const {
@@ -188,15 +188,15 @@ class KeyedStateMachine {
   }
   void LogMissingDefinition(const std::string& operation, E value) const {
     platform::Log::Error(
-        messages_.missingDefinition(ownerName_, operation, platform::EnumName(value)));
+        messages.missingDefinition(ownerName, operation, platform::EnumName(value)));
   }
 
-  std::string ownerName_;
-  std::string operationName_;
-  StateTableMessages messages_;
-  E currentValue_;
-  std::function<void(E)> onValueStored_;
-  std::unique_ptr<StateMachine> machine_;
+  std::string ownerName;
+  std::string operationName;
+  StateTableMessages messages;
+  E currentValue;
+  std::function<void(E)> onValueStored;
+  std::unique_ptr<StateMachine> machine;
 };
 
 }  // namespace core

@@ -132,10 +132,10 @@ void InteractablePathItemBase::ChangeInteractionState(InteractionState newState,
 Quaternion InteractablePathItemBase::LookRotationAtItemStart(ICourseCharacter& character) const {
   const paths::PathHandler* path = character.CurrentPath();
   if (!path) return character.TargetRotation();
-  const auto type = paths::PathParseType::Global;
+  const auto newType = paths::PathParseType::Global;
   const float start = path->GetInteractableItemStartProgressPointOnPath(
-      this, character.PercentageTravelledOnCurrentPath(), type);
-  return path->GetLookRotationOnPath(start, true, type);
+      this, character.PercentageTravelledOnCurrentPath(), newType);
+  return path->GetLookRotationOnPath(start, true, newType);
 }
 
 // ---- default hooks

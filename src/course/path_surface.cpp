@@ -341,7 +341,7 @@ int PathSurface::AddToMasterPaths() {
 }
 
 void PathSurface::LateUpdate() {
-  if (built_) return;
+  if (built) return;
   auto* path = GetComponent<paths::PathHandler>();
   if (!path || !path->IsInitialised()) return;
   std::vector<Vector3> points = SamplePath(*path, sampleSpacing);
@@ -371,7 +371,7 @@ void PathSurface::LateUpdate() {
   renderer->primitive = platform::MeshRenderer::Primitive::None;
   renderer->material.color = Color::White();
   renderer->SetMesh(std::move(mesh));
-  built_ = true;
+  built = true;
 }
 
 }  // namespace course

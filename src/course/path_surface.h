@@ -95,13 +95,13 @@ class PathSurface : public platform::Component {
   // none. Returns how many were added.
   static int AddToMasterPaths();
 
-  bool IsBuilt() const { return built_; }
+  bool IsBuilt() const { return built; }
 
  protected:
   void LateUpdate() override;
 
  private:
-  bool built_ = false;
+  bool built = false;
 };
 
 }  // namespace course

@@ -98,17 +98,17 @@ uint32_t Bits(float f) {
 void PathHandler::Initialise() { InitialiseInternal(true); }
 
 void PathHandler::InitialiseInternal(bool assignOrderIds) {
-  if (m_initialised || pathNodes.empty()) return;
+  if (initialised || pathNodes.empty()) return;
   ClearCachedData();
-  m_initialised = true;
+  initialised = true;
   ResolvePathNodesCalculation();
-  for (PathParseType type : {PathParseType::Local, PathParseType::Global}) {
-    ResolveCalculatedPathBezierArcLengths(type);
-    CachedPathData& data = *Data(type);
+  for (PathParseType newType : {PathParseType::Local, PathParseType::Global}) {
+    ResolveCalculatedPathBezierArcLengths(newType);
+    CachedPathData& data = *Data(newType);
     float length = 0.0f;
     for (const auto& arc : data.bezierArcLengths) length += arc.totalLength;
     data.pathLength = length;
-    ResolveNodeProgressPoints(type);
+    ResolveNodeProgressPoints(newType);
   }
   ResolveNodeDistPointsData();
   ResolveDefaultPathItemsData();
@@ -116,11 +116,11 @@ void PathHandler::InitialiseInternal(bool assignOrderIds) {
 }
 
 void PathHandler::ClearCachedData() {
-  m_initialised = false;
-  for (auto& data : m_pathDataForPathTypes) data = CachedPathData{};
-  m_nodeDistPointsData.clear();
-  m_globalIndexOfLocalNode.clear();
-  m_splicedEndOfRaceStage.Reset();
+  initialised = false;
+  for (auto& data : pathDataForPathTypes) data = CachedPathData{};
+  nodeDistPointsData.clear();
+  globalIndexOfLocalNode.clear();
+  splicedEndOfRaceStage.Reset();
 }
 
 PathHandler* PathHandler::SpliceableSection(const PathNode& node) {
@@ -132,7 +132,7 @@ PathHandler* PathHandler::SpliceableSection(const PathNode& node) {
 void PathHandler::ResolvePathNodesCalculation() {
   std::vector<PathNode>& global = Data(PathParseType::Global)->pathNodes;
   global.clear();
-  m_globalIndexOfLocalNode.assign(pathNodes.size(), 0);
+  globalIndexOfLocalNode.assign(pathNodes.size(), 0);
   PathNodeBezierType lastCurveType = PathNodeBezierType::LinearCurve;
   const platform::Transform& transform = GetTransform();
 
@@ -153,7 +153,7 @@ void PathHandler::ResolvePathNodesCalculation() {
 
   for (size_t i = 0; i < pathNodes.size(); ++i) {
     global.push_back(pathNodes[i]);
-    m_globalIndexOfLocalNode[i] = static_cast<int>(global.size()) - 1;
+    globalIndexOfLocalNode[i] = static_cast<int>(global.size()) - 1;
     if (IsNodeAControlPoint(static_cast<int>(i), PathParseType::Local))
       lastCurveType = pathNodes[i].bezierType;
     if (PathHandler* section = SpliceableSection(pathNodes[i])) {
@@ -198,24 +198,24 @@ void PathHandler::ResolvePathNodesCalculation() {
   last.connectedPaths.push_back({stage, stage->GetPathLength(PathParseType::Local)});
   last.bezierType = PathNodeBezierType::LinearCurve;  // straight on to the stage's first node
   appendSection(*stage);
-  m_splicedEndOfRaceStage = stage;
+  splicedEndOfRaceStage = stage;
 }
 
 PathHandler::BezierArcLengthData PathHandler::CalculateBezierArcLength(
     const std::vector<PathNode>& nodes, int fromNodeId) const {
   BezierArcLengthData arc;
   arc.fromNodeId = fromNodeId;
-  const PathNodeBezierType type = nodes[static_cast<size_t>(fromNodeId)].bezierType;
+  const PathNodeBezierType newType = nodes[static_cast<size_t>(fromNodeId)].bezierType;
   const Vector3 p0 = NodePosition(nodes, fromNodeId);
   const Vector3 p1 = NodePosition(nodes, fromNodeId + 1);
-  if (type == PathNodeBezierType::LinearCurve) {
+  if (newType == PathNodeBezierType::LinearCurve) {
     const float length = Vector3::Distance(p0, p1);
     arc.lengthTillTangentA = arc.lengthTillTangentB = length * 0.5f;
     arc.totalLength = length;
     return arc;
   }
   const Vector3 p2 = NodePosition(nodes, fromNodeId + 2);
-  const bool quadratic = type == PathNodeBezierType::QuadraticCurve;
+  const bool quadratic = newType == PathNodeBezierType::QuadraticCurve;
   const Vector3 p3 = quadratic ? p2 : NodePosition(nodes, fromNodeId + 3);
   // 200 samples: t is accumulated in single precision, the last sample falls just below 1.
   float sum = 0.0f;
@@ -236,9 +236,9 @@ PathHandler::BezierArcLengthData PathHandler::CalculateBezierArcLength(
   return arc;
 }
 
-void PathHandler::ResolveCalculatedPathBezierArcLengths(PathParseType type) {
-  const std::vector<PathNode>& nodes = GetPathNodes(type);
-  auto& arcs = Data(type)->bezierArcLengths;
+void PathHandler::ResolveCalculatedPathBezierArcLengths(PathParseType newType) {
+  const std::vector<PathNode>& nodes = GetPathNodes(newType);
+  auto& arcs = Data(newType)->bezierArcLengths;
   arcs.clear();
   if (nodes.empty()) return;
   ForEachSegment(nodes,
@@ -246,22 +246,22 @@ void PathHandler::ResolveCalculatedPathBezierArcLengths(PathParseType type) {
   arcs.push_back({static_cast<int>(nodes.size()) - 1, 0.0f, 0.0f, 0.0f});
 }
 
-void PathHandler::ResolveNodeProgressPoints(PathParseType type) {
-  CachedPathData& data = *Data(type);
+void PathHandler::ResolveNodeProgressPoints(PathParseType newType) {
+  CachedPathData& data = *Data(newType);
   data.nodeProgressPoints.clear();
   if (data.bezierArcLengths.empty()) return;
-  const float length = GetPathLength(type);
+  const float length = GetPathLength(newType);
   float distance = 0.0f;
   for (size_t i = 0; i + 1 < data.bezierArcLengths.size(); ++i) {
     data.nodeProgressPoints.push_back(
         {length > 0.0f ? Clamp01(distance / length) : 0.0f, data.bezierArcLengths[i].fromNodeId});
     distance += data.bezierArcLengths[i].totalLength;
   }
-  data.nodeProgressPoints.push_back({1.0f, NodeCount(type) - 1});
+  data.nodeProgressPoints.push_back({1.0f, NodeCount(newType) - 1});
 }
 
 void PathHandler::ResolveNodeDistPointsData() {
-  m_nodeDistPointsData.clear();
+  nodeDistPointsData.clear();
   const auto& localArcs = GetBezierArcLengths(PathParseType::Local);
   const auto& globalArcs = GetBezierArcLengths(PathParseType::Global);
   auto localSegmentLength = [&](int nodeId) {
@@ -274,8 +274,8 @@ void PathHandler::ResolveNodeDistPointsData() {
   for (const auto& arc : globalArcs) {  // one record per Global control node, the end point last
     NodeDistPointsData record;
     record.globalNodeId = arc.fromNodeId;
-    for (size_t i = 0; i < m_globalIndexOfLocalNode.size(); ++i)
-      if (m_globalIndexOfLocalNode[i] == arc.fromNodeId) record.localNodeId = static_cast<int>(i);
+    for (size_t i = 0; i < globalIndexOfLocalNode.size(); ++i)
+      if (globalIndexOfLocalNode[i] == arc.fromNodeId) record.localNodeId = static_cast<int>(i);
     record.localStartDistPoint = local;
     record.localEndDistPoint =
         local + (record.localNodeId ? localSegmentLength(*record.localNodeId) : 0.0f);
@@ -283,7 +283,7 @@ void PathHandler::ResolveNodeDistPointsData() {
     record.globalEndDistPoint = global + arc.totalLength;
     local = record.localEndDistPoint;
     global = record.globalEndDistPoint;
-    m_nodeDistPointsData.push_back(record);
+    nodeDistPointsData.push_back(record);
   }
 }
 
@@ -300,7 +300,7 @@ void PathHandler::ResolveCalculatedPathItemsData(bool assignOrderIds) {
   PathItemRecords records;
   const int count = static_cast<int>(pathNodes.size());
   // Index `count` stands for the end-of-race stage, when it is spliced onto the end.
-  PathHandler* stage = m_splicedEndOfRaceStage.Get();
+  PathHandler* stage = splicedEndOfRaceStage.Get();
   const int lastIndex = stage ? count : count - 1;
   float distance = 0.0f;
   Vector3 previous = NodePosition(pathNodes, 0);
@@ -343,7 +343,7 @@ void PathHandler::ResolveCalculatedPathItemsData(bool assignOrderIds) {
   for (const auto& record : GetPathItemsCollection(PathParseType::Local).AllInteractables()) {
     if (!record.item) continue;
     float shift = 0.0f;
-    for (const auto& node : m_nodeDistPointsData)
+    for (const auto& node : nodeDistPointsData)
       if (node.localNodeId && node.localStartDistPoint <= record.startDistPoint)
         shift = node.globalStartDistPoint - node.localStartDistPoint;
     records.push_back({record.item, record.startDistPoint + shift, record.endDistPoint + shift});
@@ -373,8 +373,8 @@ int PathHandler::GetRequiredNodesForBezierType(PathNodeBezierType type) {
   return -1;
 }
 
-bool PathHandler::IsNodeAPivotPoint(int nodeId, PathParseType type) const {
-  const auto& nodes = GetPathNodes(type);
+bool PathHandler::IsNodeAPivotPoint(int nodeId, PathParseType newType) const {
+  const auto& nodes = GetPathNodes(newType);
   if (nodeId < 0 || nodeId >= static_cast<int>(nodes.size())) return false;
   bool pivot = false;
   ForEachSegment(nodes, [&](int first, int last) {
@@ -383,20 +383,20 @@ bool PathHandler::IsNodeAPivotPoint(int nodeId, PathParseType type) const {
   return pivot;
 }
 
-bool PathHandler::IsNodeAPivotPoint(const PathNode* node, PathParseType type) const {
-  return IsNodeAPivotPoint(GetNodeId(node, type), type);
+bool PathHandler::IsNodeAPivotPoint(const PathNode* node, PathParseType newType) const {
+  return IsNodeAPivotPoint(GetNodeId(node, newType), newType);
 }
 
-bool PathHandler::IsNodeAControlPoint(int nodeId, PathParseType type) const {
-  return nodeId >= 0 && nodeId < NodeCount(type) && !IsNodeAPivotPoint(nodeId, type);
+bool PathHandler::IsNodeAControlPoint(int nodeId, PathParseType newType) const {
+  return nodeId >= 0 && nodeId < NodeCount(newType) && !IsNodeAPivotPoint(nodeId, newType);
 }
 
-bool PathHandler::IsNodeAControlPoint(const PathNode* node, PathParseType type) const {
-  return IsNodeAControlPoint(GetNodeId(node, type), type);
+bool PathHandler::IsNodeAControlPoint(const PathNode* node, PathParseType newType) const {
+  return IsNodeAControlPoint(GetNodeId(node, newType), newType);
 }
 
-int PathHandler::GetControlNodeId(int k, PathParseType type) const {
-  const auto& nodes = GetPathNodes(type);
+int PathHandler::GetControlNodeId(int k, PathParseType newType) const {
+  const auto& nodes = GetPathNodes(newType);
   const int count = static_cast<int>(nodes.size());
   int control = 0;
   for (int i = 0; i < k; ++i) {
@@ -412,16 +412,16 @@ int PathHandler::GetControlNodeId(int k, PathParseType type) const {
 
 // ---------------------------------------------------------------- measurement
 
-const PathHandler::CachedPathData* PathHandler::Data(PathParseType type) const {
-  return &m_pathDataForPathTypes[type == PathParseType::Global ? 1 : 0];
+const PathHandler::CachedPathData* PathHandler::Data(PathParseType newType) const {
+  return &pathDataForPathTypes[newType == PathParseType::Global ? 1 : 0];
 }
 
-PathHandler::CachedPathData* PathHandler::Data(PathParseType type) {
-  return &m_pathDataForPathTypes[type == PathParseType::Global ? 1 : 0];
+PathHandler::CachedPathData* PathHandler::Data(PathParseType newType) {
+  return &pathDataForPathTypes[newType == PathParseType::Global ? 1 : 0];
 }
 
-const std::vector<PathNode>& PathHandler::GetPathNodes(PathParseType type) const {
-  return type == PathParseType::Local ? pathNodes : Data(type)->pathNodes;
+const std::vector<PathNode>& PathHandler::GetPathNodes(PathParseType newType) const {
+  return newType == PathParseType::Local ? pathNodes : Data(newType)->pathNodes;
 }
 
 Vector3 PathHandler::NodePosition(const std::vector<PathNode>& nodes, int nodeId) const {
@@ -430,13 +430,13 @@ Vector3 PathHandler::NodePosition(const std::vector<PathNode>& nodes, int nodeId
   return nodes[static_cast<size_t>(clamped)].GetWorldPosition(*this);
 }
 
-float PathHandler::ToProgress(float distPoint, PathParseType type) const {
-  const float length = GetPathLength(type);
+float PathHandler::ToProgress(float distPoint, PathParseType newType) const {
+  const float length = GetPathLength(newType);
   return length > 0.0f ? distPoint / length : 0.0f;
 }
 
-float PathHandler::GetPathLength(PathParseType type) const {
-  const CachedPathData& data = *Data(type);
+float PathHandler::GetPathLength(PathParseType newType) const {
+  const CachedPathData& data = *Data(newType);
   if (data.pathLength) return *data.pathLength;
   float length = 0.0f;
   for (const auto& arc : data.bezierArcLengths) length += arc.totalLength;
@@ -444,10 +444,10 @@ float PathHandler::GetPathLength(PathParseType type) const {
 }
 
 PathHandler::BezierArcLengthData PathHandler::GetBezierArcLength(int nodeId,
-                                                                 PathParseType type) const {
+                                                                 PathParseType newType) const {
   // The entry starting at nodeId, else the one before the first that starts after it,
   // else the first (for ids before the start or past the last node).
-  const auto& arcs = Data(type)->bezierArcLengths;
+  const auto& arcs = Data(newType)->bezierArcLengths;
   if (arcs.empty()) return {};
   auto it =
       std::upper_bound(arcs.begin(), arcs.end(), nodeId,
@@ -458,31 +458,31 @@ PathHandler::BezierArcLengthData PathHandler::GetBezierArcLength(int nodeId,
 }
 
 const std::vector<PathHandler::NodeProgressPoints>& PathHandler::GetNodeProgressPoints(
-    PathParseType type) const {
-  return Data(type)->nodeProgressPoints;
+    PathParseType newType) const {
+  return Data(newType)->nodeProgressPoints;
 }
 
 const std::vector<PathHandler::BezierArcLengthData>& PathHandler::GetBezierArcLengths(
-    PathParseType type) const {
-  return Data(type)->bezierArcLengths;
+    PathParseType newType) const {
+  return Data(newType)->bezierArcLengths;
 }
 
-const PathNode* PathHandler::GetNodeAtIndex(int nodeId, PathParseType type) const {
-  const auto& nodes = GetPathNodes(type);
+const PathNode* PathHandler::GetNodeAtIndex(int nodeId, PathParseType newType) const {
+  const auto& nodes = GetPathNodes(newType);
   return nodeId >= 0 && nodeId < static_cast<int>(nodes.size())
              ? &nodes[static_cast<size_t>(nodeId)]
              : nullptr;
 }
 
-int PathHandler::GetNodeId(const PathNode* node, PathParseType type) const {
-  const auto& nodes = GetPathNodes(type);
+int PathHandler::GetNodeId(const PathNode* node, PathParseType newType) const {
+  const auto& nodes = GetPathNodes(newType);
   for (size_t i = 0; i < nodes.size(); ++i)
     if (&nodes[i] == node) return static_cast<int>(i);
   return -1;
 }
 
-int PathHandler::GetFinalNodeId(PathParseType type) const {
-  const int count = NodeCount(type);
+int PathHandler::GetFinalNodeId(PathParseType newType) const {
+  const int count = NodeCount(newType);
   if (count == 0) {
     platform::Log::Error("Failed to get final node ID, nodes are null");
     return 0;
@@ -490,12 +490,12 @@ int PathHandler::GetFinalNodeId(PathParseType type) const {
   return count - 1;
 }
 
-bool PathHandler::IsAtEndPointNode(int nodeId, PathParseType type) const {
-  return nodeId >= NodeCount(type) - 1;
+bool PathHandler::IsAtEndPointNode(int nodeId, PathParseType newType) const {
+  return nodeId >= NodeCount(newType) - 1;
 }
 
-Vector3 PathHandler::GetNodeWorldPosition(int nodeId, PathParseType type) const {
-  const auto& nodes = GetPathNodes(type);
+Vector3 PathHandler::GetNodeWorldPosition(int nodeId, PathParseType newType) const {
+  const auto& nodes = GetPathNodes(newType);
   if (nodes.empty()) {
     platform::Log::Error("Failed to get node world position, nodes are null");
     return Vector3::Zero();
@@ -503,11 +503,11 @@ Vector3 PathHandler::GetNodeWorldPosition(int nodeId, PathParseType type) const 
   return NodePosition(nodes, nodeId);
 }
 
-float PathHandler::GetNodeDistPointOnPath(int nodeId, PathParseType type) const {
+float PathHandler::GetNodeDistPointOnPath(int nodeId, PathParseType newType) const {
   // The summed lengths of the segments before the last segment start at or before nodeId.
   float before = 0.0f;
   float result = 0.0f;
-  for (const auto& arc : Data(type)->bezierArcLengths) {
+  for (const auto& arc : Data(newType)->bezierArcLengths) {
     if (arc.fromNodeId > nodeId) break;
     result = before;
     before += arc.totalLength;
@@ -515,8 +515,8 @@ float PathHandler::GetNodeDistPointOnPath(int nodeId, PathParseType type) const 
   return result;
 }
 
-int PathHandler::GetCurrentSegmentNodeIdOnPath(float progressPoint, PathParseType type) const {
-  const auto& points = Data(type)->nodeProgressPoints;
+int PathHandler::GetCurrentSegmentNodeIdOnPath(float progressPoint, PathParseType newType) const {
+  const auto& points = Data(newType)->nodeProgressPoints;
   // The entries never decrease: the last one at or below the progress point.
   auto it = std::upper_bound(
       points.begin(), points.end(), progressPoint,
@@ -524,8 +524,8 @@ int PathHandler::GetCurrentSegmentNodeIdOnPath(float progressPoint, PathParseTyp
   return it == points.begin() ? 0 : std::prev(it)->startNodeId;
 }
 
-int PathHandler::GetSegmentIdNodeBelongsTo(int nodeId, PathParseType type) const {
-  const auto& points = Data(type)->nodeProgressPoints;
+int PathHandler::GetSegmentIdNodeBelongsTo(int nodeId, PathParseType newType) const {
+  const auto& points = Data(newType)->nodeProgressPoints;
   for (size_t i = 0; i < points.size(); ++i) {
     if (points[i].startNodeId == nodeId) return static_cast<int>(i);
     if (points[i].startNodeId > nodeId) return i > 0 ? static_cast<int>(i) - 1 : 0;
@@ -536,16 +536,16 @@ int PathHandler::GetSegmentIdNodeBelongsTo(int nodeId, PathParseType type) const
 // ---------------------------------------------------------------- positions and directions
 
 void PathHandler::CalculateAssociatedSegmentDataOnPath(float progressPointOnPath,
-                                                       PathParseType type, int& segmentNodeId,
+                                                       PathParseType newType, int& segmentNodeId,
                                                        float& fraction) const {
-  const auto& points = Data(type)->nodeProgressPoints;
+  const auto& points = Data(newType)->nodeProgressPoints;
   auto it = std::upper_bound(
       points.begin(), points.end(), progressPointOnPath,
       [](float p, const NodeProgressPoints& entry) { return p < entry.progressPoint; });
   if (it == points.begin()) {
     segmentNodeId = 0;
     fraction = 0.0f;
-    platform::Log::Error("_CalculateAssociatedSegmentDataOnPath [" + platform::EnumName(type) +
+    platform::Log::Error("_CalculateAssociatedSegmentDataOnPath [" + platform::EnumName(newType) +
                          "] invoked with progressPointOnPath value " +
                          FormatFloat(progressPointOnPath) +
                          ". However, we could not calculate the point on the path...");
@@ -579,8 +579,8 @@ float PathHandler::ConvertPointOnSegmentToNormalisedPoint(float fraction,
 }
 
 Vector3 PathHandler::GetPositionOnCurve(int segmentParentNodeId, float t,
-                                        PathParseType type) const {
-  const auto& nodes = GetPathNodes(type);
+                                        PathParseType newType) const {
+  const auto& nodes = GetPathNodes(newType);
   const int count = static_cast<int>(nodes.size());
   if (count == 0) return Vector3::Zero();
   if (segmentParentNodeId >= count - 1) return NodePosition(nodes, count - 1);
@@ -596,7 +596,7 @@ Vector3 PathHandler::GetPositionOnCurve(int segmentParentNodeId, float t,
   const Vector3 p1 = at(first + 1);
   if (bezierType == PathNodeBezierType::LinearCurve) return CalculateLinearCurvePoint(p0, p1, t);
   const float curveT =
-      ConvertPointOnSegmentToNormalisedPoint(t, GetBezierArcLength(first, type), bezierType);
+      ConvertPointOnSegmentToNormalisedPoint(t, GetBezierArcLength(first, newType), bezierType);
   const Vector3 p2 = at(first + 2);
   if (bezierType == PathNodeBezierType::QuadraticCurve)
     return CalculateQuadraticCurvePoint(p0, p1, p2, curveT);
@@ -604,16 +604,16 @@ Vector3 PathHandler::GetPositionOnCurve(int segmentParentNodeId, float t,
 }
 
 Vector3 PathHandler::GetNormalisedPositionOnCurve(int segmentParentNodeId, float t,
-                                                  PathParseType type) const {
-  return GetPositionOnCurve(segmentParentNodeId, t, type);
+                                                  PathParseType newType) const {
+  return GetPositionOnCurve(segmentParentNodeId, t, newType);
 }
 
 Vector3 PathHandler::GetNormalisedPositionOnCurveViaDist(int segmentParentNodeId,
                                                          float distAttainedOnSegment,
-                                                         PathParseType type) const {
-  const float total = GetBezierArcLength(segmentParentNodeId, type).totalLength;
+                                                         PathParseType newType) const {
+  const float total = GetBezierArcLength(segmentParentNodeId, newType).totalLength;
   return GetPositionOnCurve(segmentParentNodeId,
-                            total > 0.0f ? distAttainedOnSegment / total : 0.0f, type);
+                            total > 0.0f ? distAttainedOnSegment / total : 0.0f, newType);
 }
 
 Vector3 PathHandler::CalculateLinearCurvePoint(Vector3 start, Vector3 end, float t) {
@@ -633,32 +633,32 @@ Vector3 PathHandler::CalculateCubicCurvePoint(Vector3 start, Vector3 midA, Vecto
          end * (t * t * t);
 }
 
-Vector3 PathHandler::GetPositionOnPath(float progressPoint, PathParseType type) const {
-  const int count = NodeCount(type);
-  if (count == 0) return GetNodeWorldPosition(0, type);  // logs the missing nodes
+Vector3 PathHandler::GetPositionOnPath(float progressPoint, PathParseType newType) const {
+  const int count = NodeCount(newType);
+  if (count == 0) return GetNodeWorldPosition(0, newType);  // logs the missing nodes
   int segment = 0;
   float fraction = 0.0f;
-  CalculateAssociatedSegmentDataOnPath(progressPoint, type, segment, fraction);
-  if (segment < count - 1) return GetPositionOnCurve(segment, fraction, type);
-  return NodePosition(GetPathNodes(type), count - 1);
+  CalculateAssociatedSegmentDataOnPath(progressPoint, newType, segment, fraction);
+  if (segment < count - 1) return GetPositionOnCurve(segment, fraction, newType);
+  return NodePosition(GetPathNodes(newType), count - 1);
 }
 
-Vector3 PathHandler::GetPositionOnPathViaDist(float distPoint, PathParseType type) const {
-  return GetPositionOnPath(Clamp01(ToProgress(distPoint, type)), type);
+Vector3 PathHandler::GetPositionOnPathViaDist(float distPoint, PathParseType newType) const {
+  return GetPositionOnPath(Clamp01(ToProgress(distPoint, newType)), newType);
 }
 
-Vector3 PathHandler::GetNormalisedPositionOnPath(float progressPoint, PathParseType type) const {
-  return GetPositionOnPath(progressPoint, type);
+Vector3 PathHandler::GetNormalisedPositionOnPath(float progressPoint, PathParseType newType) const {
+  return GetPositionOnPath(progressPoint, newType);
 }
 
 float PathHandler::GetClosestProgressPointOnPath(Vector3 position, float startBounds,
-                                                 float endBounds, PathParseType type) const {
+                                                 float endBounds, PathParseType newType) const {
   // The answer depends only on the node positions and curve types (the lengths and
   // progress points follow from them) and the question; one asked before is answered
   // again. Only searches that cannot log: from 0 up, on a measured path.
-  const auto& nodes = GetPathNodes(type);
-  if (nodes.empty() || Data(type)->nodeProgressPoints.empty() || !(startBounds >= 0.0f))
-    return SearchClosestProgressPointOnPath(position, startBounds, endBounds, type);
+  const auto& nodes = GetPathNodes(newType);
+  if (nodes.empty() || Data(newType)->nodeProgressPoints.empty() || !(startBounds >= 0.0f))
+    return SearchClosestProgressPointOnPath(position, startBounds, endBounds, newType);
   ClosestQuestion question;
   question.bits.reserve(nodes.size() * 4 + 6);
   const platform::Transform& transform = GetTransform();
@@ -670,23 +670,23 @@ float PathHandler::GetClosestProgressPointOnPath(Vector3 position, float startBo
   }
   question.bits.insert(question.bits.end(),
                        {Bits(position.x), Bits(position.y), Bits(position.z), Bits(startBounds),
-                        Bits(endBounds), static_cast<uint32_t>(type)});
+                        Bits(endBounds), static_cast<uint32_t>(newType)});
   auto& answers = ClosestAnswers();
   if (auto it = answers.find(question); it != answers.end()) return it->second;
-  const float answer = SearchClosestProgressPointOnPath(position, startBounds, endBounds, type);
+  const float answer = SearchClosestProgressPointOnPath(position, startBounds, endBounds, newType);
   if (answers.size() >= kMaxClosestAnswers) answers.clear();
   answers.emplace(std::move(question), answer);
   return answer;
 }
 
 float PathHandler::SearchClosestProgressPointOnPath(Vector3 position, float startBounds,
-                                                    float endBounds, PathParseType type) const {
+                                                    float endBounds, PathParseType newType) const {
   auto search = [&](float from, float to, float step) {
     step = std::clamp(step, platform::Mathf::Epsilon, 1.0f);
     float best = from;
     float bestDistance = std::numeric_limits<float>::infinity();
     for (float p = from; p <= to; p += step) {
-      const float d = (GetPositionOnPath(p, type) - position).SqrMagnitude();
+      const float d = (GetPositionOnPath(p, newType) - position).SqrMagnitude();
       if (d < bestDistance) {
         bestDistance = d;
         best = p;
@@ -699,48 +699,48 @@ float PathHandler::SearchClosestProgressPointOnPath(Vector3 position, float star
 }
 
 float PathHandler::GetClosestDistPointOnPath(Vector3 position, float startBounds, float endBounds,
-                                             PathParseType type) const {
-  return GetClosestProgressPointOnPath(position, startBounds, endBounds, type) *
-         GetPathLength(type);
+                                             PathParseType newType) const {
+  return GetClosestProgressPointOnPath(position, startBounds, endBounds, newType) *
+         GetPathLength(newType);
 }
 
 Vector3 PathHandler::GetClosestPositionOnPath(Vector3 position, float startBounds, float endBounds,
-                                              PathParseType type) const {
-  return GetPositionOnPath(GetClosestProgressPointOnPath(position, startBounds, endBounds, type),
-                           type);
+                                              PathParseType newType) const {
+  return GetPositionOnPath(GetClosestProgressPointOnPath(position, startBounds, endBounds, newType),
+                           newType);
 }
 
 Vector3 PathHandler::GetLookDirectionOnPath(float progressPoint, bool onlyRotateOnUpAxis,
-                                            PathParseType type) const {
-  return GetLookDirectionOnPath(progressPoint, progressPoint, onlyRotateOnUpAxis, type);
+                                            PathParseType newType) const {
+  return GetLookDirectionOnPath(progressPoint, progressPoint, onlyRotateOnUpAxis, newType);
 }
 
 Vector3 PathHandler::GetLookDirectionOnPath(float fromProgressPoint, float toProgressPoint,
-                                            bool onlyRotateOnUpAxis, PathParseType type) const {
-  const auto& nodes = GetPathNodes(type);
+                                            bool onlyRotateOnUpAxis, PathParseType newType) const {
+  const auto& nodes = GetPathNodes(newType);
   const int count = static_cast<int>(nodes.size());
   if (count == 0) return Vector3::Forward();
   int segment = 0;
   float fraction = 0.0f;
-  CalculateAssociatedSegmentDataOnPath(fromProgressPoint, type, segment, fraction);
+  CalculateAssociatedSegmentDataOnPath(fromProgressPoint, newType, segment, fraction);
   Vector3 direction;
   if (segment < count - 1 &&
       nodes[static_cast<size_t>(segment)].bezierType == PathNodeBezierType::LinearCurve) {
     direction = NodePosition(nodes, segment + 1) - NodePosition(nodes, segment);
   } else if (fromProgressPoint != toProgressPoint) {
     direction =
-        GetPositionOnPath(toProgressPoint, type) - GetPositionOnPath(fromProgressPoint, type);
+        GetPositionOnPath(toProgressPoint, newType) - GetPositionOnPath(fromProgressPoint, newType);
   } else {
     // One point: look a short way (0.3 units) ahead, or behind at the very end.
-    const float length = GetPathLength(type);
+    const float length = GetPathLength(newType);
     const float ahead = length > 0.0f ? 0.3f / length : 0.0f;
     if (fromProgressPoint <= 0.0f) {
-      direction = GetPositionOnPath(ahead, type) - NodePosition(nodes, 0);
+      direction = GetPositionOnPath(ahead, newType) - NodePosition(nodes, 0);
     } else if (toProgressPoint >= 1.0f) {
-      direction = NodePosition(nodes, count - 1) - GetPositionOnPath(1.0f - ahead, type);
+      direction = NodePosition(nodes, count - 1) - GetPositionOnPath(1.0f - ahead, newType);
     } else {
-      direction = GetPositionOnPath(std::min(1.0f, toProgressPoint + ahead), type) -
-                  GetPositionOnPath(fromProgressPoint, type);
+      direction = GetPositionOnPath(std::min(1.0f, toProgressPoint + ahead), newType) -
+                  GetPositionOnPath(fromProgressPoint, newType);
     }
   }
   if (onlyRotateOnUpAxis) direction.y = 0.0f;
@@ -749,29 +749,31 @@ Vector3 PathHandler::GetLookDirectionOnPath(float fromProgressPoint, float toPro
 }
 
 Quaternion PathHandler::GetLookRotationOnPath(float progressPoint, bool onlyRotateOnUpAxis,
-                                              PathParseType type) const {
-  const Vector3 direction = GetLookDirectionOnPath(progressPoint, onlyRotateOnUpAxis, type);
+                                              PathParseType newType) const {
+  const Vector3 direction = GetLookDirectionOnPath(progressPoint, onlyRotateOnUpAxis, newType);
   return Quaternion::LookRotation(direction, core::VectorHelper::GetUp(direction));
 }
 
 Quaternion PathHandler::GetLookRotationOnPath(float fromProgressPoint, float toProgressPoint,
-                                              bool onlyRotateOnUpAxis, PathParseType type) const {
+                                              bool onlyRotateOnUpAxis,
+                                              PathParseType newType) const {
   return Quaternion::LookRotation(
-      GetLookDirectionOnPath(fromProgressPoint, toProgressPoint, onlyRotateOnUpAxis, type),
+      GetLookDirectionOnPath(fromProgressPoint, toProgressPoint, onlyRotateOnUpAxis, newType),
       Vector3::Up());
 }
 
 Quaternion PathHandler::GetLookRotationOnPathViaDist(float distPoint, bool onlyRotateOnUpAxis,
-                                                     PathParseType type) const {
+                                                     PathParseType newType) const {
   return Quaternion::LookRotation(
-      GetLookDirectionOnPath(ToProgress(distPoint, type), onlyRotateOnUpAxis, type), Vector3::Up());
+      GetLookDirectionOnPath(ToProgress(distPoint, newType), onlyRotateOnUpAxis, newType),
+      Vector3::Up());
 }
 
 Quaternion PathHandler::GetLookRotationOnPathViaDist(float fromDistPointOnPath,
                                                      float /*toDistPointOnPath*/,
                                                      bool onlyRotateOnUpAxis,
-                                                     PathParseType type) const {
-  return GetLookRotationOnPathViaDist(fromDistPointOnPath, onlyRotateOnUpAxis, type);
+                                                     PathParseType newType) const {
+  return GetLookRotationOnPathViaDist(fromDistPointOnPath, onlyRotateOnUpAxis, newType);
 }
 
 // ---------------------------------------------------------------- movement
@@ -780,29 +782,30 @@ PathMoveResult PathHandler::TryUpdatePositionOnPath(PathMovementOutputData& move
                                                     float additionalDistToTravel,
                                                     bool needsRotationUpdate,
                                                     bool onlyRotateOnUpAxis,
-                                                    PathParseType type) const {
-  const auto& nodes = GetPathNodes(type);
+                                                    PathParseType newType) const {
+  const auto& nodes = GetPathNodes(newType);
   const int count = static_cast<int>(nodes.size());
-  const CachedPathData& data = *Data(type);
+  const CachedPathData& data = *Data(newType);
   if (count == 0 || data.nodeProgressPoints.empty()) return PathMoveResult::NoMovement;
 
-  const float length = GetPathLength(type);
+  const float length = GetPathLength(newType);
   const float before = movement.totalDistanceTravelled;
-  const float fromProgress = ToProgress(before, type);
-  movement.formerSegmentNodeId = GetCurrentSegmentNodeIdOnPath(fromProgress, type);
+  const float fromProgress = ToProgress(before, newType);
+  movement.formerSegmentNodeId = GetCurrentSegmentNodeIdOnPath(fromProgress, newType);
 
   const float target = before + additionalDistToTravel;
   const float distance = std::clamp(target, 0.0f, length);
-  const float toProgress = ToProgress(distance, type);
-  movement.currentSegmentNodeId = GetCurrentSegmentNodeIdOnPath(toProgress, type);
+  const float toProgress = ToProgress(distance, newType);
+  movement.currentSegmentNodeId = GetCurrentSegmentNodeIdOnPath(toProgress, newType);
   movement.totalDistanceTravelled = distance;
 
   movement.position = movement.currentSegmentNodeId + 1 == count
                           ? NodePosition(nodes, count - 1)
-                          : GetPositionOnPath(toProgress, type);
+                          : GetPositionOnPath(toProgress, newType);
   if (needsRotationUpdate)
     movement.lookRotation = Quaternion::LookRotation(
-        GetLookDirectionOnPath(fromProgress, toProgress, onlyRotateOnUpAxis, type), Vector3::Up());
+        GetLookDirectionOnPath(fromProgress, toProgress, onlyRotateOnUpAxis, newType),
+        Vector3::Up());
 
   for (const auto& entry : StoredInteractableTypesIdentifier)
     data.pathItemsData.UpdateTracker(movement.Tracker(entry.type), distance, entry.type);
@@ -816,46 +819,47 @@ PathMoveResult PathHandler::TryUpdatePositionOnPath(PathMovementOutputData& move
 PathMoveResult PathHandler::MoveCharacterToDistPointOnPath(float distPoint,
                                                            PathMovementOutputData& movement,
                                                            bool onlyRotateOnUpAxis,
-                                                           PathParseType type) const {
-  const float distance = std::clamp(distPoint, 0.0f, GetPathLength(type));
+                                                           PathParseType newType) const {
+  const float distance = std::clamp(distPoint, 0.0f, GetPathLength(newType));
   movement.totalDistanceTravelled = 0.0f;
   const PathMoveResult result =
-      TryUpdatePositionOnPath(movement, distance, false, onlyRotateOnUpAxis, type);
-  movement.lookRotation = GetLookRotationOnPathViaDist(distance, onlyRotateOnUpAxis, type);
+      TryUpdatePositionOnPath(movement, distance, false, onlyRotateOnUpAxis, newType);
+  movement.lookRotation = GetLookRotationOnPathViaDist(distance, onlyRotateOnUpAxis, newType);
   return result;
 }
 
 PathMoveResult PathHandler::MoveCharacterToProgressPointOnPath(float progressPoint,
                                                                PathMovementOutputData& movement,
                                                                bool onlyRotateOnUpAxis,
-                                                               PathParseType type) const {
-  return MoveCharacterToDistPointOnPath(GetPathLength(type) * progressPoint, movement,
-                                        onlyRotateOnUpAxis, type);
+                                                               PathParseType newType) const {
+  return MoveCharacterToDistPointOnPath(GetPathLength(newType) * progressPoint, movement,
+                                        onlyRotateOnUpAxis, newType);
 }
 
 PathMoveResult PathHandler::MoveCharacterToNode(int nodeId, PathMovementOutputData& movement,
-                                                bool onlyRotateOnUpAxis, PathParseType type) const {
-  return MoveCharacterToDistPointOnPath(GetNodeDistPointOnPath(nodeId, type), movement,
-                                        onlyRotateOnUpAxis, type);
+                                                bool onlyRotateOnUpAxis,
+                                                PathParseType newType) const {
+  return MoveCharacterToDistPointOnPath(GetNodeDistPointOnPath(nodeId, newType), movement,
+                                        onlyRotateOnUpAxis, newType);
 }
 
 // ---------------------------------------------------------------- items
 
-const PathItemsCollection& PathHandler::GetPathItemsCollection(PathParseType type) const {
-  return Data(type)->pathItemsData;
+const PathItemsCollection& PathHandler::GetPathItemsCollection(PathParseType newType) const {
+  return Data(newType)->pathItemsData;
 }
 
 const PathItemRecords& PathHandler::GetSpecificPathItemsCollection(PathItemCategory category,
-                                                                   PathParseType type) const {
-  return GetPathItemsCollection(type).CategoryInteractables(category);
+                                                                   PathParseType newType) const {
+  return GetPathItemsCollection(newType).CategoryInteractables(category);
 }
 
 float PathHandler::GetInteractableItemStartDistPointOnPath(const PathItem* item,
                                                            float checkFromDistPoint,
-                                                           PathParseType type) const {
+                                                           PathParseType newType) const {
   if (!item) return 0.0f;
   const PathItemInteractionData* last = nullptr;
-  for (const auto& record : GetPathItemsCollection(type).AllInteractables()) {
+  for (const auto& record : GetPathItemsCollection(newType).AllInteractables()) {
     if (record.item.Get() != item) continue;
     if (record.startDistPoint >= checkFromDistPoint) return record.startDistPoint;
     last = &record;
@@ -865,10 +869,10 @@ float PathHandler::GetInteractableItemStartDistPointOnPath(const PathItem* item,
 
 float PathHandler::GetInteractableItemEndDistPointOnPath(const PathItem* item,
                                                          float checkFromDistPoint,
-                                                         PathParseType type) const {
+                                                         PathParseType newType) const {
   if (!item) return 0.0f;
   const PathItemInteractionData* last = nullptr;
-  for (const auto& record : GetPathItemsCollection(type).AllInteractables()) {
+  for (const auto& record : GetPathItemsCollection(newType).AllInteractables()) {
     if (record.item.Get() != item) continue;
     if (record.endDistPoint >= checkFromDistPoint) return record.endDistPoint;
     last = &record;
@@ -878,37 +882,37 @@ float PathHandler::GetInteractableItemEndDistPointOnPath(const PathItem* item,
 
 float PathHandler::GetInteractableItemStartProgressPointOnPath(const PathItem* item,
                                                                float checkFromProgressPoint,
-                                                               PathParseType type) const {
+                                                               PathParseType newType) const {
   return ToProgress(GetInteractableItemStartDistPointOnPath(
-                        item, checkFromProgressPoint * GetPathLength(type), type),
-                    type);
+                        item, checkFromProgressPoint * GetPathLength(newType), newType),
+                    newType);
 }
 
 float PathHandler::GetInteractableItemEndProgressPointOnPath(const PathItem* item,
                                                              float checkFromProgressPoint,
-                                                             PathParseType type) const {
+                                                             PathParseType newType) const {
   return ToProgress(GetInteractableItemEndDistPointOnPath(
-                        item, checkFromProgressPoint * GetPathLength(type), type),
-                    type);
+                        item, checkFromProgressPoint * GetPathLength(newType), newType),
+                    newType);
 }
 
 InteractableObjectsData PathHandler::GetInteractableItemsAtDistPoint(float distPoint,
-                                                                     PathParseType type) const {
+                                                                     PathParseType newType) const {
   InteractableObjectsData data;
-  GetPathItemsCollection(type).UpdateTrackerOverAll(data, distPoint);
+  GetPathItemsCollection(newType).UpdateTrackerOverAll(data, distPoint);
   return data;
 }
 
-InteractableObjectsData PathHandler::GetInteractableItemsAtProgressPoint(float progressPoint,
-                                                                         PathParseType type) const {
-  return GetInteractableItemsAtDistPoint(progressPoint * GetPathLength(type), type);
+InteractableObjectsData PathHandler::GetInteractableItemsAtProgressPoint(
+    float progressPoint, PathParseType newType) const {
+  return GetInteractableItemsAtDistPoint(progressPoint * GetPathLength(newType), newType);
 }
 
 InteractableObjectsData PathHandler::GetSpecificItemsAtDistPoint(PathItemCategory category,
                                                                  float distPoint,
-                                                                 PathParseType type) const {
+                                                                 PathParseType newType) const {
   InteractableObjectsData data;
-  GetPathItemsCollection(type).UpdateTracker(data, distPoint, category);
+  GetPathItemsCollection(newType).UpdateTracker(data, distPoint, category);
   return data;
 }
 

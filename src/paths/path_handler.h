@@ -90,7 +90,7 @@ class PathHandler : public platform::Component {
   // Forgets everything measured, so that the next Initialise rebuilds. References to
   // cached lists taken earlier become invalid.
   void ClearCachedData();
-  bool IsInitialised() const { return m_initialised; }
+  bool IsInitialised() const { return initialised; }
   PathType GetPathType() const { return pathType; }
 
   // ---- segment structure ----
@@ -114,7 +114,7 @@ class PathHandler : public platform::Component {
   const std::vector<BezierArcLengthData>& GetBezierArcLengths(PathParseType type) const;
   // The Global control nodes' places on both views.
   const std::vector<NodeDistPointsData>& GetNodeDistPointsData() const {
-    return m_nodeDistPointsData;
+    return nodeDistPointsData;
   }
   const PathNode* GetNodeAtIndex(int nodeId, PathParseType type) const;
   // The index of this node object in the list, or -1.
@@ -206,15 +206,15 @@ class PathHandler : public platform::Component {
                                                         PathParseType type) const;
   // The records whose item is a T (T complete, derived from PathItem), cached per class.
   template <class T>
-  const PathItemRecords& GetSpecificPathItemsCollection(PathParseType type) const {
-    return GetPathItemsCollection(type).template SpecificInteractables<T>();
+  const PathItemRecords& GetSpecificPathItemsCollection(PathParseType newType) const {
+    return GetPathItemsCollection(newType).template SpecificInteractables<T>();
   }
-  int GetTotalItemsOnPath(PathItemCategory category, PathParseType type) const {
-    return static_cast<int>(GetSpecificPathItemsCollection(category, type).size());
+  int GetTotalItemsOnPath(PathItemCategory category, PathParseType newType) const {
+    return static_cast<int>(GetSpecificPathItemsCollection(category, newType).size());
   }
   template <class T>
-  int GetTotalItemsOnPath(PathParseType type) const {
-    return static_cast<int>(GetSpecificPathItemsCollection<T>(type).size());
+  int GetTotalItemsOnPath(PathParseType newType) const {
+    return static_cast<int>(GetSpecificPathItemsCollection<T>(newType).size());
   }
   // Over the item's records in start order: the start (end) of the first record whose
   // start (end) is at or after the check point, else of its last record; 0 without records.
@@ -239,16 +239,17 @@ class PathHandler : public platform::Component {
                                                           float progressPoint,
                                                           PathParseType type) const;
   template <class T>
-  InteractableObjectsData GetSpecificItemsAtDistPoint(float distPoint, PathParseType type) const {
+  InteractableObjectsData GetSpecificItemsAtDistPoint(float distPoint,
+                                                      PathParseType newType) const {
     InteractableObjectsData data;
-    const PathItemsCollection& collection = GetPathItemsCollection(type);
+    const PathItemsCollection& collection = GetPathItemsCollection(newType);
     collection.UpdateTrackerOver(data, distPoint, collection.template SpecificInteractables<T>());
     return data;
   }
   template <class T>
   InteractableObjectsData GetSpecificItemsAtProgressPoint(float progressPoint,
-                                                          PathParseType type) const {
-    return GetSpecificItemsAtDistPoint<T>(progressPoint * GetPathLength(type), type);
+                                                          PathParseType newType) const {
+    return GetSpecificItemsAtDistPoint<T>(progressPoint * GetPathLength(newType), newType);
   }
   // The items of the records overlapping the progress range, in record order (an item
   // once per overlapping record).
@@ -258,10 +259,10 @@ class PathHandler : public platform::Component {
       PathItemCategory category, float start, float end, PathParseType type) const;
   template <class T>
   std::vector<T*> GetSpecificInteractableItemsBetweenProgressPoints(float start, float end,
-                                                                    PathParseType type) const {
+                                                                    PathParseType newType) const {
     std::vector<PathItem*> items;
-    CollectItemsBetweenProgressPoints(GetSpecificPathItemsCollection<T>(type), GetPathLength(type),
-                                      start, end, items);
+    CollectItemsBetweenProgressPoints(GetSpecificPathItemsCollection<T>(newType),
+                                      GetPathLength(newType), start, end, items);
     std::vector<T*> out;
     out.reserve(items.size());
     for (PathItem* item : items) out.push_back(dynamic_cast<T*>(item));
@@ -281,9 +282,9 @@ class PathHandler : public platform::Component {
   NextInteractableItemCheckResult GetNextSpecificInteractableOnPath(float currentDistancePoint,
                                                                     T*& nextItem,
                                                                     float& distFromObstruction,
-                                                                    PathParseType type) const {
+                                                                    PathParseType newType) const {
     PathItem* found = nullptr;
-    const auto result = FindNextInteractable(GetSpecificPathItemsCollection<T>(type),
+    const auto result = FindNextInteractable(GetSpecificPathItemsCollection<T>(newType),
                                              currentDistancePoint, found, distFromObstruction);
     nextItem = dynamic_cast<T*>(found);
     return result;
@@ -330,7 +331,9 @@ class PathHandler : public platform::Component {
                                          float endBounds, PathParseType type) const;
   const CachedPathData* Data(PathParseType type) const;
   CachedPathData* Data(PathParseType type);
-  int NodeCount(PathParseType type) const { return static_cast<int>(GetPathNodes(type).size()); }
+  int NodeCount(PathParseType newType) const {
+    return static_cast<int>(GetPathNodes(newType).size());
+  }
   // World position of a node index clamped into the list (no checks, no log).
   platform::Vector3 NodePosition(const std::vector<PathNode>& nodes, int nodeId) const;
   float ToProgress(float distPoint, PathParseType type) const;
@@ -359,13 +362,13 @@ class PathHandler : public platform::Component {
                                        bool needsToCloneCollectibles);
   void ClonePathItems(PathHandler& newPath, bool needsToCloneCollectibles);
 
-  bool m_initialised = false;
-  std::array<CachedPathData, kPathParseTypeCount> m_pathDataForPathTypes;
-  std::vector<NodeDistPointsData> m_nodeDistPointsData;
+  bool initialised = false;
+  std::array<CachedPathData, kPathParseTypeCount> pathDataForPathTypes;
+  std::vector<NodeDistPointsData> nodeDistPointsData;
   // The Global index of each authored node.
-  std::vector<int> m_globalIndexOfLocalNode;
+  std::vector<int> globalIndexOfLocalNode;
   // The end-of-race stage spliced onto the end of the Global view, if any.
-  platform::Ref<PathHandler> m_splicedEndOfRaceStage;
+  platform::Ref<PathHandler> splicedEndOfRaceStage;
 };
 
 }  // namespace paths

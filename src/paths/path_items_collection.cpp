@@ -30,45 +30,45 @@ void PathItemsCollection::SetRecords(PathItemRecords records) {
   std::stable_sort(records.begin(), records.end(), [](const auto& a, const auto& b) {
     return PathItemInteractionData::Compare(a, b) < 0;
   });
-  all_.records = std::move(records);
-  all_.Refresh();
-  for (auto& list : categories_) list.records.clear();
-  firstRecord_.clear();
-  for (size_t i = 0; i < all_.records.size(); ++i) {
-    const PathItem* item = all_.records[i].item.Get();
+  all.records = std::move(records);
+  all.Refresh();
+  for (auto& list : categories) list.records.clear();
+  firstRecord.clear();
+  for (size_t i = 0; i < all.records.size(); ++i) {
+    const PathItem* item = all.records[i].item.Get();
     if (!item) continue;
-    firstRecord_.try_emplace(item, i);
+    firstRecord.try_emplace(item, i);
     if (auto category = item->Category())
-      categories_[static_cast<size_t>(*category)].records.push_back(all_.records[i]);
+      categories[static_cast<size_t>(*category)].records.push_back(all.records[i]);
   }
-  for (auto& list : categories_) list.Refresh();
-  for (auto& [type, list] : specific_) Filter(list);
+  for (auto& list : categories) list.Refresh();
+  for (auto& [type, list] : specific) Filter(list);
 }
 
 void PathItemsCollection::Filter(TypedList& list) const {
   list.records.clear();
-  for (const auto& record : all_.records)
+  for (const auto& record : all.records)
     if (const PathItem* item = record.item.Get(); item && list.matches(item))
       list.records.push_back(record);
 }
 
 const PathItemInteractionData* PathItemsCollection::FirstRecordOf(const PathItem* item) const {
   if (!item) return nullptr;
-  auto it = firstRecord_.find(item);
-  if (it == firstRecord_.end()) return nullptr;
-  const PathItemInteractionData& record = all_.records[it->second];
+  auto it = firstRecord.find(item);
+  if (it == firstRecord.end()) return nullptr;
+  const PathItemInteractionData& record = all.records[it->second];
   // A new item may sit where a destroyed one was: the record must still name it.
   return record.item.Get() == item ? &record : nullptr;
 }
 
 void PathItemsCollection::UpdateTracker(InteractableObjectsData& tracker, float d,
                                         PathItemCategory category) const {
-  const RecordList& list = categories_[static_cast<size_t>(category)];
+  const RecordList& list = categories[static_cast<size_t>(category)];
   Update(tracker, d, list.records, list.FirstCandidate(d));
 }
 
 void PathItemsCollection::UpdateTrackerOverAll(InteractableObjectsData& tracker, float d) const {
-  Update(tracker, d, all_.records, all_.FirstCandidate(d));
+  Update(tracker, d, all.records, all.FirstCandidate(d));
 }
 
 void PathItemsCollection::UpdateTrackerOver(InteractableObjectsData& tracker, float d,

@@ -40,15 +40,15 @@ class PathItemsCollection {
   void SetRecords(PathItemRecords records);
 
   // Every record, sorted by start.
-  const PathItemRecords& AllInteractables() const { return all_.records; }
+  const PathItemRecords& AllInteractables() const { return all.records; }
   // The records whose item follows this category, in the same order.
   const PathItemRecords& CategoryInteractables(PathItemCategory category) const {
-    return categories_[static_cast<size_t>(category)].records;
+    return categories[static_cast<size_t>(category)].records;
   }
   // The records whose item is a T (or derives from it), built on first request and kept.
   template <class T>
   const PathItemRecords& SpecificInteractables() const {
-    auto [it, inserted] = specific_.try_emplace(std::type_index(typeid(T)));
+    auto [it, inserted] = specific.try_emplace(std::type_index(typeid(T)));
     if (inserted) {
       it->second.matches = &IsA<T>;
       Filter(it->second);
@@ -87,10 +87,10 @@ class PathItemsCollection {
   void Update(InteractableObjectsData& tracker, float d, const PathItemRecords& records,
               size_t from) const;
 
-  RecordList all_;
-  std::array<RecordList, kPathItemCategoryCount> categories_;
-  std::unordered_map<const PathItem*, size_t> firstRecord_;  // index into all_
-  mutable std::unordered_map<std::type_index, TypedList> specific_;
+  RecordList all;
+  std::array<RecordList, kPathItemCategoryCount> categories;
+  std::unordered_map<const PathItem*, size_t> firstRecord;  // index into all_
+  mutable std::unordered_map<std::type_index, TypedList> specific;
 };
 
 // The first item ahead of (or under) dist point c among items the bots may ask about

@@ -21,11 +21,11 @@ platform::Vector3 PathNode::GetWorldPosition(const PathHandler& owningPath) cons
   return WorldPositionAt(transform.WorldVersion(), transform);
 }
 
-platform::Vector3 PathNode::Refresh(uint64_t worldVersion, const platform::Transform& t) const {
-  world_ = t.TransformPoint(localPosition);
-  worldFrom_ = localPosition;
-  worldVersion_ = worldVersion;
-  return world_;
+platform::Vector3 PathNode::Refresh(uint64_t version, const platform::Transform& t) const {
+  world = t.TransformPoint(localPosition);
+  worldFrom = localPosition;
+  worldVersion = version;
+  return world;
 }
 
 }  // namespace paths

@@ -75,12 +75,12 @@ struct PathNode {
   // Kept until the transform or the local position changes: racers ask many times a frame.
   platform::Vector3 GetWorldPosition(const PathHandler& owningPath) const;
   // The same, for a caller that already asked the transform for its WorldVersion.
-  platform::Vector3 WorldPositionAt(uint64_t worldVersion, const platform::Transform& t) const {
+  platform::Vector3 WorldPositionAt(uint64_t newWorldVersion, const platform::Transform& t) const {
     // Bit for bit the same local position (a sign of zero may tell in the result).
-    if (worldVersion == worldVersion_ &&
-        std::memcmp(&worldFrom_, &localPosition, sizeof worldFrom_) == 0)
-      return world_;
-    return Refresh(worldVersion, t);
+    if (newWorldVersion == worldVersion &&
+        std::memcmp(&worldFrom, &localPosition, sizeof worldFrom) == 0)
+      return world;
+    return Refresh(newWorldVersion, t);
   }
 
   static void DescribeFields(platform::FieldTable<PathNode>& t) {
@@ -97,11 +97,11 @@ struct PathNode {
   }
 
  private:
-  platform::Vector3 Refresh(uint64_t worldVersion, const platform::Transform& t) const;
+  platform::Vector3 Refresh(uint64_t version, const platform::Transform& t) const;
   // The last world position worked out: for this local position, through the transform's
   // placement of that version.
-  mutable uint64_t worldVersion_ = 0;
-  mutable platform::Vector3 worldFrom_, world_;
+  mutable uint64_t worldVersion = 0;
+  mutable platform::Vector3 worldFrom, world;
 };
 
 }  // namespace paths

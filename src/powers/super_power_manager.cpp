@@ -53,10 +53,10 @@ bool SuperPowerManager::IsSuperPowerUnlocked(SuperPowerType type) {
   return std::find(unlocked.begin(), unlocked.end(), type) != unlocked.end();
 }
 
-void SuperPowerManager::UnlockSuperPower(SuperPowerType type) {
-  if (std::find(unlockedSuperPowers.begin(), unlockedSuperPowers.end(), type) ==
+void SuperPowerManager::UnlockSuperPower(SuperPowerType newType) {
+  if (std::find(unlockedSuperPowers.begin(), unlockedSuperPowers.end(), newType) ==
       unlockedSuperPowers.end())
-    unlockedSuperPowers.push_back(type);
+    unlockedSuperPowers.push_back(newType);
 }
 
 void SuperPowerManager::UnlockAllCataloguedPowers() {

@@ -23,17 +23,17 @@ void ActionCalloutManager::Initialise() {
   }
 }
 
-void ActionCalloutManager::Register(GoalTypes type, ActionCalloutTracker_Base& tracker,
+void ActionCalloutManager::Register(GoalTypes newType, ActionCalloutTracker_Base& tracker,
                                     bool replace) {
-  if (type == GoalTypes::NONE) return;
-  const auto it = trackers.find(type);
+  if (newType == GoalTypes::NONE) return;
+  const auto it = trackers.find(newType);
   if (it == trackers.end()) {
-    trackers.emplace(type, &tracker);
+    trackers.emplace(newType, &tracker);
     return;
   }
   if (!replace || it->second.Get() == &tracker) return;
   platform::Log::Warning("ActionCalloutManager's trackers Dictionary already contains a key for " +
-                         platform::EnumName(type) + ". You must have duplicates.");
+                         platform::EnumName(newType) + ". You must have duplicates.");
   it->second = &tracker;
 }
 

@@ -24,9 +24,8 @@ std::string ActionCalloutTracker_Base::LifetimeSuccessesPrefKey() const {
 }
 
 void ActionCalloutTracker_Base::Awake() {
-  m_statsData.lifetimeSuccessesCount =
-      core::PrefsValueHandler::GetInt(LifetimeSuccessesPrefKey(), 0);
-  m_statsData.successesPerSubLevel.clear();
+  statsData.lifetimeSuccessesCount = core::PrefsValueHandler::GetInt(LifetimeSuccessesPrefKey(), 0);
+  statsData.successesPerSubLevel.clear();
 }
 
 ActionCalloutManager* ActionCalloutTracker_Base::Manager() const {
@@ -41,25 +40,25 @@ int ActionCalloutTracker_Base::CurrentSubLevel() const {
 
 int ActionCalloutTracker_Base::successesThisSubLevel() const {
   const auto index = static_cast<size_t>(CurrentSubLevel());
-  const auto& counts = m_statsData.successesPerSubLevel;
+  const auto& counts = statsData.successesPerSubLevel;
   return index < counts.size() ? counts[index] : 0;
 }
 
 void ActionCalloutTracker_Base::SetSuccessesThisSubLevel(int count) {
   const auto index = static_cast<size_t>(CurrentSubLevel());
-  auto& counts = m_statsData.successesPerSubLevel;
+  auto& counts = statsData.successesPerSubLevel;
   if (counts.size() <= index) counts.resize(index + 1, 0);
   counts[index] = count;
 }
 
 void ActionCalloutTracker_Base::Save() {
   core::PrefsValueHandler::SetInt(LifetimeSuccessesPrefKey(),
-                                  std::max(m_statsData.lifetimeSuccessesCount, 0));
+                                  std::max(statsData.lifetimeSuccessesCount, 0));
 }
 
 void ActionCalloutTracker_Base::OnNewLevelStarted() {
-  m_statsData.highestConsecutiveSuccessesThisLevel = 0;
-  m_statsData.successesPerSubLevel.clear();
+  statsData.highestConsecutiveSuccessesThisLevel = 0;
+  statsData.successesPerSubLevel.clear();
   if (LevelGoalType() != GoalTypes::NONE) {
     if (ActionCalloutManager* manager = Manager()) manager->ResetGoal(LevelGoalType());
   }
@@ -68,7 +67,7 @@ void ActionCalloutTracker_Base::OnNewLevelStarted() {
 void ActionCalloutTracker_Base::OnNewSubLevelStarted() {
   if (timeLimitForConsecutiveSuccess > 0.0f) {
     timeOfLastSuccess.reset();
-    m_statsData.consecutiveSuccessesCount = 0;
+    statsData.consecutiveSuccessesCount = 0;
   }
   Reset();
 }
@@ -80,22 +79,22 @@ bool ActionCalloutTracker_Base::OnActionSuccess(std::optional<int> additionalAwa
     const double elapsed = SecondsBetween(*timeOfLastSuccess, now);
     if (elapsed < spamCooldownTime) return false;
     if (timeLimitForConsecutiveSuccess <= 0.0f || elapsed < timeLimitForConsecutiveSuccess)
-      streak = m_statsData.consecutiveSuccessesCount + 1;
+      streak = statsData.consecutiveSuccessesCount + 1;
   }
-  m_statsData.consecutiveSuccessesCount = streak;
-  m_statsData.highestConsecutiveSuccessesThisLevel =
-      std::max(m_statsData.highestConsecutiveSuccessesThisLevel, streak);
-  ++m_statsData.lifetimeSuccessesCount;
+  statsData.consecutiveSuccessesCount = streak;
+  statsData.highestConsecutiveSuccessesThisLevel =
+      std::max(statsData.highestConsecutiveSuccessesThisLevel, streak);
+  ++statsData.lifetimeSuccessesCount;
   SetSuccessesThisSubLevel(successesThisSubLevel() + 1);
-  ++m_statsData.sessionSuccessesCount;
+  ++statsData.sessionSuccessesCount;
   timeOfLastSuccess = now;
 
   ActionCalloutManager* manager = Manager();
   GoalTypes calloutType = GoalTypes::NONE;
-  for (GoalTypes type : {LifetimeGoalType(), ConsecutiveGoalType(), LevelGoalType()}) {
-    if (type == GoalTypes::NONE) continue;
-    if (manager) manager->ProgressGoal(type, 1.0f, false);
-    calloutType = type;
+  for (GoalTypes newType : {LifetimeGoalType(), ConsecutiveGoalType(), LevelGoalType()}) {
+    if (newType == GoalTypes::NONE) continue;
+    if (manager) manager->ProgressGoal(newType, 1.0f, false);
+    calloutType = newType;
   }
   if (calloutType != GoalTypes::NONE && manager)
     manager->OnTrackedActionTriggered(*this, calloutType,
@@ -104,7 +103,7 @@ bool ActionCalloutTracker_Base::OnActionSuccess(std::optional<int> additionalAwa
 }
 
 void ActionCalloutTracker_Base::OnActionFailed() {
-  m_statsData.consecutiveSuccessesCount = 0;
+  statsData.consecutiveSuccessesCount = 0;
   if (ConsecutiveGoalType() != GoalTypes::NONE) {
     if (ActionCalloutManager* manager = Manager()) manager->ResetGoal(ConsecutiveGoalType());
   }

@@ -45,17 +45,17 @@ class ActionCalloutTracker_Base : public platform::Component {
   virtual GoalTypes LifetimeGoalType() const = 0;
   virtual GoalTypes ConsecutiveGoalType() const = 0;
 
-  int consecutiveSuccessesCount() const { return m_statsData.consecutiveSuccessesCount; }
+  int consecutiveSuccessesCount() const { return statsData.consecutiveSuccessesCount; }
   int highestConsecutiveSuccessesThisLevel() const {
-    return m_statsData.highestConsecutiveSuccessesThisLevel;
+    return statsData.highestConsecutiveSuccessesThisLevel;
   }
-  int sessionSuccessesCount() const { return m_statsData.sessionSuccessesCount; }
-  int lifetimeSuccessesCount() const { return m_statsData.lifetimeSuccessesCount; }
+  int sessionSuccessesCount() const { return statsData.sessionSuccessesCount; }
+  int lifetimeSuccessesCount() const { return statsData.lifetimeSuccessesCount; }
   // The count of the manager's current sub-level.
   int successesThisSubLevel() const;
   std::string LifetimeSuccessesPrefKey() const;
   int CurrentSubLevel() const;
-  const StatsData& GetStatsData() const { return m_statsData; }
+  const StatsData& GetStatsData() const { return statsData; }
   const std::optional<platform::UtcTime>& TimeOfLastSuccess() const { return timeOfLastSuccess; }
 
   // Writes the lifetime count (never below 0).
@@ -80,7 +80,7 @@ class ActionCalloutTracker_Base : public platform::Component {
   void SetSuccessesThisSubLevel(int count);
   ActionCalloutManager* Manager() const;
 
-  StatsData m_statsData;
+  StatsData statsData;
   std::optional<platform::UtcTime> timeOfLastSuccess;
 };
 

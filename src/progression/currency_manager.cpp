@@ -64,30 +64,30 @@ void CurrencyManager::SetCurrency(GameCurrencyTypes type, int amount, bool save)
 
 void CurrencyManager::RefillEnergy() { SetCurrency(GameCurrencyTypes::Energy, MaxEnergy, true); }
 
-void CurrencyManager::Add(GameCurrencyTypes type, int amount, bool save, bool showFlyout) {
-  if (!IsKind(type)) return;
-  std::optional<int>& slot = Slot(type);
+void CurrencyManager::Add(GameCurrencyTypes newType, int amount, bool save, bool showFlyout) {
+  if (!IsKind(newType)) return;
+  std::optional<int>& slot = Slot(newType);
   if (!slot) slot = 0;
-  OnCountUpRequested.Invoke(type, *slot, amount);
+  OnCountUpRequested.Invoke(newType, *slot, amount);
   *slot += amount;
-  if (showFlyout) OnFlyoutRequested.Invoke(type, amount);
+  if (showFlyout) OnFlyoutRequested.Invoke(newType, amount);
   if (save) Save();
 }
 
-void CurrencyManager::Remove(GameCurrencyTypes type, int amount, bool save) {
-  if (!IsKind(type)) return;
-  std::optional<int>& slot = Slot(type);
+void CurrencyManager::Remove(GameCurrencyTypes newType, int amount, bool save) {
+  if (!IsKind(newType)) return;
+  std::optional<int>& slot = Slot(newType);
   if (!slot) return;
-  OnCountUpRequested.Invoke(type, *slot, -amount);
+  OnCountUpRequested.Invoke(newType, *slot, -amount);
   *slot -= amount;
-  OnAmountShown.Invoke(type, *slot);
+  OnAmountShown.Invoke(newType, *slot);
   if (save) Save();
 }
 
-void CurrencyManager::Set(GameCurrencyTypes type, int amount, bool save) {
-  if (!IsKind(type)) return;
-  Slot(type) = amount;
-  OnAmountShown.Invoke(type, amount);
+void CurrencyManager::Set(GameCurrencyTypes newType, int amount, bool save) {
+  if (!IsKind(newType)) return;
+  Slot(newType) = amount;
+  OnAmountShown.Invoke(newType, amount);
   if (save) Save();
 }
 

@@ -76,8 +76,8 @@ class CurrencyManager : public core::Manager::ManagerBase<CurrencyManager> {
   static bool IsKind(GameCurrencyTypes type) {
     return static_cast<int>(type) >= 0 && static_cast<size_t>(type) < kKinds;
   }
-  std::optional<int>& Slot(GameCurrencyTypes type) {
-    return currencyValues[static_cast<size_t>(type)];
+  std::optional<int>& Slot(GameCurrencyTypes newType) {
+    return currencyValues[static_cast<size_t>(newType)];
   }
 
   void Add(GameCurrencyTypes type, int amount, bool save, bool showFlyout);

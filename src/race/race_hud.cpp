@@ -130,8 +130,8 @@ RaceHud::State RaceHud::Current() const {
   const LevelGameplay* level = LevelGameplay::Instance();
   if (!level) return state;
   state.countingDown = level->IsCountingDown();
-  state.countdownLeft = std::max(0.0f, level->countdownTime - countdownElapsed_);
-  state.sinceStart = sinceStart_;
+  state.countdownLeft = std::max(0.0f, level->countdownTime - countdownElapsed);
+  state.sinceStart = sinceStart;
   int racers = 0;
   for (const auto& ref : level->AllBeans()) {
     const racers::PathFollower* racer = ref.Get();
@@ -155,40 +155,40 @@ RaceHud* RaceHud::AddToLevel() {
 }
 
 void RaceHud::OnEnable() {
-  if (subscribed_) return;
-  drawToken_ = UiCanvas::OnDraw().Subscribe([this](UiCanvas& canvas) { Draw(canvas, Current()); });
-  subscribed_ = true;
+  if (subscribed) return;
+  drawToken = UiCanvas::OnDraw().Subscribe([this](UiCanvas& canvas) { Draw(canvas, Current()); });
+  subscribed = true;
 }
 
 void RaceHud::OnDisable() {
-  if (!subscribed_) return;
-  UiCanvas::OnDraw().Unsubscribe(drawToken_);
-  subscribed_ = false;
+  if (!subscribed) return;
+  UiCanvas::OnDraw().Unsubscribe(drawToken);
+  subscribed = false;
 }
 
 void RaceHud::Update() {
   // The level keeps its countdown to itself: follow it by the same scaled time.
   const LevelGameplay* level = LevelGameplay::Instance();
   const bool counting = level && level->IsCountingDown();
-  if (counting && !wasCounting_) countdownElapsed_ = 0.0f;
-  if (counting) countdownElapsed_ += platform::Time::DeltaTime();
-  if (!counting && wasCounting_)
-    sinceStart_ = 0.0f;
-  else if (sinceStart_ >= 0.0f)
-    sinceStart_ += platform::Time::DeltaTime();
-  if (level && !counting && !level->IsGameplayActive() && sinceStart_ < 0.0f)
-    countdownElapsed_ = 0.0f;
-  wasCounting_ = counting;
+  if (counting && !wasCounting) countdownElapsed = 0.0f;
+  if (counting) countdownElapsed += platform::Time::DeltaTime();
+  if (!counting && wasCounting)
+    sinceStart = 0.0f;
+  else if (sinceStart >= 0.0f)
+    sinceStart += platform::Time::DeltaTime();
+  if (level && !counting && !level->IsGameplayActive() && sinceStart < 0.0f)
+    countdownElapsed = 0.0f;
+  wasCounting = counting;
 }
 
 const platform::UiSprite* RaceHud::Icon() const {
-  if (!iconTried_ && !progressIcon.empty()) {
-    iconTried_ = true;
+  if (!iconTried && !progressIcon.empty()) {
+    iconTried = true;
     std::string error;
-    icon_ = platform::UiSprite::Load(platform::Content::Root() / progressIcon, error);
-    if (!icon_) platform::Log::Warning("RaceHud: field \"progressIcon\": " + error);
+    icon = platform::UiSprite::Load(platform::Content::Root() / progressIcon, error);
+    if (!icon) platform::Log::Warning("RaceHud: field \"progressIcon\": " + error);
   }
-  return icon_.get();
+  return icon.get();
 }
 
 }  // namespace race

@@ -74,14 +74,14 @@ class RaceHud : public platform::Component {
  private:
   // The progress icon, read on first use.
   const platform::UiSprite* Icon() const;
-  mutable std::shared_ptr<const platform::UiSprite> icon_;
-  mutable bool iconTried_ = false;
+  mutable std::shared_ptr<const platform::UiSprite> icon;
+  mutable bool iconTried = false;
 
-  platform::EventToken drawToken_;
-  bool subscribed_ = false;
-  bool wasCounting_ = false;
-  float countdownElapsed_ = 0.0f;
-  float sinceStart_ = -1.0f;
+  platform::EventToken drawToken;
+  bool subscribed = false;
+  bool wasCounting = false;
+  float countdownElapsed = 0.0f;
+  float sinceStart = -1.0f;
 };
 
 }  // namespace race

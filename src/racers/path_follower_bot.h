@@ -101,13 +101,13 @@ class PathFollowerBot : public PathFollower {
   // The decisions' press goes straight to the bot's input state.
   class BotInput : public BotDecisions::Input {
    public:
-    explicit BotInput(PathFollowerBot& bot) : bot_(bot) {}
-    bool HasMovementInput() const override { return bot_.HasMovementInput(); }
-    void Press(bool accelerate) override { bot_.SetInputState(InputState::Triggered, accelerate); }
-    void Release() override { bot_.SetInputState(InputState::ReleasedTriggered, false); }
+    explicit BotInput(PathFollowerBot& bot) : bot(bot) {}
+    bool HasMovementInput() const override { return bot.HasMovementInput(); }
+    void Press(bool accelerate) override { bot.SetInputState(InputState::Triggered, accelerate); }
+    void Release() override { bot.SetInputState(InputState::ReleasedTriggered, false); }
 
    private:
-    PathFollowerBot& bot_;
+    PathFollowerBot& bot;
   };
 
   // The bean the bean manager picks for this bot; empty without a manager.

@@ -15,19 +15,19 @@ PlayerAutopilot* PlayerAutopilot::AttachTo(PathFollowerPlayer& player) {
 }
 
 bool PlayerAutopilot::WantsPress(PathFollowerPlayer& player) {
-  return decisions_.WantsToMove(player);
+  return decisions.WantsToMove(player);
 }
 
 void PlayerAutopilot::OnPlayerKilled(PathFollowerPlayer&) {
   // At its best the autopilot does not grow more careful after a death: it is already.
-  decisions_.OnKilled(0.0f);
-  decisions_.ClearStopDecision();
+  decisions.OnKilled(0.0f);
+  decisions.ClearStopDecision();
 }
 
 void PlayerAutopilot::OnPlayerExitedObstruction(PathFollowerPlayer&, course::PathObstructionBase&) {
-  decisions_.ClearStopDecision();
+  decisions.ClearStopDecision();
 }
 
-void PlayerAutopilot::OnPlayerExitedPathItem(PathFollowerPlayer&) { decisions_.OnExitedPathItem(); }
+void PlayerAutopilot::OnPlayerExitedPathItem(PathFollowerPlayer&) { decisions.OnExitedPathItem(); }
 
 }  // namespace racers

@@ -21,10 +21,10 @@ class PlayerAutopilot : public PlayerInputSource {
                                  course::PathObstructionBase& obstruction) override;
   void OnPlayerExitedPathItem(PathFollowerPlayer& player) override;
 
-  BotDecisions& Decisions() { return decisions_; }
+  BotDecisions& Decisions() { return decisions; }
 
  private:
-  BotDecisions decisions_{BotDecisions::BestSettings()};
+  BotDecisions decisions{BotDecisions::BestSettings()};
 };
 
 }  // namespace racers

@@ -18,7 +18,7 @@ namespace racers {
 
 class RacerItemTrackers {
  public:
-  explicit RacerItemTrackers(const paths::PathMovementOutputData& output) : output(&output) {}
+  explicit RacerItemTrackers(const paths::PathMovementOutputData& newOutput) : output(&newOutput) {}
 
   // What the last move entered and left; the racer raises their events in this order.
   struct MoveEvents {

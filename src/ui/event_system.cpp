@@ -57,15 +57,15 @@ bool EventSystem::IsPointerOverGameObject() const {
 void EventSystem::OnEnable() {
   Systems().push_back(this);
   // The Input phase runs before every Update, so the racers see this frame's selection.
-  hookEngine_ = &Engine::Current();
-  hook_ = hookEngine_->AddFrameHook(FramePhase::Input, [this] { ProcessPress(); });
+  hookEngine = &Engine::Current();
+  hook = hookEngine->AddFrameHook(FramePhase::Input, [this] { ProcessPress(); });
 }
 
 void EventSystem::OnDisable() {
   Remove(Systems(), this);
-  if (hookEngine_) hookEngine_->RemoveFrameHook(FramePhase::Input, hook_);
-  hookEngine_ = nullptr;
-  hook_ = {};
+  if (hookEngine) hookEngine->RemoveFrameHook(FramePhase::Input, hook);
+  hookEngine = nullptr;
+  hook = {};
 }
 
 void EventSystem::ProcessPress() {

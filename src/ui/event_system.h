@@ -68,8 +68,8 @@ class EventSystem : public platform::Component {
   void ProcessPress();
 
   platform::Ref<platform::Object> currentSelectedGameObject;
-  platform::Engine* hookEngine_ = nullptr;
-  platform::EventToken hook_;
+  platform::Engine* hookEngine = nullptr;
+  platform::EventToken hook;
 };
 
 }  // namespace ui

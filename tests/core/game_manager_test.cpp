@@ -89,7 +89,7 @@ class GameManagerTest : public testsupport::GameTest {
          "managerParentObject": "mgrs", "managerTemplates": [)" +
                            templates + R"(]}}]},
       {"name": "Managers", "id": "mgrs"}]})");
-    return engine_->LoadSceneNow("Boot");
+    return engine->LoadSceneNow("Boot");
   }
   GameManager* Game() { return FindObjectOfType<GameManager>(); }
 };
@@ -164,7 +164,7 @@ TEST_F(GameManagerTest, ManagersSurviveSceneLoads) {
   ASSERT_EQ(Boot(R"("managers/Screens", "managers/Alpha", "managers/First")"), "");
   Frames(10);
   WriteScene("Other", R"({"objects": [{"name": "Thing"}]})");
-  ASSERT_EQ(engine_->LoadSceneNow("Other"), "");
+  ASSERT_EQ(engine->LoadSceneNow("Other"), "");
   EXPECT_NE(Game(), nullptr);
   EXPECT_TRUE(AlphaManager::HasInstance());
 }
@@ -173,15 +173,15 @@ TEST_F(GameManagerTest, SaveRunsEveryManagerInOrderThenWritesChangedValues) {
   ASSERT_EQ(Boot(R"("managers/Screens", "managers/Beta", "managers/Alpha")"), "");
   Frames(10);
   core::PrefsValueHandler::SetInt("SomeKey", 4);
-  const int flushes = store_.FlushCount();
+  const int flushes = store.FlushCount();
   g_events.clear();
   Game()->Save();
   EXPECT_EQ(g_events, (std::vector<std::string>{"Beta.Save", "Alpha.Save"}));
-  EXPECT_EQ(store_.FlushCount(), flushes + 1);
-  EXPECT_EQ(store_.GetInt("SomeKey"), 4);
+  EXPECT_EQ(store.FlushCount(), flushes + 1);
+  EXPECT_EQ(store.GetInt("SomeKey"), 4);
   // Quitting saves too.
   g_events.clear();
-  loop_->Shutdown();
+  loop->Shutdown();
   EXPECT_EQ(g_events, (std::vector<std::string>{"Beta.Save", "Alpha.Save"}));
 }
 
@@ -224,7 +224,7 @@ TEST_F(ManagerBaseTest, AskingTooEarlyRegistersAndInitialisesOnTheSpot) {
   WriteScene("Pair", R"({"objects": [{"name": "A", "components": [{"type": "AlphaManager"}]},
                                      {"name": "B", "components": [{"type": "BetaManager"}]}]})");
   LogCapture log;
-  ASSERT_EQ(engine_->LoadSceneNow("Pair"), "");
+  ASSERT_EQ(engine->LoadSceneNow("Pair"), "");
   EXPECT_EQ(log.Messages(LogLevel::Error),
             (std::vector<std::string>{"You are trying to call upon the instance of BetaManager too "
                                       "early. It has not been initialised yet."}));
@@ -236,11 +236,11 @@ TEST_F(ManagerBaseTest, AskingTooEarlyRegistersAndInitialisesOnTheSpot) {
 TEST_F(ManagerBaseTest, DontDestroyMarksOnlyARootRegisteredInstance) {
   auto* root = Object::Create("root")->AddComponent<BetaManager>();
   root->DontDestroy();
-  EXPECT_EQ(root->GetObject().GetScene(), engine_->DontDestroyOnLoadScene());
+  EXPECT_EQ(root->GetObject().GetScene(), engine->DontDestroyOnLoadScene());
   Object* holder = Object::Create("holder");
   auto* child = Object::Create("child", &holder->GetTransform())->AddComponent<AlphaManager>();
   child->DontDestroy();
-  EXPECT_NE(holder->GetScene(), engine_->DontDestroyOnLoadScene());
+  EXPECT_NE(holder->GetScene(), engine->DontDestroyOnLoadScene());
 }
 
 }  // namespace managertest

@@ -30,13 +30,13 @@ TEST_F(PlayTimeTrackerTest, LosingFocusAddsTheSessionToTheStoredTotal) {
   core::PrefsValueHandler::SetString("StoredGlobalPlayTime", "100");
   Pass(30);
   EXPECT_DOUBLE_EQ(tracker->GlobalPlayTime().count(), 130.0);
-  engine_->SendApplicationFocus(false);
+  engine->SendApplicationFocus(false);
   EXPECT_DOUBLE_EQ(tracker->StoredGlobalPlayTime().count(), 130.0);
   // A second loss in a row (some platforms send two) does not count the session again.
   Pass(10);
-  engine_->SendApplicationFocus(false);
+  engine->SendApplicationFocus(false);
   EXPECT_DOUBLE_EQ(tracker->StoredGlobalPlayTime().count(), 130.0);
-  engine_->SendApplicationFocus(true);
+  engine->SendApplicationFocus(true);
   Pass(5);
   EXPECT_DOUBLE_EQ(tracker->GlobalPlayTime().count(), 135.0);
 }
@@ -44,9 +44,9 @@ TEST_F(PlayTimeTrackerTest, LosingFocusAddsTheSessionToTheStoredTotal) {
 TEST_F(PlayTimeTrackerTest, TimeInTrackLeavesOutTimeAwayFromTheGame) {
   tracker->StartTrack();
   Pass(60);
-  engine_->SendApplicationFocus(false);
+  engine->SendApplicationFocus(false);
   Pass(120);  // in the background
-  engine_->SendApplicationFocus(true);
+  engine->SendApplicationFocus(true);
   Pass(30);
   EXPECT_NEAR(tracker->GetMinutesInTrack(), 1.5f, 1e-4f);
   tracker->StartTrack();

@@ -82,8 +82,8 @@ TEST_F(TransformsTest, ChildToTransformMovesUnderItsTargetWhenCreated) {
     {"name": "Target", "id": "t", "position": [10, 0, 0]},
     {"name": "Keep", "position": [3, 0, 0], "components": [{"type": "ChildToTransform", "fields": {"targetParent": "t", "maintainOffset": true}}]},
     {"name": "Snap", "position": [3, 0, 0], "components": [{"type": "ChildToTransform", "fields": {"targetParent": "t"}}]}]})");
-  ASSERT_EQ(engine_->LoadSceneNow("S"), "");
-  Object* target = engine_->ActiveScene()->RootObjects().front();
+  ASSERT_EQ(engine->LoadSceneNow("S"), "");
+  Object* target = engine->ActiveScene()->RootObjects().front();
   Transform* keep = target->GetTransform().Find("Keep");
   Transform* snap = target->GetTransform().Find("Snap");
   ASSERT_TRUE(keep && snap);

@@ -86,7 +86,7 @@ TEST_F(PathObjectTest, OrdersOfADestroyedPathAreNotGivenToANewOne) {
   auto* item = MakeItem();
   auto* first = MakePath("First");
   item->SetDistPointAndOrderId(first, 10.0f, 7);
-  engine_->DestroyImmediate(&first->GetObject());
+  engine->DestroyImmediate(&first->GetObject());
   auto* second = MakePath("Second");
   EXPECT_EQ(item->GetOrderIdOnPath(second, 0.0f), -1);
   item->SetDistPointAndOrderId(second, 4.0f, 2);
@@ -185,7 +185,7 @@ TEST_F(PathObjectTest, RacersInRangeAreListedOnceInTheOrderTheyEntered) {
   EXPECT_THAT(listed(), ElementsAre(second)) << "leaving twice changes nothing";
 
   // A racer destroyed while in range does not stay listed as an empty entry.
-  engine_->DestroyImmediate(&second->GetObject());
+  engine->DestroyImmediate(&second->GetObject());
   item->OnCharacterEnteredInteractionRange(first);
   EXPECT_THAT(listed(), ElementsAre(first));
 }
@@ -245,7 +245,7 @@ TEST_F(PathObjectContentTest, RangesAndFlagsLoadFromTheScene) {
        "queryPredictionByAI": false,
        "ignoreAcceleration": true}}]}
   ]})");
-  ASSERT_EQ(engine_->LoadSceneNow("Course"), "");
+  ASSERT_EQ(engine->LoadSceneNow("Course"), "");
   auto* swing = Find<course::PlaceholderPathItem>("Swing");
   auto* laser = Find<course::PlaceholderObstruction>("Laser");
   auto* a = Find<paths::PathHandler>("PathA");
@@ -297,7 +297,7 @@ TEST_F(PathObjectContentTest, EveryPlaceholderTakesTheBaseFields) {
                          R"(", "components": [{"type": ")" + type + R"(", "fields": {
         "interactionPathZonesInfo": [{"path": "p", "progressPointOnPathStart": 0.25, "progressPointOnPathEnd": 0.5}],
         "obstructionType": "LaserWall", "ignoreAcceleration": true}}]}]})");
-    ASSERT_EQ(engine_->LoadSceneNow(type), "") << type;
+    ASSERT_EQ(engine->LoadSceneNow(type), "") << type;
     auto* thing = Find<InteractableOnPathBase>(type);
     ASSERT_NE(thing, nullptr) << type;
     EXPECT_EQ(thing->TypeName(), type);
@@ -355,7 +355,7 @@ TEST_F(PathObjectContentTest, ASceneWithABadRangeDoesNotLoadAndSaysWhere) {
         {"path": null, "progressPointOnPathStart": 0.3, "progressPointOnPathEnd": 0.4},
         {"path": "p", "progressPointOnPathStart": 0.8, "progressPointOnPathEnd": 0.3}]}}]}
   ]})");
-  const std::string error = engine_->LoadSceneNow("Bad");
+  const std::string error = engine->LoadSceneNow("Bad");
   EXPECT_THAT(error, HasSubstr("object \"Gems\", component PlaceholderCollectible: "
                                "field \"interactionPathZonesInfo[1]\": no path"));
   EXPECT_THAT(error,

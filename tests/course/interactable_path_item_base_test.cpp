@@ -270,8 +270,8 @@ TEST_F(PathItemBaseTest, ContentSetsTheItemsChoices) {
       R"({"objects": [{"name": "Bar", "components": [{"type": "PlaceholderPathItem", "fields": {
       "animationToPlayWhenInteracting": "OnMonkeyBars", "unlockCharacterRotation": true, "allowHaptics": true,
       "powersThatIgnoreThisItem": ["Teleport", "InpenetrableFlesh"]}}]}]})");
-  ASSERT_EQ(engine_->LoadSceneNow("Items"), "");
-  auto* bar = engine_->FindObjectOfType<course::PlaceholderPathItem>();
+  ASSERT_EQ(engine->LoadSceneNow("Items"), "");
+  auto* bar = engine->FindObjectOfType<course::PlaceholderPathItem>();
   ASSERT_NE(bar, nullptr);
   EXPECT_EQ(bar->AnimationToPlayWhenInteracting(), PathFollowerAnimation::OnMonkeyBars);
   EXPECT_TRUE(bar->unlockCharacterRotation);
@@ -284,7 +284,7 @@ TEST_F(PathItemBaseTest, ContentSetsTheItemsChoices) {
       R"({"objects": [{"name": "Bar", "components": [{"type": "PlaceholderPathItem", "fields": {
       "animationToPlayWhenInteracting": "Dancing"}}]}]})");
   LogCapture log;
-  EXPECT_THAT(engine_->LoadSceneNow("Bad"), ::testing::HasSubstr("animationToPlayWhenInteracting"));
+  EXPECT_THAT(engine->LoadSceneNow("Bad"), ::testing::HasSubstr("animationToPlayWhenInteracting"));
 }
 
 }  // namespace

@@ -102,7 +102,7 @@ TEST_F(ObstacleContentTest, EachObstacleHasItsSettingsAndAReadableRhythm) {
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
     LogCapture log;
-    Object* root = engine_->Instantiate(TemplateRef{row.name});
+    Object* root = engine->Instantiate(TemplateRef{row.name});
     ASSERT_NE(root, nullptr);
     auto* obstruction = root->GetComponent<SimpleAnimatorObstruction>();
     ASSERT_NE(obstruction, nullptr);
@@ -148,7 +148,7 @@ TEST_F(ObstacleContentTest, EachObstacleHasItsSettingsAndAReadableRhythm) {
     EXPECT_GE(maxX, 2.4f) << "spans the rightmost lane";
     EXPECT_EQ(log.Count(LogLevel::Error), 0);
     EXPECT_EQ(log.Count(LogLevel::Warning), 0) << "every clip event has a receiver";
-    engine_->DestroyImmediate(root);
+    engine->DestroyImmediate(root);
   }
 }
 
@@ -164,8 +164,8 @@ class SectionRunTest : public racerstest::RacerTest {
     const std::filesystem::path shipped(SKEDADDLE_TEST_CONTENT_DIR);
     for (const char* folder :
          {"templates/obstacles", "templates/sections", "data/animation/obstacles"}) {
-      std::filesystem::create_directories(content_.Path() / folder);
-      std::filesystem::copy(shipped / folder, content_.Path() / folder,
+      std::filesystem::create_directories(content.Path() / folder);
+      std::filesystem::copy(shipped / folder, content.Path() / folder,
                             std::filesystem::copy_options::recursive |
                                 std::filesystem::copy_options::overwrite_existing);
     }

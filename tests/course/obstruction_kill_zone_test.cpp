@@ -75,7 +75,7 @@ class ObstructionTest : public testsupport::GameTest {
   // (0 → 2 over the cycle) and fires `events`.
   void WriteController(const std::string& name, float length,
                        const std::vector<std::string>& events) {
-    content_.Write(
+    content.Write(
         "data/animation/" + name + ".json",
         R"({"layers": [{"name": "Base", "states": [{"name": "Cycle", "clip": {"length": )" +
             std::to_string(length) +
@@ -90,7 +90,7 @@ class ObstructionTest : public testsupport::GameTest {
                                              const std::string& fields = "",
                                              const std::string& components = "",
                                              float length = 2.0f) {
-    const std::string name = "laser" + std::to_string(++scenes_);
+    const std::string name = "laser" + std::to_string(++scenes);
     WriteController(name, length, events);
     WriteScene(
         name, R"({"objects": [
@@ -104,8 +104,8 @@ class ObstructionTest : public testsupport::GameTest {
                   fields + R"("obstructionVariation": "Laser", "typeOfDeath": "Laser",
           "interactionPathZonesInfo": [{"path": "path", "progressPointOnPathStart": 0.5, "progressPointOnPathEnd": 0.6}]}}]}
     ]})");
-    EXPECT_EQ(engine_->LoadSceneNow(name), "");
-    elapsed_ = 0.0f;
+    EXPECT_EQ(engine->LoadSceneNow(name), "");
+    elapsed = 0.0f;
     auto* found = FindObjectOfType<SimpleAnimatorObstruction>();
     EXPECT_NE(found, nullptr);
     return found;
@@ -117,18 +117,18 @@ class ObstructionTest : public testsupport::GameTest {
 
   // Runs frames until `seconds` have passed since the scene (or the last Mark) began.
   void RunTo(float seconds) {
-    while (elapsed_ + kDt * 0.5f < seconds) {
+    while (elapsed + kDt * 0.5f < seconds) {
       Frames(1);
-      elapsed_ += kDt;
+      elapsed += kDt;
     }
   }
-  void Mark() { elapsed_ = 0.0f; }
+  void Mark() { elapsed = 0.0f; }
 
   static constexpr float kDt = 1.0f / 60.0f;
-  float elapsed_ = 0.0f;
+  float elapsed = 0.0f;
 
  private:
-  int scenes_ = 0;
+  int scenes = 0;
 };
 
 std::vector<float> Values(const std::vector<std::optional<float>>& times) {
@@ -180,7 +180,7 @@ TEST_F(ObstructionTest, WithoutAnAnimatorNothingIsRecordedAndTheZoneStaysOff) {
   WriteScene(
       "Bare",
       R"({"objects": [{"name": "Laser", "components": [{"type": "SimpleAnimatorObstruction"}]}]})");
-  ASSERT_EQ(engine_->LoadSceneNow("Bare"), "");
+  ASSERT_EQ(engine->LoadSceneNow("Bare"), "");
   auto* laser = FindObjectOfType<SimpleAnimatorObstruction>();
   ASSERT_NE(laser, nullptr);
   FakeRacer* racer = MakeRacer();
@@ -393,7 +393,7 @@ TEST_F(ObstructionCountdownTest, AnAnimationDelayWithoutAnAnimatorReportsIt) {
   LogCapture log;
   WriteScene("Delay",
              R"({"objects": [{"name": "Prop", "components": [{"type": "AnimationDelay"}]}]})");
-  ASSERT_EQ(engine_->LoadSceneNow("Delay"), "");
+  ASSERT_EQ(engine->LoadSceneNow("Delay"), "");
   EXPECT_TRUE(log.Contains(
       LogLevel::Error,
       "Attempting to delay animator with a null reference. Please assign an animator"));
@@ -414,7 +414,7 @@ class ObstructionRaceTest : public racerstest::RacerTest {
 TEST_F(ObstructionRaceTest, ARacerRunningThroughTheLaserDiesOnlyWhileTheZoneIsOn) {
   // The laser covers 15 … 18 of the 30-unit path and is on from 0.5 s to 1 s of each 2 s
   // cycle. A racer at 9 units/s reaches it 1.67 s after its press and is through 0.33 s later.
-  content_.Write(
+  content.Write(
       "data/animation/race_laser.json",
       R"({"layers": [{"name": "Base", "states": [{"name": "Cycle", "clip": {"length": 2, "loop": true,
                      "events": [{"time": 0.5, "name": "ActivateKillZone"}, {"time": 1.0, "name": "DeactivateKillZone"}]}}]}]})");

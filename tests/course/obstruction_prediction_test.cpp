@@ -102,8 +102,8 @@ class PredictionTest : public testsupport::GameTest {
   }
 
   SimpleAnimatorObstruction* Load(const Scenario& setup) {
-    const std::string name = "hazard" + std::to_string(++scenes_);
-    content_.Write(
+    const std::string name = "hazard" + std::to_string(++scenes);
+    content.Write(
         "data/animation/" + name + ".json",
         R"({"layers": [{"name": "Base", "states": [{"name": "Cycle", "clip": {"length": )" +
             std::to_string(kCycle) + R"(, "loop": true, "events": [)" + Events(setup.events) +
@@ -132,9 +132,9 @@ class PredictionTest : public testsupport::GameTest {
                    R"(, "components": [{"type": "SphereCollider", "fields": {"radius": 0.5}}]},
          {"name": "Beam", "id": "beam", "position": [0, 1, 0]}]}
     ]})");
-    EXPECT_EQ(engine_->LoadSceneNow(name), "");
-    path_ = FindObjectOfType<paths::PathHandler>();
-    racer_ = Object::Create("Racer")->AddComponent<FakeRacer>();
+    EXPECT_EQ(engine->LoadSceneNow(name), "");
+    path = FindObjectOfType<paths::PathHandler>();
+    racer = Object::Create("Racer")->AddComponent<FakeRacer>();
     return FindObjectOfType<SimpleAnimatorObstruction>();
   }
 
@@ -148,14 +148,14 @@ class PredictionTest : public testsupport::GameTest {
   }
 
   bool Predict(const SimpleAnimatorObstruction& o, float currentDistance, bool single) {
-    return o.WillKillPlayer(racer_->speed, *racer_, currentDistance, path_, 1.0f, single);
+    return o.WillKillPlayer(racer->speed, *racer, currentDistance, path, 1.0f, single);
   }
 
-  paths::PathHandler* path_ = nullptr;
-  FakeRacer* racer_ = nullptr;
+  paths::PathHandler* path = nullptr;
+  FakeRacer* racer = nullptr;
 
  private:
-  int scenes_ = 0;
+  int scenes = 0;
 };
 
 // ---------------------------------------------------------------- timing stage
@@ -353,7 +353,7 @@ TEST_F(PredictionTest, TheTimingRowsPredictFromWhereInTheCycleTheRacerArrivesAnd
     Transform* part = o->GetTransform().Find("Part");
     ASSERT_NE(part, nullptr);
     part->SetPosition(hitting);
-    racer_->speed = row.speed;
+    racer->speed = row.speed;
     Pose(*o, row.now, row.zoneOn);
     EXPECT_EQ(Predict(*o, row.c, row.single), row.expected);
   }
@@ -438,9 +438,9 @@ TEST_F(PredictionTest, ThePositionalStageAnswersByTheKindOfObstruction) {
     setup.withChild = row.withChild;
     SimpleAnimatorObstruction* o = Load(setup);
     ASSERT_NE(o, nullptr);
-    racer_->distance = row.racerDistance;
-    racer_->capsuleCenter = row.capsuleCenter;
-    racer_->capsuleHeight = row.capsuleHeight;
+    racer->distance = row.racerDistance;
+    racer->capsuleCenter = row.capsuleCenter;
+    racer->capsuleHeight = row.capsuleHeight;
 
     std::optional<bool> answer;
     auto predict = [&] {
@@ -492,7 +492,7 @@ TEST_F(PredictionTest, OtherKindsExtrapolateTheirMovingCollidersToTheMiddleOfThe
       ASSERT_NE(o, nullptr);
       Frames(2);
       o->GetTransform().Find("Part")->SetPosition(row.to);
-      racer_->speed = row.speed;
+      racer->speed = row.speed;
       ASSERT_EQ(o->CollidersData().size(), 1u);
       EXPECT_FLOAT_EQ(o->CollidersData()[0].radius, 0.5f);
       EXPECT_EQ(Predict(*o, 6.5f, true), row.expected) << EnumName(type);

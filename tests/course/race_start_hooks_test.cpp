@@ -92,9 +92,9 @@ TEST_F(RaceStartHooksTest, AScreenThatOutlivesItsManagerIsStillToldOfTheDestroy)
   ASSERT_NE(screen, nullptr);
   HookProbe* probe = MakeProbe();
   // The screen lives under the manager's object; take only the manager component away.
-  engine_->DestroyImmediate(manager);
+  engine->DestroyImmediate(manager);
   ASSERT_FALSE(ui::ScreenManager::HasInstance());
-  engine_->DestroyImmediate(&probe->GetObject());
+  engine->DestroyImmediate(&probe->GetObject());
 
   EXPECT_EQ(screen->OnCountdownStarted.SubscriberCount(), 0u);
   EXPECT_EQ(screen->OnCountdownFinished.SubscriberCount(), 0u);
@@ -106,7 +106,7 @@ TEST_F(RaceStartHooksTest, WithoutAScreenManagerTheObjectStillSetsUpAndNothingIs
   LogCapture log;
   HookProbe* probe = MakeProbe();
   EXPECT_EQ(probe->initialisations, 1);
-  engine_->DestroyImmediate(&probe->GetObject());
+  engine->DestroyImmediate(&probe->GetObject());
   EXPECT_TRUE(log.Entries().empty());
 }
 
@@ -115,7 +115,7 @@ TEST_F(RaceStartHooksTest, WithoutTheStartOfRoundScreenTheObjectStillSetsUp) {
   LogCapture log;
   HookProbe* probe = MakeProbe();
   EXPECT_EQ(probe->initialisations, 1);
-  engine_->DestroyImmediate(&probe->GetObject());
+  engine->DestroyImmediate(&probe->GetObject());
   EXPECT_TRUE(log.Entries().empty());
 }
 

@@ -62,11 +62,11 @@ TEST_F(HapticsManagerTest, SwitchedOffNothingPlaysAndStopAllDoesNothing) {
   EXPECT_EQ(HapticsManager::LastHapticType(), HapticTypes::None);
 
   core::PrefsValueHandler::SaveAllDirtyPrefs();
-  EXPECT_EQ(store_.GetInt("HapticsOn", -5), 0) << "the choice is stored as 0";
+  EXPECT_EQ(store.GetInt("HapticsOn", -5), 0) << "the choice is stored as 0";
   HapticsManager::ToggleHaptics();
   EXPECT_TRUE(HapticsManager::IsHapticsEnabled());
   core::PrefsValueHandler::SaveAllDirtyPrefs();
-  EXPECT_EQ(store_.GetInt("HapticsOn", -5), 1);
+  EXPECT_EQ(store.GetInt("HapticsOn", -5), 1);
   HapticsManager::StopAllHaptics();
   EXPECT_EQ(Played(), (std::vector<platform::Haptics::Record>{{Kind::Cancel}}));
 }

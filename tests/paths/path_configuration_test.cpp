@@ -109,7 +109,7 @@ TEST_F(PathConfigurationTest, BadPathStopsTheSceneLoading) {
   WriteScene("Bad", R"({"objects": [{"name": "Course", "children": [{"name": "Path", "components": [
     {"type": "PathHandler", "fields": {"pathNodes": [
       {"localPosition": [0, 0, 0], "bezierType": "QuadraticCurve"}, {"localPosition": [0, 0, 1]}]}}]}]}]})");
-  const std::string error = engine_->LoadSceneNow("Bad");
+  const std::string error = engine->LoadSceneNow("Bad");
   EXPECT_NE(error.find("object \"Course/Path\", component PathHandler: field \"pathNodes\": 2 "
                        "nodes do not close the "
                        "last segment (a quadratic segment from node 0 needs nodes up to 2)"),

@@ -22,14 +22,14 @@ constexpr auto kGlobal = paths::PathParseType::Global;
 class PathItemsTest : public PathsTest {
  protected:
   PathItemsTest() {
-    path_ = MakePath("Course", {Node({0, 0, 0}), Node({0, 0, 100})}, paths::PathType::CharacterPath,
-                     {}, false);
+    path = MakePath("Course", {Node({0, 0, 0}), Node({0, 0, 100})}, paths::PathType::CharacterPath,
+                    {}, false);
   }
   TestRange Range(float startDist, float endDist) {
-    return {path_, startDist / 100.0f, endDist / 100.0f};
+    return {path, startDist / 100.0f, endDist / 100.0f};
   }
 
-  PathHandler* path_;
+  PathHandler* path;
 };
 
 TEST_F(PathItemsTest, RecordsAreSortedByStartWithCategoriesAndOrderNumbers) {
@@ -37,9 +37,9 @@ TEST_F(PathItemsTest, RecordsAreSortedByStartWithCategoriesAndOrderNumbers) {
   auto* both = MakeItem("Both", Category::PathItem, {Range(40, 45), Range(10, 20)});
   auto* gem = MakeItem<SpecialTestItem>("Gem", Category::Collectible, {Range(30, 31)});
   MakeItem("Elsewhere", Category::Obstruction, {});
-  path_->Initialise();
+  path->Initialise();
 
-  const auto& all = path_->GetPathItemsCollection(kGlobal).AllInteractables();
+  const auto& all = path->GetPathItemsCollection(kGlobal).AllInteractables();
   ASSERT_EQ(all.size(), 4u);
   const PathItem* order[] = {both, gem, both, late};
   const float starts[] = {10, 30, 40, 60};
@@ -47,20 +47,20 @@ TEST_F(PathItemsTest, RecordsAreSortedByStartWithCategoriesAndOrderNumbers) {
     EXPECT_EQ(all[i].item.Get(), order[i]) << i;
     EXPECT_NEAR(all[i].startDistPoint, starts[i], 1e-4f) << i;
   }
-  EXPECT_EQ(path_->GetTotalItemsOnPath(Category::PathItem, kGlobal), 2);
-  EXPECT_EQ(path_->GetSpecificPathItemsCollection(Category::Collectible, kGlobal).size(), 1u);
-  EXPECT_EQ(path_->GetTotalItemsOnPath<PathsTestItem>(kGlobal), 4);
-  ASSERT_EQ(path_->GetTotalItemsOnPath<SpecialTestItem>(kGlobal), 1);
-  EXPECT_EQ(path_->GetSpecificPathItemsCollection<SpecialTestItem>(kGlobal)[0].item.Get(), gem);
+  EXPECT_EQ(path->GetTotalItemsOnPath(Category::PathItem, kGlobal), 2);
+  EXPECT_EQ(path->GetSpecificPathItemsCollection(Category::Collectible, kGlobal).size(), 1u);
+  EXPECT_EQ(path->GetTotalItemsOnPath<PathsTestItem>(kGlobal), 4);
+  ASSERT_EQ(path->GetTotalItemsOnPath<SpecialTestItem>(kGlobal), 1);
+  EXPECT_EQ(path->GetSpecificPathItemsCollection<SpecialTestItem>(kGlobal)[0].item.Get(), gem);
 
   // Each item is given its records' places in start order on this path.
-  const auto orders = both->OrdersOn(path_);
+  const auto orders = both->OrdersOn(path);
   ASSERT_EQ(orders.size(), 2u);
   EXPECT_EQ(orders[0].orderId, 0);
   EXPECT_NEAR(orders[0].distPoint, 10.0f, 1e-4f);
   EXPECT_EQ(orders[1].orderId, 2);
-  EXPECT_EQ(late->OrdersOn(path_).size(), 1u);
-  EXPECT_EQ(late->OrdersOn(path_)[0].orderId, 3);
+  EXPECT_EQ(late->OrdersOn(path).size(), 1u);
+  EXPECT_EQ(late->OrdersOn(path)[0].orderId, 3);
 }
 
 // The trackers after one movement step from a placed racer.
@@ -68,7 +68,7 @@ TEST_F(PathItemsTest, TrackerUpdates) {
   auto* first = MakeItem("First", Category::Obstruction, {Range(10, 30)});
   auto* second = MakeItem("Second", Category::Obstruction, {Range(20, 40)});
   auto* gem = MakeItem("Gem", Category::Collectible, {Range(24, 26)});
-  path_->Initialise();
+  path->Initialise();
 
   struct Case {
     const char* name;
@@ -93,8 +93,8 @@ TEST_F(PathItemsTest, TrackerUpdates) {
   };
   for (const Case& c : cases) {
     paths::PathMovementOutputData movement;
-    path_->MoveCharacterToDistPointOnPath(c.from, movement, true, kGlobal);
-    path_->TryUpdatePositionOnPath(movement, c.to - c.from, true, true, kGlobal);
+    path->MoveCharacterToDistPointOnPath(c.from, movement, true, kGlobal);
+    path->TryUpdatePositionOnPath(movement, c.to - c.from, true, true, kGlobal);
     EXPECT_EQ(Items(movement.obstructionsInfo), c.current) << c.name;
     EXPECT_EQ(movement.obstructionsInfo.enteredInteractionRange.Get(), c.entered) << c.name;
     EXPECT_EQ(movement.obstructionsInfo.exitedInteractionRange.Get(), c.exited) << c.name;
@@ -107,7 +107,7 @@ TEST_F(PathItemsTest, TrackerUpdates) {
 
   // Each category has its own tracker.
   paths::PathMovementOutputData movement;
-  path_->MoveCharacterToDistPointOnPath(25, movement, true, kGlobal);
+  path->MoveCharacterToDistPointOnPath(25, movement, true, kGlobal);
   EXPECT_EQ(Items(movement.collectibleItemsInfo), std::vector<const PathItem*>{gem});
   EXPECT_EQ(movement.collectibleItemsInfo.CurrentInteractionAs<PathsTestItem>(), gem);
   EXPECT_EQ(movement.collectibleItemsInfo.EnteredAs<SpecialTestItem>(), nullptr);
@@ -117,11 +117,11 @@ TEST_F(PathItemsTest, TrackerUpdates) {
 // second, every update reports it left and entered again.
 TEST_F(PathItemsTest, SecondRangeOfAnItemIsLeftAndEnteredOnEveryUpdate) {
   auto* twice = MakeItem("Twice", Category::PathItem, {Range(10, 20), Range(50, 60)});
-  path_->Initialise();
+  path->Initialise();
   paths::PathMovementOutputData movement;
-  path_->MoveCharacterToDistPointOnPath(52, movement, true, kGlobal);
+  path->MoveCharacterToDistPointOnPath(52, movement, true, kGlobal);
   for (int step = 0; step < 3; ++step) {
-    path_->TryUpdatePositionOnPath(movement, 1.0f, false, true, kGlobal);
+    path->TryUpdatePositionOnPath(movement, 1.0f, false, true, kGlobal);
     EXPECT_EQ(movement.pathItemsInfo.exitedInteractionRange.Get(), twice) << step;
     EXPECT_EQ(movement.pathItemsInfo.enteredInteractionRange.Get(), twice) << step;
     EXPECT_EQ(movement.pathItemsInfo.Count(), 1) << step;
@@ -130,13 +130,13 @@ TEST_F(PathItemsTest, SecondRangeOfAnItemIsLeftAndEnteredOnEveryUpdate) {
 
 TEST_F(PathItemsTest, DestroyedItemsDropOutOfTrackers) {
   auto* doomed = MakeItem("Doomed", Category::Obstruction, {Range(10, 30)});
-  path_->Initialise();
+  path->Initialise();
   paths::PathMovementOutputData movement;
-  path_->MoveCharacterToDistPointOnPath(15, movement, true, kGlobal);
+  path->MoveCharacterToDistPointOnPath(15, movement, true, kGlobal);
   ASSERT_EQ(movement.obstructionsInfo.Count(), 1);
   DestroyImmediate(&doomed->GetObject());
   EXPECT_EQ(movement.obstructionsInfo.CurrentInteraction(), nullptr);
-  path_->TryUpdatePositionOnPath(movement, 1.0f, false, true, kGlobal);
+  path->TryUpdatePositionOnPath(movement, 1.0f, false, true, kGlobal);
   EXPECT_EQ(movement.obstructionsInfo.Count(), 0);
   EXPECT_EQ(movement.obstructionsInfo.enteredInteractionRange.Get(), nullptr);
 }
@@ -145,16 +145,16 @@ TEST_F(PathItemsTest, ItemsAtAPointAndBetweenTwoPoints) {
   auto* first = MakeItem("First", Category::Obstruction, {Range(10, 30)});
   auto* second = MakeItem("Second", Category::PathItem, {Range(20, 40)});
   auto* third = MakeItem("Third", Category::Obstruction, {Range(50, 60)});
-  path_->Initialise();
+  path->Initialise();
 
-  const auto at = path_->GetInteractableItemsAtDistPoint(25, kGlobal);
+  const auto at = path->GetInteractableItemsAtDistPoint(25, kGlobal);
   EXPECT_EQ(Items(at), (std::vector<const PathItem*>{first, second}));
   EXPECT_EQ(at.enteredInteractionRange.Get(), second);
-  EXPECT_EQ(Items(path_->GetInteractableItemsAtProgressPoint(0.55f, kGlobal)),
+  EXPECT_EQ(Items(path->GetInteractableItemsAtProgressPoint(0.55f, kGlobal)),
             std::vector<const PathItem*>{third});
-  EXPECT_EQ(Items(path_->GetSpecificItemsAtDistPoint(Category::Obstruction, 25, kGlobal)),
+  EXPECT_EQ(Items(path->GetSpecificItemsAtDistPoint(Category::Obstruction, 25, kGlobal)),
             std::vector<const PathItem*>{first});
-  EXPECT_EQ(Items(path_->GetSpecificItemsAtProgressPoint<PathsTestItem>(0.25f, kGlobal)),
+  EXPECT_EQ(Items(path->GetSpecificItemsAtProgressPoint<PathsTestItem>(0.25f, kGlobal)),
             (std::vector<const PathItem*>{first, second}));
 
   struct Case {
@@ -169,21 +169,21 @@ TEST_F(PathItemsTest, ItemsAtAPointAndBetweenTwoPoints) {
       {0.0f, 1.0f, {first, second, third}},
   };
   for (const Case& c : cases)
-    EXPECT_EQ(path_->GetAllInteractableObjectsBetweenProgressPoints(c.start, c.end, kGlobal),
+    EXPECT_EQ(path->GetAllInteractableObjectsBetweenProgressPoints(c.start, c.end, kGlobal),
               c.items)
         << c.start << " … " << c.end;
-  EXPECT_EQ(path_->GetSpecificInteractableItemsBetweenProgressPoints(Category::Obstruction, 0.0f,
-                                                                     1.0f, kGlobal),
+  EXPECT_EQ(path->GetSpecificInteractableItemsBetweenProgressPoints(Category::Obstruction, 0.0f,
+                                                                    1.0f, kGlobal),
             (std::vector<PathItem*>{first, third}));
-  EXPECT_EQ(path_->GetSpecificInteractableItemsBetweenProgressPoints<PathsTestItem>(0.35f, 0.55f,
-                                                                                    kGlobal),
-            (std::vector<PathsTestItem*>{second, third}));
+  EXPECT_EQ(
+      path->GetSpecificInteractableItemsBetweenProgressPoints<PathsTestItem>(0.35f, 0.55f, kGlobal),
+      (std::vector<PathsTestItem*>{second, third}));
 }
 
 TEST_F(PathItemsTest, StartAndEndOfAnItemFromACheckPoint) {
   auto* twice = MakeItem("Twice", Category::Obstruction, {Range(10, 20), Range(50, 60)});
   auto* absent = MakeItem("Absent", Category::Obstruction, {});
-  path_->Initialise();
+  path->Initialise();
   struct Case {
     float check;
     float start;
@@ -191,26 +191,25 @@ TEST_F(PathItemsTest, StartAndEndOfAnItemFromACheckPoint) {
   };
   const Case cases[] = {{0, 10, 20}, {15, 50, 20}, {25, 50, 60}, {55, 50, 60}, {70, 50, 60}};
   for (const Case& c : cases) {
-    EXPECT_NEAR(path_->GetInteractableItemStartDistPointOnPath(twice, c.check, kGlobal), c.start,
+    EXPECT_NEAR(path->GetInteractableItemStartDistPointOnPath(twice, c.check, kGlobal), c.start,
                 1e-4f)
         << c.check;
-    EXPECT_NEAR(path_->GetInteractableItemEndDistPointOnPath(twice, c.check, kGlobal), c.end, 1e-4f)
+    EXPECT_NEAR(path->GetInteractableItemEndDistPointOnPath(twice, c.check, kGlobal), c.end, 1e-4f)
         << c.check;
-    EXPECT_NEAR(
-        path_->GetInteractableItemStartProgressPointOnPath(twice, c.check / 100.0f, kGlobal),
-        c.start / 100.0f, 1e-6f);
-    EXPECT_NEAR(path_->GetInteractableItemEndProgressPointOnPath(twice, c.check / 100.0f, kGlobal),
+    EXPECT_NEAR(path->GetInteractableItemStartProgressPointOnPath(twice, c.check / 100.0f, kGlobal),
+                c.start / 100.0f, 1e-6f);
+    EXPECT_NEAR(path->GetInteractableItemEndProgressPointOnPath(twice, c.check / 100.0f, kGlobal),
                 c.end / 100.0f, 1e-6f);
   }
-  EXPECT_EQ(path_->GetInteractableItemStartDistPointOnPath(absent, 0, kGlobal), 0.0f);
-  EXPECT_EQ(path_->GetInteractableItemEndDistPointOnPath(nullptr, 0, kGlobal), 0.0f);
+  EXPECT_EQ(path->GetInteractableItemStartDistPointOnPath(absent, 0, kGlobal), 0.0f);
+  EXPECT_EQ(path->GetInteractableItemEndDistPointOnPath(nullptr, 0, kGlobal), 0.0f);
 }
 
 // Items the bots may not ask about are invisible to the "next item" queries, even under the racer.
 TEST_F(PathItemsTest, NextItemIgnoresItemsHiddenFromBots) {
   auto* hidden = MakeItem("Hidden", Category::PathItem, {Range(10, 20)}, false);
   auto* shown = MakeItem("Shown", Category::PathItem, {Range(30, 40)});
-  path_->Initialise();
+  path->Initialise();
   (void)hidden;
   struct Case {
     float at;
@@ -228,7 +227,7 @@ TEST_F(PathItemsTest, NextItemIgnoresItemsHiddenFromBots) {
     PathItem* next = nullptr;
     float distance = -1;
     EXPECT_EQ(
-        path_->GetNextSpecificInteractableOnPath(Category::PathItem, c.at, next, distance, kGlobal),
+        path->GetNextSpecificInteractableOnPath(Category::PathItem, c.at, next, distance, kGlobal),
         c.result)
         << c.at;
     EXPECT_EQ(next, c.item) << c.at;
@@ -236,13 +235,13 @@ TEST_F(PathItemsTest, NextItemIgnoresItemsHiddenFromBots) {
     SpecialTestItem* special = nullptr;
     PathsTestItem* typed = nullptr;
     EXPECT_EQ(
-        path_->GetNextSpecificInteractableOnPath<PathsTestItem>(c.at, typed, distance, kGlobal),
+        path->GetNextSpecificInteractableOnPath<PathsTestItem>(c.at, typed, distance, kGlobal),
         c.result);
     EXPECT_EQ(typed, c.item);
     EXPECT_EQ(
-        path_->GetNextSpecificInteractableOnPath<SpecialTestItem>(c.at, special, distance, kGlobal),
+        path->GetNextSpecificInteractableOnPath<SpecialTestItem>(c.at, special, distance, kGlobal),
         NextInteractableItemCheckResult::NoRemainingObjects);
-    EXPECT_EQ(path_->GetNextInteractableOnPath(c.at, next, distance, kGlobal), c.result) << c.at;
+    EXPECT_EQ(path->GetNextInteractableOnPath(c.at, next, distance, kGlobal), c.result) << c.at;
   }
 }
 
@@ -294,42 +293,42 @@ TEST_F(PathItemsTest, NextKillableItem) {
 TEST_F(PathItemsTest, RunTimeCollectibles) {
   auto* gem = MakeItem("Gem", Category::Collectible, {Range(10, 12)});
   auto* rock = MakeItem<SpecialTestItem>("Rock", Category::Obstruction, {Range(50, 55)});
-  path_->Initialise();
-  const auto& collectibles = path_->GetSpecificPathItemsCollection(Category::Collectible, kGlobal);
-  const auto& typed = path_->GetSpecificPathItemsCollection<PathsTestItem>(kGlobal);
+  path->Initialise();
+  const auto& collectibles = path->GetSpecificPathItemsCollection(Category::Collectible, kGlobal);
+  const auto& typed = path->GetSpecificPathItemsCollection<PathsTestItem>(kGlobal);
   ASSERT_EQ(typed.size(), 2u);
 
   // Created after the path was measured: only the run-time operation puts it on the path.
   auto* vision = MakeItem("Vision", Category::Collectible, {});
-  path_->AddDynamicCollectionItemsToPath(vision, 30, 35);
+  path->AddDynamicCollectionItemsToPath(vision, 30, 35);
   ASSERT_EQ(collectibles.size(), 2u);
   EXPECT_EQ(collectibles[1].item.Get(), vision);
-  EXPECT_EQ(path_->GetPathItemsCollection(kGlobal).AllInteractables()[1].item.Get(), vision)
+  EXPECT_EQ(path->GetPathItemsCollection(kGlobal).AllInteractables()[1].item.Get(), vision)
       << "sorted by start";
   EXPECT_EQ(typed.size(), 3u) << "class lists already asked for see it too";
   ASSERT_EQ(vision->ranges.size(), 1u);
   EXPECT_NEAR(vision->ranges[0].start, 0.30f, 1e-6f);
   EXPECT_NEAR(vision->ranges[0].end, 0.35f, 1e-6f);
   paths::PathMovementOutputData movement;
-  path_->MoveCharacterToDistPointOnPath(32, movement, true, kGlobal);
+  path->MoveCharacterToDistPointOnPath(32, movement, true, kGlobal);
   EXPECT_EQ(movement.collectibleItemsInfo.CurrentInteraction(), vision);
 
   // Removing one that was never added changes nothing.
   auto* stranger = MakeItem("Stranger", Category::Collectible, {});
-  const auto before = path_->GetPathItemsCollection(kGlobal).AllInteractables();
-  path_->RemoveDynamicCollectionItemsFromPath(stranger);
-  path_->RemoveDynamicCollectionItemsFromPath(nullptr);
-  const auto& after = path_->GetPathItemsCollection(kGlobal).AllInteractables();
+  const auto before = path->GetPathItemsCollection(kGlobal).AllInteractables();
+  path->RemoveDynamicCollectionItemsFromPath(stranger);
+  path->RemoveDynamicCollectionItemsFromPath(nullptr);
+  const auto& after = path->GetPathItemsCollection(kGlobal).AllInteractables();
   ASSERT_EQ(after.size(), before.size());
   for (size_t i = 0; i < after.size(); ++i) EXPECT_EQ(after[i].item.Get(), before[i].item.Get());
   EXPECT_EQ(collectibles.size(), 2u);
 
-  path_->RemoveDynamicCollectionItemsFromPath(vision);
+  path->RemoveDynamicCollectionItemsFromPath(vision);
   EXPECT_TRUE(vision->ranges.empty());
   ASSERT_EQ(collectibles.size(), 1u);
   EXPECT_EQ(collectibles[0].item.Get(), gem);
   EXPECT_EQ(typed.size(), 2u);
-  EXPECT_EQ(path_->GetSpecificPathItemsCollection(Category::Obstruction, kGlobal)[0].item.Get(),
+  EXPECT_EQ(path->GetSpecificPathItemsCollection(Category::Obstruction, kGlobal)[0].item.Get(),
             rock);
 }
 

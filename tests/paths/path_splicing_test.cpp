@@ -42,28 +42,28 @@ class PathSplicingTest : public PathsTest {
   void SetUp() override {
     WriteScene("Spliced", kSplicedScene);
     LogCapture log;
-    ASSERT_EQ(engine_->LoadSceneNow("Spliced"), "");
+    ASSERT_EQ(engine->LoadSceneNow("Spliced"), "");
     EXPECT_EQ(log.Count(LogLevel::Error), 0);
     for (PathHandler* p : FindObjectsOfType<PathHandler>())
-      (p->GetObject().Name() == "Main" ? main_ : section_) = p;
+      (p->GetObject().Name() == "Main" ? main : section) = p;
     for (PathsTestItem* i : FindObjectsOfType<PathsTestItem>())
-      (i->GetObject().Name() == "OwnItem" ? ownItem_ : sectionItem_) = i;
-    ASSERT_TRUE(main_ && section_ && ownItem_ && sectionItem_);
+      (i->GetObject().Name() == "OwnItem" ? ownItem : sectionItem) = i;
+    ASSERT_TRUE(main && section && ownItem && sectionItem);
   }
-  PathHandler* main_ = nullptr;
-  PathHandler* section_ = nullptr;
-  PathsTestItem* ownItem_ = nullptr;
-  PathsTestItem* sectionItem_ = nullptr;
+  PathHandler* main = nullptr;
+  PathHandler* section = nullptr;
+  PathsTestItem* ownItem = nullptr;
+  PathsTestItem* sectionItem = nullptr;
 };
 
 TEST_F(PathSplicingTest, SectionNodesSitBetweenTheNodeAndTheNext) {
-  const auto& global = main_->GetPathNodes(kGlobal);
+  const auto& global = main->GetPathNodes(kGlobal);
   ASSERT_EQ(global.size(), 6u);
   const bool spliced[] = {false, true, true, true, false, false};
   for (size_t i = 0; i < 6; ++i) EXPECT_EQ(global[i].isATemplatedNode, spliced[i]) << i;
   for (int j = 0; j < 3; ++j) {
-    const Vector3 expected = section_->GetNodeWorldPosition(j, kLocal);
-    EXPECT_LT(Vector3::Distance(main_->GetNodeWorldPosition(1 + j, kGlobal), expected), 1e-4f) << j;
+    const Vector3 expected = section->GetNodeWorldPosition(j, kLocal);
+    EXPECT_LT(Vector3::Distance(main->GetNodeWorldPosition(1 + j, kGlobal), expected), 1e-4f) << j;
   }
   EXPECT_EQ(global[0].bezierType, paths::PathNodeBezierType::LinearCurve)
       << "joins the section by a straight line";
@@ -72,28 +72,28 @@ TEST_F(PathSplicingTest, SectionNodesSitBetweenTheNodeAndTheNext) {
       << "the section's end joins node 1";
   EXPECT_TRUE(global[4].isCheckpoint);
   EXPECT_FLOAT_EQ(global[4].speedMultiplier, 1.5f);
-  EXPECT_EQ(main_->GetPathNodes(kLocal).size(), 3u) << "the authored nodes stay as they are";
+  EXPECT_EQ(main->GetPathNodes(kLocal).size(), 3u) << "the authored nodes stay as they are";
 
   // Global = Local - the replaced segment + join + section + join.
-  const float join0 = Vector3::Distance(main_->GetNodeWorldPosition(0, kLocal),
-                                        section_->GetNodeWorldPosition(0, kLocal));
-  const float join1 = Vector3::Distance(section_->GetNodeWorldPosition(2, kLocal),
-                                        main_->GetNodeWorldPosition(1, kLocal));
-  const float sectionLength = section_->GetPathLength(kLocal);
-  EXPECT_FLOAT_EQ(main_->GetPathLength(kLocal), 20.0f);
-  EXPECT_NEAR(main_->GetPathLength(kGlobal), 20.0f - 10.0f + join0 + sectionLength + join1, 1e-3f);
+  const float join0 = Vector3::Distance(main->GetNodeWorldPosition(0, kLocal),
+                                        section->GetNodeWorldPosition(0, kLocal));
+  const float join1 = Vector3::Distance(section->GetNodeWorldPosition(2, kLocal),
+                                        main->GetNodeWorldPosition(1, kLocal));
+  const float sectionLength = section->GetPathLength(kLocal);
+  EXPECT_FLOAT_EQ(main->GetPathLength(kLocal), 20.0f);
+  EXPECT_NEAR(main->GetPathLength(kGlobal), 20.0f - 10.0f + join0 + sectionLength + join1, 1e-3f);
 
-  EXPECT_TRUE(main_->DoesThisPathConnectToOtherPath(section_));
-  EXPECT_TRUE(section_->DoesOtherPathConnectToThisPath(main_));
-  EXPECT_FALSE(section_->DoesThisPathConnectToOtherPath(main_));
+  EXPECT_TRUE(main->DoesThisPathConnectToOtherPath(section));
+  EXPECT_TRUE(section->DoesOtherPathConnectToThisPath(main));
+  EXPECT_FALSE(section->DoesThisPathConnectToOtherPath(main));
 }
 
 TEST_F(PathSplicingTest, NodeDistPointTable) {
-  const float join0 = Vector3::Distance(main_->GetNodeWorldPosition(0, kLocal),
-                                        section_->GetNodeWorldPosition(0, kLocal));
-  const float join1 = Vector3::Distance(section_->GetNodeWorldPosition(2, kLocal),
-                                        main_->GetNodeWorldPosition(1, kLocal));
-  const float sectionLength = section_->GetPathLength(kLocal);
+  const float join0 = Vector3::Distance(main->GetNodeWorldPosition(0, kLocal),
+                                        section->GetNodeWorldPosition(0, kLocal));
+  const float join1 = Vector3::Distance(section->GetNodeWorldPosition(2, kLocal),
+                                        main->GetNodeWorldPosition(1, kLocal));
+  const float sectionLength = section->GetPathLength(kLocal);
   const float atNode1 = join0 + sectionLength + join1;
   struct Row {
     std::optional<int> localNodeId;
@@ -107,7 +107,7 @@ TEST_F(PathSplicingTest, NodeDistPointTable) {
       {1, 4, 10, 20, atNode1, atNode1 + 10},
       {2, 5, 20, 20, atNode1 + 10, atNode1 + 10},
   };
-  const auto& table = main_->GetNodeDistPointsData();
+  const auto& table = main->GetNodeDistPointsData();
   ASSERT_EQ(table.size(), std::size(rows));
   for (size_t i = 0; i < table.size(); ++i) {
     EXPECT_EQ(table[i].localNodeId, rows[i].localNodeId) << i;
@@ -117,45 +117,45 @@ TEST_F(PathSplicingTest, NodeDistPointTable) {
     EXPECT_NEAR(table[i].globalStartDistPoint, rows[i].globalStart, 1e-3f) << i;
     EXPECT_NEAR(table[i].globalEndDistPoint, rows[i].globalEnd, 1e-3f) << i;
   }
-  EXPECT_NEAR(main_->GetNodeDistPointOnPath(4, kGlobal), atNode1, 1e-3f);
+  EXPECT_NEAR(main->GetNodeDistPointOnPath(4, kGlobal), atNode1, 1e-3f);
 }
 
 // The section's items sit at their spliced places; this path's own items move with the
 // authored node they follow.
 TEST_F(PathSplicingTest, ItemsOfBothPathsOnTheGlobalView) {
-  const float join0 = Vector3::Distance(main_->GetNodeWorldPosition(0, kLocal),
-                                        section_->GetNodeWorldPosition(0, kLocal));
-  const float join1 = Vector3::Distance(section_->GetNodeWorldPosition(2, kLocal),
-                                        main_->GetNodeWorldPosition(1, kLocal));
-  const float sectionLength = section_->GetPathLength(kLocal);
+  const float join0 = Vector3::Distance(main->GetNodeWorldPosition(0, kLocal),
+                                        section->GetNodeWorldPosition(0, kLocal));
+  const float join1 = Vector3::Distance(section->GetNodeWorldPosition(2, kLocal),
+                                        main->GetNodeWorldPosition(1, kLocal));
+  const float sectionLength = section->GetPathLength(kLocal);
   const float atNode1 = join0 + sectionLength + join1;
 
-  const auto& local = main_->GetPathItemsCollection(kLocal).AllInteractables();
+  const auto& local = main->GetPathItemsCollection(kLocal).AllInteractables();
   ASSERT_EQ(local.size(), 1u);
   EXPECT_NEAR(local[0].startDistPoint, 15.0f, 1e-4f);
 
-  const auto& global = main_->GetPathItemsCollection(kGlobal).AllInteractables();
+  const auto& global = main->GetPathItemsCollection(kGlobal).AllInteractables();
   ASSERT_EQ(global.size(), 2u);
-  EXPECT_EQ(global[0].item.Get(), sectionItem_);
+  EXPECT_EQ(global[0].item.Get(), sectionItem);
   EXPECT_NEAR(global[0].startDistPoint, join0 + 0.5f * sectionLength, 1e-3f);
   EXPECT_NEAR(global[0].endDistPoint, join0 + 0.6f * sectionLength, 1e-3f);
-  EXPECT_EQ(global[1].item.Get(), ownItem_);
+  EXPECT_EQ(global[1].item.Get(), ownItem);
   EXPECT_NEAR(global[1].startDistPoint, atNode1 + 5.0f, 1e-3f);
   EXPECT_NEAR(global[1].endDistPoint, atNode1 + 6.0f, 1e-3f);
   EXPECT_EQ(
-      main_->GetSpecificPathItemsCollection(paths::PathItemCategory::Collectible, kGlobal).size(),
+      main->GetSpecificPathItemsCollection(paths::PathItemCategory::Collectible, kGlobal).size(),
       1u);
 
   // The racer meets the section's item where the section's nodes are.
-  const Vector3 itemPlace = main_->GetPositionOnPathViaDist(global[0].startDistPoint, kGlobal);
-  const Vector3 onSection = section_->GetPositionOnPath(0.5f, kLocal);
+  const Vector3 itemPlace = main->GetPositionOnPathViaDist(global[0].startDistPoint, kGlobal);
+  const Vector3 onSection = section->GetPositionOnPath(0.5f, kLocal);
   EXPECT_LT(Vector3::Distance(itemPlace, onSection), 1e-3f);
 
-  ASSERT_EQ(ownItem_->OrdersOn(main_).size(), 1u);
-  EXPECT_EQ(ownItem_->OrdersOn(main_)[0].orderId, 1);
-  ASSERT_EQ(sectionItem_->OrdersOn(main_).size(), 1u);
-  EXPECT_EQ(sectionItem_->OrdersOn(main_)[0].orderId, 0);
-  EXPECT_EQ(sectionItem_->OrdersOn(section_).size(), 1u) << "the section's own view numbers it too";
+  ASSERT_EQ(ownItem->OrdersOn(main).size(), 1u);
+  EXPECT_EQ(ownItem->OrdersOn(main)[0].orderId, 1);
+  ASSERT_EQ(sectionItem->OrdersOn(main).size(), 1u);
+  EXPECT_EQ(sectionItem->OrdersOn(main)[0].orderId, 0);
+  EXPECT_EQ(sectionItem->OrdersOn(section).size(), 1u) << "the section's own view numbers it too";
 }
 
 }  // namespace

@@ -193,7 +193,7 @@ TEST_F(PathsManagerTest, EndOfRaceStageOnTheFirstMasterPathOnly) {
       "endOfRaceTemplate": "stages/EndOfRace", "pathDistanceOffset": -0.7, "masterPaths": ["main", "second"]}}]}
   ]})");
   LogCapture log;
-  ASSERT_EQ(engine_->LoadSceneNow("Race"), "");
+  ASSERT_EQ(engine->LoadSceneNow("Race"), "");
   EXPECT_EQ(log.Count(LogLevel::Error), 0) << "paths may come before the manager in a scene";
 
   PathsManager* manager = PathsManager::Instance();

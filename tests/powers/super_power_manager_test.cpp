@@ -25,7 +25,7 @@ class SuperPowerManagerTest : public testsupport::GameTest {
     core::PrefsValueHandler::ResetForTests();
     return Start();
   }
-  int Stored(const char* key) { return store_.GetInt(key, -9); }
+  int Stored(const char* key) { return store.GetInt(key, -9); }
 };
 
 TEST_F(SuperPowerManagerTest, TheFlagsAtStartFollowWhatWasStored) {
@@ -40,8 +40,8 @@ TEST_F(SuperPowerManagerTest, TheFlagsAtStartFollowWhatWasStored) {
       {0, 1, false, true, false},
   };
   for (const Case& c : cases) {
-    store_.SetInt("HasUnlockedSuperPowers", c.unlocked);
-    store_.SetInt("HasCompletedSuperPowerFTUE", c.completed);
+    store.SetInt("HasUnlockedSuperPowers", c.unlocked);
+    store.SetInt("HasCompletedSuperPowerFTUE", c.completed);
     Restart();
     EXPECT_EQ(SuperPowerManager::HasUnlockedSuperPowers(), c.hasUnlocked)
         << c.unlocked << c.completed;
@@ -96,7 +96,7 @@ TEST_F(SuperPowerManagerTest, WithoutAManagerTheFlagsAreFalse) {
   EXPECT_FALSE(SuperPowerManager::IsFTUEActive());
   EXPECT_FALSE(SuperPowerManager::IsSuperPowerUnlocked(SuperPowerType::Quick));
   SuperPowerManager::ActivateSuperPowerFTUE();
-  EXPECT_EQ(store_.HasKey("HasUnlockedSuperPowers"), false);
+  EXPECT_EQ(store.HasKey("HasUnlockedSuperPowers"), false);
   EXPECT_EQ(log.Count(LogLevel::Error), 3) << "each asks for a manager that does not exist";
 }
 

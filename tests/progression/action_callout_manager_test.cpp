@@ -113,13 +113,13 @@ TEST_F(ActionCalloutTest, StreaksFollowTheTimeLimitAndTheCooldownIgnoresSpam) {
 }
 
 TEST_F(ActionCalloutTest, LifetimeCountsLoadAtCreationAndSaveUnderTheirKey) {
-  store_.SetInt("ActionCallout_AvoidFire", 41);
+  store.SetInt("ActionCallout_AvoidFire", 41);
   ActionCalloutManager* manager = MakeManager({R"({"lifetimeGoalTypeToTrack": "AvoidFire"})"});
   EXPECT_EQ(manager->GetActionStats(GoalTypes::AvoidFire).lifetimeSuccessesCount, 41);
   manager->RequestActionCallout(GoalTypes::AvoidFire);
   manager->Save();
   core::PrefsValueHandler::SaveAllDirtyPrefs();
-  EXPECT_EQ(store_.GetInt("ActionCallout_AvoidFire"), 42);
+  EXPECT_EQ(store.GetInt("ActionCallout_AvoidFire"), 42);
 }
 
 TEST_F(ActionCalloutTest, ASuccessProgressesEachGoalTypeAndCallsOutTheLast) {

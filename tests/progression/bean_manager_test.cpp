@@ -42,11 +42,11 @@ class BeanManagerTest : public testsupport::GameTest {
     DataRef<BeanData>::ClearCache();
     std::string list;
     for (const auto& [name, unlockLevel] : kBeans) {
-      content_.Write(std::string("data/beans/") + name + ".json",
-                     std::string(R"({"character": ")") + name + R"(", "unlockLevel": )" +
-                         std::to_string(unlockLevel) +
-                         (std::string(name) == "Botch" ? R"(, "isOwnedByDefault": true)" : "") +
-                         R"(, "cost": {"amount": 100, "type": "Soft"}})");
+      content.Write(std::string("data/beans/") + name + ".json",
+                    std::string(R"({"character": ")") + name + R"(", "unlockLevel": )" +
+                        std::to_string(unlockLevel) +
+                        (std::string(name) == "Botch" ? R"(, "isOwnedByDefault": true)" : "") +
+                        R"(, "cost": {"amount": 100, "type": "Soft"}})");
       list += std::string(list.empty() ? "" : ", ") + "\"beans/" + name + "\"";
     }
     WriteTemplate(
@@ -58,7 +58,7 @@ class BeanManagerTest : public testsupport::GameTest {
 
   // A fresh run at race index `raceIndex`, with what the store holds.
   BeanManager* Start(int raceIndex) {
-    store_.SetInt("RaceId", raceIndex);
+    store.SetInt("RaceId", raceIndex);
     Object::Create("Scenes")->AddComponent<race::SceneManager>();
     Object* made = Instantiate(TemplateRef{"managers/Beans"});
     return made ? made->GetComponent<BeanManager>() : nullptr;
@@ -68,7 +68,7 @@ class BeanManagerTest : public testsupport::GameTest {
     for (auto* m : FindObjectsOfType<BeanManager>()) DestroyImmediate(&m->GetObject());
     for (auto* s : FindObjectsOfType<race::SceneManager>()) DestroyImmediate(&s->GetObject());
     core::PrefsValueHandler::ResetForTests();
-    store_.DeleteAll();
+    store.DeleteAll();
   }
   int Stored(const char* key) { return core::PrefsValueHandler::GetInt(key, 0); }
 };
@@ -85,7 +85,7 @@ TEST_F(BeanManagerTest, FirstStartWearsTheDefaultBeanAndUnlocksTheFirstRacesBean
   EXPECT_FALSE(BeanManager::IsFTUEActive());
 
   ForgetEverything();
-  store_.SetInt("CurrentBeanIndex", 3);
+  store.SetInt("CurrentBeanIndex", 3);
   beans = Start(0);
   EXPECT_EQ(beans->GetPlayerBeanData()->character, Bean::Mishap) << "a chosen bean is kept";
 }
@@ -145,8 +145,8 @@ TEST_F(BeanManagerTest, UnlockingByRace) {
   };
   for (const Case& c : cases) {
     ForgetEverything();
-    store_.SetInt("UnlockedBeans", 0);  // stored: the start leaves unlocking to the call below
-    for (const auto& [key, value] : c.stored) store_.SetInt(key, value);
+    store.SetInt("UnlockedBeans", 0);  // stored: the start leaves unlocking to the call below
+    for (const auto& [key, value] : c.stored) store.SetInt(key, value);
     BeanManager* beans = Start(0);
     ASSERT_NE(beans, nullptr) << c.what;
     beans->SetBeansUnlockedForLevel(c.levelIndex);
@@ -180,8 +180,8 @@ TEST_F(BeanManagerTest, TheTutorialStartsEndsOnceAndIsResumedAtTheNextStart) {
   core::PrefsValueHandler::SaveAllDirtyPrefs();
 
   ForgetEverything();
-  store_.SetInt("FirstBeanRequireViewing", 1);
-  store_.SetInt("FTUEBean", 4);
+  store.SetInt("FirstBeanRequireViewing", 1);
+  store.SetInt("FTUEBean", 4);
   Start(0);
   EXPECT_TRUE(BeanManager::IsFTUEActive()) << "resumed";
   ASSERT_NE(BeanManager::FTUEBean(), nullptr);
@@ -352,7 +352,7 @@ TEST_F(BeanManagerTest, AListOutOfBitOrderDoesNotLoad) {
 TEST_F(BeanManagerTest, TheShippedBeansAreInBitOrderWithBotchOwned) {
   Content::SetRoot(SKEDADDLE_TEST_CONTENT_DIR);
   DataRef<BeanData>::ClearCache();
-  store_.SetInt("RaceId", 0);
+  store.SetInt("RaceId", 0);
   Object::Create("Scenes")->AddComponent<race::SceneManager>();
   Object* made = Instantiate(TemplateRef{"managers/BeanManager"});
   ASSERT_NE(made, nullptr);

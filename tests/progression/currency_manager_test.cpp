@@ -38,8 +38,8 @@ class CurrencyManagerTest : public testsupport::GameTest {
 };
 
 TEST_F(CurrencyManagerTest, LoadsEachKindWithItsDefault) {
-  store_.SetInt("PlayerCurrency_Hard", 250);
-  store_.SetInt("PlayerCurrency_Energy", 4);
+  store.SetInt("PlayerCurrency_Hard", 250);
+  store.SetInt("PlayerCurrency_Energy", 4);
   MakeManager();
   struct Case {
     T type;
@@ -53,9 +53,9 @@ TEST_F(CurrencyManagerTest, LoadsEachKindWithItsDefault) {
 }
 
 TEST_F(CurrencyManagerTest, ADamagedStoredAmountLoadsAsTheDefault) {
-  store_.SetInt("PlayerCurrency_Soft", -40);
-  store_.SetInt("PlayerCurrency_Hard", std::numeric_limits<int>::max());
-  store_.SetInt("PlayerCurrency_Energy", 7);
+  store.SetInt("PlayerCurrency_Soft", -40);
+  store.SetInt("PlayerCurrency_Hard", std::numeric_limits<int>::max());
+  store.SetInt("PlayerCurrency_Energy", 7);
   LogCapture log;
   MakeManager();
   EXPECT_EQ(CurrencyManager::GetCurrency(T::Soft), 0);
@@ -72,14 +72,14 @@ TEST_F(CurrencyManagerTest, AddingCountsUpFromTheOldAmountAndSavesOnlyWhenAsked)
   countUps.clear();
   CurrencyManager::AddCurrency(T::Hard, 30, false, false);
   core::PrefsValueHandler::SaveAllDirtyPrefs();
-  EXPECT_FALSE(store_.HasKey("PlayerCurrency_Hard")) << "not saved: nothing reaches the store";
+  EXPECT_FALSE(store.HasKey("PlayerCurrency_Hard")) << "not saved: nothing reaches the store";
 
   CurrencyManager::AddCurrency(T::Hard, 12, true, true);
   EXPECT_EQ(CurrencyManager::GetCurrency(T::Hard), 42);
-  EXPECT_FALSE(store_.HasKey("PlayerCurrency_Hard"))
+  EXPECT_FALSE(store.HasKey("PlayerCurrency_Hard"))
       << "saved into the value store, flushed at the next save point";
   core::PrefsValueHandler::SaveAllDirtyPrefs();
-  EXPECT_EQ(store_.GetInt("PlayerCurrency_Hard"), 42);
+  EXPECT_EQ(store.GetInt("PlayerCurrency_Hard"), 42);
 
   EXPECT_EQ(countUps, (std::vector<std::tuple<T, int, int>>{{T::Hard, 0, 30}, {T::Hard, 30, 12}}));
   EXPECT_EQ(flyouts, (std::vector<std::pair<T, int>>{{T::Hard, 12}}))
@@ -96,7 +96,7 @@ TEST_F(CurrencyManagerTest, RemovingShowsTheNewAmountAtOnceAndMayGoBelowZero) {
   EXPECT_EQ(countUps, (std::vector<std::tuple<T, int, int>>{{T::Energy, 15, -2}}));
   EXPECT_EQ(shown, (std::vector<std::pair<T, int>>{{T::Energy, 13}}));
   core::PrefsValueHandler::SaveAllDirtyPrefs();
-  EXPECT_EQ(store_.GetInt("PlayerCurrency_Energy"), 13);
+  EXPECT_EQ(store.GetInt("PlayerCurrency_Energy"), 13);
 
   EXPECT_FALSE(CurrencyManager::CanAfford(T::Soft, 1));
   CurrencyManager::RemoveCurrency(T::Soft, 5, false);
@@ -109,15 +109,15 @@ TEST_F(CurrencyManagerTest, SetAndRefillShowTheAmount) {
   CurrencyManager::SetCurrency(T::Soft, 800, false);
   core::PrefsValueHandler::SaveAllDirtyPrefs();
   EXPECT_EQ(CurrencyManager::GetCurrency(T::Soft), 800);
-  EXPECT_FALSE(store_.HasKey("PlayerCurrency_Soft")) << "Set without save";
+  EXPECT_FALSE(store.HasKey("PlayerCurrency_Soft")) << "Set without save";
 
   CurrencyManager::RemoveCurrency(T::Energy, 14, true);
   core::PrefsValueHandler::SaveAllDirtyPrefs();
-  EXPECT_EQ(store_.GetInt("PlayerCurrency_Energy"), 1);
+  EXPECT_EQ(store.GetInt("PlayerCurrency_Energy"), 1);
   CurrencyManager::RefillEnergy();
   EXPECT_TRUE(CurrencyManager::IsAtMaxEnergy());
   core::PrefsValueHandler::SaveAllDirtyPrefs();
-  EXPECT_EQ(store_.GetInt("PlayerCurrency_Energy", -1), 15) << "a refill saves";
+  EXPECT_EQ(store.GetInt("PlayerCurrency_Energy", -1), 15) << "a refill saves";
   EXPECT_EQ(shown,
             (std::vector<std::pair<T, int>>{{T::Soft, 800}, {T::Energy, 1}, {T::Energy, 15}}));
 }

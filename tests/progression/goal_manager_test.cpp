@@ -135,7 +135,7 @@ TEST_F(GoalManagerTest, ResettingClearsIncompleteGoalsOfTheTypeOnly) {
 
 TEST_F(GoalManagerTest, TheCalloutTextIsTheFirstMainDefinitionsOfTheType) {
   EXPECT_EQ(goals->GetGoalActionCalloutText(GoalTypes::UseSwing), 0) << "no settings";
-  content_.Write("data/goals/TestGoalSettings.json", R"({
+  content.Write("data/goals/TestGoalSettings.json", R"({
     "mainGoals": [{"type": "UseJump", "actionCalloutText": 7},
                   {"type": "UseSwing", "goalOrder": 1, "actionCalloutText": 41},
                   {"type": "UseSwing", "goalOrder": 2, "actionCalloutText": 42}],

@@ -65,7 +65,7 @@ TEST(LevelDataTest, AnEmptyListHasNoScene) {
 class SceneManagerTest : public testsupport::GameTest {
  protected:
   SceneManagerTest() {
-    content_.Write(
+    content.Write(
         "data/levels.json",
         R"({"levels": [{"InitialLevelName": "Race A"}, {"InitialLevelName": "Race B"}]})");
     DataRef<LevelData>::ClearCache();
@@ -82,12 +82,12 @@ class SceneManagerTest : public testsupport::GameTest {
       "managerParentObject": "m", "managerTemplates": ["Screens", "Scenes"]}}]}, {"name": "M", "id": "m"}]})");
   }
   ~SceneManagerTest() override { DataRef<LevelData>::ClearCache(); }
-  std::string Active() { return engine_->ActiveScene() ? engine_->ActiveScene()->Name() : ""; }
+  std::string Active() { return engine->ActiveScene() ? engine->ActiveScene()->Name() : ""; }
 };
 
 TEST_F(SceneManagerTest, StartUpLoadsTheSceneOfTheStoredRaceThroughTheBlankScene) {
-  store_.SetInt("RaceId", 3);
-  ASSERT_EQ(engine_->LoadSceneNow("Boot"), "");
+  store.SetInt("RaceId", 3);
+  ASSERT_EQ(engine->LoadSceneNow("Boot"), "");
   bool sawEmpty = false;
   for (int i = 0; i < 120 && Active() != "Race B"; ++i) {
     Frames(1);
@@ -103,7 +103,7 @@ TEST_F(SceneManagerTest, StartUpLoadsTheSceneOfTheStoredRaceThroughTheBlankScene
   EXPECT_EQ(ui::ScreenManager::Instance()->CurrentState(), ui::ScreenManager::FadingState::FadedUp);
   ASSERT_TRUE(core::GameManager::HasInstance()) << "the managers survived both loads";
   EXPECT_EQ(core::GameManager::Instance()->GetObject().GetScene(),
-            engine_->DontDestroyOnLoadScene());
+            engine->DontDestroyOnLoadScene());
 }
 
 TEST_F(SceneManagerTest, LoadingWithoutAScreenManagerStillReachesTheRace) {
@@ -111,8 +111,8 @@ TEST_F(SceneManagerTest, LoadingWithoutAScreenManagerStillReachesTheRace) {
       "Boot",
       R"({"objects": [{"name": "GameManager", "components": [{"type": "GameManager", "fields": {
       "managerParentObject": "m", "managerTemplates": ["Scenes"]}}]}, {"name": "M", "id": "m"}]})");
-  store_.SetInt("RaceId", 1);
-  ASSERT_EQ(engine_->LoadSceneNow("Boot"), "");
+  store.SetInt("RaceId", 1);
+  ASSERT_EQ(engine->LoadSceneNow("Boot"), "");
   for (int i = 0; i < 120 && Active() != "Race B"; ++i) Frames(1);
   EXPECT_EQ(Active(), "Race B");
   SceneManager* scenes = SceneManager::Instance();
@@ -133,7 +133,7 @@ TEST_F(SceneManagerTest, AStoredRaceIndexOutsideTheRangeStartsFromTheFirstRace) 
                        Case{std::numeric_limits<int>::min(), 0, true}, Case{1, 1, false}}) {
     SCOPED_TRACE(c.stored);
     core::PrefsValueHandler::ResetForTests();
-    store_.SetInt("RaceId", c.stored);
+    store.SetInt("RaceId", c.stored);
     auto* scenes = Object::Create("Scenes")->AddComponent<SceneManager>();
     LogCapture log;
     EXPECT_EQ(scenes->CurrentRaceIndex(), c.expected);
@@ -145,16 +145,16 @@ TEST_F(SceneManagerTest, AStoredRaceIndexOutsideTheRangeStartsFromTheFirstRace) 
 }
 
 TEST_F(SceneManagerTest, SettingTheRaceIndexStoresItAndSaves) {
-  ASSERT_EQ(engine_->LoadSceneNow("Boot"), "");
+  ASSERT_EQ(engine->LoadSceneNow("Boot"), "");
   Frames(5);
   SceneManager* scenes = SceneManager::Instance();
   ASSERT_NE(scenes, nullptr);
-  const int flushes = store_.FlushCount();
+  const int flushes = store.FlushCount();
   scenes->SetCurrentRaceIndex(1);
-  EXPECT_EQ(store_.GetInt("RaceId"), 1);
-  EXPECT_EQ(store_.FlushCount(), flushes + 1);
+  EXPECT_EQ(store.GetInt("RaceId"), 1);
+  EXPECT_EQ(store.FlushCount(), flushes + 1);
   scenes->SetCurrentRaceIndex(1);
-  EXPECT_EQ(store_.FlushCount(), flushes + 1) << "an unchanged index saves nothing";
+  EXPECT_EQ(store.FlushCount(), flushes + 1) << "an unchanged index saves nothing";
   EXPECT_EQ(scenes->CurrentRaceIndex(), 1);
 }
 

@@ -26,7 +26,7 @@ class ShippedRaceTest : public testsupport::GameTest {
 
 TEST_F(ShippedRaceTest, HoldingThroughTheFirstRaceSwitchesToEachSectionsCamera) {
   LogCapture log;
-  ASSERT_EQ(engine_->LoadSceneNow("Race 1.00"), "");
+  ASSERT_EQ(engine->LoadSceneNow("Race 1.00"), "");
   Input::PlayScript(InputScript::HoldFromStart());
   auto* player = FindObjectOfType<racers::PathFollowerPlayer>();
   ASSERT_NE(player, nullptr);
@@ -63,7 +63,7 @@ TEST_F(ShippedRaceTest, HoldingThroughTheFirstRaceSwitchesToEachSectionsCamera) 
 }
 
 TEST_F(ShippedRaceTest, ARunningBeanPlaysItsFootstepsWhereItRuns) {
-  ASSERT_EQ(engine_->LoadSceneNow("Race 1.00"), "");
+  ASSERT_EQ(engine->LoadSceneNow("Race 1.00"), "");
   Input::PlayScript(InputScript::HoldFromStart());
   auto* player = FindObjectOfType<racers::PathFollowerPlayer>();
   ASSERT_NE(player, nullptr);

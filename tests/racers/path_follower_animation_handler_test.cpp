@@ -29,62 +29,62 @@ class PathFollowerAnimationHandlerTest : public RacerTest {
  protected:
   // The shipped bean body and its animation assets, copied into the test content.
   void CopyBean() {
-    content_.Write("templates/beans/Bean.json", ReadShipped("templates/beans/Bean.json"));
+    content.Write("templates/beans/Bean.json", ReadShipped("templates/beans/Bean.json"));
     const std::filesystem::path dir =
         std::filesystem::path(SKEDADDLE_TEST_CONTENT_DIR) / "data/animation";
     for (const auto& entry : std::filesystem::directory_iterator(dir))
-      content_.Write("data/animation/" + entry.path().filename().string(),
-                     ReadShipped("data/animation/" + entry.path().filename().string()));
+      content.Write("data/animation/" + entry.path().filename().string(),
+                    ReadShipped("data/animation/" + entry.path().filename().string()));
   }
 
   // A racer wearing the bean body.
   void LoadRacerWithBody() {
     CopyBean();
-    std::string racer = RacerJson(RacerSpec{});
-    racer.replace(racer.size() - 1, 1, R"(, "children": [{"template": "beans/Bean"}]})");
-    LoadRace({racer});
-    racer_ = Find<TestRacer>("Player");
-    handler_ = &racer_->AnimationHandler();
+    std::string racerJson = RacerJson(RacerSpec{});
+    racerJson.replace(racerJson.size() - 1, 1, R"(, "children": [{"template": "beans/Bean"}]})");
+    LoadRace({racerJson});
+    racer = Find<TestRacer>("Player");
+    handler = &racer->AnimationHandler();
     Frames(1);
-    animator_ = handler_->GetAnimator();
-    ASSERT_NE(animator_, nullptr) << "the handler finds the body's animator";
+    animator = handler->GetAnimator();
+    ASSERT_NE(animator, nullptr) << "the handler finds the body's animator";
   }
 
-  TestRacer* racer_ = nullptr;
-  Handler* handler_ = nullptr;
-  Animator* animator_ = nullptr;
+  TestRacer* racer = nullptr;
+  Handler* handler = nullptr;
+  Animator* animator = nullptr;
 };
 
 TEST_F(PathFollowerAnimationHandlerTest, RunningAndStoppingSwitchesIdleAndRunWithSpeedAndIdleTime) {
   LogCapture log;
   LoadRacerWithBody();
-  EXPECT_TRUE(animator_->GetBool("IsInDefaultAnimState"));
+  EXPECT_TRUE(animator->GetBool("IsInDefaultAnimState"));
 
   // Standing: idle time counts up, no speed, the Idle state.
   Frames(30);
-  EXPECT_EQ(animator_->GetCurrentStateName(), "Idle");
-  EXPECT_FLOAT_EQ(animator_->GetFloat("MoveSpeed"), 0.0f);
-  const float idled = animator_->GetFloat("TimeSpentIdling");
+  EXPECT_EQ(animator->GetCurrentStateName(), "Idle");
+  EXPECT_FLOAT_EQ(animator->GetFloat("MoveSpeed"), 0.0f);
+  const float idled = animator->GetFloat("TimeSpentIdling");
   EXPECT_GT(idled, 0.4f);
-  EXPECT_FLOAT_EQ(idled, handler_->TimeSpentIdling());
+  EXPECT_FLOAT_EQ(idled, handler->TimeSpentIdling());
 
   // Running: the speed follows the racer, idle time is 0, Run after the fade.
-  racer_->SetPressed(true);
+  racer->SetPressed(true);
   Frames(30);
-  EXPECT_EQ(racer_->GetCharacterStatus(), Status::Moving);
-  EXPECT_NEAR(animator_->GetFloat("MoveSpeed"), racer_->CurrentMomentumSpeed(), 1e-4f);
-  EXPECT_NEAR(animator_->GetFloat("MoveSpeed"), 9.0f, 0.01f);
-  EXPECT_FLOAT_EQ(animator_->GetFloat("TimeSpentIdling"), 0.0f);
-  EXPECT_EQ(animator_->GetCurrentStateName(), "Run");
+  EXPECT_EQ(racer->GetCharacterStatus(), Status::Moving);
+  EXPECT_NEAR(animator->GetFloat("MoveSpeed"), racer->CurrentMomentumSpeed(), 1e-4f);
+  EXPECT_NEAR(animator->GetFloat("MoveSpeed"), 9.0f, 0.01f);
+  EXPECT_FLOAT_EQ(animator->GetFloat("TimeSpentIdling"), 0.0f);
+  EXPECT_EQ(animator->GetCurrentStateName(), "Run");
 
   // Stopping again: back to Idle, idle time restarts from 0.
-  racer_->SetPressed(false);
+  racer->SetPressed(false);
   Frames(30);
-  EXPECT_EQ(racer_->GetCharacterStatus(), Status::Idle);
-  EXPECT_FLOAT_EQ(animator_->GetFloat("MoveSpeed"), 0.0f);
-  EXPECT_EQ(animator_->GetCurrentStateName(), "Idle");
-  EXPECT_GT(animator_->GetFloat("TimeSpentIdling"), 0.0f);
-  EXPECT_LT(animator_->GetFloat("TimeSpentIdling"), idled);
+  EXPECT_EQ(racer->GetCharacterStatus(), Status::Idle);
+  EXPECT_FLOAT_EQ(animator->GetFloat("MoveSpeed"), 0.0f);
+  EXPECT_EQ(animator->GetCurrentStateName(), "Idle");
+  EXPECT_GT(animator->GetFloat("TimeSpentIdling"), 0.0f);
+  EXPECT_LT(animator->GetFloat("TimeSpentIdling"), idled);
   EXPECT_EQ(log.Count(LogLevel::Error), 0) << "every parameter the handler sets exists";
 }
 
@@ -102,55 +102,55 @@ TEST_F(PathFollowerAnimationHandlerTest, SpecialAnimationsSwitchTheirParameterAn
                       {Anim::DuckingState, "InDuckingState", "Duck"}};
   for (const Row& row : rows) {
     // Shown through the sub-state, as an animation change point asks for it.
-    handler_->SetAnimationSubState(row.animation);
-    ASSERT_EQ(handler_->CurrentAnimation(), row.animation) << row.state;
-    EXPECT_TRUE(animator_->GetBool(row.parameter)) << row.state;
-    EXPECT_FALSE(animator_->GetBool("IsInDefaultAnimState")) << row.state;
+    handler->SetAnimationSubState(row.animation);
+    ASSERT_EQ(handler->CurrentAnimation(), row.animation) << row.state;
+    EXPECT_TRUE(animator->GetBool(row.parameter)) << row.state;
+    EXPECT_FALSE(animator->GetBool("IsInDefaultAnimState")) << row.state;
     Frames(1);  // the animator takes the transition
-    EXPECT_EQ(animator_->IsInTransition() ? animator_->GetNextStateName()
-                                          : animator_->GetCurrentStateName(),
-              std::string(row.state));
+    EXPECT_EQ(
+        animator->IsInTransition() ? animator->GetNextStateName() : animator->GetCurrentStateName(),
+        std::string(row.state));
 
     // Back to default: the flag clears and the body returns to Idle.
-    handler_->RevertAnimationSubStateToDefault();
-    EXPECT_FALSE(animator_->GetBool(row.parameter)) << row.state;
-    EXPECT_TRUE(animator_->GetBool("IsInDefaultAnimState")) << row.state;
+    handler->RevertAnimationSubStateToDefault();
+    EXPECT_FALSE(animator->GetBool(row.parameter)) << row.state;
+    EXPECT_TRUE(animator->GetBool("IsInDefaultAnimState")) << row.state;
     Frames(30);
-    EXPECT_EQ(animator_->GetCurrentStateName(), "Idle") << row.state;
+    EXPECT_EQ(animator->GetCurrentStateName(), "Idle") << row.state;
   }
 }
 
 TEST_F(PathFollowerAnimationHandlerTest, ChangingToTheCurrentAnimationKeepsItsTimers) {
   LoadRacerWithBody();
   Frames(20);
-  const float inAnim = handler_->TimeSpentInCurrentAnim();
-  const float idling = handler_->TimeSpentIdling();
+  const float inAnim = handler->TimeSpentInCurrentAnim();
+  const float idling = handler->TimeSpentIdling();
   ASSERT_GT(inAnim, 0.0f);
-  handler_->ChangeAnimation(Anim::DefaultState);
-  EXPECT_FLOAT_EQ(handler_->TimeSpentInCurrentAnim(), inAnim);
-  EXPECT_FLOAT_EQ(handler_->TimeSpentIdling(), idling);
+  handler->ChangeAnimation(Anim::DefaultState);
+  EXPECT_FLOAT_EQ(handler->TimeSpentInCurrentAnim(), inAnim);
+  EXPECT_FLOAT_EQ(handler->TimeSpentIdling(), idling);
 
-  handler_->ChangeAnimation(Anim::Spawn);
-  EXPECT_FLOAT_EQ(handler_->TimeSpentInCurrentAnim(), 0.0f);
-  EXPECT_FALSE(handler_->IsCharacterAllowedToMove());
-  handler_->RevertToPreviousAnimation();
-  EXPECT_EQ(handler_->CurrentAnimation(), Anim::DefaultState);
-  EXPECT_TRUE(handler_->IsCharacterAllowedToMove());
+  handler->ChangeAnimation(Anim::Spawn);
+  EXPECT_FLOAT_EQ(handler->TimeSpentInCurrentAnim(), 0.0f);
+  EXPECT_FALSE(handler->IsCharacterAllowedToMove());
+  handler->RevertToPreviousAnimation();
+  EXPECT_EQ(handler->CurrentAnimation(), Anim::DefaultState);
+  EXPECT_TRUE(handler->IsCharacterAllowedToMove());
 }
 
 TEST_F(PathFollowerAnimationHandlerTest, FinishingShowsTheSuperHeroPose) {
   LoadRacerWithBody();
-  racer_->SetPressed(true);
-  for (int i = 0; i < 600 && !racer_->HasFinishedRace(); ++i) Frames(1);
-  ASSERT_TRUE(racer_->HasFinishedRace());
+  racer->SetPressed(true);
+  for (int i = 0; i < 600 && !racer->HasFinishedRace(); ++i) Frames(1);
+  ASSERT_TRUE(racer->HasFinishedRace());
   Frames(1);
-  EXPECT_EQ(handler_->CurrentAnimation(), Anim::ShowSuperHeroPose);
-  EXPECT_TRUE(animator_->GetBool("ShowSuperHeroPose"));
-  const int fidget = animator_->GetInteger("Fidget_Variation");
+  EXPECT_EQ(handler->CurrentAnimation(), Anim::ShowSuperHeroPose);
+  EXPECT_TRUE(animator->GetBool("ShowSuperHeroPose"));
+  const int fidget = animator->GetInteger("Fidget_Variation");
   EXPECT_GE(fidget, 0);
   EXPECT_LT(fidget, Handler::SuperHeroPosesCount);
   Frames(20);
-  EXPECT_EQ(animator_->GetCurrentStateName(), "SuperHeroPose");
+  EXPECT_EQ(animator->GetCurrentStateName(), "SuperHeroPose");
 }
 
 // The shipped body, instantiated from the shipped content on its own.

@@ -109,7 +109,7 @@ class BotTest : public RacerTest {
   // A laser at 15 … 16 of the 30-unit path whose kill zone is on from 0.3 s to 1.6 s of
   // every 2 s cycle.
   std::string LaserJson(const std::string& name = "Laser") {
-    content_.Write(
+    content.Write(
         "data/animation/laser.json",
         R"({"layers": [{"name": "Base", "states": [{"name": "Cycle", "clip": {"length": 2, "loop": true,
                       "events": [{"time": 0.3, "name": "ActivateKillZone"}, {"time": 1.6, "name": "DeactivateKillZone"}]}}]}]})");
@@ -211,8 +211,8 @@ TEST_F(BotTest, AnEvenChanceGivesBothOutcomesOverSeedsAndTheSameOneForASeed) {
 
 TEST_F(BotTest, BeforeItsSafeStretchEndsABotAlwaysWaitsSmartly) {
   // A chance of 0 would always wait blindly; the whole path is its safe stretch.
-  content_.Write("data/difficulty/safe.json",
-                 R"({"Difficulties": [{"Difficulty": "Medium", "TrackToCompletePercent": 1.0,
+  content.Write("data/difficulty/safe.json",
+                R"({"Difficulties": [{"Difficulty": "Medium", "TrackToCompletePercent": 1.0,
                      "MinTimeToWaitForObstruction": 1, "MaxTimeToWaitForObstruction": 1}]})");
   LoadRace(
       {R"({"name": "Difficulty", "components": [{"type": "DifficultyManager", "fields": {"difficulty": "difficulty/safe"}}]})",
@@ -245,8 +245,8 @@ class BotDifficultyTest : public BotTest, public ::testing::WithParamInterface<D
 
 TEST_P(BotDifficultyTest, ABotTakesItsLevelsEntryOrKeepsItsDefaults) {
   const DifficultyCase c = GetParam();
-  content_.Write("data/difficulty/table.json",
-                 R"({"Difficulties": [null, {"Difficulty": "Hard", "TrackToCompletePercent": 0.6,
+  content.Write("data/difficulty/table.json",
+                R"({"Difficulties": [null, {"Difficulty": "Hard", "TrackToCompletePercent": 0.6,
                      "MinTimeToWaitForObstruction": 2, "MaxTimeToWaitForObstruction": 3},
                      {"Difficulty": "Easy", "TrackToCompletePercent": 0.1}]})");
   LoadRace(
@@ -293,14 +293,14 @@ TEST_F(BotTest, TheLossTableSetsTheStoppingChancesBeforeTheFirstUpdate) {
 TEST_F(BotTest, BotsWearBeansOtherThanThePlayersAndEachOthers) {
   std::string list;
   for (const char* name : {"Botch", "Clod", "Dunce", "Mishap", "Numpty", "Stumble"}) {
-    content_.Write(std::string("data/beans/") + name + ".json",
-                   std::string(R"({"character": ")") + name +
-                       R"(", "isOwnedByDefault": true, "baseMovementSpeed": 8})");
+    content.Write(std::string("data/beans/") + name + ".json",
+                  std::string(R"({"character": ")") + name +
+                      R"(", "isOwnedByDefault": true, "baseMovementSpeed": 8})");
     list += std::string(list.empty() ? "" : ", ") + "\"beans/" + name + "\"";
   }
   for (uint32_t seed : {1u, 2u, 3u, 4u}) {
     platform::Random::InitState(seed);
-    store_.SetInt("CurrentBeanIndex", 2);  // Dunce
+    store.SetInt("CurrentBeanIndex", 2);  // Dunce
     core::PrefsValueHandler::ResetForTests();
     LoadRace(
         {R"({"name": "Scenes", "components": [{"type": "SceneManager"}]})",
@@ -373,8 +373,8 @@ class BotSwingTest : public BotTest, public ::testing::WithParamInterface<SwingC
 TEST_P(BotSwingTest, ABotJumpsWhenTheBarIsSafeAndLetsGoWhenItCanCross) {
   const SwingCase c = GetParam();
   // The whole path is the bot's safe stretch: it means to pass the bar.
-  content_.Write("data/difficulty/safe.json",
-                 R"({"Difficulties": [{"Difficulty": "Medium", "TrackToCompletePercent": 1.0}]})");
+  content.Write("data/difficulty/safe.json",
+                R"({"Difficulties": [{"Difficulty": "Medium", "TrackToCompletePercent": 1.0}]})");
   LoadRace(
       {R"({"name": "Difficulty", "components": [{"type": "DifficultyManager", "fields": {"difficulty": "difficulty/safe"}}]})",
        BotJson("Bot"),

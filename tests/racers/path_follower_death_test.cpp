@@ -40,13 +40,13 @@ class PathFollowerDeathTest : public RacerTest {
  protected:
   // The shipped bean and its animations; an effect and a callout for Laser deaths only.
   void WriteContent() {
-    content_.Write("templates/beans/Bean.json", ReadShipped("templates/beans/Bean.json"));
+    content.Write("templates/beans/Bean.json", ReadShipped("templates/beans/Bean.json"));
     const std::filesystem::path dir =
         std::filesystem::path(SKEDADDLE_TEST_CONTENT_DIR) / "data/animation";
     for (const auto& entry : std::filesystem::directory_iterator(dir))
       if (entry.is_regular_file())
-        content_.Write("data/animation/" + entry.path().filename().string(),
-                       ReadShipped("data/animation/" + entry.path().filename().string()));
+        content.Write("data/animation/" + entry.path().filename().string(),
+                      ReadShipped("data/animation/" + entry.path().filename().string()));
     WriteTemplate("fx/Zap", R"({"name": "Zap"})");
     WriteTemplate("fx/ZapText", R"({"name": "Zap Text"})");
   }
@@ -184,8 +184,8 @@ TEST_F(PathFollowerDeathTest, ResetBeanPutsADeadRacersBodyBackUnderItsAnimation)
 
 TEST_F(PathFollowerDeathTest, ABeanBodyWornAfterTheStartBecomesThePlayersColliderBodyAndRagdoll) {
   WriteContent();
-  content_.Write("data/beans/Plain.json",
-                 R"({"character": "Clod", "baseMovementSpeed": 8, "playerBody": "beans/Bean"})");
+  content.Write("data/beans/Plain.json",
+                R"({"character": "Clod", "baseMovementSpeed": 8, "playerBody": "beans/Bean"})");
   LoadRace({R"({"name": "Player", "components": [{"type": "PathFollowerPlayer", "fields": {)"
             R"("beanData": {"baseMovementSpeed": 9}, "baseMovementAcceleration": )" +
             std::string(kFlatCurve) + "}}]}"});
@@ -296,7 +296,7 @@ TEST_F(PathFollowerDeathTest, APartKeptUprightStaysUprightOnlyWhileItsBodyIsARag
   WriteScene("Upright", R"({"objects": [{"name": "Balloon", "rotation": [0, 0, 40], "components": [
       {"type": "Rigidbody", "id": "rb", "fields": {"isKinematic": true, "useGravity": false}},
       {"type": "ZeroRotationWhileRagdolling", "fields": {"rigidbody": "rb"}}]}]})");
-  ASSERT_EQ(engine_->LoadSceneNow("Upright"), "");
+  ASSERT_EQ(engine->LoadSceneNow("Upright"), "");
   auto* keeper = FindObjectOfType<racers::ZeroRotationWhileRagdolling>();
   ASSERT_NE(keeper, nullptr);
   Frames(1);

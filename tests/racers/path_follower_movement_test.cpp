@@ -360,7 +360,7 @@ TEST_F(PathFollowerMovementTest, APlacedRacerTakesItsBeanSettingsAndStartsAtItsP
     {"name": "Racer", "components": [{"type": "PathFollower", "fields": {
       "beanData": {"baseMovementSpeed": 7.5, "deathLingerDuration": 1.25},
       "baseMovementAcceleration": [[0, 0.5], [0.4, 1]], "bodyOffset": [0, 0.1, 0]}}]}]})");
-  ASSERT_EQ(engine_->LoadSceneNow("Race"), "");
+  ASSERT_EQ(engine->LoadSceneNow("Race"), "");
   auto* racer = Find<racers::PathFollower>("Racer");
   EXPECT_FLOAT_EQ(racer->baseMovementSpeed, 7.5f);
   EXPECT_FLOAT_EQ(racer->deathLingerDuration, 1.25f);

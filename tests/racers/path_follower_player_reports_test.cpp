@@ -260,11 +260,11 @@ TEST_F(PlayerReportsTest, TheRaceIsLoggedFromStartThroughDeathsToTheFinish) {
 TEST_F(PlayerReportsTest, ABeanWithABodyTemplateDressesThePlayerAndTheSameBeanKeepsTheBody) {
   WriteTemplate("bodies/Round", R"({"name": "Round", "components": [{"type": "PlayerBody"}],
                                    "children": [{"name": "joints"}]})");
-  content_.Write(
+  content.Write(
       "data/beans/Round.json",
       R"({"character": "Clod", "baseMovementSpeed": 7.5, "deathLingerDuration": 1.5, "playerBody": "bodies/Round"})");
-  content_.Write("data/beans/Other.json",
-                 R"({"character": "Dunce", "baseMovementSpeed": 8, "playerBody": "bodies/Round"})");
+  content.Write("data/beans/Other.json",
+                R"({"character": "Dunce", "baseMovementSpeed": 8, "playerBody": "bodies/Round"})");
   auto* player = Load({}, true);
   ASSERT_NE(player, nullptr);
   EXPECT_EQ(player->GetObject().GetComponentInChildren<racers::PlayerBody>(), nullptr)

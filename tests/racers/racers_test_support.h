@@ -352,14 +352,14 @@ class RacerTest : public testsupport::GameTest {
     for (const std::string& o : objects) json += "," + o;
     json += "]}";
     // Scene files are read once per name: every race gets its own.
-    const std::string name = "Race " + std::to_string(++races_);
+    const std::string name = "Race " + std::to_string(++races);
     WriteScene(name, json);
-    ASSERT_EQ(engine_->LoadSceneNow(name), "");
+    ASSERT_EQ(engine->LoadSceneNow(name), "");
   }
 
   template <class T>
   T* Find(const std::string& name) {
-    for (T* t : engine_->FindObjectsOfType<T>(true))
+    for (T* t : engine->FindObjectsOfType<T>(true))
       if (t->GetObject().Name() == name) return t;
     ADD_FAILURE() << "no " << name;
     return nullptr;
@@ -379,7 +379,7 @@ class RacerTest : public testsupport::GameTest {
   static constexpr float kDt = 1.0f / 60.0f;
 
  private:
-  int races_ = 0;
+  int races = 0;
 };
 
 }  // namespace racerstest

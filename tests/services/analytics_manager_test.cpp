@@ -103,31 +103,31 @@ TEST_F(AnalyticsManagerTest, ARestartSendsANewStartAndCountsDeathsAfresh) {
 }
 
 TEST_F(AnalyticsManagerTest, LifetimeDeathsContinueFromTheStoreAndAreSaved) {
-  store_.SetInt("TotalDeathsOverLifetime", 10);  // from earlier runs; not read yet
+  store.SetInt("TotalDeathsOverLifetime", 10);  // from earlier runs; not read yet
   analytics->LogTrackStarted();
   analytics->LogDeath(ObstructionDeathType::Resistance);
   EXPECT_EQ(Analytics::Events().back().name.rfind("Death:L_4:Resistance:11:", 0), 0u)
       << Analytics::Events().back().name;
-  EXPECT_EQ(store_.GetInt("TotalDeathsOverLifetime"), 10) << "not written before a save";
+  EXPECT_EQ(store.GetInt("TotalDeathsOverLifetime"), 10) << "not written before a save";
   analytics->Save();
-  EXPECT_EQ(store_.GetInt("TotalDeathsOverLifetime"), 11);
+  EXPECT_EQ(store.GetInt("TotalDeathsOverLifetime"), 11);
 }
 
 TEST_F(AnalyticsManagerTest, QuittingEndsTheFirstBootAndPausingSendsTheSessionLength) {
   EXPECT_TRUE(analytics->IsFirstBoot());
   core::PrefsValueHandler::SetString("StoredGlobalPlayTime", "30");
   PassSeconds(90);
-  engine_->SendApplicationPause(true);
+  engine->SendApplicationPause(true);
   ASSERT_FALSE(Analytics::Events().empty());
   const auto& session = Analytics::Events().back();
   EXPECT_EQ(session.name, "SessionLength");
   ASSERT_TRUE(session.value.has_value());
   EXPECT_FLOAT_EQ(*session.value, 2.0f) << "30 s stored and 90 s of this session, in minutes";
 
-  EXPECT_FALSE(store_.HasKey("IsFirstBoot"));
-  engine_->SendApplicationQuit();
+  EXPECT_FALSE(store.HasKey("IsFirstBoot"));
+  engine->SendApplicationQuit();
   EXPECT_FALSE(analytics->IsFirstBoot());
-  EXPECT_EQ(store_.GetInt("IsFirstBoot", -1), 0) << "stored as a bool: 0";
+  EXPECT_EQ(store.GetInt("IsFirstBoot", -1), 0) << "stored as a bool: 0";
 }
 
 TEST_F(AnalyticsManagerTest, ScreenVisitsAndAdvertsNameWhatWasSeen) {

@@ -15,28 +15,28 @@ namespace testsupport {
 class EngineTest : public ::testing::Test {
  protected:
   EngineTest() {
-    platform::Content::SetRoot(content_.Path());
-    engine_ = std::make_unique<platform::Engine>();
-    loop_ = std::make_unique<platform::HeadlessLoop>(*engine_);
+    platform::Content::SetRoot(content.Path());
+    engine = std::make_unique<platform::Engine>();
+    loop = std::make_unique<platform::HeadlessLoop>(*engine);
   }
   ~EngineTest() override {
-    loop_.reset();
-    engine_.reset();
+    loop.reset();
+    engine.reset();
     platform::Content::SetRoot(SKEDADDLE_TEST_CONTENT_DIR);
     platform::Time::SetTimeScale(1.0f);
   }
 
   void WriteScene(const std::string& name, const std::string& json) {
-    content_.Write("scenes/" + name + ".json", json);
+    content.Write("scenes/" + name + ".json", json);
   }
   void WriteTemplate(const std::string& name, const std::string& json) {
-    content_.Write("templates/" + name + ".json", json);
+    content.Write("templates/" + name + ".json", json);
   }
-  void Frames(int n) { loop_->RunFrames(n); }
+  void Frames(int n) { loop->RunFrames(n); }
 
-  TempDir content_;
-  std::unique_ptr<platform::Engine> engine_;
-  std::unique_ptr<platform::HeadlessLoop> loop_;
+  TempDir content;
+  std::unique_ptr<platform::Engine> engine;
+  std::unique_ptr<platform::HeadlessLoop> loop;
 };
 
 }  // namespace testsupport

@@ -12,17 +12,17 @@ class GameTest : public EngineTest {
  protected:
   GameTest() {
     core::PrefsValueHandler::ResetForTests();
-    platform::SetCurrentPreferences(&store_);
+    platform::SetCurrentPreferences(&store);
   }
   ~GameTest() override {
     // The engine goes first: components may still read values while being destroyed.
-    loop_.reset();
-    engine_.reset();
+    loop.reset();
+    engine.reset();
     core::PrefsValueHandler::ResetForTests();
     platform::SetCurrentPreferences(nullptr);
   }
 
-  platform::PreferencesStore store_;
+  platform::PreferencesStore store;
 };
 
 }  // namespace testsupport

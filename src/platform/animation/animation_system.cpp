@@ -19,17 +19,17 @@ std::vector<std::unique_ptr<AnimationSystem>>& Systems() {
 }
 }  // namespace
 
-AnimationSystem::AnimationSystem(Engine& engine) : engine_(&engine) {
-  hook_ = engine.AddFrameHook(FramePhase::Animation, [this] { Step(); });
+AnimationSystem::AnimationSystem(Engine& newEngine) : engine(&newEngine) {
+  hook = newEngine.AddFrameHook(FramePhase::Animation, [this] { Step(); });
 }
 
-AnimationSystem::~AnimationSystem() { engine_->RemoveFrameHook(FramePhase::Animation, hook_); }
+AnimationSystem::~AnimationSystem() { engine->RemoveFrameHook(FramePhase::Animation, hook); }
 
 AnimationSystem* AnimationSystem::ForCurrentEngine() {
   if (!Engine::HasCurrent()) return nullptr;
   Engine* engine = &Engine::Current();
   for (auto& s : Systems())
-    if (s->engine_ == engine) return s.get();
+    if (s->engine == engine) return s.get();
   return nullptr;
 }
 
@@ -41,44 +41,44 @@ AnimationSystem& AnimationSystem::Join() {
 
 size_t AnimationSystem::AnimatorCount() const {
   return static_cast<size_t>(
-      std::count_if(animators_.begin(), animators_.end(), [](Animator* a) { return a; }));
+      std::count_if(animators.begin(), animators.end(), [](Animator* a) { return a; }));
 }
 
 void AnimationSystem::Add(Animator* animator) {
-  if (std::find(animators_.begin(), animators_.end(), animator) == animators_.end())
-    animators_.push_back(animator);
+  if (std::find(animators.begin(), animators.end(), animator) == animators.end())
+    animators.push_back(animator);
 }
 
 void AnimationSystem::Remove(Animator* animator) {
-  auto it = std::find(animators_.begin(), animators_.end(), animator);
-  if (it == animators_.end()) return;
-  if (stepping_) {
+  auto it = std::find(animators.begin(), animators.end(), animator);
+  if (it == animators.end()) return;
+  if (stepping) {
     *it = nullptr;
-    holes_ = true;
+    holes = true;
     return;
   }
-  animators_.erase(it);
+  animators.erase(it);
   RetireIfEmpty();
 }
 
 void AnimationSystem::Step() {
-  stepping_ = true;
+  stepping = true;
   const float scaled = Time::DeltaTime();
   const float unscaled = Time::UnscaledDeltaTime();
   // Animators enabled by an event or an activation track start on the next frame.
-  for (size_t i = 0, n = animators_.size(); i < n; ++i) {
-    if (Animator* a = animators_[i]) a->Step(a->UsesUnscaledTime() ? unscaled : scaled);
+  for (size_t i = 0, n = animators.size(); i < n; ++i) {
+    if (Animator* a = animators[i]) a->Step(a->UsesUnscaledTime() ? unscaled : scaled);
   }
-  stepping_ = false;
-  if (holes_) {
-    std::erase(animators_, nullptr);
-    holes_ = false;
+  stepping = false;
+  if (holes) {
+    std::erase(animators, nullptr);
+    holes = false;
   }
   RetireIfEmpty();  // last: it may delete this system
 }
 
 void AnimationSystem::RetireIfEmpty() {
-  if (stepping_ || !animators_.empty()) return;
+  if (stepping || !animators.empty()) return;
   auto& systems = Systems();
   for (auto it = systems.begin(); it != systems.end(); ++it) {
     if (it->get() == this) {

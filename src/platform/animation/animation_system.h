@@ -37,11 +37,11 @@ class AnimationSystem {
   // Unhooks and deletes this system if no animator is left (not while stepping).
   void RetireIfEmpty();
 
-  Engine* engine_;
-  EventToken hook_;
-  std::vector<Animator*> animators_;  // a slot is null once removed during a step
-  bool stepping_ = false;
-  bool holes_ = false;
+  Engine* engine;
+  EventToken hook;
+  std::vector<Animator*> animators;  // a slot is null once removed during a step
+  bool stepping = false;
+  bool holes = false;
 };
 
 }  // namespace platform

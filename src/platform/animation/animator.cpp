@@ -21,40 +21,40 @@ constexpr int kPerTarget = AnimatorController::ChannelsPerTarget;
 }  // namespace
 
 void Animator::DescribeFields(FieldTable<Animator>& t) {
-  t.Add("controller", &Animator::controller_)
-      .Add("speed", &Animator::speed_)
-      .Add("unscaledTime", &Animator::unscaledTime_);
+  t.Add("controller", &Animator::controller)
+      .Add("speed", &Animator::speed)
+      .Add("unscaledTime", &Animator::unscaledTime);
 }
 SK_REGISTER_COMPONENT(Animator);
 
 // ---- set-up ----
 
-void Animator::SetController(DataRef<AnimatorController> controller) {
-  controller_ = std::move(controller);
-  Initialise(controller_.Get());
+void Animator::SetController(DataRef<AnimatorController> newController) {
+  controller = std::move(newController);
+  Initialise(controller.Get());
 }
 
 const AnimatorController* Animator::Ready() const {
-  const AnimatorController* c = controller_.Get();
-  if (c != initialisedFor_) const_cast<Animator*>(this)->Initialise(c);
-  if (!c && !reportedNoController_) {
-    reportedNoController_ = true;
+  const AnimatorController* c = controller.Get();
+  if (c != initialisedFor) const_cast<Animator*>(this)->Initialise(c);
+  if (!c && !reportedNoController) {
+    reportedNoController = true;
     Log::Warning("Animator on \"" + detail::ObjectPathOf(GetObject()) + "\" has no controller");
   }
   return c;
 }
 
 void Animator::Initialise(const AnimatorController* c) {
-  initialisedFor_ = c;
-  targetsResolved_ = false;
-  params_.clear();
-  layers_.clear();
-  crossings_.clear();
+  initialisedFor = c;
+  targetsResolved = false;
+  params.clear();
+  layers.clear();
+  crossings.clear();
   if (!c) return;
-  params_.resize(c->parameters.size());
+  params.resize(c->parameters.size());
   for (size_t i = 0; i < c->parameters.size(); ++i) {
     const AnimatorParameter& p = c->parameters[i];
-    ParamValue& v = params_[i];
+    ParamValue& v = params[i];
     switch (p.type) {
       case AnimatorParameter::Type::Float:
         v.f = static_cast<float>(p.defaultValue.number);
@@ -70,16 +70,16 @@ void Animator::Initialise(const AnimatorController* c) {
         break;
     }
   }
-  layers_.resize(c->layers.size());
-  crossings_.resize(c->layers.size());
+  layers.resize(c->layers.size());
+  crossings.resize(c->layers.size());
   for (size_t i = 0; i < c->layers.size(); ++i)
-    layers_[i].weight = i == 0 ? 1.0f : c->layers[i].weight;
+    layers[i].weight = i == 0 ? 1.0f : c->layers[i].weight;
   ResetLayers(*c);
 }
 
 void Animator::ResetLayers(const AnimatorController& c) {
   for (size_t i = 0; i < c.layers.size(); ++i) {
-    LayerState& ls = layers_[i];
+    LayerState& ls = layers[i];
     const unsigned generation = ls.generation + 1;
     const float weight = ls.weight;
     ls = LayerState{};
@@ -91,10 +91,10 @@ void Animator::ResetLayers(const AnimatorController& c) {
 
 void Animator::ResolveTargets(const AnimatorController& c) {
   const size_t targetCount = c.targetPaths.size();
-  targets_.assign(targetCount, {});
-  rest_.channels.assign(static_cast<size_t>(c.ChannelCount()), 0.0f);
-  rest_.rotations.assign(targetCount, Quaternion::Identity());
-  rest_.active.assign(c.activationTargets.size(), 1);
+  targets.assign(targetCount, {});
+  rest.channels.assign(static_cast<size_t>(c.ChannelCount()), 0.0f);
+  rest.rotations.assign(targetCount, Quaternion::Identity());
+  rest.active.assign(c.activationTargets.size(), 1);
   for (size_t t = 0; t < targetCount; ++t) {
     const std::string& path = c.targetPaths[t];
     Transform* tr = path.empty() ? &GetTransform() : GetTransform().Find(path);
@@ -102,41 +102,41 @@ void Animator::ResolveTargets(const AnimatorController& c) {
       Log::Warning(Describe() + ": animates \"" + path + "\", which is not below its object");
       continue;
     }
-    targets_[t] = tr;
-    float* ch = &rest_.channels[t * kPerTarget];
+    targets[t] = tr;
+    float* ch = &rest.channels[t * kPerTarget];
     const Vector3 p = tr->LocalPosition(), e = tr->LocalEulerAngles(), s = tr->LocalScale();
     const float values[kPerTarget] = {p.x, p.y, p.z, e.x, e.y, e.z, s.x, s.y, s.z};
     std::copy(values, values + kPerTarget, ch);
-    rest_.rotations[t] = tr->LocalRotation();
+    rest.rotations[t] = tr->LocalRotation();
   }
-  activationObjects_.assign(c.activationTargets.size(), {});
+  activationObjects.assign(c.activationTargets.size(), {});
   for (size_t a = 0; a < c.activationTargets.size(); ++a) {
-    if (Transform* tr = targets_[static_cast<size_t>(c.activationTargets[a])].Get()) {
-      activationObjects_[a] = &tr->GetObject();
-      rest_.active[a] = tr->GetObject().ActiveSelf();
+    if (Transform* tr = targets[static_cast<size_t>(c.activationTargets[a])].Get()) {
+      activationObjects[a] = &tr->GetObject();
+      rest.active[a] = tr->GetObject().ActiveSelf();
     }
   }
-  floatTargets_.clear();
+  floatTargets.clear();
   const int floatBase = static_cast<int>(targetCount) * kPerTarget;
   for (size_t f = 0; f < c.floatChannels.size(); ++f) {
     const AnimatorController::FloatChannel& fc = c.floatChannels[f];
-    Transform* tr = targets_[static_cast<size_t>(fc.target)].Get();
+    Transform* tr = targets[static_cast<size_t>(fc.target)].Get();
     if (!tr) continue;
     bool first = true;
     for (const auto& comp : tr->GetObject().Components()) {
       auto* target = dynamic_cast<IAnimatedFloatTarget*>(comp.get());
       if (!target) continue;
       const int channel = floatBase + static_cast<int>(f);
-      floatTargets_.push_back({channel, &fc.property, Ref<Component>(comp.get()), target});
+      floatTargets.push_back({channel, &fc.property, Ref<Component>(comp.get()), target});
       if (first)
-        rest_.channels[static_cast<size_t>(channel)] = target->GetAnimatedFloat(fc.property);
+        rest.channels[static_cast<size_t>(channel)] = target->GetAnimatedFloat(fc.property);
       first = false;
     }
   }
-  pose_ = rest_;
-  scratch_ = rest_;
-  scratch2_ = rest_;
-  targetsResolved_ = true;
+  pose = rest;
+  scratch = rest;
+  scratch2 = rest;
+  targetsResolved = true;
 }
 
 namespace {
@@ -147,10 +147,10 @@ void Animator::SetHeadless(bool headless) { g_headless = headless; }
 bool Animator::Headless() { return g_headless; }
 
 void Animator::FlushPose() {
-  if (!posePending_) return;
-  posePending_ = false;
-  const AnimatorController* c = initialisedFor_;
-  if (!c || !targetsResolved_) return;
+  if (!posePending) return;
+  posePending = false;
+  const AnimatorController* c = initialisedFor;
+  if (!c || !targetsResolved) return;
   EvaluatePose(*c);
   WriteTransforms(*c);
 }
@@ -164,21 +164,21 @@ void Animator::Rebind() {
 }
 
 void Animator::OnEnable() {
-  system_ = &AnimationSystem::Join();
-  system_->Add(this);
+  system = &AnimationSystem::Join();
+  system->Add(this);
 }
 
 void Animator::OnDisable() {
   FlushPose();
-  if (system_) system_->Remove(this);
-  system_ = nullptr;
+  if (system) system->Remove(this);
+  system = nullptr;
 }
 
 // ---- reporting ----
 
 std::string Animator::Describe() const {
   return "Animator on \"" + detail::ObjectPathOf(GetObject()) + "\" (controller \"" +
-         controller_.Name() + "\")";
+         controller.Name() + "\")";
 }
 
 void Animator::Report(LogLevel level, const std::string& message) const {
@@ -196,7 +196,7 @@ int Animator::ParameterId(std::string_view name) const {
   return id;
 }
 
-Animator::ParamValue* Animator::Param(int id, AnimatorParameter::Type type) const {
+Animator::ParamValue* Animator::Param(int id, AnimatorParameter::Type newType) const {
   const AnimatorController* c = Ready();
   if (!c || id < 0) return nullptr;  // unknown names were reported by ParameterId
   if (static_cast<size_t>(id) >= c->parameters.size()) {
@@ -205,13 +205,13 @@ Animator::ParamValue* Animator::Param(int id, AnimatorParameter::Type type) cons
     return nullptr;
   }
   const AnimatorParameter& p = c->parameters[static_cast<size_t>(id)];
-  if (p.type != type) {
+  if (p.type != newType) {
     if (c->FirstReport('t', p.name))
-      Report(LogLevel::Error,
-             "parameter \"" + p.name + "\" is a " + EnumName(p.type) + ", not a " + EnumName(type));
+      Report(LogLevel::Error, "parameter \"" + p.name + "\" is a " + EnumName(p.type) + ", not a " +
+                                  EnumName(newType));
     return nullptr;
   }
-  return &params_[static_cast<size_t>(id)];
+  return &params[static_cast<size_t>(id)];
 }
 
 void Animator::SetFloat(int id, float value) {
@@ -235,7 +235,7 @@ bool Animator::GetBool(int id) const {
   const AnimatorController* c = Ready();
   if (c && id >= 0 && static_cast<size_t>(id) < c->parameters.size() &&
       c->parameters[static_cast<size_t>(id)].type == AnimatorParameter::Type::Trigger)
-    return params_[static_cast<size_t>(id)].b;
+    return params[static_cast<size_t>(id)].b;
   const ParamValue* v = Param(id, AnimatorParameter::Type::Bool);
   return v && v->b;
 }
@@ -265,12 +265,12 @@ void Animator::Play(std::string_view stateName, int layer, float normalizedTime)
   if (!l) return;
   const int index = l->FindState(stateName);
   if (index < 0) {
-    if (initialisedFor_->FirstReport('s', stateName))
+    if (initialisedFor->FirstReport('s', stateName))
       Report(LogLevel::Error, "no state \"" + std::string(stateName) + "\" in layer " +
                                   std::to_string(layer) + " (\"" + l->name + "\")");
     return;
   }
-  LayerState& ls = layers_[static_cast<size_t>(layer)];
+  LayerState& ls = layers[static_cast<size_t>(layer)];
   ls.state = index;
   ls.time = ls.prevTime = std::max(0.0, static_cast<double>(normalizedTime)) *
                           l->states[static_cast<size_t>(index)].Length();
@@ -288,43 +288,43 @@ bool Animator::HasState(std::string_view stateName, int layer) const {
 
 const std::string& Animator::GetCurrentStateName(int layer) const {
   const AnimatorLayer* l = LayerAt(layer);
-  return l ? l->states[static_cast<size_t>(layers_[static_cast<size_t>(layer)].state)].name
+  return l ? l->states[static_cast<size_t>(layers[static_cast<size_t>(layer)].state)].name
            : kNoName;
 }
 
 float Animator::GetCurrentStateNormalizedTime(int layer) const {
   const AnimatorLayer* l = LayerAt(layer);
   if (!l) return 0.0f;
-  const LayerState& ls = layers_[static_cast<size_t>(layer)];
+  const LayerState& ls = layers[static_cast<size_t>(layer)];
   return static_cast<float>(ls.time / l->states[static_cast<size_t>(ls.state)].Length());
 }
 
 float Animator::GetCurrentStateLength(int layer) const {
   const AnimatorLayer* l = LayerAt(layer);
-  return l ? l->states[static_cast<size_t>(layers_[static_cast<size_t>(layer)].state)].Length()
+  return l ? l->states[static_cast<size_t>(layers[static_cast<size_t>(layer)].state)].Length()
            : 0.0f;
 }
 
 const AnimationClip* Animator::GetCurrentClip(int layer) const {
   const AnimatorLayer* l = LayerAt(layer);
-  return l ? l->states[static_cast<size_t>(layers_[static_cast<size_t>(layer)].state)].Clip()
+  return l ? l->states[static_cast<size_t>(layers[static_cast<size_t>(layer)].state)].Clip()
            : nullptr;
 }
 
 bool Animator::IsInTransition(int layer) const {
-  return LayerAt(layer) && layers_[static_cast<size_t>(layer)].next >= 0;
+  return LayerAt(layer) && layers[static_cast<size_t>(layer)].next >= 0;
 }
 
 const std::string& Animator::GetNextStateName(int layer) const {
   const AnimatorLayer* l = LayerAt(layer);
-  if (!l || layers_[static_cast<size_t>(layer)].next < 0) return kNoName;
-  return l->states[static_cast<size_t>(layers_[static_cast<size_t>(layer)].next)].name;
+  if (!l || layers[static_cast<size_t>(layer)].next < 0) return kNoName;
+  return l->states[static_cast<size_t>(layers[static_cast<size_t>(layer)].next)].name;
 }
 
 float Animator::GetNextStateNormalizedTime(int layer) const {
   const AnimatorLayer* l = LayerAt(layer);
   if (!l) return 0.0f;
-  const LayerState& ls = layers_[static_cast<size_t>(layer)];
+  const LayerState& ls = layers[static_cast<size_t>(layer)];
   return ls.next < 0
              ? 0.0f
              : static_cast<float>(ls.nextTime / l->states[static_cast<size_t>(ls.next)].Length());
@@ -332,7 +332,7 @@ float Animator::GetNextStateNormalizedTime(int layer) const {
 
 float Animator::GetTransitionProgress(int layer) const {
   if (!LayerAt(layer)) return 0.0f;
-  const LayerState& ls = layers_[static_cast<size_t>(layer)];
+  const LayerState& ls = layers[static_cast<size_t>(layer)];
   return ls.next < 0 || ls.fadeDuration <= 0.0f ? 0.0f
                                                 : Mathf::Clamp01(ls.fadeElapsed / ls.fadeDuration);
 }
@@ -348,20 +348,20 @@ int Animator::LayerCount() const {
 }
 
 float Animator::GetLayerWeight(int layer) const {
-  return LayerAt(layer) ? layers_[static_cast<size_t>(layer)].weight : 0.0f;
+  return LayerAt(layer) ? layers[static_cast<size_t>(layer)].weight : 0.0f;
 }
 
 void Animator::SetLayerWeight(int layer, float weight) {
   if (LayerAt(layer) && layer > 0)
-    layers_[static_cast<size_t>(layer)].weight = Mathf::Clamp01(weight);
+    layers[static_cast<size_t>(layer)].weight = Mathf::Clamp01(weight);
 }
 
 // ---- playing ----
 
 double Animator::StateSpeed(const AnimatorState& s) const {
-  double speed = s.speed;
-  if (s.speedParameterIndex >= 0) speed *= params_[static_cast<size_t>(s.speedParameterIndex)].f;
-  return speed > 0.0 ? speed : 0.0;
+  double newSpeed = s.speed;
+  if (s.speedParameterIndex >= 0) newSpeed *= params[static_cast<size_t>(s.speedParameterIndex)].f;
+  return newSpeed > 0.0 ? newSpeed : 0.0;
 }
 
 bool Animator::CanTake(const AnimatorController& c, const AnimatorLayer& layer,
@@ -379,7 +379,7 @@ bool Animator::CanTake(const AnimatorController& c, const AnimatorLayer& layer,
     if (!reached) return false;
   }
   for (const AnimatorCondition& cond : t.conditions) {
-    const ParamValue& v = params_[static_cast<size_t>(cond.parameterIndex)];
+    const ParamValue& v = params[static_cast<size_t>(cond.parameterIndex)];
     const bool isFloat = c.parameters[static_cast<size_t>(cond.parameterIndex)].type ==
                          AnimatorParameter::Type::Float;
     bool holds = false;
@@ -433,7 +433,7 @@ bool Animator::TryTransitions(const AnimatorController& c, const AnimatorLayer& 
   for (const AnimatorCondition& cond : chosen->conditions)
     if (c.parameters[static_cast<size_t>(cond.parameterIndex)].type ==
         AnimatorParameter::Type::Trigger)
-      params_[static_cast<size_t>(cond.parameterIndex)].b = false;
+      params[static_cast<size_t>(cond.parameterIndex)].b = false;
   const double start = chosen->offset * layer.states[static_cast<size_t>(chosen->toState)].Length();
   ++ls.generation;
   if (chosen->duration <= 0.0f) {
@@ -452,7 +452,7 @@ bool Animator::TryTransitions(const AnimatorController& c, const AnimatorLayer& 
 
 void Animator::StepLayer(const AnimatorController& c, size_t index, double dt, Crossing& crossing) {
   const AnimatorLayer& layer = c.layers[index];
-  LayerState& ls = layers_[index];
+  LayerState& ls = layers[index];
   TryTransitions(c, layer, ls);
   const AnimatorState& current = layer.states[static_cast<size_t>(ls.state)];
   if (ls.next < 0) {
@@ -483,9 +483,9 @@ void Animator::StepLayer(const AnimatorController& c, size_t index, double dt, C
 }
 
 void Animator::EvaluateState(const AnimatorState& s, double time, Pose& out) const {
-  std::copy(rest_.channels.begin(), rest_.channels.end(), out.channels.begin());
-  std::copy(rest_.rotations.begin(), rest_.rotations.end(), out.rotations.begin());
-  std::copy(rest_.active.begin(), rest_.active.end(), out.active.begin());
+  std::copy(rest.channels.begin(), rest.channels.end(), out.channels.begin());
+  std::copy(rest.rotations.begin(), rest.rotations.end(), out.rotations.begin());
+  std::copy(rest.active.begin(), rest.active.end(), out.active.begin());
   const AnimationClip* clip = s.Clip();
   if (!clip) return;
   const double length = clip->length;
@@ -527,61 +527,61 @@ void Animator::BlendInto(Pose& into, const Pose& from, float weight,
 
 void Animator::EvaluateLayer(const AnimatorController& c, size_t index, Pose& out) {
   const AnimatorLayer& layer = c.layers[index];
-  const LayerState& ls = layers_[index];
+  const LayerState& ls = layers[index];
   EvaluateState(layer.states[static_cast<size_t>(ls.state)], ls.time, out);
   if (ls.next < 0) return;
-  EvaluateState(layer.states[static_cast<size_t>(ls.next)], ls.nextTime, scratch2_);
+  EvaluateState(layer.states[static_cast<size_t>(ls.next)], ls.nextTime, scratch2);
   const float weight =
       ls.fadeDuration > 0.0f ? Mathf::Clamp01(ls.fadeElapsed / ls.fadeDuration) : 1.0f;
-  BlendInto(out, scratch2_, weight, nullptr, c.rotatedTargets, nullptr);
+  BlendInto(out, scratch2, weight, nullptr, c.rotatedTargets, nullptr);
 }
 
 void Animator::ApplyPose(const AnimatorController& c, bool writeTransforms) {
   EvaluatePose(c);
   if (writeTransforms) WriteTransforms(c);
-  for (const FloatTarget& f : floatTargets_)
+  for (const FloatTarget& f : floatTargets)
     if (f.owner)
-      f.target->SetAnimatedFloat(*f.property, pose_.channels[static_cast<size_t>(f.channel)]);
+      f.target->SetAnimatedFloat(*f.property, pose.channels[static_cast<size_t>(f.channel)]);
 
   // Last, as switching objects on or off runs their components' callbacks.
   const Handle self = GetHandle();
-  for (size_t a = 0; a < activationObjects_.size() && a < pose_.active.size(); ++a) {
-    Object* o = activationObjects_[a].Get();
-    const bool active = pose_.active[a] != 0;
+  for (size_t a = 0; a < activationObjects.size() && a < pose.active.size(); ++a) {
+    Object* o = activationObjects[a].Get();
+    const bool active = pose.active[a] != 0;
     if (!o || o->ActiveSelf() == active) continue;
     o->SetActive(active);
-    if (!Handles::IsAlive(self) || initialisedFor_ != &c) return;
+    if (!Handles::IsAlive(self) || initialisedFor != &c) return;
   }
 }
 
 void Animator::EvaluatePose(const AnimatorController& c) {
-  EvaluateLayer(c, 0, pose_);
+  EvaluateLayer(c, 0, pose);
   for (size_t l = 1; l < c.layers.size(); ++l) {
-    if (!(layers_[l].weight > 0.0f)) continue;
-    EvaluateLayer(c, l, scratch_);
+    if (!(layers[l].weight > 0.0f)) continue;
+    EvaluateLayer(c, l, scratch);
     const AnimatorLayer& layer = c.layers[l];
-    BlendInto(pose_, scratch_, layers_[l].weight, &layer.channels, layer.rotatedTargets,
+    BlendInto(pose, scratch, layers[l].weight, &layer.channels, layer.rotatedTargets,
               &layer.activationSlots);
   }
 }
 
 void Animator::WriteTransforms(const AnimatorController& c) {
-  for (size_t t = 0; t < targets_.size(); ++t) {
+  for (size_t t = 0; t < targets.size(); ++t) {
     const uint8_t mask = c.targetMasks[t];
-    Transform* tr = targets_[t].Get();
+    Transform* tr = targets[t].Get();
     if (!mask || !tr) continue;
-    const float* ch = &pose_.channels[t * kPerTarget];
+    const float* ch = &pose.channels[t * kPerTarget];
     if (mask & AnimatorController::MaskPosition) {
       Vector3 p = tr->LocalPosition();
       if (mask & 1) p.x = ch[0];
       if (mask & 2) p.y = ch[1];
       if (mask & 4) p.z = ch[2];
       if (mask & AnimatorController::MaskRotation)
-        tr->SetLocalPositionAndRotation(p, pose_.rotations[t]);
+        tr->SetLocalPositionAndRotation(p, pose.rotations[t]);
       else
         tr->SetLocalPosition(p);
     } else if (mask & AnimatorController::MaskRotation) {
-      tr->SetLocalRotation(pose_.rotations[t]);
+      tr->SetLocalRotation(pose.rotations[t]);
     }
     if (mask & AnimatorController::MaskScale) {
       Vector3 s = tr->LocalScale();
@@ -596,7 +596,7 @@ void Animator::WriteTransforms(const AnimatorController& c) {
 bool Animator::FireEvents(const AnimatorController& c, size_t layerIndex,
                           const Crossing& crossing) {
   if (crossing.state < 0 || !(crossing.to > crossing.from)) return true;
-  if (layerIndex > 0 && !(layers_[layerIndex].weight > 0.0f)) return true;
+  if (layerIndex > 0 && !(layers[layerIndex].weight > 0.0f)) return true;
   const AnimatorState& state = c.layers[layerIndex].states[static_cast<size_t>(crossing.state)];
   const AnimationClip* clip = state.Clip();
   if (!clip || clip->events.empty()) return true;
@@ -610,7 +610,7 @@ bool Animator::FireEvents(const AnimatorController& c, size_t layerIndex,
     if (handled == 0 && c.FirstReport('e', e.name))
       Report(LogLevel::Warning,
              "animation event \"" + e.name + "\" of state \"" + state.name + "\" has no receiver");
-    return initialisedFor_ == &c && layers_[layerIndex].generation == crossing.generation &&
+    return initialisedFor == &c && layers[layerIndex].generation == crossing.generation &&
            IsActiveAndEnabled();
   };
   auto reached = [&](double at) {
@@ -642,22 +642,22 @@ bool Animator::FireEvents(const AnimatorController& c, size_t layerIndex,
 void Animator::Step(float deltaTime) {
   const AnimatorController* c = Ready();
   if (!c) return;
-  const double dt = static_cast<double>(deltaTime) * speed_;
+  const double dt = static_cast<double>(deltaTime) * speed;
   if (!(dt > 0.0)) return;
-  if (!targetsResolved_) ResolveTargets(*c);
-  for (size_t i = 0; i < c->layers.size(); ++i) StepLayer(*c, i, dt, crossings_[i]);
+  if (!targetsResolved) ResolveTargets(*c);
+  for (size_t i = 0; i < c->layers.size(); ++i) StepLayer(*c, i, dt, crossings[i]);
   const Handle self = GetHandle();
-  if (g_headless && cosmeticPose_) {
+  if (g_headless && cosmeticPose) {
     // Nothing draws the transforms: the pose is written when something may read it.
-    posePending_ = true;
+    posePending = true;
     if (!c->floatChannels.empty() || !c->activationTargets.empty()) ApplyPose(*c, false);
   } else {
-    posePending_ = false;
+    posePending = false;
     ApplyPose(*c);
   }
-  if (!Handles::IsAlive(self) || initialisedFor_ != c) return;
+  if (!Handles::IsAlive(self) || initialisedFor != c) return;
   for (size_t i = 0; i < c->layers.size(); ++i)
-    if (!FireEvents(*c, i, crossings_[i])) return;
+    if (!FireEvents(*c, i, crossings[i])) return;
 }
 
 }  // namespace platform

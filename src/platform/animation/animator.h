@@ -69,7 +69,7 @@ class Animator : public Component {
  public:
   static void DescribeFields(FieldTable<Animator>& t);
 
-  const DataRef<AnimatorController>& Controller() const { return controller_; }
+  const DataRef<AnimatorController>& Controller() const { return controller; }
   // Starts the controller afresh: parameters at their defaults, every layer in its default
   // state at time 0, transforms bound again on the next frame.
   void SetController(DataRef<AnimatorController> controller);
@@ -118,10 +118,10 @@ class Animator : public Component {
   // Later layers only; the base layer always counts fully.
   void SetLayerWeight(int layer, float weight);
 
-  float Speed() const { return speed_; }
-  void SetSpeed(float speed) { speed_ = speed; }
-  bool UsesUnscaledTime() const { return unscaledTime_; }
-  void SetUsesUnscaledTime(bool unscaled) { unscaledTime_ = unscaled; }
+  float Speed() const { return speed; }
+  void SetSpeed(float newSpeed) { speed = newSpeed; }
+  bool UsesUnscaledTime() const { return unscaledTime; }
+  void SetUsesUnscaledTime(bool unscaled) { unscaledTime = unscaled; }
 
   void Rebind();
 
@@ -132,8 +132,8 @@ class Animator : public Component {
   // is disabled or rebound (so a ragdoll starts from the pose the animation reached).
   static void SetHeadless(bool headless);
   static bool Headless();
-  bool PoseIsCosmetic() const { return cosmeticPose_; }
-  void SetPoseIsCosmetic(bool cosmetic) { cosmeticPose_ = cosmetic; }
+  bool PoseIsCosmetic() const { return cosmeticPose; }
+  void SetPoseIsCosmetic(bool cosmetic) { cosmeticPose = cosmetic; }
 
   // Runs one animation step of `deltaTime` seconds (before this animator's speed). The
   // animation system calls it each frame; tools may call it to pose an animator.
@@ -213,26 +213,26 @@ class Animator : public Component {
   void Report(LogLevel level, const std::string& message) const;
   std::string Describe() const;
 
-  DataRef<AnimatorController> controller_;
-  float speed_ = 1.0f;
-  bool unscaledTime_ = false;
+  DataRef<AnimatorController> controller;
+  float speed = 1.0f;
+  bool unscaledTime = false;
 
   // Run-time state, set up for `initialisedFor_` (mutable: getters set it up on demand).
-  mutable const AnimatorController* initialisedFor_ = nullptr;
-  mutable std::vector<ParamValue> params_;
-  mutable std::vector<LayerState> layers_;
-  mutable std::vector<Crossing> crossings_;
-  mutable bool targetsResolved_ = false;
-  mutable bool reportedNoController_ = false;
-  std::vector<Ref<Transform>> targets_;
-  std::vector<Ref<Object>> activationObjects_;
-  std::vector<FloatTarget> floatTargets_;
-  Pose rest_, pose_, scratch_, scratch2_;
+  mutable const AnimatorController* initialisedFor = nullptr;
+  mutable std::vector<ParamValue> params;
+  mutable std::vector<LayerState> layers;
+  mutable std::vector<Crossing> crossings;
+  mutable bool targetsResolved = false;
+  mutable bool reportedNoController = false;
+  std::vector<Ref<Transform>> targets;
+  std::vector<Ref<Object>> activationObjects;
+  std::vector<FloatTarget> floatTargets;
+  Pose rest, pose, scratch, scratch2;
 
-  bool cosmeticPose_ = false;
-  bool posePending_ = false;  // the transforms lag behind the states
+  bool cosmeticPose = false;
+  bool posePending = false;  // the transforms lag behind the states
 
-  AnimationSystem* system_ = nullptr;
+  AnimationSystem* system = nullptr;
   friend class AnimationSystem;
 };
 

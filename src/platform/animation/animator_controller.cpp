@@ -113,23 +113,23 @@ namespace {
 // Pushes a field path ("layers", 0, "transitions", 2, "to") for one message.
 class At {
  public:
-  At(ReadContext& ctx, std::initializer_list<std::string> parts) : ctx_(ctx) {
+  At(ReadContext& newCtx, std::initializer_list<std::string> parts) : ctx(newCtx) {
     for (const auto& part : parts) {
       if (!part.empty() && part.front() == '#')
-        ctx_.PushIndex(std::stoul(part.substr(1)));
+        ctx.PushIndex(std::stoul(part.substr(1)));
       else
-        ctx_.PushField(part);
-      ++depth_;
+        ctx.PushField(part);
+      ++depth;
     }
   }
   ~At() {
-    for (int i = 0; i < depth_; ++i) ctx_.Pop();
+    for (int i = 0; i < depth; ++i) ctx.Pop();
   }
-  void Error(const std::string& what) { ctx_.Error(what); }
+  void Error(const std::string& what) { ctx.Error(what); }
 
  private:
-  ReadContext& ctx_;
-  int depth_ = 0;
+  ReadContext& ctx;
+  int depth = 0;
 };
 
 std::string Index(size_t i) { return "#" + std::to_string(i); }

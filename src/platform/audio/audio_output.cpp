@@ -50,19 +50,19 @@ std::unique_ptr<AudioOutput> AudioOutput::Open(std::string& error) {
   return std::unique_ptr<AudioOutput>(new AudioOutput(std::move(impl)));
 }
 
-AudioOutput::AudioOutput(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
+AudioOutput::AudioOutput(std::unique_ptr<Impl> newImpl) : impl(std::move(newImpl)) {}
 
 AudioOutput::~AudioOutput() {
   ClearClips();
-  if (!impl_->sources.empty())
-    alDeleteSources(static_cast<ALsizei>(impl_->sources.size()), impl_->sources.data());
+  if (!impl->sources.empty())
+    alDeleteSources(static_cast<ALsizei>(impl->sources.size()), impl->sources.data());
   alcMakeContextCurrent(nullptr);
-  alcDestroyContext(impl_->context);
-  alcCloseDevice(impl_->device);
+  alcDestroyContext(impl->context);
+  alcCloseDevice(impl->device);
 }
 
 std::string AudioOutput::DeviceName() const {
-  const ALCchar* name = alcGetString(impl_->device, ALC_DEVICE_SPECIFIER);
+  const ALCchar* name = alcGetString(impl->device, ALC_DEVICE_SPECIFIER);
   return name ? name : "";
 }
 
@@ -79,38 +79,38 @@ uint32_t AudioOutput::AddClip(const WavClip& clip) {
     alDeleteBuffers(1, &buffer);
     return 0;
   }
-  impl_->buffers.push_back(buffer);
-  return static_cast<uint32_t>(impl_->buffers.size());
+  impl->buffers.push_back(buffer);
+  return static_cast<uint32_t>(impl->buffers.size());
 }
 
 void AudioOutput::ClearClips() {
-  for (size_t i = 0; i < impl_->sources.size(); ++i) {
-    alSourceStop(impl_->sources[i]);
-    alSourcei(impl_->sources[i], AL_BUFFER, 0);  // a buffer still attached cannot be deleted
-    impl_->busy[i] = false;
+  for (size_t i = 0; i < impl->sources.size(); ++i) {
+    alSourceStop(impl->sources[i]);
+    alSourcei(impl->sources[i], AL_BUFFER, 0);  // a buffer still attached cannot be deleted
+    impl->busy[i] = false;
   }
-  if (!impl_->buffers.empty())
-    alDeleteBuffers(static_cast<ALsizei>(impl_->buffers.size()), impl_->buffers.data());
-  impl_->buffers.clear();
+  if (!impl->buffers.empty())
+    alDeleteBuffers(static_cast<ALsizei>(impl->buffers.size()), impl->buffers.data());
+  impl->buffers.clear();
   alGetError();
 }
 
 uint32_t AudioOutput::StartVoice(uint32_t clip, const VoiceSettings& settings) {
-  if (clip < 1 || clip > impl_->buffers.size()) return 0;
+  if (clip < 1 || clip > impl->buffers.size()) return 0;
   size_t slot = 0;
-  while (slot < impl_->busy.size() && impl_->busy[slot]) ++slot;
-  if (slot == impl_->sources.size()) {
+  while (slot < impl->busy.size() && impl->busy[slot]) ++slot;
+  if (slot == impl->sources.size()) {
     if (slot >= static_cast<size_t>(kMaxVoices)) return 0;
     alGetError();
     ALuint source = 0;
     alGenSources(1, &source);
     if (alGetError() != AL_NO_ERROR) return 0;
-    impl_->sources.push_back(source);
-    impl_->busy.push_back(false);
+    impl->sources.push_back(source);
+    impl->busy.push_back(false);
   }
-  const ALuint source = impl_->sources[slot];
+  const ALuint source = impl->sources[slot];
   alSourceStop(source);
-  alSourcei(source, AL_BUFFER, static_cast<ALint>(impl_->buffers[clip - 1]));
+  alSourcei(source, AL_BUFFER, static_cast<ALint>(impl->buffers[clip - 1]));
   alSourcei(source, AL_LOOPING, settings.loop ? AL_TRUE : AL_FALSE);
   alSourcef(source, AL_GAIN, settings.gain);
   alSourcef(source, AL_PITCH, 1.0f);
@@ -135,25 +135,25 @@ uint32_t AudioOutput::StartVoice(uint32_t clip, const VoiceSettings& settings) {
     alGetError();
     return 0;
   }
-  impl_->busy[slot] = true;
+  impl->busy[slot] = true;
   return static_cast<uint32_t>(slot + 1);
 }
 
 void AudioOutput::SetVoiceGain(uint32_t voice, float gain) {
-  if (const ALuint source = impl_->Source(voice)) alSourcef(source, AL_GAIN, gain);
+  if (const ALuint source = impl->Source(voice)) alSourcef(source, AL_GAIN, gain);
 }
 
 void AudioOutput::ReleaseVoice(uint32_t voice) {
-  const ALuint source = impl_->Source(voice);
+  const ALuint source = impl->Source(voice);
   if (!source) return;
   alSourceStop(source);
   alSourcei(source, AL_BUFFER, 0);
-  impl_->busy[voice - 1] = false;
+  impl->busy[voice - 1] = false;
 }
 
 VoiceState AudioOutput::Inspect(uint32_t voice) const {
   VoiceState state;
-  const ALuint source = impl_->Source(voice);
+  const ALuint source = impl->Source(voice);
   if (!source) return state;
   ALint looping = 0, relative = 0, playing = 0;
   ALfloat p[3] = {0, 0, 0};

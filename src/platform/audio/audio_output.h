@@ -62,7 +62,7 @@ class AudioOutput {
  private:
   struct Impl;
   explicit AudioOutput(std::unique_ptr<Impl> impl);
-  std::unique_ptr<Impl> impl_;
+  std::unique_ptr<Impl> impl;
 };
 
 }  // namespace platform::detail

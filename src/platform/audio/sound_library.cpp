@@ -27,14 +27,14 @@ bool InsideContent(const std::string& name) {
 
 class EntryReader {
  public:
-  EntryReader(const std::string& where, std::vector<std::string>& problems)
-      : where_(where), problems_(problems) {}
+  EntryReader(const std::string& newWhere, std::vector<std::string>& newProblems)
+      : where(newWhere), problems(newProblems) {}
 
   void Problem(const std::string& field, const std::string& what) {
-    problems_.push_back(where_ + (field.empty() ? "" : "." + field) + ": " + what);
-    ok_ = false;
+    problems.push_back(where + (field.empty() ? "" : "." + field) + ": " + what);
+    ok = false;
   }
-  bool Ok() const { return ok_; }
+  bool Ok() const { return ok; }
 
   void Bool(const json& entry, const char* field, bool& out) {
     const auto it = entry.find(field);
@@ -65,9 +65,9 @@ class EntryReader {
     if (s.back() == '.') s.pop_back();
     return s;
   }
-  const std::string& where_;
-  std::vector<std::string>& problems_;
-  bool ok_ = true;
+  const std::string& where;
+  std::vector<std::string>& problems;
+  bool ok = true;
 };
 }  // namespace
 

@@ -39,19 +39,19 @@ class Component : public EngineObject {
  public:
   ~Component() override;
 
-  Object& GetObject() const { return *object_; }
+  Object& GetObject() const { return *object; }
   Transform& GetTransform() const;
   const std::string& Name() const;
 
   // The `enabled` flag of the component itself.
-  bool Enabled() const { return enabled_; }
+  bool Enabled() const { return enabled; }
   void SetEnabled(bool enabled);
   // Enabled, and its object is active in the hierarchy.
   bool IsActiveAndEnabled() const;
 
   // The registered type name ("GameManager"), or "" for unregistered types.
   std::string_view TypeName() const;
-  const ComponentType* Type() const { return type_; }
+  const ComponentType* Type() const { return type; }
 
   // Routines run on this component and stop when it is destroyed or its object
   // leaves the active hierarchy.
@@ -68,9 +68,9 @@ class Component : public EngineObject {
   // the caller.
   virtual void CheckConfiguration(std::vector<std::string>& problems) const { (void)problems; }
 
-  bool HasAwoken() const { return awoken_; }
-  bool HasStarted() const { return started_; }
-  bool IsDestroyPending() const { return destroyPending_; }
+  bool HasAwoken() const { return awoken; }
+  bool HasStarted() const { return started; }
+  bool IsDestroyPending() const { return destroyPending; }
 
  protected:
   Component() = default;
@@ -78,9 +78,9 @@ class Component : public EngineObject {
   virtual void Awake() {}
   virtual void OnEnable() {}
   virtual void Start() {}
-  virtual void Update() { wantsUpdate_ = false; }
-  virtual void LateUpdate() { wantsLateUpdate_ = false; }
-  virtual void FixedUpdate() { wantsFixedUpdate_ = false; }
+  virtual void Update() { wantsUpdate = false; }
+  virtual void LateUpdate() { wantsLateUpdate = false; }
+  virtual void FixedUpdate() { wantsFixedUpdate = false; }
   virtual void OnDisable() {}
   virtual void OnDestroy() {}
   virtual void OnApplicationPause(bool /*paused*/) {}
@@ -101,18 +101,18 @@ class Component : public EngineObject {
   friend class SceneBuilder;
   friend class SceneBuilderImpl;
 
-  Object* object_ = nullptr;
-  const ComponentType* type_ = nullptr;
-  bool enabled_ = true;
-  bool awoken_ = false;
-  bool started_ = false;
-  bool startQueued_ = false;
-  bool enableSent_ = false;  // OnEnable ran without a matching OnDisable yet
-  bool destroyPending_ = false;
-  bool destroyed_ = false;
-  bool wantsUpdate_ = true;
-  bool wantsLateUpdate_ = true;
-  bool wantsFixedUpdate_ = true;
+  Object* object = nullptr;
+  const ComponentType* type = nullptr;
+  bool enabled = true;
+  bool awoken = false;
+  bool started = false;
+  bool startQueued = false;
+  bool enableSent = false;  // OnEnable ran without a matching OnDisable yet
+  bool destroyPending = false;
+  bool destroyed = false;
+  bool wantsUpdate = true;
+  bool wantsLateUpdate = true;
+  bool wantsFixedUpdate = true;
 };
 
 }  // namespace platform

@@ -16,46 +16,46 @@ ComponentRegistry& ComponentRegistry::Instance() {
 }
 
 bool ComponentRegistry::Add(ComponentType type) {
-  if (byName_.count(type.name)) {
+  if (byName.count(type.name)) {
     Log::Error("Component type \"" + type.name + "\" is registered twice.");
     return false;
   }
   auto owned = std::make_unique<ComponentType>(std::move(type));
-  byName_[owned->name] = owned.get();
-  byType_[owned->type] = owned.get();
-  types_.push_back(std::move(owned));
+  byName[owned->name] = owned.get();
+  byType[owned->type] = owned.get();
+  types.push_back(std::move(owned));
   return true;
 }
 
 const ComponentType* ComponentRegistry::Find(std::string_view name) const {
-  auto it = byName_.find(std::string(name));
-  return it == byName_.end() ? nullptr : it->second;
+  auto it = byName.find(std::string(name));
+  return it == byName.end() ? nullptr : it->second;
 }
 
 const ComponentType* ComponentRegistry::Find(std::type_index type) const {
-  auto it = byType_.find(type);
-  return it == byType_.end() ? nullptr : it->second;
+  auto it = byType.find(type);
+  return it == byType.end() ? nullptr : it->second;
 }
 
 std::vector<const ComponentType*> ComponentRegistry::All() const {
   std::vector<const ComponentType*> out;
-  for (const auto& t : types_) out.push_back(t.get());
+  for (const auto& t : types) out.push_back(t.get());
   return out;
 }
 
-bool ComponentRegistry::CanReceive(const Component& c) { return c.awoken_ && !c.destroyed_; }
+bool ComponentRegistry::CanReceive(const Component& c) { return c.awoken && !c.destroyed; }
 
 // ---- messages ----
 
 void MessageTableBase::AddHandler(std::string name, Call call) {
   // A subclass that names a handler of its base again replaces it.
-  for (auto& h : handlers_) {
+  for (auto& h : handlers) {
     if (h.name == name) {
       h.call = std::move(call);
       return;
     }
   }
-  handlers_.push_back({std::move(name), std::move(call)});
+  handlers.push_back({std::move(name), std::move(call)});
 }
 
 int SendMessage(Object& object, std::string_view name, const MessageArgs& args) {

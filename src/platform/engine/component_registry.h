@@ -54,9 +54,9 @@ class ComponentRegistry {
   // Awake has run and the component is not destroyed: it may receive messages.
   static bool CanReceive(const Component& c);
   bool Add(ComponentType type);
-  std::vector<std::unique_ptr<ComponentType>> types_;
-  std::unordered_map<std::string, ComponentType*> byName_;
-  std::unordered_map<std::type_index, ComponentType*> byType_;
+  std::vector<std::unique_ptr<ComponentType>> types;
+  std::unordered_map<std::string, ComponentType*> byName;
+  std::unordered_map<std::type_index, ComponentType*> byType;
 };
 
 }  // namespace platform

@@ -28,19 +28,19 @@ class DataRef {
  public:
   DataRef() = default;
 
-  const T* Get() const { return asset_.get(); }
-  const T* operator->() const { return asset_.get(); }
-  const T& operator*() const { return *asset_; }
-  explicit operator bool() const { return static_cast<bool>(asset_); }
-  const std::string& Name() const { return name_; }
+  const T* Get() const { return asset.get(); }
+  const T* operator->() const { return asset.get(); }
+  const T& operator*() const { return *asset; }
+  explicit operator bool() const { return static_cast<bool>(asset); }
+  const std::string& Name() const { return name; }
 
   // Loads (or takes from the cache) the asset `name`. Problems are appended to `errors`.
   static DataRef Load(const std::string& name, std::vector<std::string>& errors) {
     DataRef ref;
-    ref.name_ = name;
+    ref.name = name;
     auto& cache = Cache();
     if (auto it = cache.find(name); it != cache.end()) {
-      ref.asset_ = it->second;
+      ref.asset = it->second;
       return ref;
     }
     std::string error;
@@ -60,7 +60,7 @@ class DataRef {
       return ref;
     }
     cache[name] = asset;
-    ref.asset_ = asset;
+    ref.asset = asset;
     return ref;
   }
 
@@ -69,14 +69,14 @@ class DataRef {
     auto asset = std::make_shared<T>();
     FieldCodec<T>::Read(j, *asset, ctx);
     DataRef ref;
-    ref.asset_ = std::move(asset);
+    ref.asset = std::move(asset);
     return ref;
   }
   // Wraps an asset made in code (tests, generated data).
   static DataRef Own(std::shared_ptr<const T> asset, std::string name = {}) {
     DataRef ref;
-    ref.name_ = std::move(name);
-    ref.asset_ = std::move(asset);
+    ref.name = std::move(name);
+    ref.asset = std::move(asset);
     return ref;
   }
 
@@ -88,8 +88,8 @@ class DataRef {
     static std::map<std::string, std::shared_ptr<const T>> cache;
     return cache;
   }
-  std::string name_;
-  std::shared_ptr<const T> asset_;
+  std::string name;
+  std::shared_ptr<const T> asset;
 };
 
 template <class T>

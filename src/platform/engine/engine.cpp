@@ -12,34 +12,34 @@ namespace {
 Engine* g_current = nullptr;
 }
 
-Engine::Engine() : previous_(g_current) {
+Engine::Engine() : previous(g_current) {
   g_current = this;
   // A scratch engine inside a running one (the validator) leaves the game's time alone.
-  if (!previous_) Time::Reset();
-  ddolScene_ = std::make_unique<Scene>();
-  ddolScene_->name_ = "DontDestroyOnLoad";
-  ddolScene_->dontDestroyOnLoad_ = true;
+  if (!previous) Time::Reset();
+  ddolScene = std::make_unique<Scene>();
+  ddolScene->name = "DontDestroyOnLoad";
+  ddolScene->dontDestroyOnLoad = true;
 }
 
 Engine::~Engine() {
   // Everything still alive is destroyed with its callbacks, children before nothing:
   // roots in creation order, each with its subtree.
-  while (!objects_.empty()) {
+  while (!objects.empty()) {
     Object* root = nullptr;
-    for (auto& o : objects_) {
+    for (auto& o : objects) {
       if (!o->GetTransform().Parent()) {
         root = o.get();
         break;
       }
     }
-    if (!root) root = objects_.front().get();
+    if (!root) root = objects.front().get();
     DestroyObjectNow(root, true);
   }
-  for (auto& task : tasks_) {
+  for (auto& task : tasks) {
     if (task->root) task->root.destroy();
   }
-  tasks_.clear();
-  g_current = previous_;
+  tasks.clear();
+  g_current = previous;
 }
 
 Engine& Engine::Current() {
@@ -54,48 +54,48 @@ Engine& Engine::Current() {
 bool Engine::HasCurrent() { return g_current != nullptr; }
 
 EventToken Engine::AddFrameHook(FramePhase phase, std::function<void()> hook) {
-  return hooks_[static_cast<int>(phase)].Subscribe(std::move(hook));
+  return hooks[static_cast<int>(phase)].Subscribe(std::move(hook));
 }
 void Engine::RemoveFrameHook(FramePhase phase, EventToken token) {
-  hooks_[static_cast<int>(phase)].Unsubscribe(token);
+  hooks[static_cast<int>(phase)].Unsubscribe(token);
 }
 
 // ---- the frame ----
 
 void Engine::Frame(float unscaledDelta) {
   Time::BeginFrame(unscaledDelta);
-  hooks_[static_cast<int>(FramePhase::Input)].Invoke();
+  hooks[static_cast<int>(FramePhase::Input)].Invoke();
   RunPendingStarts();
   RunFixedSteps();
   RunPendingStarts();
 
-  RunPhase(updates_, &Component::wantsUpdate_, &Component::Update);
+  RunPhase(updates, &Component::wantsUpdate, &Component::Update);
   RunRoutines();
-  hooks_[static_cast<int>(FramePhase::Animation)].Invoke();
-  RunPhase(lateUpdates_, &Component::wantsLateUpdate_, &Component::LateUpdate);
-  hooks_[static_cast<int>(FramePhase::Tweens)].Invoke();
+  hooks[static_cast<int>(FramePhase::Animation)].Invoke();
+  RunPhase(lateUpdates, &Component::wantsLateUpdate, &Component::LateUpdate);
+  hooks[static_cast<int>(FramePhase::Tweens)].Invoke();
   ProcessDestroys();
   ProcessSceneLoads();
   CompactComponents();
-  hooks_[static_cast<int>(FramePhase::Render)].Invoke();
+  hooks[static_cast<int>(FramePhase::Render)].Invoke();
 }
 
 void Engine::RunFixedSteps() {
   const float step = Time::FixedDeltaTime();
   if (step <= 0.0f) return;
-  fixedAccumulator_ += Time::DeltaTime();
+  fixedAccumulator += Time::DeltaTime();
   int steps = 0;
   // A small tolerance keeps float drift from skipping a step on exact multiples.
-  while (fixedAccumulator_ + 1e-7 >= step) {
-    if (steps == maxFixedSteps_) {
-      fixedAccumulator_ = 0.0;
+  while (fixedAccumulator + 1e-7 >= step) {
+    if (steps == maxFixedSteps) {
+      fixedAccumulator = 0.0;
       break;
     }
-    fixedAccumulator_ -= step;
+    fixedAccumulator -= step;
     ++steps;
     Time::BeginFixedStep();
-    RunPhase(fixedUpdates_, &Component::wantsFixedUpdate_, &Component::FixedUpdate);
-    hooks_[static_cast<int>(FramePhase::Physics)].Invoke();
+    RunPhase(fixedUpdates, &Component::wantsFixedUpdate, &Component::FixedUpdate);
+    hooks[static_cast<int>(FramePhase::Physics)].Invoke();
     Time::EndFixedStep();
   }
 }
@@ -108,25 +108,24 @@ void Engine::RunPhase(std::vector<Component*>& list, bool Component::*wants,
     if (!c) continue;
     if (!(c->*wants)) {
       list[i] = nullptr;
-      componentsNeedCompact_ = true;
+      componentsNeedCompact = true;
       continue;
     }
-    if (c->started_ && c->enabled_ && !c->destroyed_ && c->object_->activeInHierarchy_)
-      (c->*step)();
+    if (c->started && c->enabled && !c->destroyed && c->object->activeInHierarchy) (c->*step)();
   }
 }
 
 const Engine::TypeMatches& Engine::MatchesOf(std::type_index type,
                                              void* (*cast)(Component*)) const {
-  TypeMatches& m = typeMatches_[type];
-  if (m.epoch != componentsEpoch_) {
+  TypeMatches& m = typeMatches[type];
+  if (m.epoch != componentsEpoch) {
     m.components.clear();
     m.casts.clear();
     m.scanned = 0;
-    m.epoch = componentsEpoch_;
+    m.epoch = componentsEpoch;
   }
-  for (; m.scanned < components_.size(); ++m.scanned) {
-    Component* c = components_[m.scanned];
+  for (; m.scanned < components.size(); ++m.scanned) {
+    Component* c = components[m.scanned];
     if (!c) continue;
     if (void* t = cast(c)) {
       m.components.push_back(c);
@@ -137,15 +136,15 @@ const Engine::TypeMatches& Engine::MatchesOf(std::type_index type,
 }
 
 void Engine::RunPendingStarts() {
-  for (size_t i = 0; i < pendingStarts_.size(); ++i) {
-    Component* c = pendingStarts_[i].Get();
-    if (!c || c->started_ || c->destroyed_) continue;
-    c->startQueued_ = false;
+  for (size_t i = 0; i < pendingStarts.size(); ++i) {
+    Component* c = pendingStarts[i].Get();
+    if (!c || c->started || c->destroyed) continue;
+    c->startQueued = false;
     if (!c->IsActiveAndEnabled()) continue;  // queued again when next enabled
-    c->started_ = true;
+    c->started = true;
     c->Start();
   }
-  pendingStarts_.clear();
+  pendingStarts.clear();
 }
 
 // ---- objects and components ----
@@ -153,22 +152,22 @@ void Engine::RunPendingStarts() {
 Object* Engine::NewObject(std::string name, Transform* parent, Scene* scene, bool building) {
   auto object = std::unique_ptr<Object>(new Object(std::move(name)));
   Object* o = object.get();
-  o->building_ = building;
+  o->building = building;
   auto transform = std::make_unique<Transform>();
-  transform->object_ = o;
-  transform->awoken_ = transform->started_ = true;
-  transform->type_ = ComponentRegistry::Instance().Find(std::type_index(typeid(Transform)));
-  o->transform_ = transform.get();
-  o->components_.push_back(std::move(transform));
-  objects_.push_back(std::move(object));
+  transform->object = o;
+  transform->awoken = transform->started = true;
+  transform->type = ComponentRegistry::Instance().Find(std::type_index(typeid(Transform)));
+  o->transform = transform.get();
+  o->components.push_back(std::move(transform));
+  objects.push_back(std::move(object));
   if (parent) {
-    o->transform_->parent_ = parent;
-    parent->children_.push_back(o->transform_);
+    o->transform->parent = parent;
+    parent->children.push_back(o->transform);
   } else {
-    o->scene_ = scene ? scene : (activeScene_ ? activeScene_ : NewScene("Untitled"));
+    o->scene = scene ? scene : (activeScene ? activeScene : NewScene("Untitled"));
   }
   if (!building)
-    o->activeInHierarchy_ = o->activeSelf_ && (!parent || parent->GetObject().ActiveInHierarchy());
+    o->activeInHierarchy = o->activeSelf && (!parent || parent->GetObject().ActiveInHierarchy());
   return o;
 }
 
@@ -178,62 +177,62 @@ Object* Engine::CreateObject(std::string name, Transform* parent) {
 
 void Engine::RegisterComponent(Component* component) {
   if (dynamic_cast<Transform*>(component)) return;
-  components_.push_back(component);
-  updates_.push_back(component);
-  lateUpdates_.push_back(component);
-  fixedUpdates_.push_back(component);
+  components.push_back(component);
+  updates.push_back(component);
+  lateUpdates.push_back(component);
+  fixedUpdates.push_back(component);
 }
 
 void Engine::ActivateComponent(Component* c) {
-  if (c->destroyed_) return;
-  if (!c->awoken_) {
-    c->awoken_ = true;
+  if (c->destroyed) return;
+  if (!c->awoken) {
+    c->awoken = true;
     c->Awake();
-    if (c->destroyed_ || !c->object_->ActiveInHierarchy()) return;
+    if (c->destroyed || !c->object->ActiveInHierarchy()) return;
   }
-  if (c->enabled_ && !c->enableSent_) {
-    c->enableSent_ = true;
+  if (c->enabled && !c->enableSent) {
+    c->enableSent = true;
     c->OnEnable();
-    if (!c->started_) QueueStart(c);
+    if (!c->started) QueueStart(c);
   }
 }
 
 void Engine::DeactivateComponent(Component* c) {
-  if (c->enableSent_) {
-    c->enableSent_ = false;
+  if (c->enableSent) {
+    c->enableSent = false;
     c->OnDisable();
   }
   StopRoutinesOf(c);
 }
 
 void Engine::QueueStart(Component* c) {
-  if (c->startQueued_ || c->started_) return;
-  c->startQueued_ = true;
-  pendingStarts_.push_back(Ref<Component>(c));
+  if (c->startQueued || c->started) return;
+  c->startQueued = true;
+  pendingStarts.push_back(Ref<Component>(c));
 }
 
 void Engine::Destroy(Object* object, float delay) {
-  if (!object || object->destroyPending_) return;
+  if (!object || object->destroyPending) return;
   if (delay > 0.0f) {
-    delayedDestroys_.push_back({Ref<Object>(object), {}, Time::TimeSinceStart() + delay});
+    delayedDestroys.push_back({Ref<Object>(object), {}, Time::TimeSinceStart() + delay});
     return;
   }
-  object->destroyPending_ = true;
-  objectsToDestroy_.push_back(Ref<Object>(object));
+  object->destroyPending = true;
+  objectsToDestroy.push_back(Ref<Object>(object));
 }
 
 void Engine::Destroy(Component* component, float delay) {
-  if (!component || component->destroyPending_) return;
+  if (!component || component->destroyPending) return;
   if (dynamic_cast<Transform*>(component)) {
     Log::Error("A Transform cannot be destroyed on its own; destroy its object instead.");
     return;
   }
   if (delay > 0.0f) {
-    delayedDestroys_.push_back({{}, Ref<Component>(component), Time::TimeSinceStart() + delay});
+    delayedDestroys.push_back({{}, Ref<Component>(component), Time::TimeSinceStart() + delay});
     return;
   }
-  component->destroyPending_ = true;
-  componentsToDestroy_.push_back(Ref<Component>(component));
+  component->destroyPending = true;
+  componentsToDestroy.push_back(Ref<Component>(component));
 }
 
 void Engine::DestroyImmediate(Object* object) {
@@ -256,59 +255,59 @@ void Engine::DontDestroyOnLoad(Object* object) {
                  detail::ObjectPathOf(*object) + "\"");
     return;
   }
-  object->scene_ = ddolScene_.get();
+  object->scene = ddolScene.get();
 }
 
 void Engine::ProcessDestroys() {
   const double now = Time::TimeSinceStart();
-  for (size_t i = 0; i < delayedDestroys_.size();) {
-    auto& d = delayedDestroys_[i];
+  for (size_t i = 0; i < delayedDestroys.size();) {
+    auto& d = delayedDestroys[i];
     if (!d.object && !d.component) {
-      delayedDestroys_.erase(delayedDestroys_.begin() + static_cast<std::ptrdiff_t>(i));
+      delayedDestroys.erase(delayedDestroys.begin() + static_cast<std::ptrdiff_t>(i));
     } else if (now >= d.at) {
       if (Object* o = d.object.Get()) Destroy(o);
       if (Component* c = d.component.Get()) Destroy(c);
-      delayedDestroys_.erase(delayedDestroys_.begin() + static_cast<std::ptrdiff_t>(i));
+      delayedDestroys.erase(delayedDestroys.begin() + static_cast<std::ptrdiff_t>(i));
     } else {
       ++i;
     }
   }
   // OnDestroy may ask for more destroys: loop until none are left.
-  while (!componentsToDestroy_.empty() || !objectsToDestroy_.empty()) {
-    auto components = std::move(componentsToDestroy_);
-    componentsToDestroy_.clear();
-    for (auto& ref : components)
+  while (!componentsToDestroy.empty() || !objectsToDestroy.empty()) {
+    auto newComponents = std::move(componentsToDestroy);
+    componentsToDestroy.clear();
+    for (auto& ref : newComponents)
       if (Component* c = ref.Get()) DestroyComponentNow(c, true);
-    auto objects = std::move(objectsToDestroy_);
-    objectsToDestroy_.clear();
-    for (auto& ref : objects)
+    auto newObjects = std::move(objectsToDestroy);
+    objectsToDestroy.clear();
+    for (auto& ref : newObjects)
       if (Object* o = ref.Get()) DestroyObjectNow(o, true);
   }
 }
 
 void Engine::DestroyComponentNow(Component* c, bool runCallbacks) {
-  if (c->destroyed_) return;
-  Object* o = c->object_;
-  if (runCallbacks && !o->building_) {
-    if (c->enableSent_) {
-      c->enableSent_ = false;
+  if (c->destroyed) return;
+  Object* o = c->object;
+  if (runCallbacks && !o->building) {
+    if (c->enableSent) {
+      c->enableSent = false;
       c->OnDisable();
     }
-    if (c->awoken_) c->OnDestroy();
+    if (c->awoken) c->OnDestroy();
   }
-  c->destroyed_ = true;
+  c->destroyed = true;
   StopRoutinesOf(c);
-  auto it = std::find(components_.begin(), components_.end(), c);
-  if (it != components_.end()) {
+  auto it = std::find(components.begin(), components.end(), c);
+  if (it != components.end()) {
     *it = nullptr;
-    componentsNeedCompact_ = true;
+    componentsNeedCompact = true;
     ComponentSlotsChanged();
   }
-  for (auto* list : {&updates_, &lateUpdates_, &fixedUpdates_}) {
+  for (auto* list : {&updates, &lateUpdates, &fixedUpdates}) {
     auto slot = std::find(list->begin(), list->end(), c);
     if (slot != list->end()) *slot = nullptr;
   }
-  auto& list = o->components_;
+  auto& list = o->components;
   for (auto cit = list.begin(); cit != list.end(); ++cit) {
     if (cit->get() == c) {
       list.erase(cit);
@@ -328,26 +327,26 @@ void Engine::DestroyObjectsNow(const std::vector<Object*>& roots, bool runCallba
   for (size_t i = 0; i < subtree.size(); ++i)
     for (Transform* child : subtree[i]->GetTransform().Children())
       subtree.push_back(&child->GetObject());
-  for (Object* o : subtree) o->destroyPending_ = true;
+  for (Object* o : subtree) o->destroyPending = true;
 
   if (runCallbacks) {
     for (Object* o : subtree) {
-      if (o->building_) continue;
-      for (size_t i = 0; i < o->components_.size(); ++i) {
-        Component* c = o->components_[i].get();
-        if (c->destroyed_) continue;
-        if (c->enableSent_) {
-          c->enableSent_ = false;
+      if (o->building) continue;
+      for (size_t i = 0; i < o->components.size(); ++i) {
+        Component* c = o->components[i].get();
+        if (c->destroyed) continue;
+        if (c->enableSent) {
+          c->enableSent = false;
           c->OnDisable();
         }
       }
     }
     for (Object* o : subtree) {
-      if (o->building_) continue;
-      for (size_t i = 0; i < o->components_.size(); ++i) {
-        Component* c = o->components_[i].get();
-        if (c->destroyed_) continue;
-        if (c->awoken_ && !dynamic_cast<Transform*>(c)) c->OnDestroy();
+      if (o->building) continue;
+      for (size_t i = 0; i < o->components.size(); ++i) {
+        Component* c = o->components[i].get();
+        if (c->destroyed) continue;
+        if (c->awoken && !dynamic_cast<Transform*>(c)) c->OnDestroy();
       }
     }
   }
@@ -359,17 +358,17 @@ void Engine::DestroyObjectsNow(const std::vector<Object*>& roots, bool runCallba
   for (auto& ref : alive) {
     Object* o = ref.Get();
     if (!o) continue;
-    for (auto& c : o->components_) {
-      c->destroyed_ = true;
+    for (auto& c : o->components) {
+      c->destroyed = true;
       StopRoutinesOf(c.get());
     }
   }
   // Null the update slots in one pass.
-  for (auto* list : {&components_, &updates_, &lateUpdates_, &fixedUpdates_}) {
+  for (auto* list : {&components, &updates, &lateUpdates, &fixedUpdates}) {
     for (Component*& slot : *list) {
-      if (slot && slot->destroyed_ && slot->object_->destroyPending_) {
+      if (slot && slot->destroyed && slot->object->destroyPending) {
         slot = nullptr;
-        componentsNeedCompact_ = true;
+        componentsNeedCompact = true;
       }
     }
   }
@@ -380,25 +379,25 @@ void Engine::DestroyObjectsNow(const std::vector<Object*>& roots, bool runCallba
   for (auto& ref : alive) {
     Object* o = ref.Get();
     if (!o) continue;
-    o->dead_ = true;
-    for (Transform* child : o->GetTransform().children_) child->parent_ = nullptr;
-    o->GetTransform().children_.clear();
+    o->dead = true;
+    for (Transform* child : o->GetTransform().children) child->parent = nullptr;
+    o->GetTransform().children.clear();
   }
-  std::erase_if(objects_, [](const std::unique_ptr<Object>& o) { return o->dead_; });
+  std::erase_if(objects, [](const std::unique_ptr<Object>& o) { return o->dead; });
 }
 
 void Engine::CompactComponents() {
-  if (!componentsNeedCompact_) return;
-  if (std::erase(components_, nullptr) > 0) ComponentSlotsChanged();
-  for (auto* list : {&updates_, &lateUpdates_, &fixedUpdates_}) std::erase(*list, nullptr);
-  componentsNeedCompact_ = false;
+  if (!componentsNeedCompact) return;
+  if (std::erase(components, nullptr) > 0) ComponentSlotsChanged();
+  for (auto* list : {&updates, &lateUpdates, &fixedUpdates}) std::erase(*list, nullptr);
+  componentsNeedCompact = false;
 }
 
 template <class F>
 void Engine::ForEachAwakeComponent(F&& f) {
-  for (size_t i = 0; i < components_.size(); ++i) {
-    Component* c = components_[i];
-    if (c && c->awoken_ && !c->destroyed_) f(c);
+  for (size_t i = 0; i < components.size(); ++i) {
+    Component* c = components[i];
+    if (c && c->awoken && !c->destroyed) f(c);
   }
 }
 
@@ -416,39 +415,39 @@ void Engine::SendApplicationQuit() {
 
 std::vector<Object*> Scene::RootObjects() const {
   std::vector<Object*> roots;
-  for (const auto& o : Engine::Current().objects_)
-    if (o->scene_ == this && !o->GetTransform().Parent() && !o->dead_) roots.push_back(o.get());
+  for (const auto& o : Engine::Current().objects)
+    if (o->scene == this && !o->GetTransform().Parent() && !o->dead) roots.push_back(o.get());
   return roots;
 }
 
 Scene* Engine::NewScene(const std::string& name) {
   auto scene = std::make_unique<Scene>();
-  scene->name_ = name;
+  scene->name = name;
   Scene* s = scene.get();
-  scenes_.push_back(std::move(scene));
-  if (!activeScene_) activeScene_ = s;
+  scenes.push_back(std::move(scene));
+  if (!activeScene) activeScene = s;
   return s;
 }
 
 std::vector<Scene*> Engine::LoadedScenes() const {
   std::vector<Scene*> out;
-  for (const auto& s : scenes_) out.push_back(s.get());
-  out.push_back(ddolScene_.get());
+  for (const auto& s : scenes) out.push_back(s.get());
+  out.push_back(ddolScene.get());
   return out;
 }
 
 Scene* Engine::FindScene(const std::string& name) const {
-  for (const auto& s : scenes_)
-    if (s->name_ == name) return s.get();
+  for (const auto& s : scenes)
+    if (s->name == name) return s.get();
   return nullptr;
 }
 
 void Engine::UnloadScene(Scene* scene) {
-  if (!scene || scene == ddolScene_.get()) return;
+  if (!scene || scene == ddolScene.get()) return;
   for (;;) {
     Object* root = nullptr;
-    for (auto& o : objects_) {
-      if (!o->GetTransform().Parent() && o->scene_ == scene) {
+    for (auto& o : objects) {
+      if (!o->GetTransform().Parent() && o->scene == scene) {
         root = o.get();
         break;
       }
@@ -456,20 +455,20 @@ void Engine::UnloadScene(Scene* scene) {
     if (!root) break;
     DestroyObjectNow(root, true);
   }
-  scene->loaded_ = false;
-  auto it = std::find_if(scenes_.begin(), scenes_.end(),
+  scene->loaded = false;
+  auto it = std::find_if(scenes.begin(), scenes.end(),
                          [scene](const auto& p) { return p.get() == scene; });
-  if (it != scenes_.end()) scenes_.erase(it);
-  if (activeScene_ == scene) activeScene_ = scenes_.empty() ? nullptr : scenes_.back().get();
+  if (it != scenes.end()) scenes.erase(it);
+  if (activeScene == scene) activeScene = scenes.empty() ? nullptr : scenes.back().get();
 }
 
 std::shared_ptr<SceneLoadOperation> Engine::LoadSceneAsync(const std::string& name,
                                                            LoadSceneMode mode) {
   auto op = std::make_shared<SceneLoadOperation>();
-  op->sceneName_ = name;
-  op->mode_ = mode;
-  op->requestFrame_ = Time::FrameCount();
-  pendingLoads_.push_back(op);
+  op->sceneName = name;
+  op->mode = mode;
+  op->requestFrame = Time::FrameCount();
+  pendingLoads.push_back(op);
   return op;
 }
 
@@ -480,10 +479,10 @@ std::string Engine::LoadSceneNow(const std::string& name, LoadSceneMode mode) {
   std::string error = BuildScene(name, scene, [&] {
     if (mode != LoadSceneMode::Single) return;
     std::vector<Scene*> old;
-    for (const auto& s : scenes_)
+    for (const auto& s : scenes)
       if (s.get() != scene) old.push_back(s.get());
     for (Scene* s : old) UnloadScene(s);
-    activeScene_ = scene;
+    activeScene = scene;
   });
   if (!error.empty()) {
     UnloadScene(scene);
@@ -494,23 +493,23 @@ std::string Engine::LoadSceneNow(const std::string& name, LoadSceneMode mode) {
 }
 
 void Engine::ProcessSceneLoads() {
-  if (pendingLoads_.empty()) return;
+  if (pendingLoads.empty()) return;
   const int64_t frame = Time::FrameCount();
   // Loads asked for in this frame complete in a later one.
   std::vector<std::shared_ptr<SceneLoadOperation>> ready;
-  for (auto it = pendingLoads_.begin(); it != pendingLoads_.end();) {
-    if ((*it)->requestFrame_ < frame) {
+  for (auto it = pendingLoads.begin(); it != pendingLoads.end();) {
+    if ((*it)->requestFrame < frame) {
       ready.push_back(*it);
-      it = pendingLoads_.erase(it);
+      it = pendingLoads.erase(it);
     } else {
       ++it;
     }
   }
   for (auto& op : ready) {
-    op->error_ = LoadSceneNow(op->sceneName_, op->mode_);
-    op->scene_ = op->error_.empty() ? FindScene(op->sceneName_) : nullptr;
-    op->done_ = true;
-    if (op->Failed()) SceneLoadFailed.Invoke(op->error_);
+    op->error = LoadSceneNow(op->sceneName, op->mode);
+    op->scene = op->error.empty() ? FindScene(op->sceneName) : nullptr;
+    op->done = true;
+    if (op->Failed()) SceneLoadFailed.Invoke(op->error);
     op->Completed.Invoke(*op);
   }
 }

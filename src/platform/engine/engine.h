@@ -44,7 +44,7 @@ class Engine {
   EventToken AddFrameHook(FramePhase phase, std::function<void()> hook);
   void RemoveFrameHook(FramePhase phase, EventToken token);
   // At most this many fixed steps run in one frame; the rest of the time is dropped.
-  void SetMaxFixedStepsPerFrame(int steps) { maxFixedSteps_ = steps; }
+  void SetMaxFixedStepsPerFrame(int steps) { maxFixedSteps = steps; }
 
   // Objects.
   Object* CreateObject(std::string name, Transform* parent = nullptr);
@@ -55,9 +55,9 @@ class Engine {
   void DestroyImmediate(Component* component);
   // Marks a root object (and so its subtree) to survive scene loads.
   void DontDestroyOnLoad(Object* object);
-  size_t ObjectCount() const { return objects_.size(); }
+  size_t ObjectCount() const { return objects.size(); }
   // Every live component in creation order (transforms excluded).
-  const std::vector<Component*>& AllComponents() const { return components_; }
+  const std::vector<Component*>& AllComponents() const { return components; }
 
   template <class T>
   std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
@@ -65,7 +65,7 @@ class Engine {
     const TypeMatches& m = MatchesOf(typeid(T), &CastTo<T>);
     for (size_t i = 0; i < m.components.size(); ++i) {
       const Component* c = m.components[i];
-      if (!c->destroyed_ && (includeInactive || c->object_->ActiveInHierarchy()))
+      if (!c->destroyed && (includeInactive || c->object->ActiveInHierarchy()))
         out.push_back(static_cast<T*>(m.casts[i]));
     }
     return out;
@@ -75,7 +75,7 @@ class Engine {
     const TypeMatches& m = MatchesOf(typeid(T), &CastTo<T>);
     for (size_t i = 0; i < m.components.size(); ++i) {
       const Component* c = m.components[i];
-      if (!c->destroyed_ && (includeInactive || c->object_->ActiveInHierarchy()))
+      if (!c->destroyed && (includeInactive || c->object->ActiveInHierarchy()))
         return static_cast<T*>(m.casts[i]);
     }
     return nullptr;
@@ -91,11 +91,11 @@ class Engine {
   // Loads at once (tools and tests). Returns "" or the error.
   std::string LoadSceneNow(const std::string& name, LoadSceneMode mode = LoadSceneMode::Single);
   void UnloadScene(Scene* scene);
-  Scene* ActiveScene() const { return activeScene_; }
-  Scene* DontDestroyOnLoadScene() const { return ddolScene_.get(); }
+  Scene* ActiveScene() const { return activeScene; }
+  Scene* DontDestroyOnLoadScene() const { return ddolScene.get(); }
   std::vector<Scene*> LoadedScenes() const;
   Scene* FindScene(const std::string& name) const;
-  bool IsLoadingScene() const { return !pendingLoads_.empty(); }
+  bool IsLoadingScene() const { return !pendingLoads.empty(); }
   // Raised with the error when an asynchronous load fails (the game stays where it was).
   Event<const std::string&> SceneLoadFailed;
   // Raised with the error when a template fails to instantiate (nothing of it is made).
@@ -112,8 +112,8 @@ class Engine {
   void SendApplicationFocus(bool hasFocus);
   void SendApplicationPause(bool paused);
   void SendApplicationQuit();
-  void RequestQuit() { quitRequested_ = true; }
-  bool QuitRequested() const { return quitRequested_; }
+  void RequestQuit() { quitRequested = true; }
+  bool QuitRequested() const { return quitRequested; }
 
  private:
   friend class Object;
@@ -165,40 +165,40 @@ class Engine {
   }
   const TypeMatches& MatchesOf(std::type_index type, void* (*cast)(Component*)) const;
   // A slot of components_ emptied or moved: the type matches are looked for again.
-  void ComponentSlotsChanged() { ++componentsEpoch_; }
+  void ComponentSlotsChanged() { ++componentsEpoch; }
 
-  std::vector<std::unique_ptr<Object>> objects_;
-  std::vector<Component*> components_;
+  std::vector<std::unique_ptr<Object>> objects;
+  std::vector<Component*> components;
   // The components that may have an Update, LateUpdate or FixedUpdate, in creation order.
-  std::vector<Component*> updates_, lateUpdates_, fixedUpdates_;
-  bool componentsNeedCompact_ = false;
-  uint64_t componentsEpoch_ = 1;
-  mutable std::unordered_map<std::type_index, TypeMatches> typeMatches_;
-  std::vector<Ref<Component>> pendingStarts_;
+  std::vector<Component*> updates, lateUpdates, fixedUpdates;
+  bool componentsNeedCompact = false;
+  uint64_t componentsEpoch = 1;
+  mutable std::unordered_map<std::type_index, TypeMatches> typeMatches;
+  std::vector<Ref<Component>> pendingStarts;
   struct DelayedDestroy {
     Ref<Object> object;
     Ref<Component> component;
     double at;
   };
-  std::vector<DelayedDestroy> delayedDestroys_;
-  std::vector<Ref<Object>> objectsToDestroy_;
-  std::vector<Ref<Component>> componentsToDestroy_;
+  std::vector<DelayedDestroy> delayedDestroys;
+  std::vector<Ref<Object>> objectsToDestroy;
+  std::vector<Ref<Component>> componentsToDestroy;
 
-  std::vector<std::unique_ptr<Scene>> scenes_;
-  std::unique_ptr<Scene> ddolScene_;
-  Scene* activeScene_ = nullptr;
-  std::vector<std::shared_ptr<SceneLoadOperation>> pendingLoads_;
+  std::vector<std::unique_ptr<Scene>> scenes;
+  std::unique_ptr<Scene> ddolScene;
+  Scene* activeScene = nullptr;
+  std::vector<std::shared_ptr<SceneLoadOperation>> pendingLoads;
 
-  std::vector<std::unique_ptr<RoutineTask>> tasks_;
-  uint64_t nextRoutineId_ = 1;
-  RoutineTask* currentTask_ = nullptr;
-  bool inRoutineStep_ = false;
+  std::vector<std::unique_ptr<RoutineTask>> tasks;
+  uint64_t nextRoutineId = 1;
+  RoutineTask* currentTask = nullptr;
+  bool inRoutineStep = false;
 
-  Event<> hooks_[static_cast<int>(FramePhase::Count)];
-  double fixedAccumulator_ = 0.0;
-  int maxFixedSteps_ = 8;
-  bool quitRequested_ = false;
-  Engine* previous_ = nullptr;
+  Event<> hooks[static_cast<int>(FramePhase::Count)];
+  double fixedAccumulator = 0.0;
+  int maxFixedSteps = 8;
+  bool quitRequested = false;
+  Engine* previous = nullptr;
 };
 
 // The engine's static operations, on the current engine.

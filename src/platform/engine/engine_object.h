@@ -7,15 +7,15 @@ namespace platform {
 // handle that tells whether the thing is still alive.
 class EngineObject {
  public:
-  EngineObject() : handle_(Handles::Allocate()) {}
-  virtual ~EngineObject() { Handles::Release(handle_); }
+  EngineObject() : handle(Handles::Allocate()) {}
+  virtual ~EngineObject() { Handles::Release(handle); }
   EngineObject(const EngineObject&) = delete;
   EngineObject& operator=(const EngineObject&) = delete;
 
-  Handle GetHandle() const { return handle_; }
+  Handle GetHandle() const { return handle; }
 
  private:
-  Handle handle_;
+  Handle handle;
 };
 
 }  // namespace platform

@@ -23,21 +23,21 @@ class Event {
   using Handler = std::function<void(Args...)>;
 
   EventToken Subscribe(Handler handler) {
-    const EventToken token{nextId_++};
+    const EventToken token{nextId++};
     // While invoking, the list must not move under the running handler: new handlers
     // wait in a side list until the outermost invoke ends.
-    (invoking_ == 0 ? handlers_ : added_).push_back({token.id, std::move(handler)});
+    (invoking == 0 ? handlers : added).push_back({token.id, std::move(handler)});
     return token;
   }
 
   // Removes the handler; unknown or empty tokens are ignored. Returns whether it was found.
   bool Unsubscribe(EventToken token) {
     if (token.id == 0) return false;
-    for (auto* list : {&handlers_, &added_}) {
+    for (auto* list : {&handlers, &added}) {
       for (auto& entry : *list) {
         if (entry.id == token.id) {
           entry.id = 0;
-          if (invoking_ == 0) Compact();
+          if (invoking == 0) Compact();
           return true;
         }
       }
@@ -46,22 +46,22 @@ class Event {
   }
 
   void Invoke(Args... args) {
-    ++invoking_;
-    for (size_t i = 0, count = handlers_.size(); i < count; ++i) {
-      if (handlers_[i].id != 0 && handlers_[i].handler) handlers_[i].handler(args...);
+    ++invoking;
+    for (size_t i = 0, count = handlers.size(); i < count; ++i) {
+      if (handlers[i].id != 0 && handlers[i].handler) handlers[i].handler(args...);
     }
-    if (--invoking_ == 0) Compact();
+    if (--invoking == 0) Compact();
   }
 
   void Clear() {
-    for (auto* list : {&handlers_, &added_})
+    for (auto* list : {&handlers, &added})
       for (auto& entry : *list) entry.id = 0;
-    if (invoking_ == 0) Compact();
+    if (invoking == 0) Compact();
   }
 
   size_t SubscriberCount() const {
     size_t n = 0;
-    for (const auto* list : {&handlers_, &added_})
+    for (const auto* list : {&handlers, &added})
       for (const auto& entry : *list) n += entry.id != 0;
     return n;
   }
@@ -73,16 +73,16 @@ class Event {
     Handler handler;
   };
   void Compact() {
-    std::erase_if(handlers_, [](const Entry& e) { return e.id == 0; });
-    for (auto& entry : added_)
-      if (entry.id != 0) handlers_.push_back(std::move(entry));
-    added_.clear();
+    std::erase_if(handlers, [](const Entry& e) { return e.id == 0; });
+    for (auto& entry : added)
+      if (entry.id != 0) handlers.push_back(std::move(entry));
+    added.clear();
   }
 
-  std::vector<Entry> handlers_;
-  std::vector<Entry> added_;
-  uint64_t nextId_ = 1;
-  int invoking_ = 0;
+  std::vector<Entry> handlers;
+  std::vector<Entry> added;
+  uint64_t nextId = 1;
+  int invoking = 0;
 };
 
 }  // namespace platform

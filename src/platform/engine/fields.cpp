@@ -72,9 +72,9 @@ std::string ReadContext::Location() const {
   std::string where = file;
   if (!objectPath.empty() || !componentType.empty()) where += ": object \"" + objectPath + "\"";
   if (!componentType.empty()) where += ", component " + componentType;
-  if (!fieldPath_.empty()) {
+  if (!fieldPath.empty()) {
     std::string path;
-    for (const auto& part : fieldPath_) {
+    for (const auto& part : fieldPath) {
       if (!path.empty() && part.front() != '[') path += '.';
       path += part;
     }
@@ -99,16 +99,16 @@ void ReadContext::AddReference(const std::string& id, Resolver assign) {
           "\" cannot be resolved here (data assets hold no object references)");
 }
 
-void ReadContext::PushField(std::string name) { fieldPath_.push_back(std::move(name)); }
+void ReadContext::PushField(std::string name) { fieldPath.push_back(std::move(name)); }
 void ReadContext::PushIndex(size_t index) {
-  fieldPath_.push_back("[" + std::to_string(index) + "]");
+  fieldPath.push_back("[" + std::to_string(index) + "]");
 }
 void ReadContext::Pop() {
-  if (!fieldPath_.empty()) fieldPath_.pop_back();
+  if (!fieldPath.empty()) fieldPath.pop_back();
 }
 
-void FieldTableBase::ReadAll(void* owner, const json& fields, ReadContext& ctx) const {
-  for (const auto& [key, value] : fields.items()) {
+void FieldTableBase::ReadAll(void* owner, const json& newFields, ReadContext& ctx) const {
+  for (const auto& [key, value] : newFields.items()) {
     ctx.PushField(key);
     if (const FieldInfo* info = Find(key)) {
       const FieldRange* outer = ctx.range;
@@ -117,7 +117,7 @@ void FieldTableBase::ReadAll(void* owner, const json& fields, ReadContext& ctx) 
       ctx.range = outer;
     } else {
       std::string known;
-      for (const auto& f : fields_) known += (known.empty() ? "" : ", ") + f.name;
+      for (const auto& f : fields) known += (known.empty() ? "" : ", ") + f.name;
       ctx.Error("no such field" + (known.empty() ? std::string(" (this type has no fields)")
                                                  : " (fields: " + known + ")"));
     }

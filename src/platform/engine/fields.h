@@ -93,7 +93,7 @@ class ReadContext {
   std::string Location() const;
 
  private:
-  std::vector<std::string> fieldPath_;
+  std::vector<std::string> fieldPath;
 };
 
 // Reads one value type; specialised below and in the .cpp.
@@ -199,9 +199,9 @@ struct FieldInfo {
 
 class FieldTableBase {
  public:
-  const std::vector<FieldInfo>& Fields() const { return fields_; }
+  const std::vector<FieldInfo>& Fields() const { return fields; }
   const FieldInfo* Find(const std::string& name) const {
-    for (const auto& f : fields_)
+    for (const auto& f : fields)
       if (f.name == name) return &f;
     return nullptr;
   }
@@ -209,7 +209,7 @@ class FieldTableBase {
   void ReadAll(void* owner, const nlohmann::json& fields, ReadContext& ctx) const;
 
  protected:
-  std::vector<FieldInfo> fields_;
+  std::vector<FieldInfo> fields;
 };
 
 template <class Owner>
@@ -223,14 +223,14 @@ class FieldTable : public FieldTableBase {
     info.read = [member](void* owner, const nlohmann::json& value, ReadContext& ctx) {
       FieldCodec<M>::Read(value, static_cast<Owner*>(owner)->*member, ctx);
     };
-    fields_.push_back(std::move(info));
+    fields.push_back(std::move(info));
     return *this;
   }
   // The field added last accepts only numbers in [min, max]: the number itself, each number
   // of a list of them, each coordinate of a vector. A value outside is an error naming the
   // field, and the field keeps its default.
   FieldTable& InRange(double min, double max) {
-    if (!fields_.empty()) fields_.back().range = FieldRange{min, max};
+    if (!fields.empty()) fields.back().range = FieldRange{min, max};
     return *this;
   }
 };

@@ -28,7 +28,7 @@ const char* LevelName(LogLevel level) {
 
 namespace Log {
 void Write(LogLevel level, std::string_view message) {
-  for (LogCapture* capture : Captures()) capture->entries_.push_back({level, std::string(message)});
+  for (LogCapture* capture : Captures()) capture->entries.push_back({level, std::string(message)});
   if (static_cast<int>(level) >= static_cast<int>(g_consoleLevel)) {
     std::fprintf(stderr, "[%s] %.*s\n", LevelName(level), static_cast<int>(message.size()),
                  message.data());
@@ -49,21 +49,21 @@ LogCapture::~LogCapture() {
 
 std::vector<std::string> LogCapture::Messages(LogLevel level) const {
   std::vector<std::string> out;
-  for (const auto& e : entries_)
+  for (const auto& e : entries)
     if (e.level == level) out.push_back(e.message);
   return out;
 }
 int LogCapture::Count(LogLevel level) const {
-  return static_cast<int>(std::count_if(entries_.begin(), entries_.end(),
+  return static_cast<int>(std::count_if(entries.begin(), entries.end(),
                                         [level](const LogEntry& e) { return e.level == level; }));
 }
 bool LogCapture::Contains(LogLevel level, std::string_view exactMessage) const {
-  return std::any_of(entries_.begin(), entries_.end(), [&](const LogEntry& e) {
+  return std::any_of(entries.begin(), entries.end(), [&](const LogEntry& e) {
     return e.level == level && e.message == exactMessage;
   });
 }
 bool LogCapture::ContainsFragment(LogLevel level, std::string_view fragment) const {
-  return std::any_of(entries_.begin(), entries_.end(), [&](const LogEntry& e) {
+  return std::any_of(entries.begin(), entries.end(), [&](const LogEntry& e) {
     return e.level == level && e.message.find(fragment) != std::string::npos;
   });
 }

@@ -37,18 +37,18 @@ class LogCapture {
   LogCapture(const LogCapture&) = delete;
   LogCapture& operator=(const LogCapture&) = delete;
 
-  const std::vector<LogEntry>& Entries() const { return entries_; }
+  const std::vector<LogEntry>& Entries() const { return entries; }
   // Messages of one level, in order.
   std::vector<std::string> Messages(LogLevel level) const;
   int Count(LogLevel level) const;
   bool Contains(LogLevel level, std::string_view exactMessage) const;
   // True when some message of the level contains the fragment.
   bool ContainsFragment(LogLevel level, std::string_view fragment) const;
-  void Clear() { entries_.clear(); }
+  void Clear() { entries.clear(); }
 
  private:
   friend void Log::Write(LogLevel, std::string_view);
-  std::vector<LogEntry> entries_;
+  std::vector<LogEntry> entries;
 };
 
 }  // namespace platform

@@ -51,17 +51,17 @@ class MessageTableBase {
     Call call;
   };
 
-  const std::vector<Handler>& Handlers() const { return handlers_; }
+  const std::vector<Handler>& Handlers() const { return handlers; }
   // The handler of that name, or nullptr.
   const Handler* Find(std::string_view name) const {
-    for (const auto& h : handlers_)
+    for (const auto& h : handlers)
       if (h.name == name) return &h;
     return nullptr;
   }
 
  protected:
   void AddHandler(std::string name, Call call);
-  std::vector<Handler> handlers_;
+  std::vector<Handler> handlers;
 };
 
 template <class Owner>

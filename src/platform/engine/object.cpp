@@ -12,97 +12,97 @@ namespace platform {
 
 Component::~Component() = default;
 
-Transform& Component::GetTransform() const { return object_->GetTransform(); }
-const std::string& Component::Name() const { return object_->Name(); }
+Transform& Component::GetTransform() const { return object->GetTransform(); }
+const std::string& Component::Name() const { return object->Name(); }
 
 std::string_view Component::TypeName() const {
-  return type_ ? std::string_view(type_->name) : std::string_view();
+  return type ? std::string_view(type->name) : std::string_view();
 }
 
 bool Component::IsActiveAndEnabled() const {
-  return enabled_ && !destroyed_ && object_->ActiveInHierarchy();
+  return enabled && !destroyed && object->ActiveInHierarchy();
 }
 
-void Component::SetEnabled(bool enabled) {
-  if (enabled_ == enabled) return;
-  enabled_ = enabled;
-  if (object_->building_ || !object_->ActiveInHierarchy() || destroyed_) return;
+void Component::SetEnabled(bool newEnabled) {
+  if (enabled == newEnabled) return;
+  enabled = newEnabled;
+  if (object->building || !object->ActiveInHierarchy() || destroyed) return;
   Engine& engine = Engine::Current();
-  if (enabled) {
+  if (newEnabled) {
     engine.ActivateComponent(this);
-  } else if (enableSent_) {
-    enableSent_ = false;
+  } else if (enableSent) {
+    enableSent = false;
     OnDisable();
   }
 }
 
 RoutineHandle Component::StartRoutine(Routine routine) {
-  if (!object_->ActiveInHierarchy() || destroyed_) {
-    Log::Error("Routine could not be started on \"" + detail::ObjectPathOf(*object_) +
+  if (!object->ActiveInHierarchy() || destroyed) {
+    Log::Error("Routine could not be started on \"" + detail::ObjectPathOf(*object) +
                "\": the object is not active.");
     return {};
   }
   return Engine::Current().StartRoutine(this, std::move(routine));
 }
-void Component::StopRoutine(RoutineHandle handle) { Engine::Current().StopRoutine(handle); }
+void Component::StopRoutine(RoutineHandle newHandle) { Engine::Current().StopRoutine(newHandle); }
 void Component::StopAllRoutines() { Engine::Current().StopRoutinesOf(this); }
 
 // ---- Object ----
 
-Object::Object(std::string name) : name_(std::move(name)) {}
+Object::Object(std::string newName) : name(std::move(newName)) {}
 
 Object* Object::Create(std::string name, Transform* parent) {
   return Engine::Current().CreateObject(std::move(name), parent);
 }
 
 Scene* Object::GetScene() const {
-  const Transform* t = transform_;
+  const Transform* t = transform;
   while (t->Parent()) t = t->Parent();
-  return t->GetObject().scene_;
+  return t->GetObject().scene;
 }
 
 Component* Object::AddComponent(std::unique_ptr<Component> component) {
   Component* c = component.get();
-  c->object_ = this;
-  if (!c->type_) c->type_ = ComponentRegistry::Instance().Find(std::type_index(typeid(*c)));
-  components_.push_back(std::move(component));
+  c->object = this;
+  if (!c->type) c->type = ComponentRegistry::Instance().Find(std::type_index(typeid(*c)));
+  components.push_back(std::move(component));
   Engine& engine = Engine::Current();
   engine.RegisterComponent(c);
-  if (!building_ && activeInHierarchy_) engine.ActivateComponent(c);
+  if (!building && activeInHierarchy) engine.ActivateComponent(c);
   return c;
 }
 
 void Object::SetActive(bool active) {
-  if (activeSelf_ == active) return;
-  activeSelf_ = active;
-  const Transform* parent = transform_->Parent();
+  if (activeSelf == active) return;
+  activeSelf = active;
+  const Transform* parent = transform->Parent();
   RefreshActiveInHierarchy(parent ? parent->GetObject().ActiveInHierarchy() : true);
 }
 
 void Object::RefreshActiveInHierarchy(bool parentActive) {
-  const bool now = parentActive && activeSelf_;
-  if (now == activeInHierarchy_) return;
-  activeInHierarchy_ = now;
-  if (!building_) {
+  const bool now = parentActive && activeSelf;
+  if (now == activeInHierarchy) return;
+  activeInHierarchy = now;
+  if (!building) {
     Engine& engine = Engine::Current();
     // By index: a component's Awake may add components to this object.
-    for (size_t i = 0; i < components_.size(); ++i) {
-      Component* c = components_[i].get();
+    for (size_t i = 0; i < components.size(); ++i) {
+      Component* c = components[i].get();
       if (now)
         engine.ActivateComponent(c);
       else
         engine.DeactivateComponent(c);
     }
   }
-  const auto children = transform_->Children();  // copy: callbacks may reparent
+  const auto children = transform->Children();  // copy: callbacks may reparent
   for (Transform* child : children) child->GetObject().RefreshActiveInHierarchy(now);
 }
 
 // ---- Transform ----
 
-bool Transform::SetParent(Transform* parent, bool worldPositionStays) {
-  if (parent == parent_) return true;
-  if (parent && (parent == this || parent->IsChildOf(this))) {
+bool Transform::SetParent(Transform* newParent, bool worldPositionStays) {
+  if (newParent == parent) return true;
+  if (newParent && (newParent == this || newParent->IsChildOf(this))) {
     Log::Error("Cannot make \"" + detail::ObjectPathOf(GetObject()) +
                "\" a child of its own descendant.");
     return false;
@@ -114,38 +114,38 @@ bool Transform::SetParent(Transform* parent, bool worldPositionStays) {
   Scene* scene = self.GetScene();
 
   DetachFromParent();
-  parent_ = parent;
-  if (parent) {
-    parent->children_.push_back(this);
-    self.scene_ = nullptr;
+  parent = newParent;
+  if (newParent) {
+    newParent->children.push_back(this);
+    self.scene = nullptr;
   } else {
-    self.scene_ = scene;
+    self.scene = scene;
   }
   if (worldPositionStays) {
-    if (parent) {
-      localPosition_ = parent->InverseTransformPoint(worldPos);
-      localRotation_ = Quaternion::Inverse(parent->Rotation()) * worldRot;
-      const Vector3 ps = parent->LossyScale();
+    if (newParent) {
+      localPosition = newParent->InverseTransformPoint(worldPos);
+      localRotation = Quaternion::Inverse(newParent->Rotation()) * worldRot;
+      const Vector3 ps = newParent->LossyScale();
       auto safeDiv = [](float a, float b) { return b == 0.0f ? 0.0f : a / b; };
-      localScale_ = Vector3(safeDiv(worldScale.x, ps.x), safeDiv(worldScale.y, ps.y),
-                            safeDiv(worldScale.z, ps.z));
+      localScale = Vector3(safeDiv(worldScale.x, ps.x), safeDiv(worldScale.y, ps.y),
+                           safeDiv(worldScale.z, ps.z));
     } else {
-      localPosition_ = worldPos;
-      localRotation_ = worldRot;
-      localScale_ = worldScale;
+      localPosition = worldPos;
+      localRotation = worldRot;
+      localScale = worldScale;
     }
   }
   MarkWorldDirty();
-  if (!self.building_)
-    self.RefreshActiveInHierarchy(parent ? parent->GetObject().ActiveInHierarchy() : true);
+  if (!self.building)
+    self.RefreshActiveInHierarchy(newParent ? newParent->GetObject().ActiveInHierarchy() : true);
   return true;
 }
 
 void Transform::DetachFromParent() {
-  if (!parent_) return;
-  auto& siblings = parent_->children_;
+  if (!parent) return;
+  auto& siblings = parent->children;
   siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
-  parent_ = nullptr;
+  parent = nullptr;
 }
 
 Transform* Transform::Find(std::string_view path) const {
@@ -154,7 +154,7 @@ Transform* Transform::Find(std::string_view path) const {
     const size_t slash = path.find('/');
     const std::string_view name = path.substr(0, slash);
     const Transform* next = nullptr;
-    for (Transform* child : current->children_) {
+    for (Transform* child : current->children) {
       if (child->GetObject().Name() == name) {
         next = child;
         break;
@@ -169,102 +169,102 @@ Transform* Transform::Find(std::string_view path) const {
 
 Transform* Transform::Root() {
   Transform* t = this;
-  while (t->parent_) t = t->parent_;
+  while (t->parent) t = t->parent;
   return t;
 }
 
 bool Transform::IsChildOf(const Transform* ancestor) const {
-  for (const Transform* t = this; t; t = t->parent_)
+  for (const Transform* t = this; t; t = t->parent)
     if (t == ancestor) return true;
   return false;
 }
 
 size_t Transform::GetSiblingIndex() const {
-  if (!parent_) return 0;
-  const auto& s = parent_->children_;
+  if (!parent) return 0;
+  const auto& s = parent->children;
   return static_cast<size_t>(std::find(s.begin(), s.end(), this) - s.begin());
 }
 
 void Transform::SetSiblingIndex(size_t index) {
-  if (!parent_) return;
-  auto& s = parent_->children_;
+  if (!parent) return;
+  auto& s = parent->children;
   s.erase(std::remove(s.begin(), s.end(), this), s.end());
   s.insert(s.begin() + static_cast<std::ptrdiff_t>(std::min(index, s.size())), this);
 }
 
 void Transform::SetAsLastSibling() {
-  if (parent_) SetSiblingIndex(parent_->children_.size());
+  if (parent) SetSiblingIndex(parent->children.size());
 }
 
 void Transform::SetLocalPosition(Vector3 p) {
-  localPosition_ = p;
+  localPosition = p;
   MarkWorldDirty();
 }
 void Transform::SetLocalRotation(Quaternion q) {
-  localRotation_ = q.Normalized();
+  localRotation = q.Normalized();
   MarkWorldDirty();
 }
 void Transform::SetLocalScale(Vector3 s) {
-  localScale_ = s;
+  localScale = s;
   MarkWorldDirty();
 }
 void Transform::SetLocalPositionAndRotation(Vector3 p, Quaternion q) {
-  localPosition_ = p;
-  localRotation_ = q.Normalized();
+  localPosition = p;
+  localRotation = q.Normalized();
   MarkWorldDirty();
 }
 
 void Transform::MarkWorldDirty() {
-  if (worldDirty_) {
+  if (worldDirty) {
     // Children may still be clean if they were read after this one went dirty.
-    for (Transform* child : children_)
-      if (!child->worldDirty_) child->MarkWorldDirty();
+    for (Transform* child : children)
+      if (!child->worldDirty) child->MarkWorldDirty();
     return;
   }
-  worldDirty_ = true;
-  for (Transform* child : children_) child->MarkWorldDirty();
+  worldDirty = true;
+  for (Transform* child : children) child->MarkWorldDirty();
 }
 
 void Transform::UpdateWorld() const {
-  if (!worldDirty_) return;
-  const Matrix4x4 local = Matrix4x4::TRS(localPosition_, localRotation_, localScale_);
-  if (parent_) {
-    localToWorld_ = parent_->LocalToWorldMatrix() * local;
-    worldRotation_ = (parent_->Rotation() * localRotation_).Normalized();
-    lossyScale_ = Vector3::Scale(parent_->LossyScale(), localScale_);
+  if (!worldDirty) return;
+  const Matrix4x4 local = Matrix4x4::TRS(localPosition, localRotation, localScale);
+  if (parent) {
+    localToWorld = parent->LocalToWorldMatrix() * local;
+    worldRotation = (parent->Rotation() * localRotation).Normalized();
+    lossyScale = Vector3::Scale(parent->LossyScale(), localScale);
   } else {
-    localToWorld_ = local;
-    worldRotation_ = localRotation_;
-    lossyScale_ = localScale_;
+    localToWorld = local;
+    worldRotation = localRotation;
+    lossyScale = localScale;
   }
   static uint64_t lastVersion = 0;
-  worldVersion_ = ++lastVersion;
-  worldDirty_ = false;
+  worldVersion = ++lastVersion;
+  worldDirty = false;
 }
 
 const Matrix4x4& Transform::LocalToWorldMatrix() const {
   UpdateWorld();
-  return localToWorld_;
+  return localToWorld;
 }
 
 Vector3 Transform::Position() const {
   UpdateWorld();
-  return localToWorld_.GetPosition();
+  return localToWorld.GetPosition();
 }
 
 void Transform::SetPosition(Vector3 p) {
-  localPosition_ = parent_ ? parent_->InverseTransformPoint(p) : p;
+  localPosition = parent ? parent->InverseTransformPoint(p) : p;
   MarkWorldDirty();
 }
 
 Quaternion Transform::Rotation() const {
   UpdateWorld();
-  return worldRotation_;
+  return worldRotation;
 }
 
 void Transform::SetRotation(Quaternion q) {
-  localRotation_ =
-      parent_ ? (Quaternion::Inverse(parent_->Rotation()) * q).Normalized() : q.Normalized();
+  localRotation =
+      parent ? (Quaternion::Inverse(parent->Rotation()) * q).Normalized() : q.Normalized();
   MarkWorldDirty();
 }
 
@@ -275,7 +275,7 @@ void Transform::SetPositionAndRotation(Vector3 p, Quaternion q) {
 
 Vector3 Transform::LossyScale() const {
   UpdateWorld();
-  return lossyScale_;
+  return lossyScale;
 }
 
 void Transform::SetForward(Vector3 forward) {
@@ -283,7 +283,7 @@ void Transform::SetForward(Vector3 forward) {
 }
 
 void Transform::Rotate(Vector3 eulerDegrees) {
-  SetLocalRotation(localRotation_ * Quaternion::Euler(eulerDegrees));
+  SetLocalRotation(localRotation * Quaternion::Euler(eulerDegrees));
 }
 
 void Transform::LookAt(Vector3 worldTarget, Vector3 worldUp) {

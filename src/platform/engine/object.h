@@ -21,21 +21,21 @@ class Object final : public EngineObject {
   // A new empty object, active, in the active scene (or under `parent`, in its scene).
   static Object* Create(std::string name, Transform* parent = nullptr);
 
-  const std::string& Name() const { return name_; }
-  void SetName(std::string name) { name_ = std::move(name); }
+  const std::string& Name() const { return name; }
+  void SetName(std::string newName) { name = std::move(newName); }
 
-  bool ActiveSelf() const { return activeSelf_; }
-  bool ActiveInHierarchy() const { return activeInHierarchy_; }
+  bool ActiveSelf() const { return activeSelf; }
+  bool ActiveInHierarchy() const { return activeInHierarchy; }
   // Activating runs Awake (first time), OnEnable and queues Start for the components of
   // every object that becomes active in the hierarchy; deactivating runs OnDisable and
   // stops their routines.
   void SetActive(bool active);
 
-  int Layer() const { return layer_; }
-  void SetLayer(int layer) { layer_ = layer; }
+  int Layer() const { return layer; }
+  void SetLayer(int newLayer) { layer = newLayer; }
 
-  Transform& GetTransform() { return *transform_; }
-  const Transform& GetTransform() const { return *transform_; }
+  Transform& GetTransform() { return *transform; }
+  const Transform& GetTransform() const { return *transform; }
   // The scene of the object's root.
   Scene* GetScene() const;
 
@@ -48,15 +48,15 @@ class Object final : public EngineObject {
 
   template <class T>
   T* GetComponent() const {
-    for (const auto& c : components_)
-      if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyed_) return t;
+    for (const auto& c : components)
+      if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyed) return t;
     return nullptr;
   }
   template <class T>
   std::vector<T*> GetComponents() const {
     std::vector<T*> out;
-    for (const auto& c : components_)
-      if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyed_) out.push_back(t);
+    for (const auto& c : components)
+      if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyed) out.push_back(t);
     return out;
   }
   // Depth-first from this object; inactive objects only when includeInactive.
@@ -67,8 +67,8 @@ class Object final : public EngineObject {
   template <class T>
   T* GetComponentInParent() const;
 
-  const std::vector<std::unique_ptr<Component>>& Components() const { return components_; }
-  bool IsDestroyPending() const { return destroyPending_; }
+  const std::vector<std::unique_ptr<Component>>& Components() const { return components; }
+  bool IsDestroyPending() const { return destroyPending; }
 
  private:
   friend class Engine;
@@ -82,28 +82,28 @@ class Object final : public EngineObject {
   // Recomputes activeInHierarchy for this subtree and runs the enable/disable steps.
   void RefreshActiveInHierarchy(bool parentActive);
 
-  std::string name_;
-  bool activeSelf_ = true;
-  bool activeInHierarchy_ = false;
-  int layer_ = 0;
-  Scene* scene_ = nullptr;  // set on roots; children use their root's
-  Transform* transform_ = nullptr;
-  std::vector<std::unique_ptr<Component>> components_;
-  bool destroyPending_ = false;
-  bool building_ = false;  // being read from a file: no lifecycle steps yet
-  bool dead_ = false;      // deleted at the end of the current destroy
+  std::string name;
+  bool activeSelf = true;
+  bool activeInHierarchy = false;
+  int layer = 0;
+  Scene* scene = nullptr;  // set on roots; children use their root's
+  Transform* transform = nullptr;
+  std::vector<std::unique_ptr<Component>> components;
+  bool destroyPending = false;
+  bool building = false;  // being read from a file: no lifecycle steps yet
+  bool dead = false;      // deleted at the end of the current destroy
 };
 
 template <class T>
 T* Component::GetComponent() const {
-  return object_->GetComponent<T>();
+  return object->GetComponent<T>();
 }
 
 template <class T>
 T* Object::GetComponentInChildren(bool includeInactive) const {
-  if (!includeInactive && !activeInHierarchy_) return nullptr;
+  if (!includeInactive && !activeInHierarchy) return nullptr;
   if (T* t = GetComponent<T>()) return t;
-  for (Transform* child : transform_->Children())
+  for (Transform* child : transform->Children())
     if (T* t = child->GetObject().GetComponentInChildren<T>(includeInactive)) return t;
   return nullptr;
 }
@@ -112,9 +112,9 @@ template <class T>
 std::vector<T*> Object::GetComponentsInChildren(bool includeInactive) const {
   std::vector<T*> out;
   auto visit = [&](auto&& self, const Object& o) -> void {
-    if (!includeInactive && !o.activeInHierarchy_) return;
+    if (!includeInactive && !o.activeInHierarchy) return;
     for (T* t : o.GetComponents<T>()) out.push_back(t);
-    for (Transform* child : o.transform_->Children()) self(self, child->GetObject());
+    for (Transform* child : o.transform->Children()) self(self, child->GetObject());
   };
   visit(visit, *this);
   return out;
@@ -122,7 +122,7 @@ std::vector<T*> Object::GetComponentsInChildren(bool includeInactive) const {
 
 template <class T>
 T* Object::GetComponentInParent() const {
-  for (const Transform* t = transform_; t; t = t->Parent())
+  for (const Transform* t = transform; t; t = t->Parent())
     if (T* c = t->GetObject().GetComponent<T>()) return c;
   return nullptr;
 }

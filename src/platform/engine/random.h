@@ -22,7 +22,7 @@ class RandomGenerator {
   float Range(float min, float max);
 
  private:
-  uint32_t s_[4];
+  uint32_t s[4];
 };
 
 // The engine's shared generator. It starts from seed 0; the program reseeds it.

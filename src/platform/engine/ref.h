@@ -15,19 +15,19 @@ class Ref {
  public:
   Ref() = default;
   Ref(std::nullptr_t) {}
-  Ref(T* target) : target_(target), handle_(target ? HandleOf(target) : Handle{}) {}
+  Ref(T* newTarget) : target(newTarget), handle(newTarget ? HandleOf(newTarget) : Handle{}) {}
   template <class U, class = std::enable_if_t<std::is_convertible_v<U*, T*>>>
   Ref(const Ref<U>& other) : Ref(static_cast<T*>(other.Get())) {}
 
-  T* Get() const { return target_ && Handles::IsAlive(handle_) ? target_ : nullptr; }
+  T* Get() const { return target && Handles::IsAlive(handle) ? target : nullptr; }
   T* operator->() const { return Get(); }
   T& operator*() const { return *Get(); }
   explicit operator bool() const { return Get() != nullptr; }
   operator T*() const { return Get(); }
 
   void Reset() {
-    target_ = nullptr;
-    handle_ = {};
+    target = nullptr;
+    handle = {};
   }
 
   // Two references are equal when they name the same live target, or are both empty.
@@ -42,8 +42,8 @@ class Ref {
   static Handle HandleOf(U* target) {
     return static_cast<const EngineObject*>(target)->GetHandle();
   }
-  T* target_ = nullptr;
-  Handle handle_;
+  T* target = nullptr;
+  Handle handle;
 };
 
 }  // namespace platform

@@ -12,14 +12,14 @@ namespace platform {
 
 Routine& Routine::operator=(Routine&& other) noexcept {
   if (this != &other) {
-    if (handle_) handle_.destroy();
-    handle_ = std::exchange(other.handle_, {});
+    if (handle) handle.destroy();
+    handle = std::exchange(other.handle, {});
   }
   return *this;
 }
 
 Routine::~Routine() {
-  if (handle_) handle_.destroy();
+  if (handle) handle.destroy();
 }
 
 void Routine::promise_type::unhandled_exception() {
@@ -56,7 +56,7 @@ bool RoutineHandle::IsRunning() const {
 
 namespace detail {
 RoutineTask* CurrentTask() {
-  return Engine::HasCurrent() ? Engine::Current().currentTask_ : nullptr;
+  return Engine::HasCurrent() ? Engine::Current().currentTask : nullptr;
 }
 
 void SuspendCurrent(coro::coroutine_handle<> h, WaitKind kind) {
@@ -111,13 +111,13 @@ RoutineHandle Engine::StartRoutine(Component* owner, Routine routine) {
   Routine::Handle root = routine.Release();
   if (!root) return {};
   auto task = std::make_unique<RoutineTask>();
-  task->id = nextRoutineId_++;
+  task->id = nextRoutineId++;
   task->owner = owner;
   task->root = root;
   task->resume = root;
   root.promise().task = task.get();
   RoutineTask* t = task.get();
-  tasks_.push_back(std::move(task));
+  tasks.push_back(std::move(task));
   const RoutineHandle handle{t->id};
   ResumeTask(*t);
   CollectFinishedRoutines();
@@ -125,8 +125,8 @@ RoutineHandle Engine::StartRoutine(Component* owner, Routine routine) {
 }
 
 void Engine::ResumeTask(RoutineTask& task) {
-  RoutineTask* previous = currentTask_;
-  currentTask_ = &task;
+  RoutineTask* newPrevious = currentTask;
+  currentTask = &task;
   task.running = true;
   task.wait = WaitKind::None;
   task.predicate = nullptr;
@@ -134,18 +134,18 @@ void Engine::ResumeTask(RoutineTask& task) {
   task.resume = {};
   h.resume();
   task.running = false;
-  currentTask_ = previous;
+  currentTask = newPrevious;
 }
 
 void Engine::StopRoutine(RoutineHandle handle) {
-  for (auto& task : tasks_)
+  for (auto& task : tasks)
     if (task->id == handle.id) task->stopped = true;
   CollectFinishedRoutines();
 }
 
 void Engine::StopRoutinesOf(const Component* owner) {
   bool any = false;
-  for (auto& task : tasks_) {
+  for (auto& task : tasks) {
     if (task->owner == owner && !task->stopped) {
       task->stopped = true;
       any = true;
@@ -155,23 +155,23 @@ void Engine::StopRoutinesOf(const Component* owner) {
 }
 
 bool Engine::IsRoutineRunning(RoutineHandle handle) const {
-  for (const auto& task : tasks_)
+  for (const auto& task : tasks)
     if (task->id == handle.id) return !task->stopped && !task->root.done();
   return false;
 }
 
 size_t Engine::RunningRoutineCount() const {
   size_t n = 0;
-  for (const auto& task : tasks_) n += !task->stopped && !task->root.done();
+  for (const auto& task : tasks) n += !task->stopped && !task->root.done();
   return n;
 }
 
 void Engine::CollectFinishedRoutines() {
   // The routine step walks the list by index; it collects once at its end.
-  if (inRoutineStep_) return;
+  if (inRoutineStep) return;
   // A task on the stack (running, or an outer task resuming a nested start) is kept
   // until it has suspended.
-  std::erase_if(tasks_, [](std::unique_ptr<RoutineTask>& task) {
+  std::erase_if(tasks, [](std::unique_ptr<RoutineTask>& task) {
     if (task->running) return false;
     if (task->stopped || task->root.done()) {
       task->root.destroy();
@@ -183,9 +183,9 @@ void Engine::CollectFinishedRoutines() {
 
 void Engine::RunRoutines() {
   const int64_t frame = Time::FrameCount();
-  inRoutineStep_ = true;
-  for (size_t i = 0; i < tasks_.size(); ++i) {
-    RoutineTask& task = *tasks_[i];
+  inRoutineStep = true;
+  for (size_t i = 0; i < tasks.size(); ++i) {
+    RoutineTask& task = *tasks[i];
     if (task.stopped || task.running || !task.resume || task.waitFrame >= frame) continue;
     bool ready = false;
     switch (task.wait) {
@@ -208,7 +208,7 @@ void Engine::RunRoutines() {
     }
     if (ready && !task.stopped) ResumeTask(task);
   }
-  inRoutineStep_ = false;
+  inRoutineStep = false;
   CollectFinishedRoutines();
 }
 

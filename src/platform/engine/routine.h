@@ -49,12 +49,12 @@ class [[nodiscard]] Routine {
   };
 
   Routine() = default;
-  Routine(Routine&& other) noexcept : handle_(std::exchange(other.handle_, {})) {}
+  Routine(Routine&& other) noexcept : handle(std::exchange(other.handle, {})) {}
   Routine& operator=(Routine&& other) noexcept;
   ~Routine();
 
-  bool Valid() const { return static_cast<bool>(handle_); }
-  bool Done() const { return !handle_ || handle_.done(); }
+  bool Valid() const { return static_cast<bool>(handle); }
+  bool Done() const { return !handle || handle.done(); }
 
   // Awaiting a routine from a routine runs it to its end first.
   struct Awaiter {
@@ -63,15 +63,15 @@ class [[nodiscard]] Routine {
     coro::coroutine_handle<> await_suspend(coro::coroutine_handle<> parent) noexcept;
     void await_resume() const noexcept {}
   };
-  Awaiter operator co_await() && noexcept { return Awaiter{handle_}; }
-  Awaiter operator co_await() & noexcept { return Awaiter{handle_}; }
+  Awaiter operator co_await() && noexcept { return Awaiter{handle}; }
+  Awaiter operator co_await() & noexcept { return Awaiter{handle}; }
 
   // Engine side: hands the coroutine over to a task.
-  Handle Release() { return std::exchange(handle_, {}); }
+  Handle Release() { return std::exchange(handle, {}); }
 
  private:
-  explicit Routine(Handle handle) : handle_(handle) {}
-  Handle handle_;
+  explicit Routine(Handle newHandle) : handle(newHandle) {}
+  Handle handle;
 };
 
 // Identifies a started routine; awaiting it waits until it ends (an empty handle resumes

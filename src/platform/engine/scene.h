@@ -13,18 +13,18 @@ class Object;
 // engine's job; game code reads scenes, it does not own them.
 class Scene {
  public:
-  const std::string& Name() const { return name_; }
-  bool IsLoaded() const { return loaded_; }
+  const std::string& Name() const { return name; }
+  bool IsLoaded() const { return loaded; }
   // Root objects in creation order (those not yet destroyed).
   std::vector<Object*> RootObjects() const;
   // The scene that holds the objects marked to survive scene loads.
-  bool IsDontDestroyOnLoad() const { return dontDestroyOnLoad_; }
+  bool IsDontDestroyOnLoad() const { return dontDestroyOnLoad; }
 
  private:
   friend class Engine;
-  std::string name_;
-  bool loaded_ = true;
-  bool dontDestroyOnLoad_ = false;
+  std::string name;
+  bool loaded = true;
+  bool dontDestroyOnLoad = false;
 };
 
 enum class LoadSceneMode { Single, Additive };
@@ -33,22 +33,22 @@ enum class LoadSceneMode { Single, Additive };
 // that asked for it, in the frame's scene-load step; then Completed is raised once.
 class SceneLoadOperation {
  public:
-  const std::string& SceneName() const { return sceneName_; }
-  bool IsDone() const { return done_; }
-  bool Failed() const { return !error_.empty(); }
+  const std::string& SceneName() const { return sceneName; }
+  bool IsDone() const { return done; }
+  bool Failed() const { return !error.empty(); }
   // What went wrong (file, object path, field), or "" on success.
-  const std::string& Error() const { return error_; }
-  Scene* GetScene() const { return scene_; }
+  const std::string& Error() const { return error; }
+  Scene* GetScene() const { return scene; }
   Event<SceneLoadOperation&> Completed;
 
  private:
   friend class Engine;
-  std::string sceneName_;
-  LoadSceneMode mode_ = LoadSceneMode::Single;
-  long long requestFrame_ = 0;
-  bool done_ = false;
-  std::string error_;
-  Scene* scene_ = nullptr;
+  std::string sceneName;
+  LoadSceneMode mode = LoadSceneMode::Single;
+  long long requestFrame = 0;
+  bool done = false;
+  std::string error;
+  Scene* scene = nullptr;
 };
 
 }  // namespace platform

@@ -41,7 +41,7 @@ std::string Shown(const json& j) { return Content::Summary(j); }
 
 class SceneBuilderImpl {
  public:
-  explicit SceneBuilderImpl(Engine& engine) : engine_(engine) {}
+  explicit SceneBuilderImpl(Engine& newEngine) : engine(newEngine) {}
 
   Object* BuildObject(const json& j, Transform* parent, const std::string& scope,
                       const std::string& file, const std::string& parentPath, BuildState& state);
@@ -63,7 +63,7 @@ class SceneBuilderImpl {
     }
     state.ids[id] = target;
   }
-  Engine& engine_;
+  Engine& engine;
 };
 
 static const char* kObjectKeys[] = {"name",     "id",    "active",     "layer",   "position",
@@ -104,7 +104,7 @@ void SceneBuilderImpl::ApplyPlacement(const json& j, Object& o, const std::strin
   vec3("scale", [&](Vector3 v) { t.SetLocalScale(v); });
   if (j.contains("active")) {
     if (j["active"].is_boolean())
-      o.activeSelf_ = j["active"].get<bool>();
+      o.activeSelf = j["active"].get<bool>();
     else
       state.errors.push_back(where + ", field \"active\": expected true or false, got " +
                              Shown(j["active"]));
@@ -204,7 +204,7 @@ Object* SceneBuilderImpl::BuildObject(const json& j, Transform* parent, const st
       where = file + ": object \"" + path + "\"";
     }
   } else {
-    o = engine_.NewObject(name, parent, state.scene, true);
+    o = engine.NewObject(name, parent, state.scene, true);
   }
   // A top-level template instance was listed already when its template's root was built.
   if (!parent && state.rootSet.insert(o).second) state.roots.push_back(o);
@@ -232,7 +232,7 @@ Object* SceneBuilderImpl::BuildObject(const json& j, Transform* parent, const st
           continue;
         }
         std::unique_ptr<Component> made = type->create();
-        made->type_ = type;
+        made->type = type;
         Component* c = o->AddComponent(std::move(made));
         ReadContext ctx;
         ctx.file = file;
@@ -250,7 +250,7 @@ Object* SceneBuilderImpl::BuildObject(const json& j, Transform* parent, const st
               ctx.Error("\"id\" must be a non-empty string, got " + Shown(value));
           } else if (key == "enabled") {
             if (value.is_boolean())
-              c->enabled_ = value.get<bool>();
+              c->enabled = value.get<bool>();
             else
               ctx.Error("\"enabled\" must be true or false, got " + Shown(value));
           } else if (key == "fields") {
@@ -360,7 +360,7 @@ void SceneBuilderImpl::ResolveReferences(BuildState& state) {
 }
 
 void SceneBuilderImpl::Discard(BuildState& state) {
-  engine_.DestroyObjectsNow(state.roots, false);
+  engine.DestroyObjectsNow(state.roots, false);
   state.roots.clear();
   state.rootSet.clear();
 }
@@ -376,18 +376,18 @@ void SceneBuilderImpl::Activate(BuildState& state) {
       for (Transform* child : all[i]->GetTransform().Children()) all.push_back(&child->GetObject());
   }
   for (Object* o : all) {
-    o->building_ = false;
+    o->building = false;
     const Transform* parent = o->GetTransform().Parent();
-    o->activeInHierarchy_ =
-        o->activeSelf_ && (parent ? parent->GetObject().ActiveInHierarchy() : true);
+    o->activeInHierarchy =
+        o->activeSelf && (parent ? parent->GetObject().ActiveInHierarchy() : true);
   }
   std::vector<Ref<Object>> alive(all.begin(), all.end());
   for (auto& ref : alive) {
     Object* o = ref.Get();
     if (!o || !o->ActiveInHierarchy()) continue;
-    for (size_t i = 0; i < o->components_.size(); ++i) {
+    for (size_t i = 0; i < o->components.size(); ++i) {
       if (!o->ActiveInHierarchy()) break;
-      engine_.ActivateComponent(o->components_[i].get());
+      engine.ActivateComponent(o->components[i].get());
       if (!ref.Get()) break;
     }
   }
@@ -440,7 +440,7 @@ Object* Engine::Instantiate(const TemplateRef& ref, Transform* parent) {
     return nullptr;
   }
   BuildState state;
-  state.scene = parent ? nullptr : activeScene_;
+  state.scene = parent ? nullptr : activeScene;
   SceneBuilderImpl builder(*this);
   Object* root = nullptr;
   builder.BuildFromTemplate(ref.name, parent, "", "Instantiate(\"" + ref.name + "\")",

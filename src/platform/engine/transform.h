@@ -20,16 +20,16 @@ class Transform final : public Component {
   Transform() = default;
 
   // Tree.
-  Transform* Parent() const { return parent_; }
+  Transform* Parent() const { return parent; }
   // Makes `parent` (or none) the parent, appended as its last child. With
   // worldPositionStays the world placement is kept, otherwise the local one.
   // Refuses (returns false) to make a transform its own ancestor.
   bool SetParent(Transform* parent, bool worldPositionStays = true);
-  size_t ChildCount() const { return children_.size(); }
+  size_t ChildCount() const { return children.size(); }
   Transform* GetChild(size_t index) const {
-    return index < children_.size() ? children_[index] : nullptr;
+    return index < children.size() ? children[index] : nullptr;
   }
-  const std::vector<Transform*>& Children() const { return children_; }
+  const std::vector<Transform*>& Children() const { return children; }
   // The direct child with this name, or a path of names "a/b/c".
   Transform* Find(std::string_view path) const;
   Transform* Root();
@@ -40,13 +40,13 @@ class Transform final : public Component {
   void SetAsFirstSibling() { SetSiblingIndex(0); }
 
   // Local placement.
-  Vector3 LocalPosition() const { return localPosition_; }
+  Vector3 LocalPosition() const { return localPosition; }
   void SetLocalPosition(Vector3 p);
-  Quaternion LocalRotation() const { return localRotation_; }
+  Quaternion LocalRotation() const { return localRotation; }
   void SetLocalRotation(Quaternion q);
-  Vector3 LocalEulerAngles() const { return localRotation_.EulerAngles(); }
+  Vector3 LocalEulerAngles() const { return localRotation.EulerAngles(); }
   void SetLocalEulerAngles(Vector3 euler) { SetLocalRotation(Quaternion::Euler(euler)); }
-  Vector3 LocalScale() const { return localScale_; }
+  Vector3 LocalScale() const { return localScale; }
   void SetLocalScale(Vector3 s);
   void SetLocalPositionAndRotation(Vector3 p, Quaternion q);
 
@@ -73,7 +73,7 @@ class Transform final : public Component {
   // stays the same.
   uint64_t WorldVersion() const {
     UpdateWorld();
-    return worldVersion_;
+    return worldVersion;
   }
   Matrix4x4 WorldToLocalMatrix() const { return LocalToWorldMatrix().Inverse(); }
   Vector3 TransformPoint(Vector3 p) const { return LocalToWorldMatrix().MultiplyPoint3x4(p); }
@@ -95,17 +95,17 @@ class Transform final : public Component {
   void UpdateWorld() const;
   void DetachFromParent();
 
-  Transform* parent_ = nullptr;
-  std::vector<Transform*> children_;
-  Vector3 localPosition_;
-  Quaternion localRotation_;
-  Vector3 localScale_ = Vector3::One();
+  Transform* parent = nullptr;
+  std::vector<Transform*> children;
+  Vector3 localPosition;
+  Quaternion localRotation;
+  Vector3 localScale = Vector3::One();
 
-  mutable bool worldDirty_ = true;
-  mutable uint64_t worldVersion_ = 0;
-  mutable Matrix4x4 localToWorld_;
-  mutable Quaternion worldRotation_;
-  mutable Vector3 lossyScale_ = Vector3::One();
+  mutable bool worldDirty = true;
+  mutable uint64_t worldVersion = 0;
+  mutable Matrix4x4 localToWorld;
+  mutable Quaternion worldRotation;
+  mutable Vector3 lossyScale = Vector3::One();
 };
 
 }  // namespace platform

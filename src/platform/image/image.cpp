@@ -50,21 +50,21 @@ struct Stroke {
 
 }  // namespace
 
-Image::Image(int width, int height, Color fill)
-    : width_(std::max(width, 0)), height_(std::max(height, 0)) {
-  pixels_.resize(static_cast<size_t>(width_) * height_ * 4);
+Image::Image(int newWidth, int newHeight, Color fill)
+    : width(std::max(newWidth, 0)), height(std::max(newHeight, 0)) {
+  pixels.resize(static_cast<size_t>(width) * height * 4);
   Fill(fill);
 }
 
 Color Image::GetPixel(int x, int y) const {
-  if (x < 0 || y < 0 || x >= width_ || y >= height_) return Color::Clear();
-  const std::uint8_t* p = &pixels_[Index(x, y)];
+  if (x < 0 || y < 0 || x >= width || y >= height) return Color::Clear();
+  const std::uint8_t* p = &pixels[Index(x, y)];
   return {p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f, p[3] / 255.0f};
 }
 
 void Image::SetPixel(int x, int y, Color color) {
-  if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
-  std::uint8_t* p = &pixels_[Index(x, y)];
+  if (x < 0 || y < 0 || x >= width || y >= height) return;
+  std::uint8_t* p = &pixels[Index(x, y)];
   p[0] = ToByte(color.r);
   p[1] = ToByte(color.g);
   p[2] = ToByte(color.b);
@@ -73,14 +73,14 @@ void Image::SetPixel(int x, int y, Color color) {
 
 void Image::Fill(Color color) {
   const std::uint8_t rgba[4] = {ToByte(color.r), ToByte(color.g), ToByte(color.b), ToByte(color.a)};
-  for (size_t i = 0; i < pixels_.size(); i += 4) std::copy(rgba, rgba + 4, &pixels_[i]);
+  for (size_t i = 0; i < pixels.size(); i += 4) std::copy(rgba, rgba + 4, &pixels[i]);
 }
 
 void Image::BlendPixel(int x, int y, Color color, float coverage) {
-  if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
+  if (x < 0 || y < 0 || x >= width || y >= height) return;
   const float alpha = Clamp01(color.a) * Clamp01(coverage);
   if (alpha <= 0.0f) return;
-  std::uint8_t* p = &pixels_[Index(x, y)];
+  std::uint8_t* p = &pixels[Index(x, y)];
   if (alpha >= 1.0f) {
     p[0] = ToByte(color.r);
     p[1] = ToByte(color.g);
@@ -103,8 +103,8 @@ void Image::FillRect(int x0, int y0, int x1, int y1, Color color) {
   if (y0 > y1) std::swap(y0, y1);
   x0 = std::max(x0, 0);
   y0 = std::max(y0, 0);
-  x1 = std::min(x1, width_);
-  y1 = std::min(y1, height_);
+  x1 = std::min(x1, width);
+  y1 = std::min(y1, height);
   for (int y = y0; y < y1; ++y) {
     for (int x = x0; x < x1; ++x) BlendPixel(x, y, color);
   }
@@ -118,7 +118,7 @@ void Image::RasteriseSegment(Vector2 a, Vector2 b, float thickness, Plot&& plot)
   const Vector2 d = b - a;
   const float lengthSq = d.SqrMagnitude();
   int yFirst = 0, yLast = -1;
-  if (!PixelSpan(std::min(a.y, b.y) - reach, std::max(a.y, b.y) + reach, height_, yFirst, yLast))
+  if (!PixelSpan(std::min(a.y, b.y) - reach, std::max(a.y, b.y) + reach, height, yFirst, yLast))
     return;
   for (int y = yFirst; y <= yLast; ++y) {
     const float py = y + 0.5f;
@@ -138,7 +138,7 @@ void Image::RasteriseSegment(Vector2 a, Vector2 b, float thickness, Plot&& plot)
     const float xa = a.x + d.x * t0;
     const float xb = a.x + d.x * t1;
     int xFirst = 0, xLast = -1;
-    if (!PixelSpan(std::min(xa, xb) - reach, std::max(xa, xb) + reach, width_, xFirst, xLast))
+    if (!PixelSpan(std::min(xa, xb) - reach, std::max(xa, xb) + reach, width, xFirst, xLast))
       continue;
     for (int x = xFirst; x <= xLast; ++x) {
       const float px = x + 0.5f;
@@ -175,8 +175,8 @@ void Image::DrawPolyline(const std::vector<Vector2>& points, float thickness, Co
   }
   const float reach = Stroke(thickness).reach;
   int x0 = 0, x1 = -1, y0 = 0, y1 = -1;
-  if (!PixelSpan(lo.x - reach, hi.x + reach, width_, x0, x1) ||
-      !PixelSpan(lo.y - reach, hi.y + reach, height_, y0, y1))
+  if (!PixelSpan(lo.x - reach, hi.x + reach, width, x0, x1) ||
+      !PixelSpan(lo.y - reach, hi.y + reach, height, y0, y1))
     return;
   const int spanWidth = x1 - x0 + 1;
   std::vector<float> coverage(static_cast<size_t>(spanWidth) * (y1 - y0 + 1), 0.0f);
@@ -208,8 +208,8 @@ void Image::StrokeCircle(Vector2 centre, float radius, float thickness, Color co
   const Stroke stroke(thickness);
   const float outer = radius + stroke.reach;
   int x0 = 0, x1 = -1, y0 = 0, y1 = -1;
-  if (!PixelSpan(centre.x - outer, centre.x + outer, width_, x0, x1) ||
-      !PixelSpan(centre.y - outer, centre.y + outer, height_, y0, y1))
+  if (!PixelSpan(centre.x - outer, centre.x + outer, width, x0, x1) ||
+      !PixelSpan(centre.y - outer, centre.y + outer, height, y0, y1))
     return;
   for (int y = y0; y <= y1; ++y) {
     for (int x = x0; x <= x1; ++x) {

@@ -31,10 +31,10 @@ class Image {
   // Negative sizes are treated as 0.
   Image(int width, int height, Color fill = Color::Clear());
 
-  int Width() const { return width_; }
-  int Height() const { return height_; }
+  int Width() const { return width; }
+  int Height() const { return height; }
   // RGBA8 rows, top row first (for uploading as a texture).
-  const std::vector<std::uint8_t>& Pixels() const { return pixels_; }
+  const std::vector<std::uint8_t>& Pixels() const { return pixels; }
 
   // The pixel's colour (channels k / 255); transparent black outside the image.
   Color GetPixel(int x, int y) const;
@@ -79,11 +79,11 @@ class Image {
   template <typename Plot>
   void RasteriseSegment(Vector2 a, Vector2 b, float thickness, Plot&& plot) const;
 
-  size_t Index(int x, int y) const { return (static_cast<size_t>(y) * width_ + x) * 4; }
+  size_t Index(int x, int y) const { return (static_cast<size_t>(y) * width + x) * 4; }
 
-  int width_ = 0;
-  int height_ = 0;
-  std::vector<std::uint8_t> pixels_;  // RGBA rows, top row first
+  int width = 0;
+  int height = 0;
+  std::vector<std::uint8_t> pixels;  // RGBA rows, top row first
 };
 
 }  // namespace platform

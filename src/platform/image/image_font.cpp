@@ -161,10 +161,10 @@ void Image::DrawText(Vector2 topLeft, std::string_view text, int scale, Color co
   long long penX = std::llround(std::floor(topLeft.x + 0.5));
   const long long top = std::llround(std::floor(topLeft.y + 0.5));
   const long long s = scale;
-  auto clipX = [&](long long v) { return ClampToInt(std::clamp<long long>(v, -1, width_ + 1LL)); };
-  auto clipY = [&](long long v) { return ClampToInt(std::clamp<long long>(v, -1, height_ + 1LL)); };
+  auto clipX = [&](long long v) { return ClampToInt(std::clamp<long long>(v, -1, width + 1LL)); };
+  auto clipY = [&](long long v) { return ClampToInt(std::clamp<long long>(v, -1, height + 1LL)); };
   ForEachCharacter(text, [&](int character) {
-    if (penX >= width_) return;  // everything further right is off the image
+    if (penX >= width) return;  // everything further right is off the image
     const std::uint8_t* glyph = GlyphFor(character);
     for (int column = 0; column < kGlyphWidth; ++column) {
       const long long x = penX + column * s;

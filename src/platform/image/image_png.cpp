@@ -56,8 +56,8 @@ bool Image::WritePng(const std::filesystem::path& file, std::string& error) cons
       error = "Cannot write a PNG to an empty path";
       return false;
     }
-    if (width_ == 0 || height_ == 0) {
-      error = "Cannot write an empty " + std::to_string(width_) + "x" + std::to_string(height_) +
+    if (width == 0 || height == 0) {
+      error = "Cannot write an empty " + std::to_string(width) + "x" + std::to_string(height) +
               " image to " + name;
       return false;
     }
@@ -71,8 +71,7 @@ bool Image::WritePng(const std::filesystem::path& file, std::string& error) cons
       }
     }
     PngBuffer png;
-    if (!stbi_write_png_to_func(AppendToBuffer, &png, width_, height_, 4, pixels_.data(),
-                                width_ * 4) ||
+    if (!stbi_write_png_to_func(AppendToBuffer, &png, width, height, 4, pixels.data(), width * 4) ||
         png.failed) {
       error = "Could not encode the PNG for " + name;
       return false;
@@ -126,7 +125,7 @@ std::optional<Image> Image::ReadPng(const std::filesystem::path& file, std::stri
       return std::nullopt;
     }
     Image image(width, height);
-    std::memcpy(image.pixels_.data(), data.get(), image.pixels_.size());
+    std::memcpy(image.pixels.data(), data.get(), image.pixels.size());
     return image;
   } catch (const std::exception& e) {
     try {

@@ -70,7 +70,7 @@ std::optional<InputScript> InputScript::Parse(std::string_view text, std::string
       error = where + "the time " + std::string(timeWord) + " is negative";
       return std::nullopt;
     }
-    if (!script.steps_.empty() && time < script.steps_.back().time) {
+    if (!script.steps.empty() && time < script.steps.back().time) {
       error = where + "the time " + std::string(timeWord) + " is before the previous line's " +
               std::string(previousTime);
       return std::nullopt;
@@ -84,7 +84,7 @@ std::optional<InputScript> InputScript::Parse(std::string_view text, std::string
       error = where + "unexpected " + Quoted(words[2]) + " after " + Quoted(action);
       return std::nullopt;
     }
-    script.steps_.push_back({time, action == "down"});
+    script.steps.push_back({time, action == "down"});
     previousTime = timeWord;
   }
   error.clear();
@@ -106,7 +106,7 @@ std::optional<InputScript> InputScript::Load(const std::string& path, std::strin
 
 InputScript InputScript::HoldFromStart() {
   InputScript script;
-  script.steps_.push_back({0.0, true});
+  script.steps.push_back({0.0, true});
   return script;
 }
 

@@ -118,10 +118,10 @@ class InputScript {
   // No presses at all.
   static InputScript Idle();
 
-  const std::vector<Step>& Steps() const { return steps_; }
+  const std::vector<Step>& Steps() const { return steps; }
 
  private:
-  std::vector<Step> steps_;
+  std::vector<Step> steps;
 };
 
 class Input {

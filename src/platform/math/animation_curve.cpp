@@ -19,21 +19,21 @@ float Secant(const Keyframe& a, const Keyframe& b) {
 
 }  // namespace
 
-AnimationCurve::AnimationCurve(std::vector<Keyframe> keys) : keys_(std::move(keys)) {
-  std::stable_sort(keys_.begin(), keys_.end(), KeyBefore);
+AnimationCurve::AnimationCurve(std::vector<Keyframe> keys) : keyframes(std::move(keys)) {
+  std::stable_sort(keyframes.begin(), keyframes.end(), KeyBefore);
 }
 
 float AnimationCurve::Evaluate(float time) const {
-  const size_t count = keys_.size();
+  const size_t count = keyframes.size();
   if (count == 0) return 0.0f;
-  const Keyframe& first = keys_.front();
-  const Keyframe& last = keys_.back();
+  const Keyframe& first = keyframes.front();
+  const Keyframe& last = keyframes.back();
   if (count == 1) return first.value;
 
   const float span = last.time - first.time;
   if (time < first.time || time > last.time) {
     const bool before = time < first.time;
-    const WrapMode mode = before ? preWrapMode_ : postWrapMode_;
+    const WrapMode mode = before ? preWrapMode : postWrapMode;
     if (mode == WrapMode::Clamp || !(span > 0.0f)) return before ? first.value : last.value;
     const float offset = time - first.time;
     time = first.time +
@@ -44,12 +44,12 @@ float AnimationCurve::Evaluate(float time) const {
   if (time >= last.time) return last.value;
 
   // The segment [i - 1, i] with keys_[i] the first key after `time`.
-  const auto after = std::upper_bound(keys_.begin(), keys_.end(), time,
+  const auto after = std::upper_bound(keyframes.begin(), keyframes.end(), time,
                                       [](float t, const Keyframe& key) { return t < key.time; });
-  size_t i = static_cast<size_t>(after - keys_.begin());
+  size_t i = static_cast<size_t>(after - keyframes.begin());
   i = std::clamp<size_t>(i, 1, count - 1);
-  const Keyframe& k0 = keys_[i - 1];
-  const Keyframe& k1 = keys_[i];
+  const Keyframe& k0 = keyframes[i - 1];
+  const Keyframe& k1 = keyframes[i];
 
   const float dt = k1.time - k0.time;
   if (!(dt > 0.0f)) return k1.value;
@@ -65,26 +65,26 @@ float AnimationCurve::Evaluate(float time) const {
 }
 
 int AnimationCurve::AddKey(Keyframe key) {
-  const auto at = std::lower_bound(keys_.begin(), keys_.end(), key, KeyBefore);
-  if (at != keys_.end() && at->time == key.time) return -1;
-  const auto index = at - keys_.begin();
-  keys_.insert(at, key);
+  const auto at = std::lower_bound(keyframes.begin(), keyframes.end(), key, KeyBefore);
+  if (at != keyframes.end() && at->time == key.time) return -1;
+  const auto index = at - keyframes.begin();
+  keyframes.insert(at, key);
   return static_cast<int>(index);
 }
 
 void AnimationCurve::SmoothTangents(int index, float weight) {
   if (index < 0 || index >= Length()) return;
-  Keyframe& key = keys_[static_cast<size_t>(index)];
+  Keyframe& key = keyframes[static_cast<size_t>(index)];
   float slope = 0.0f;
-  if (keys_.size() >= 2) {
+  if (keyframes.size() >= 2) {
     const size_t i = static_cast<size_t>(index);
     if (i == 0) {
-      slope = Secant(keys_[0], keys_[1]);
-    } else if (i == keys_.size() - 1) {
-      slope = Secant(keys_[i - 1], keys_[i]);
+      slope = Secant(keyframes[0], keyframes[1]);
+    } else if (i == keyframes.size() - 1) {
+      slope = Secant(keyframes[i - 1], keyframes[i]);
     } else {
-      slope = (1.0f + weight) * 0.5f * Secant(keys_[i - 1], keys_[i]) +
-              (1.0f - weight) * 0.5f * Secant(keys_[i], keys_[i + 1]);
+      slope = (1.0f + weight) * 0.5f * Secant(keyframes[i - 1], keyframes[i]) +
+              (1.0f - weight) * 0.5f * Secant(keyframes[i], keyframes[i + 1]);
     }
   }
   key.inTangent = slope;

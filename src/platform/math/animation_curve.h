@@ -40,16 +40,16 @@ class AnimationCurve {
   // Inserts the key in time order and returns its index; -1 (and nothing added) when a
   // key already has that time.
   int AddKey(Keyframe key);
-  const std::vector<Keyframe>& keys() const { return keys_; }
-  int Length() const { return static_cast<int>(keys_.size()); }
+  const std::vector<Keyframe>& keys() const { return keyframes; }
+  int Length() const { return static_cast<int>(keyframes.size()); }
   // Time of the first and last key; 0 without keys.
-  float FirstTime() const { return keys_.empty() ? 0.0f : keys_.front().time; }
-  float LastTime() const { return keys_.empty() ? 0.0f : keys_.back().time; }
+  float FirstTime() const { return keyframes.empty() ? 0.0f : keyframes.front().time; }
+  float LastTime() const { return keyframes.empty() ? 0.0f : keyframes.back().time; }
 
-  WrapMode PreWrapMode() const { return preWrapMode_; }
-  WrapMode PostWrapMode() const { return postWrapMode_; }
-  void SetPreWrapMode(WrapMode mode) { preWrapMode_ = mode; }
-  void SetPostWrapMode(WrapMode mode) { postWrapMode_ = mode; }
+  WrapMode PreWrapMode() const { return preWrapMode; }
+  WrapMode PostWrapMode() const { return postWrapMode; }
+  void SetPreWrapMode(WrapMode mode) { preWrapMode = mode; }
+  void SetPostWrapMode(WrapMode mode) { postWrapMode = mode; }
 
   // Sets both tangents of key `index` to one smooth slope: with weight 0 the mean of the
   // slopes to its two neighbours, weight 1 the slope from the left neighbour only, -1
@@ -71,9 +71,9 @@ class AnimationCurve {
   friend bool operator==(const AnimationCurve&, const AnimationCurve&) = default;
 
  private:
-  std::vector<Keyframe> keys_;
-  WrapMode preWrapMode_ = WrapMode::Clamp;
-  WrapMode postWrapMode_ = WrapMode::Clamp;
+  std::vector<Keyframe> keyframes;
+  WrapMode preWrapMode = WrapMode::Clamp;
+  WrapMode postWrapMode = WrapMode::Clamp;
 };
 
 }  // namespace platform

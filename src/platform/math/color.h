@@ -13,8 +13,9 @@ struct Color {
   float a = 1;
 
   constexpr Color() = default;
-  constexpr Color(float r, float g, float b) : r(r), g(g), b(b), a(1.0f) {}
-  constexpr Color(float r, float g, float b, float a) : r(r), g(g), b(b), a(a) {}
+  constexpr Color(float newR, float newG, float newB) : r(newR), g(newG), b(newB), a(1.0f) {}
+  constexpr Color(float newR, float newG, float newB, float newA)
+      : r(newR), g(newG), b(newB), a(newA) {}
 
   static constexpr Color White() { return {1.0f, 1.0f, 1.0f, 1.0f}; }
   static constexpr Color Black() { return {0.0f, 0.0f, 0.0f, 1.0f}; }

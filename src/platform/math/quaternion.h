@@ -17,7 +17,8 @@ struct Quaternion {
   float w = 1;
 
   constexpr Quaternion() = default;
-  constexpr Quaternion(float x, float y, float z, float w) : x(x), y(y), z(z), w(w) {}
+  constexpr Quaternion(float newX, float newY, float newZ, float newW)
+      : x(newX), y(newY), z(newZ), w(newW) {}
 
   static constexpr Quaternion Identity() { return {0.0f, 0.0f, 0.0f, 1.0f}; }
 

@@ -10,7 +10,7 @@ struct Vector2 {
   float y = 0;
 
   constexpr Vector2() = default;
-  constexpr Vector2(float x, float y) : x(x), y(y) {}
+  constexpr Vector2(float newX, float newY) : x(newX), y(newY) {}
 
   static constexpr Vector2 Zero() { return {0.0f, 0.0f}; }
   static constexpr Vector2 One() { return {1.0f, 1.0f}; }

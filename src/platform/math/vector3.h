@@ -13,8 +13,8 @@ struct Vector3 {
   float z = 0;
 
   constexpr Vector3() = default;
-  constexpr Vector3(float x, float y, float z) : x(x), y(y), z(z) {}
-  constexpr Vector3(float x, float y) : x(x), y(y), z(0.0f) {}
+  constexpr Vector3(float newX, float newY, float newZ) : x(newX), y(newY), z(newZ) {}
+  constexpr Vector3(float newX, float newY) : x(newX), y(newY), z(0.0f) {}
   // (v.x, v.y, 0).
   explicit constexpr Vector3(Vector2 v) : x(v.x), y(v.y), z(0.0f) {}
   // (x, y), dropping z.

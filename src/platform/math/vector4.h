@@ -14,9 +14,10 @@ struct Vector4 {
   float w = 0;
 
   constexpr Vector4() = default;
-  constexpr Vector4(float x, float y, float z, float w) : x(x), y(y), z(z), w(w) {}
+  constexpr Vector4(float newX, float newY, float newZ, float newW)
+      : x(newX), y(newY), z(newZ), w(newW) {}
   // (v, w): w = 1 for a point, 0 for a direction.
-  constexpr Vector4(Vector3 v, float w) : x(v.x), y(v.y), z(v.z), w(w) {}
+  constexpr Vector4(Vector3 v, float newW) : x(v.x), y(v.y), z(v.z), w(newW) {}
   // (x, y, z), dropping w (no divide).
   explicit constexpr operator Vector3() const { return {x, y, z}; }
 

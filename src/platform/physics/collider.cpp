@@ -26,8 +26,8 @@ void RequirePositive(std::vector<std::string>& problems, const char* field, floa
 void Collider::OnEnable() { PhysicsWorld::Join().Add(this); }
 
 void Collider::OnDisable() {
-  if (world_) world_->Remove(this);
-  world_ = nullptr;
+  if (world) world->Remove(this);
+  world = nullptr;
 }
 
 Rigidbody* Collider::AttachedRigidbody() const { return PhysicsWorld::FindBody(GetObject()); }

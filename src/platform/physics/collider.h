@@ -71,22 +71,22 @@ class Collider : public Component {
   physics_detail::Shape WorldShapeNow() const;
 
   // Kept by the physics world.
-  PhysicsWorld* world_ = nullptr;
-  uint32_t serial_ = 0;        // registration number, unique per enable
-  Rigidbody* body_ = nullptr;  // attached body this step
-  uint64_t chainKey_ = 0;      // the parent chain body_ was found on
-  uint32_t bodyVersion_ = 0;   // the world's body set body_ was found in
-  physics_detail::Shape worldShape_;
-  physics_detail::Shape bodyShape_;  // in the body's centre-of-mass frame
-  physics_detail::Shape lastShape_;  // world (static) or body-frame shape of the last step
-  Rigidbody* lastBody_ = nullptr;
-  int lastLayer_ = 0;
-  bool lastTrigger_ = false;
-  bool placed_ = false;
-  bool moved_ = false;   // a static collider moved since the last step
-  bool stable_ = false;  // nothing about it changed since the last step
-  Vector3 aabbMin_, aabbMax_;
-  float margin_ = 0.0f;
+  PhysicsWorld* world = nullptr;
+  uint32_t serial = 0;        // registration number, unique per enable
+  Rigidbody* body = nullptr;  // attached body this step
+  uint64_t chainKey = 0;      // the parent chain body_ was found on
+  uint32_t bodyVersion = 0;   // the world's body set body_ was found in
+  physics_detail::Shape worldShape;
+  physics_detail::Shape bodyShape;  // in the body's centre-of-mass frame
+  physics_detail::Shape lastShape;  // world (static) or body-frame shape of the last step
+  Rigidbody* lastBody = nullptr;
+  int lastLayer = 0;
+  bool lastTrigger = false;
+  bool placed = false;
+  bool moved = false;   // a static collider moved since the last step
+  bool stable = false;  // nothing about it changed since the last step
+  Vector3 aabbMin, aabbMax;
+  float margin = 0.0f;
 };
 
 class SphereCollider final : public Collider {

@@ -11,17 +11,17 @@ namespace platform {
 void Joint::OnEnable() { PhysicsWorld::Join().Add(this); }
 
 void Joint::OnDisable() {
-  if (world_) world_->Remove(this);
-  world_ = nullptr;
+  if (world) world->Remove(this);
+  world = nullptr;
 }
 
-void Joint::SetConnectedBody(Rigidbody* body) {
+void Joint::SetConnectedBody(Rigidbody* newBody) {
   if (Rigidbody* old = connectedBody.Get(); old && !old->IsKinematic()) old->WakeUp();
-  connectedBody = body;
+  connectedBody = newBody;
   ++physics_detail::DormancyChanges();
-  if (body && !body->IsKinematic()) body->WakeUp();
+  if (newBody && !newBody->IsKinematic()) newBody->WakeUp();
   if (Rigidbody* own = GetComponent<Rigidbody>(); own && !own->IsKinematic()) own->WakeUp();
-  if (world_) CaptureFrame();
+  if (world) CaptureFrame();
 }
 
 void Joint::CaptureFrame() {
@@ -30,7 +30,7 @@ void Joint::CaptureFrame() {
   const Quaternion ownRotation = own.Rotation();
   const Quaternion ownInverse = Quaternion::Inverse(ownRotation);
   const Vector3 anchorWorld = own.TransformPoint(LocalAnchor());
-  anchorOwn_ = ownInverse * (anchorWorld - ownPosition);
+  anchorOwn = ownInverse * (anchorWorld - ownPosition);
 
   Vector3 axis = LocalAxis().Normalized();
   if (axis == Vector3::Zero()) axis = Vector3::Right();
@@ -41,19 +41,19 @@ void Joint::CaptureFrame() {
     cross = Vector3::Cross(axis, std::fabs(axis.y) < 0.9f ? Vector3::Up() : Vector3::Right())
                 .Normalized();
   }
-  axisOwn_ = axis;
-  crossOwn_ = cross;
+  axisOwn = axis;
+  crossOwn = cross;
 
-  const Rigidbody* other = connectedBody.Get();
-  const Vector3 otherPosition = other ? other->GetTransform().Position() : Vector3::Zero();
+  const Rigidbody* newOther = connectedBody.Get();
+  const Vector3 otherPosition = newOther ? newOther->GetTransform().Position() : Vector3::Zero();
   const Quaternion otherInverse =
-      other ? Quaternion::Inverse(other->GetTransform().Rotation()) : Quaternion::Identity();
-  anchorOther_ = otherInverse * (anchorWorld - otherPosition);
-  relativeRotation_ = (otherInverse * ownRotation).Normalized();
-  axisOther_ = otherInverse * (ownRotation * axisOwn_);
-  crossOther_ = otherInverse * (ownRotation * crossOwn_);
-  framed_ = true;
-  framedWithBody_ = other != nullptr;
+      newOther ? Quaternion::Inverse(newOther->GetTransform().Rotation()) : Quaternion::Identity();
+  anchorOther = otherInverse * (anchorWorld - otherPosition);
+  relativeRotation = (otherInverse * ownRotation).Normalized();
+  axisOther = otherInverse * (ownRotation * axisOwn);
+  crossOther = otherInverse * (ownRotation * crossOwn);
+  framed = true;
+  framedWithBody = newOther != nullptr;
 }
 
 void CharacterJoint::DescribeFields(FieldTable<CharacterJoint>& t) {

@@ -64,23 +64,23 @@ class Joint : public Component {
   // Records the anchors and the relative rotation from the transforms as they are now.
   void CaptureFrame();
 
-  PhysicsWorld* world_ = nullptr;
-  bool framed_ = false;
-  bool framedWithBody_ = false;  // the frame was taken relative to a connected body
-  Vector3 anchorOwn_;            // in the own transform's frame (unscaled)
-  Vector3 anchorOther_;          // in the connected transform's frame, or the world
-  Quaternion relativeRotation_;  // own rotation in the connected body's (or world) frame
-  Vector3 axisOwn_, axisOther_;  // twist axis, in each frame
-  Vector3 crossOwn_, crossOther_;
-  Rigidbody* ownBody_ = nullptr;  // the rigid body on this object, found for bodyVersion_
-  uint32_t bodyVersion_ = 0;
-  Rigidbody* body_ = nullptr;   // own body this step
-  Rigidbody* other_ = nullptr;  // connected body this step
-  bool locksRotation_ = false;  // this step's settings, in radians
-  bool hasSwingLimit_ = false, hasTwistLimit_ = false;
-  float swingLimit_ = 0.0f, twistLimit_ = 0.0f;
-  float swingCosine_ = 1.0f, twistCosine_ = 1.0f;
-  float damping_ = 0.0f;
+  PhysicsWorld* world = nullptr;
+  bool framed = false;
+  bool framedWithBody = false;  // the frame was taken relative to a connected body
+  Vector3 anchorOwn;            // in the own transform's frame (unscaled)
+  Vector3 anchorOther;          // in the connected transform's frame, or the world
+  Quaternion relativeRotation;  // own rotation in the connected body's (or world) frame
+  Vector3 axisOwn, axisOther;   // twist axis, in each frame
+  Vector3 crossOwn, crossOther;
+  Rigidbody* ownBody = nullptr;  // the rigid body on this object, found for bodyVersion_
+  uint32_t bodyVersion = 0;
+  Rigidbody* body = nullptr;   // own body this step
+  Rigidbody* other = nullptr;  // connected body this step
+  bool locksRotation = false;  // this step's settings, in radians
+  bool hasSwingLimit = false, hasTwistLimit = false;
+  float swingLimit = 0.0f, twistLimit = 0.0f;
+  float swingCosine = 1.0f, twistCosine = 1.0f;
+  float damping = 0.0f;
 };
 
 class FixedJoint final : public Joint {

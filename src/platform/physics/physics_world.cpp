@@ -96,23 +96,23 @@ std::string FormatNumber(float value) {
 
 // ---- lifetime ----
 
-PhysicsWorld::PhysicsWorld(Engine& engine) : engine_(&engine) {
-  hook_ = engine.AddFrameHook(FramePhase::Physics, [this] { Step(Time::FixedDeltaTime()); });
-  sweep_.reserve(256);
-  pairs_.reserve(256);
-  contacts_.reserve(1024);
-  touches_.reserve(128);
-  nextTouches_.reserve(128);
-  events_.reserve(128);
+PhysicsWorld::PhysicsWorld(Engine& newEngine) : engine(&newEngine) {
+  hook = newEngine.AddFrameHook(FramePhase::Physics, [this] { Step(Time::FixedDeltaTime()); });
+  sweep.reserve(256);
+  pairs.reserve(256);
+  contacts.reserve(1024);
+  touches.reserve(128);
+  nextTouches.reserve(128);
+  events.reserve(128);
 }
 
-PhysicsWorld::~PhysicsWorld() { engine_->RemoveFrameHook(FramePhase::Physics, hook_); }
+PhysicsWorld::~PhysicsWorld() { engine->RemoveFrameHook(FramePhase::Physics, hook); }
 
 PhysicsWorld* PhysicsWorld::ForCurrentEngine() {
   if (!Engine::HasCurrent()) return nullptr;
   Engine* engine = &Engine::Current();
   for (auto& w : Worlds())
-    if (w->engine_ == engine) return w.get();
+    if (w->engine == engine) return w.get();
   return nullptr;
 }
 
@@ -123,8 +123,7 @@ PhysicsWorld& PhysicsWorld::Join() {
 }
 
 void PhysicsWorld::RetireIfEmpty() {
-  if (stepping_ || busy_ > 0 || !allBodies_.empty() || !allColliders_.empty() ||
-      !allJoints_.empty())
+  if (stepping || busy > 0 || !allBodies.empty() || !allColliders.empty() || !allJoints.empty())
     return;
   auto& worlds = Worlds();
   for (auto it = worlds.begin(); it != worlds.end(); ++it) {
@@ -140,7 +139,7 @@ Rigidbody* PhysicsWorld::FindBody(const Object& object) {
   for (const Transform* t = &object.GetTransform(); t; t = t->Parent()) {
     for (const auto& c : t->GetObject().Components()) {
       auto* body = dynamic_cast<Rigidbody*>(c.get());
-      if (body && body->world_ && !body->destroyed_ && body->IsActiveAndEnabled()) return body;
+      if (body && body->world && !body->destroyed && body->IsActiveAndEnabled()) return body;
     }
   }
   return nullptr;
@@ -165,38 +164,38 @@ PhysicsWorld::PendingEvent PhysicsWorld::EventFor(EventKind kind, const Touch& t
 // ---- membership ----
 
 void PhysicsWorld::Add(Collider* c) {
-  if (std::find(allColliders_.begin(), allColliders_.end(), c) != allColliders_.end()) return;
-  c->world_ = this;
-  c->serial_ = nextSerial_++;
-  c->body_ = nullptr;
-  c->chainKey_ = 0;
-  c->bodyVersion_ = 0;
-  c->placed_ = false;
-  allColliders_.push_back(c);
-  ++membership_;
+  if (std::find(allColliders.begin(), allColliders.end(), c) != allColliders.end()) return;
+  c->world = this;
+  c->serial = nextSerial++;
+  c->body = nullptr;
+  c->chainKey = 0;
+  c->bodyVersion = 0;
+  c->placed = false;
+  allColliders.push_back(c);
+  ++membership;
 }
 
 void PhysicsWorld::Remove(Collider* c) {
-  auto it = std::find(allColliders_.begin(), allColliders_.end(), c);
-  if (it == allColliders_.end()) return;
-  allColliders_.erase(it);
-  std::erase(colliders_, c);
-  ++membership_;
-  c->world_ = nullptr;
-  c->body_ = nullptr;
+  auto it = std::find(allColliders.begin(), allColliders.end(), c);
+  if (it == allColliders.end()) return;
+  allColliders.erase(it);
+  std::erase(colliders, c);
+  ++membership;
+  c->world = nullptr;
+  c->body = nullptr;
   // Everything it was touching is told now, while both colliders still exist: the exits
   // of this step not yet delivered, then the contacts it is in.
   std::vector<PendingEvent> exits;
-  if (delivering_) {
-    for (PendingEvent& e : events_) {
+  if (delivering) {
+    for (PendingEvent& e : events) {
       if (!e.consumed && e.kind == EventKind::Exit && (e.a.Get() == c || e.b.Get() == c)) {
         e.consumed = true;
         exits.push_back(e);
       }
     }
   }
-  for (size_t i = 0; i < touches_.size();) {
-    Touch& t = touches_[i];
+  for (size_t i = 0; i < touches.size();) {
+    Touch& t = touches[i];
     if (t.a != c && t.b != c) {
       ++i;
       continue;
@@ -204,66 +203,66 @@ void PhysicsWorld::Remove(Collider* c) {
     if (!t.trigger) {
       // A body resting on it has lost its support.
       for (Rigidbody* body : {t.bodyA.Get(), t.bodyB.Get()})
-        if (body) body->wake_ = true;
+        if (body) body->wake = true;
     }
     if (t.entered) exits.push_back(EventFor(EventKind::Exit, t, t.entered));
-    touches_.erase(touches_.begin() + static_cast<std::ptrdiff_t>(i));
+    touches.erase(touches.begin() + static_cast<std::ptrdiff_t>(i));
   }
-  ++busy_;
+  ++busy;
   for (const PendingEvent& e : exits) {
     if (e.sides & 1) DeliverSide(e, 0);
     if (e.sides & 2) DeliverSide(e, 1);
   }
-  --busy_;
+  --busy;
   RetireIfEmpty();  // last: it may delete this world
 }
 
 void PhysicsWorld::Add(Rigidbody* b) {
-  if (std::find(allBodies_.begin(), allBodies_.end(), b) != allBodies_.end()) return;
-  b->world_ = this;
-  b->known_ = false;
-  allBodies_.push_back(b);
-  ++bodyVersion_;
-  ++membership_;
+  if (std::find(allBodies.begin(), allBodies.end(), b) != allBodies.end()) return;
+  b->world = this;
+  b->known = false;
+  allBodies.push_back(b);
+  ++bodyVersion;
+  ++membership;
 }
 
 void PhysicsWorld::Remove(Rigidbody* b) {
-  auto it = std::find(allBodies_.begin(), allBodies_.end(), b);
-  if (it == allBodies_.end()) return;
-  allBodies_.erase(it);
-  std::erase(bodies_, b);
-  b->world_ = nullptr;
-  b->known_ = false;
-  b->index_ = -1;
-  ++bodyVersion_;
-  ++membership_;
-  for (Collider* c : allColliders_)
-    if (c->body_ == b) c->body_ = nullptr;
-  for (Joint* j : allJoints_) {
-    if (j->body_ == b) j->body_ = nullptr;
-    if (j->other_ == b) j->other_ = nullptr;
-    if (j->ownBody_ == b) j->ownBody_ = nullptr;
+  auto it = std::find(allBodies.begin(), allBodies.end(), b);
+  if (it == allBodies.end()) return;
+  allBodies.erase(it);
+  std::erase(bodies, b);
+  b->world = nullptr;
+  b->known = false;
+  b->index = -1;
+  ++bodyVersion;
+  ++membership;
+  for (Collider* c : allColliders)
+    if (c->body == b) c->body = nullptr;
+  for (Joint* j : allJoints) {
+    if (j->body == b) j->body = nullptr;
+    if (j->other == b) j->other = nullptr;
+    if (j->ownBody == b) j->ownBody = nullptr;
   }
   RetireIfEmpty();
 }
 
 void PhysicsWorld::Add(Joint* j) {
-  if (std::find(allJoints_.begin(), allJoints_.end(), j) != allJoints_.end()) return;
-  j->world_ = this;
-  j->bodyVersion_ = 0;
+  if (std::find(allJoints.begin(), allJoints.end(), j) != allJoints.end()) return;
+  j->world = this;
+  j->bodyVersion = 0;
   j->CaptureFrame();
-  allJoints_.push_back(j);
+  allJoints.push_back(j);
   WakeJoined(*j);
 }
 
 void PhysicsWorld::Remove(Joint* j) {
-  auto it = std::find(allJoints_.begin(), allJoints_.end(), j);
-  if (it == allJoints_.end()) return;
-  allJoints_.erase(it);
-  std::erase(joints_, j);
+  auto it = std::find(allJoints.begin(), allJoints.end(), j);
+  if (it == allJoints.end()) return;
+  allJoints.erase(it);
+  std::erase(joints, j);
   WakeJoined(*j);  // what it held may move now
-  j->world_ = nullptr;
-  j->body_ = j->other_ = nullptr;
+  j->world = nullptr;
+  j->body = j->other = nullptr;
   RetireIfEmpty();
 }
 
@@ -275,8 +274,8 @@ void PhysicsWorld::WakeJoined(Joint& j) {
 // ---- the step ----
 
 void PhysicsWorld::Step(float dt) {
-  if (dt <= 0.0f || stepping_) return;
-  stepping_ = true;
+  if (dt <= 0.0f || stepping) return;
+  stepping = true;
   PrepareBodies(dt);
   PrepareColliders(dt);
   PrepareMass(dt);
@@ -285,118 +284,118 @@ void PhysicsWorld::Step(float dt) {
   UpdateIslands();
   // Kinematic bodies already stand at their end pose (PrepareMass); their path through
   // the substeps matters only to awake simulated bodies they may push.
-  if (std::any_of(bodies_.begin(), bodies_.end(), [](const Rigidbody* b) { return Active(b); }))
+  if (std::any_of(bodies.begin(), bodies.end(), [](const Rigidbody* b) { return Active(b); }))
     Solve(dt);
   FinishBodies(dt);
   CollectTouches();
   DeliverEvents();
-  stepping_ = false;
+  stepping = false;
   RetireIfEmpty();  // last: callbacks may have removed everything
 }
 
 bool PhysicsWorld::Dormant(const Rigidbody& b) {
-  return b.dormantWhileKinematic_ && b.isKinematic && !b.hasMovePosition_ && !b.hasMoveRotation_ &&
-         !b.stepAnyway_;
+  return b.dormantWhileKinematic && b.isKinematic && !b.hasMovePosition && !b.hasMoveRotation &&
+         !b.stepAnyway;
 }
 
 void PhysicsWorld::ChooseStepped() {
   const uint64_t dormancy = physics_detail::DormancyChanges();
-  if (membership_ == chosenMembership_ && bodyVersion_ == chosenBodyVersion_ &&
-      dormancy == chosenDormancy_)
+  if (membership == chosenMembership && bodyVersion == chosenBodyVersion &&
+      dormancy == chosenDormancy)
     return;  // nothing that decides it changed
   // A joint between a dormant body and one that is stepped keeps both in the step.
-  for (Rigidbody* b : allBodies_) b->stepAnyway_ = false;
-  for (Joint* j : allJoints_) {
-    if (j->bodyVersion_ != bodyVersion_) {
+  for (Rigidbody* b : allBodies) b->stepAnyway = false;
+  for (Joint* j : allJoints) {
+    if (j->bodyVersion != bodyVersion) {
       Rigidbody* found = j->GetObject().GetComponent<Rigidbody>();
-      j->ownBody_ = found && found->world_ == this ? found : nullptr;
-      j->bodyVersion_ = bodyVersion_;
+      j->ownBody = found && found->world == this ? found : nullptr;
+      j->bodyVersion = bodyVersion;
     }
-    Rigidbody* own = j->ownBody_;
+    Rigidbody* own = j->ownBody;
     Rigidbody* other = j->connectedBody.Get();
-    if (!own || !other || other->world_ != this) continue;
+    if (!own || !other || other->world != this) continue;
     const bool ownDormant = Dormant(*own), otherDormant = Dormant(*other);
-    if (ownDormant != otherDormant) own->stepAnyway_ = other->stepAnyway_ = true;
+    if (ownDormant != otherDormant) own->stepAnyway = other->stepAnyway = true;
   }
-  const size_t before = bodies_.size();
+  const size_t before = bodies.size();
   bool changed = false;
   size_t n = 0;
-  for (Rigidbody* b : allBodies_) {
+  for (Rigidbody* b : allBodies) {
     if (Dormant(*b)) {
-      b->known_ = false;  // back in a later step: it starts from its transform then
+      b->known = false;  // back in a later step: it starts from its transform then
       continue;
     }
-    if (n < before && bodies_[n] != b) changed = true;
+    if (n < before && bodies[n] != b) changed = true;
     if (n < before)
-      bodies_[n] = b;
+      bodies[n] = b;
     else
-      bodies_.push_back(b);
+      bodies.push_back(b);
     ++n;
   }
   if (n != before) changed = true;
-  bodies_.resize(n);
-  steppedJoints_.clear();
-  for (Joint* j : allJoints_) {
-    Rigidbody* own = j->ownBody_;
+  bodies.resize(n);
+  steppedJoints.clear();
+  for (Joint* j : allJoints) {
+    Rigidbody* own = j->ownBody;
     if (own && Dormant(*own)) continue;
-    steppedJoints_.push_back(j);
+    steppedJoints.push_back(j);
   }
-  joints_.swap(steppedJoints_);
+  joints.swap(steppedJoints);
   // The centres of mass and inertias are remade when the set of stepped bodies changes.
-  if (changed) ++membership_;
-  chosenMembership_ = membership_;
-  chosenBodyVersion_ = bodyVersion_;
-  chosenDormancy_ = dormancy;
+  if (changed) ++membership;
+  chosenMembership = membership;
+  chosenBodyVersion = bodyVersion;
+  chosenDormancy = dormancy;
 }
 
 void PhysicsWorld::PrepareBodies(float /*dt*/) {
   ChooseStepped();
-  for (size_t i = 0; i < bodies_.size(); ++i) {
-    Rigidbody* b = bodies_[i];
-    b->index_ = static_cast<int>(i);
+  for (size_t i = 0; i < bodies.size(); ++i) {
+    Rigidbody* b = bodies[i];
+    b->index = static_cast<int>(i);
     const Transform& t = b->GetTransform();
     const Vector3 tp = t.Position();
     const Quaternion tq = t.Rotation();
-    b->transformPosition_ = tp;
-    b->transformRotation_ = tq;
-    b->fresh_ = !b->known_;
-    if (!b->known_) {
-      b->pose_ = tp;
-      b->poseRotation_ = tq;
-      b->known_ = true;
+    b->transformPosition = tp;
+    b->transformRotation = tq;
+    b->fresh = !b->known;
+    if (!b->known) {
+      b->pose = tp;
+      b->poseRotation = tq;
+      b->known = true;
     }
     const auto c = b->constraints;
-    b->linearMask_ = Vector3(HasAll(c, Rigidbody::Constraints::FreezePositionX) ? 0.0f : 1.0f,
-                             HasAll(c, Rigidbody::Constraints::FreezePositionY) ? 0.0f : 1.0f,
-                             HasAll(c, Rigidbody::Constraints::FreezePositionZ) ? 0.0f : 1.0f);
-    b->angularMask_ = Vector3(HasAll(c, Rigidbody::Constraints::FreezeRotationX) ? 0.0f : 1.0f,
-                              HasAll(c, Rigidbody::Constraints::FreezeRotationY) ? 0.0f : 1.0f,
-                              HasAll(c, Rigidbody::Constraints::FreezeRotationZ) ? 0.0f : 1.0f);
-    b->simulated_ = !b->isKinematic && !HasAll(c, Rigidbody::Constraints::FreezeAll);
+    b->linearMask = Vector3(HasAll(c, Rigidbody::Constraints::FreezePositionX) ? 0.0f : 1.0f,
+                            HasAll(c, Rigidbody::Constraints::FreezePositionY) ? 0.0f : 1.0f,
+                            HasAll(c, Rigidbody::Constraints::FreezePositionZ) ? 0.0f : 1.0f);
+    b->angularMask = Vector3(HasAll(c, Rigidbody::Constraints::FreezeRotationX) ? 0.0f : 1.0f,
+                             HasAll(c, Rigidbody::Constraints::FreezeRotationY) ? 0.0f : 1.0f,
+                             HasAll(c, Rigidbody::Constraints::FreezeRotationZ) ? 0.0f : 1.0f);
+    b->simulated = !b->isKinematic && !HasAll(c, Rigidbody::Constraints::FreezeAll);
     int depth = 0;
     for (const Transform* p = t.Parent(); p; p = p->Parent()) ++depth;
-    b->depth_ = depth;
-    if (!b->simulated_) {
+    b->depth = depth;
+    if (!b->simulated) {
       // Follows its transform, or the pose asked for by MovePosition/MoveRotation.
-      b->xStart_ = b->pose_;
-      b->qStart_ = b->poseRotation_;
-      const Vector3 target = b->hasMovePosition_ ? b->movePosition_ : tp;
-      const Quaternion targetRotation = b->hasMoveRotation_ ? b->moveRotation_.Normalized() : tq;
-      b->moving_ = target != b->pose_ || targetRotation != b->poseRotation_;
-      b->pose_ = target;
-      b->poseRotation_ = targetRotation;
-      b->sleeping_ = b->sleeping_ && !b->moving_;
+      b->xStart = b->pose;
+      b->qStart = b->poseRotation;
+      const Vector3 target = b->hasMovePosition ? b->movePosition : tp;
+      const Quaternion targetRotation = b->hasMoveRotation ? b->moveRotation.Normalized() : tq;
+      b->moving = target != b->pose || targetRotation != b->poseRotation;
+      b->pose = target;
+      b->poseRotation = targetRotation;
+      b->sleeping = b->sleeping && !b->moving;
     } else {
-      b->moving_ = false;
-      if (b->hasMovePosition_ || b->hasMoveRotation_) {
-        b->pose_ = b->hasMovePosition_ ? b->movePosition_ : tp;
-        b->poseRotation_ = b->hasMoveRotation_ ? b->moveRotation_.Normalized() : tq;
-        b->wake_ = true;
-      } else if (tp != b->pose_ || tq != b->poseRotation_) {
+      b->moving = false;
+      if (b->hasMovePosition || b->hasMoveRotation) {
+        b->pose = b->hasMovePosition ? b->movePosition : tp;
+        b->poseRotation = b->hasMoveRotation ? b->moveRotation.Normalized() : tq;
+        b->wake = true;
+      } else if (tp != b->pose || tq != b->poseRotation) {
         // Moved from code: teleported there.
-        b->pose_ = tp;
-        b->poseRotation_ = tq;
-        b->wake_ = true;
+        b->pose = tp;
+        b->poseRotation = tq;
+        b->wake = true;
       }
     }
   }
@@ -404,212 +403,211 @@ void PhysicsWorld::PrepareBodies(float /*dt*/) {
 
 void PhysicsWorld::PrepareColliders(float /*dt*/) {
   // The colliders of dormant bodies sit this step out.
-  const size_t before = colliders_.size();
+  const size_t before = colliders.size();
   bool changed = false;
   size_t n = 0;
-  for (Collider* c : allColliders_) {
+  for (Collider* c : allColliders) {
     const Transform& t = c->GetTransform();
     uint64_t key = 1469598103934665603ull;
     for (const Transform* p = &t; p; p = p->Parent())
       key = (key ^ static_cast<uint64_t>(reinterpret_cast<uintptr_t>(p))) * 1099511628211ull;
-    if (key != c->chainKey_ || c->bodyVersion_ != bodyVersion_) {
-      c->body_ = FindBody(c->GetObject());
-      c->chainKey_ = key;
-      c->bodyVersion_ = bodyVersion_;
+    if (key != c->chainKey || c->bodyVersion != bodyVersion) {
+      c->body = FindBody(c->GetObject());
+      c->chainKey = key;
+      c->bodyVersion = bodyVersion;
     }
-    if (c->body_ && Dormant(*c->body_)) {
-      c->placed_ = false;  // back in a later step: its shape is new then
+    if (c->body && Dormant(*c->body)) {
+      c->placed = false;  // back in a later step: its shape is new then
       continue;
     }
-    if (n < before && colliders_[n] != c) changed = true;
+    if (n < before && colliders[n] != c) changed = true;
     if (n < before)
-      colliders_[n] = c;
+      colliders[n] = c;
     else
-      colliders_.push_back(c);
+      colliders.push_back(c);
     ++n;
     const Shape world = c->WorldShapeNow();
-    Rigidbody* b = c->body_;
-    const Shape* compared = &c->worldShape_;
+    Rigidbody* b = c->body;
+    const Shape* compared = &c->worldShape;
     if (b) {
-      const Quaternion inv = QConjugate(b->transformRotation_);
-      c->bodyShape_ = world;
-      c->bodyShape_.center = QRotate(inv, world.center - b->transformPosition_);
-      c->bodyShape_.rotation = QNormalize(QMul(inv, world.rotation));
-      compared = &c->bodyShape_;
+      const Quaternion inv = QConjugate(b->transformRotation);
+      c->bodyShape = world;
+      c->bodyShape.center = QRotate(inv, world.center - b->transformPosition);
+      c->bodyShape.rotation = QNormalize(QMul(inv, world.rotation));
+      compared = &c->bodyShape;
     } else {
-      c->worldShape_ = world;
+      c->worldShape = world;
     }
-    const bool sameShape = c->placed_ && *compared == c->lastShape_;
-    c->moved_ = !b && !sameShape;
+    const bool sameShape = c->placed && *compared == c->lastShape;
+    c->moved = !b && !sameShape;
     const int layer = c->GetObject().Layer();
-    c->stable_ =
-        sameShape && b == c->lastBody_ && layer == c->lastLayer_ && c->isTrigger == c->lastTrigger_;
-    c->lastShape_ = *compared;
-    c->lastBody_ = b;
-    c->lastLayer_ = layer;
-    c->lastTrigger_ = c->isTrigger;
-    c->placed_ = true;
+    c->stable =
+        sameShape && b == c->lastBody && layer == c->lastLayer && c->isTrigger == c->lastTrigger;
+    c->lastShape = *compared;
+    c->lastBody = b;
+    c->lastLayer = layer;
+    c->lastTrigger = c->isTrigger;
+    c->placed = true;
   }
   if (n != before) changed = true;
-  colliders_.resize(n);
-  if (changed) ++membership_;
+  colliders.resize(n);
+  if (changed) ++membership;
 }
 
 void PhysicsWorld::PrepareMass(float dt) {
-  const size_t n = bodies_.size();
+  const size_t n = bodies.size();
   if (!MassPropertiesChanged()) {
     // Same bodies, colliders, shapes and masses as last step: the centres of mass and
     // inertias stand; only the shapes (remade each step) go about the centre again.
-    for (Collider* c : colliders_)
-      if (c->body_) c->bodyShape_.center -= c->body_->com_;
+    for (Collider* c : colliders)
+      if (c->body) c->bodyShape.center -= c->body->com;
     PreparePoses(dt);
     return;
   }
-  volume_.assign(n, 0.0f);
-  weightedCenter_.assign(n, Vector3::Zero());
-  for (Collider* c : colliders_) {
-    if (!c->body_ || c->isTrigger) continue;
-    const float v = c->bodyShape_.Volume();
-    volume_[c->body_->index_] += v;
-    weightedCenter_[c->body_->index_] += c->bodyShape_.center * v;
+  volume.assign(n, 0.0f);
+  weightedCenter.assign(n, Vector3::Zero());
+  for (Collider* c : colliders) {
+    if (!c->body || c->isTrigger) continue;
+    const float v = c->bodyShape.Volume();
+    volume[c->body->index] += v;
+    weightedCenter[c->body->index] += c->bodyShape.center * v;
   }
   for (size_t i = 0; i < n; ++i) {
-    Rigidbody* b = bodies_[i];
-    b->com_ = volume_[i] > 0.0f ? weightedCenter_[i] / volume_[i] : Vector3::Zero();
-    b->inertiaLocal_ = Mat3();
+    Rigidbody* b = bodies[i];
+    b->com = volume[i] > 0.0f ? weightedCenter[i] / volume[i] : Vector3::Zero();
+    b->inertiaLocal = Mat3();
   }
   const auto mass = [](const Rigidbody* b) { return std::max(b->mass, 1e-6f); };
-  for (Collider* c : colliders_) {
-    if (!c->body_ || c->isTrigger) continue;
-    Rigidbody* b = c->body_;
-    const float total = volume_[b->index_];
+  for (Collider* c : colliders) {
+    if (!c->body || c->isTrigger) continue;
+    Rigidbody* b = c->body;
+    const float total = volume[b->index];
     if (total <= 0.0f) continue;
-    const float m = mass(b) * c->bodyShape_.Volume() / total;
-    const Mat3 r = Mat3::FromRotation(c->bodyShape_.rotation);
-    Mat3 inertia = r * Mat3::Diagonal(c->bodyShape_.UnitInertia() * m) * r.Transposed();
+    const float m = mass(b) * c->bodyShape.Volume() / total;
+    const Mat3 r = Mat3::FromRotation(c->bodyShape.rotation);
+    Mat3 inertia = r * Mat3::Diagonal(c->bodyShape.UnitInertia() * m) * r.Transposed();
     // Parallel axes: the shape's inertia about the body's centre of mass.
-    const Vector3 d = c->bodyShape_.center - b->com_;
+    const Vector3 d = c->bodyShape.center - b->com;
     const float d2 = d.SqrMagnitude();
     for (int row = 0; row < 3; ++row)
       for (int col = 0; col < 3; ++col)
         inertia.m[row][col] += m * ((row == col ? d2 : 0.0f) - d[row] * d[col]);
-    b->inertiaLocal_ += inertia;
+    b->inertiaLocal += inertia;
   }
-  for (Collider* c : colliders_)
-    if (c->body_) c->bodyShape_.center -= c->body_->com_;
+  for (Collider* c : colliders)
+    if (c->body) c->bodyShape.center -= c->body->com;
   for (size_t i = 0; i < n; ++i) {
-    Rigidbody* b = bodies_[i];
-    if (volume_[i] <= 0.0f) b->inertiaLocal_ = Mat3::Diagonal(Vector3::One() * (0.1f * mass(b)));
-    b->invInertiaLocal_ = b->inertiaLocal_.Inverse();
+    Rigidbody* b = bodies[i];
+    if (volume[i] <= 0.0f) b->inertiaLocal = Mat3::Diagonal(Vector3::One() * (0.1f * mass(b)));
+    b->invInertiaLocal = b->inertiaLocal.Inverse();
   }
   PreparePoses(dt);
 }
 
 bool PhysicsWorld::MassPropertiesChanged() {
-  bool changed = massMembership_ != membership_;
-  massMembership_ = membership_;
-  for (Collider* c : colliders_)
-    if (c->body_ && !c->stable_) changed = true;
-  for (Rigidbody* b : bodies_) {
-    if (b->massOf_ != b->mass) changed = true;
-    b->massOf_ = b->mass;
+  bool changed = massMembership != membership;
+  massMembership = membership;
+  for (Collider* c : colliders)
+    if (c->body && !c->stable) changed = true;
+  for (Rigidbody* b : bodies) {
+    if (b->massOf != b->mass) changed = true;
+    b->massOf = b->mass;
   }
   return changed;
 }
 
 void PhysicsWorld::PreparePoses(float dt) {
   const auto mass = [](const Rigidbody* b) { return std::max(b->mass, 1e-6f); };
-  for (Rigidbody* b : bodies_) {
-    b->invMass_ = b->simulated_ ? 1.0f / mass(b) : 0.0f;
-    b->q_ = b->poseRotation_;
-    b->x_ = b->pose_ + b->q_ * b->com_;
-    if (!b->simulated_) {
-      b->xEnd_ = b->x_;
-      b->qEnd_ = b->q_;
-      b->xStart_ = b->xStart_ + b->qStart_ * b->com_;
-      b->velocity_ = (b->xEnd_ - b->xStart_) / dt;
-      b->angularVelocity_ = AngularVelocityBetween(b->qStart_, b->qEnd_, dt);
-      b->invInertiaWorld_ = Mat3();
+  for (Rigidbody* b : bodies) {
+    b->invMass = b->simulated ? 1.0f / mass(b) : 0.0f;
+    b->q = b->poseRotation;
+    b->x = b->pose + b->q * b->com;
+    if (!b->simulated) {
+      b->xEnd = b->x;
+      b->qEnd = b->q;
+      b->xStart = b->xStart + b->qStart * b->com;
+      b->velocity = (b->xEnd - b->xStart) / dt;
+      b->angularVelocity = AngularVelocityBetween(b->qStart, b->qEnd, dt);
+      b->invInertiaWorld = Mat3();
     } else {
-      b->invInertiaWorld_ = WorldInverseInertia(*b);
-      if (b->angularImpulse_ != Vector3::Zero()) {
-        b->angularVelocity_ += b->invInertiaWorld_ * b->angularImpulse_;
-        b->wake_ = true;
+      b->invInertiaWorld = WorldInverseInertia(*b);
+      if (b->angularImpulse != Vector3::Zero()) {
+        b->angularVelocity += b->invInertiaWorld * b->angularImpulse;
+        b->wake = true;
       }
     }
-    b->angularImpulse_ = Vector3::Zero();
+    b->angularImpulse = Vector3::Zero();
   }
 }
 
 void PhysicsWorld::PrepareJoints() {
-  jointPairs_.clear();
-  for (Joint* j : joints_) {
-    j->body_ = j->other_ = nullptr;
+  jointPairs.clear();
+  for (Joint* j : joints) {
+    j->body = j->other = nullptr;
     // The connected body is gone: hold on to the world where it was.
-    if (j->framedWithBody_ && !j->connectedBody) j->CaptureFrame();
-    if (j->bodyVersion_ != bodyVersion_) {
+    if (j->framedWithBody && !j->connectedBody) j->CaptureFrame();
+    if (j->bodyVersion != bodyVersion) {
       Rigidbody* found = j->GetObject().GetComponent<Rigidbody>();
-      j->ownBody_ = found && found->world_ == this ? found : nullptr;
-      j->bodyVersion_ = bodyVersion_;
+      j->ownBody = found && found->world == this ? found : nullptr;
+      j->bodyVersion = bodyVersion;
     }
-    Rigidbody* own = j->ownBody_;
+    Rigidbody* own = j->ownBody;
     Rigidbody* other = j->connectedBody.Get();
     if (!own || own == other) continue;
-    if (other && other->world_ != this) continue;  // connected to a body that is switched off
-    j->body_ = own;
-    j->other_ = other;
-    j->locksRotation_ = j->LocksRotation();
+    if (other && other->world != this) continue;  // connected to a body that is switched off
+    j->body = own;
+    j->other = other;
+    j->locksRotation = j->LocksRotation();
     const auto swing = j->SwingLimitDegrees(), twist = j->TwistLimitDegrees();
-    j->hasSwingLimit_ = swing.has_value();
-    j->swingLimit_ = std::clamp(swing.value_or(0.0f), 0.0f, 180.0f) * Mathf::Deg2Rad;
-    j->swingCosine_ = std::cos(j->swingLimit_);
-    j->hasTwistLimit_ = twist.has_value();
-    j->twistLimit_ = std::clamp(twist.value_or(0.0f), 0.0f, 180.0f) * Mathf::Deg2Rad;
-    j->twistCosine_ = std::cos(j->twistLimit_);
-    j->damping_ = std::max(0.0f, j->Damping());
-    if (other) jointPairs_.push_back(BodyPairKey(own->index_, other->index_));
+    j->hasSwingLimit = swing.has_value();
+    j->swingLimit = std::clamp(swing.value_or(0.0f), 0.0f, 180.0f) * Mathf::Deg2Rad;
+    j->swingCosine = std::cos(j->swingLimit);
+    j->hasTwistLimit = twist.has_value();
+    j->twistLimit = std::clamp(twist.value_or(0.0f), 0.0f, 180.0f) * Mathf::Deg2Rad;
+    j->twistCosine = std::cos(j->twistLimit);
+    j->damping = std::max(0.0f, j->Damping());
+    if (other) jointPairs.push_back(BodyPairKey(own->index, other->index));
   }
-  std::sort(jointPairs_.begin(), jointPairs_.end());
+  std::sort(jointPairs.begin(), jointPairs.end());
 }
 
 bool PhysicsWorld::Joined(const Rigidbody* a, const Rigidbody* b) const {
-  return std::binary_search(jointPairs_.begin(), jointPairs_.end(),
-                            BodyPairKey(a->index_, b->index_));
+  return std::binary_search(jointPairs.begin(), jointPairs.end(), BodyPairKey(a->index, b->index));
 }
 
 void PhysicsWorld::FindContacts(float dt) {
   const uint32_t version = physics_detail::CurrentSettings().version;
-  carryRestingPairs_ = version == settingsVersion_;
-  settingsVersion_ = version;
-  pairs_.clear();
-  contacts_.clear();
-  sweep_.clear();
-  for (size_t i = 0; i < colliders_.size(); ++i) {
-    Collider* c = colliders_[i];
+  carryRestingPairs = version == settingsVersion;
+  settingsVersion = version;
+  pairs.clear();
+  contacts.clear();
+  sweep.clear();
+  for (size_t i = 0; i < colliders.size(); ++i) {
+    Collider* c = colliders[i];
     float margin = kContactOffset;
-    if (Rigidbody* b = c->body_) {
-      c->worldShape_ = c->bodyShape_.Placed(b->x_, b->q_);
+    if (Rigidbody* b = c->body) {
+      c->worldShape = c->bodyShape.Placed(b->x, b->q);
       const float reach =
-          (c->worldShape_.center - b->x_).Magnitude() + c->worldShape_.BoundingRadius();
-      margin += (b->velocity_.Magnitude() + b->angularVelocity_.Magnitude() * reach) * dt;
+          (c->worldShape.center - b->x).Magnitude() + c->worldShape.BoundingRadius();
+      margin += (b->velocity.Magnitude() + b->angularVelocity.Magnitude() * reach) * dt;
     }
-    c->margin_ = margin;
+    c->margin = margin;
     Vector3 mn, mx;
-    c->worldShape_.Bounds(mn, mx);
+    c->worldShape.Bounds(mn, mx);
     const Vector3 m(margin, margin, margin);
-    c->aabbMin_ = mn - m;
-    c->aabbMax_ = mx + m;
-    sweep_.push_back({c->aabbMin_.x, static_cast<int>(i)});
+    c->aabbMin = mn - m;
+    c->aabbMax = mx + m;
+    sweep.push_back({c->aabbMin.x, static_cast<int>(i)});
   }
-  std::sort(sweep_.begin(), sweep_.end(), [](const SweepEntry& a, const SweepEntry& b) {
+  std::sort(sweep.begin(), sweep.end(), [](const SweepEntry& a, const SweepEntry& b) {
     return a.minX < b.minX || (a.minX == b.minX && a.index < b.index);
   });
-  for (size_t s = 0; s < sweep_.size(); ++s) {
-    Collider* a = colliders_[sweep_[s].index];
-    for (size_t u = s + 1; u < sweep_.size() && sweep_[u].minX <= a->aabbMax_.x; ++u) {
-      Collider* b = colliders_[sweep_[u].index];
-      if (a->aabbMin_.y > b->aabbMax_.y || b->aabbMin_.y > a->aabbMax_.y ||
-          a->aabbMin_.z > b->aabbMax_.z || b->aabbMin_.z > a->aabbMax_.z)
+  for (size_t s = 0; s < sweep.size(); ++s) {
+    Collider* a = colliders[sweep[s].index];
+    for (size_t u = s + 1; u < sweep.size() && sweep[u].minX <= a->aabbMax.x; ++u) {
+      Collider* b = colliders[sweep[u].index];
+      if (a->aabbMin.y > b->aabbMax.y || b->aabbMin.y > a->aabbMax.y ||
+          a->aabbMin.z > b->aabbMax.z || b->aabbMin.z > a->aabbMax.z)
         continue;
       ConsiderPair(a, b);
     }
@@ -617,9 +615,9 @@ void PhysicsWorld::FindContacts(float dt) {
 }
 
 void PhysicsWorld::ConsiderPair(Collider* a, Collider* b) {
-  if (a->serial_ > b->serial_) std::swap(a, b);
-  Rigidbody* ba = a->body_;
-  Rigidbody* bb = b->body_;
+  if (a->serial > b->serial) std::swap(a, b);
+  Rigidbody* ba = a->body;
+  Rigidbody* bb = b->body;
   if (ba == bb) return;  // one body's own colliders, or two static ones
   const auto& settings = physics_detail::CurrentSettings();
   const int la = a->GetObject().Layer() & 31, lb = b->GetObject().Layer() & 31;
@@ -628,7 +626,7 @@ void PhysicsWorld::ConsiderPair(Collider* a, Collider* b) {
   p.a = a;
   p.b = b;
   p.trigger = a->isTrigger || b->isTrigger;
-  p.firstContact = static_cast<int>(contacts_.size());
+  p.firstContact = static_cast<int>(contacts.size());
   if (!p.trigger) {
     const bool dynamicA = ba && !ba->isKinematic, dynamicB = bb && !bb->isKinematic;
     if (!dynamicA && !dynamicB) return;
@@ -637,21 +635,21 @@ void PhysicsWorld::ConsiderPair(Collider* a, Collider* b) {
   // Two sides at rest since the last step (asleep, or static or kinematic and unmoved,
   // nothing about them changed) keep the contact, or the lack of one, they had.
   const auto resting = [](const Collider* c) {
-    const Rigidbody* body = c->body_;
-    if (!c->stable_) return false;
+    const Rigidbody* body = c->body;
+    if (!c->stable) return false;
     if (!body) return true;
-    if (body->fresh_) return false;
-    return body->simulated_ ? body->sleeping_ && !body->wake_ : !body->moving_;
+    if (body->fresh) return false;
+    return body->simulated ? body->sleeping && !body->wake : !body->moving;
   };
-  if (carryRestingPairs_ && resting(a) && resting(b)) {
+  if (carryRestingPairs && resting(a) && resting(b)) {
     p.carried = true;
-    pairs_.push_back(p);
+    pairs.push_back(p);
     return;
   }
   if (!p.trigger) {
     ContactPoint points[physics_detail::kMaxContactsPerPair];
     const int n =
-        physics_detail::Collide(a->worldShape_, b->worldShape_, a->margin_ + b->margin_, points);
+        physics_detail::Collide(a->worldShape, b->worldShape, a->margin + b->margin, points);
     if (n == 0) return;
     int deepest = 0;
     for (int i = 0; i < n; ++i) {
@@ -662,22 +660,22 @@ void PhysicsWorld::ConsiderPair(Collider* a, Collider* b) {
       k.b = bb;
       k.normal = cp.normal;
       k.overlapping = cp.separation < -kContactOffset;
-      k.rA = ba ? Quaternion::Inverse(ba->q_) * (cp.pointA - ba->x_) : cp.pointA;
-      k.rB = bb ? Quaternion::Inverse(bb->q_) * (cp.pointB - bb->x_) : cp.pointB;
-      contacts_.push_back(k);
+      k.rA = ba ? Quaternion::Inverse(ba->q) * (cp.pointA - ba->x) : cp.pointA;
+      k.rB = bb ? Quaternion::Inverse(bb->q) * (cp.pointB - bb->x) : cp.pointB;
+      contacts.push_back(k);
     }
     p.contactCount = n;
     const ContactPoint& d = points[deepest];
-    p.relativeVelocity = PointVelocity(ba, ba ? d.pointA - ba->x_ : Vector3::Zero()) -
-                         PointVelocity(bb, bb ? d.pointB - bb->x_ : Vector3::Zero());
+    p.relativeVelocity = PointVelocity(ba, ba ? d.pointA - ba->x : Vector3::Zero()) -
+                         PointVelocity(bb, bb ? d.pointB - bb->x : Vector3::Zero());
   }
-  pairs_.push_back(p);
+  pairs.push_back(p);
 }
 
 int PhysicsWorld::FindRoot(int i) {
-  while (parent_[i] != i) {
-    parent_[i] = parent_[parent_[i]];
-    i = parent_[i];
+  while (parent[i] != i) {
+    parent[i] = parent[parent[i]];
+    i = parent[i];
   }
   return i;
 }
@@ -687,125 +685,125 @@ void PhysicsWorld::Union(int a, int b) {
   b = FindRoot(b);
   if (a == b) return;
   if (a < b)
-    parent_[b] = a;
+    parent[b] = a;
   else
-    parent_[a] = b;
+    parent[a] = b;
 }
 
 void PhysicsWorld::UpdateIslands() {
-  const int n = static_cast<int>(bodies_.size());
-  parent_.resize(static_cast<size_t>(n));
-  std::iota(parent_.begin(), parent_.end(), 0);
-  for (Joint* j : joints_)
-    if (j->body_ && j->other_ && j->body_->simulated_ && j->other_->simulated_)
-      Union(j->body_->index_, j->other_->index_);
-  for (const Pair& p : pairs_) {
+  const int n = static_cast<int>(bodies.size());
+  parent.resize(static_cast<size_t>(n));
+  std::iota(parent.begin(), parent.end(), 0);
+  for (Joint* j : joints)
+    if (j->body && j->other && j->body->simulated && j->other->simulated)
+      Union(j->body->index, j->other->index);
+  for (const Pair& p : pairs) {
     if (p.trigger) continue;
-    Rigidbody* ba = p.a->body_;
-    Rigidbody* bb = p.b->body_;
-    if (ba && bb && ba->simulated_ && bb->simulated_) Union(ba->index_, bb->index_);
+    Rigidbody* ba = p.a->body;
+    Rigidbody* bb = p.b->body;
+    if (ba && bb && ba->simulated && bb->simulated) Union(ba->index, bb->index);
   }
-  islandAwake_.assign(static_cast<size_t>(n), 0);
-  for (Rigidbody* b : bodies_)
-    if (b->simulated_ && (!b->sleeping_ || b->wake_)) islandAwake_[FindRoot(b->index_)] = 1;
+  islandAwake.assign(static_cast<size_t>(n), 0);
+  for (Rigidbody* b : bodies)
+    if (b->simulated && (!b->sleeping || b->wake)) islandAwake[FindRoot(b->index)] = 1;
   // Something moving into a sleeping body wakes it.
-  for (const Pair& p : pairs_) {
+  for (const Pair& p : pairs) {
     if (p.trigger) continue;
     for (int side = 0; side < 2; ++side) {
-      Rigidbody* self = side == 0 ? p.a->body_ : p.b->body_;
+      Rigidbody* self = side == 0 ? p.a->body : p.b->body;
       const Collider* other = side == 0 ? p.b : p.a;
-      if (!self || !self->simulated_) continue;
-      const Rigidbody* ob = other->body_;
-      const bool otherMoves = ob ? (!ob->simulated_ && ob->moving_) : other->moved_;
-      if (otherMoves) islandAwake_[FindRoot(self->index_)] = 1;
+      if (!self || !self->simulated) continue;
+      const Rigidbody* ob = other->body;
+      const bool otherMoves = ob ? (!ob->simulated && ob->moving) : other->moved;
+      if (otherMoves) islandAwake[FindRoot(self->index)] = 1;
     }
   }
-  for (Rigidbody* b : bodies_) {
-    if (!b->simulated_) {
-      b->wake_ = false;
+  for (Rigidbody* b : bodies) {
+    if (!b->simulated) {
+      b->wake = false;
       continue;
     }
-    if (islandAwake_[FindRoot(b->index_)]) {
-      if (b->sleeping_) b->sleepTimer_ = 0.0f;
-      b->sleeping_ = false;
+    if (islandAwake[FindRoot(b->index)]) {
+      if (b->sleeping) b->sleepTimer = 0.0f;
+      b->sleeping = false;
     }
-    if (b->sleeping_) {
-      b->velocity_ = Vector3::Zero();
-      b->angularVelocity_ = Vector3::Zero();
+    if (b->sleeping) {
+      b->velocity = Vector3::Zero();
+      b->angularVelocity = Vector3::Zero();
     }
-    b->moving_ = !b->sleeping_;  // a simulated body: solved (and written back) this step
-    b->wake_ = false;
+    b->moving = !b->sleeping;  // a simulated body: solved (and written back) this step
+    b->wake = false;
   }
 }
 
 // ---- the solver ----
 
-bool PhysicsWorld::Active(const Rigidbody* b) { return b && b->simulated_ && !b->sleeping_; }
+bool PhysicsWorld::Active(const Rigidbody* b) { return b && b->simulated && !b->sleeping; }
 
 Vector3 PhysicsWorld::PointOf(const Rigidbody* b, Vector3 r) {
-  return b ? b->x_ + QRotate(b->q_, r) : r;
+  return b ? b->x + QRotate(b->q, r) : r;
 }
 
 Vector3 PhysicsWorld::PreviousPointOf(const Rigidbody* b, Vector3 r) {
-  return b ? b->xPrev_ + QRotate(b->qPrev_, r) : r;
+  return b ? b->xPrev + QRotate(b->qPrev, r) : r;
 }
 
 Vector3 PhysicsWorld::PointVelocity(const Rigidbody* b, Vector3 offset) {
-  return b ? b->velocity_ + Vector3::Cross(b->angularVelocity_, offset) : Vector3::Zero();
+  return b ? b->velocity + Vector3::Cross(b->angularVelocity, offset) : Vector3::Zero();
 }
 
 Mat3 PhysicsWorld::WorldInverseInertia(const Rigidbody& b) {
-  const Mat3 r = Mat3::FromRotation(b.q_);
-  Mat3 w = r * b.invInertiaLocal_ * r.Transposed();
+  const Mat3 r = Mat3::FromRotation(b.q);
+  Mat3 w = r * b.invInertiaLocal * r.Transposed();
   for (int i = 0; i < 3; ++i)
-    for (int j = 0; j < 3; ++j) w.m[i][j] *= b.angularMask_[i] * b.angularMask_[j];
+    for (int j = 0; j < 3; ++j) w.m[i][j] *= b.angularMask[i] * b.angularMask[j];
   return w;
 }
 
 float PhysicsWorld::InverseMassAlong(const Rigidbody* b, Vector3 offset, Vector3 n) {
   if (!Active(b)) return 0.0f;
-  const Vector3 m = b->linearMask_;
-  const float linear = b->invMass_ * (m.x * n.x * n.x + m.y * n.y * n.y + m.z * n.z * n.z);
+  const Vector3 m = b->linearMask;
+  const float linear = b->invMass * (m.x * n.x * n.x + m.y * n.y * n.y + m.z * n.z * n.z);
   const Vector3 rn = Vector3::Cross(offset, n);
-  return linear + Vector3::Dot(rn, b->invInertiaWorld_ * rn);
+  return linear + Vector3::Dot(rn, b->invInertiaWorld * rn);
 }
 
 void PhysicsWorld::ApplyPositionCorrection(Rigidbody* b, Vector3 p, Vector3 offset) {
   if (!Active(b)) return;
-  b->x_ += Vector3::Scale(b->linearMask_, p) * b->invMass_;
-  b->q_ = Turned(b->q_, b->invInertiaWorld_ * Vector3::Cross(offset, p));
+  b->x += Vector3::Scale(b->linearMask, p) * b->invMass;
+  b->q = Turned(b->q, b->invInertiaWorld * Vector3::Cross(offset, p));
 }
 
 void PhysicsWorld::ApplyVelocityImpulse(Rigidbody* b, Vector3 p, Vector3 offset) {
   if (!Active(b)) return;
-  b->velocity_ += Vector3::Scale(b->linearMask_, p) * b->invMass_;
-  b->angularVelocity_ += b->invInertiaWorld_ * Vector3::Cross(offset, p);
+  b->velocity += Vector3::Scale(b->linearMask, p) * b->invMass;
+  b->angularVelocity += b->invInertiaWorld * Vector3::Cross(offset, p);
 }
 
 void PhysicsWorld::ApplyRotationCorrection(Rigidbody* a, Rigidbody* b, Vector3 correction) {
   const float angle = correction.Magnitude();
   if (angle < 1e-9f) return;
   const Vector3 n = correction / angle;
-  const float wa = Active(a) ? Vector3::Dot(n, a->invInertiaWorld_ * n) : 0.0f;
-  const float wb = Active(b) ? Vector3::Dot(n, b->invInertiaWorld_ * n) : 0.0f;
+  const float wa = Active(a) ? Vector3::Dot(n, a->invInertiaWorld * n) : 0.0f;
+  const float wb = Active(b) ? Vector3::Dot(n, b->invInertiaWorld * n) : 0.0f;
   if (wa + wb <= 1e-12f) return;
   const Vector3 p = n * (angle / (wa + wb));
-  if (Active(a)) a->q_ = Turned(a->q_, a->invInertiaWorld_ * p);
-  if (Active(b)) b->q_ = Turned(b->q_, b->invInertiaWorld_ * -p);
+  if (Active(a)) a->q = Turned(a->q, a->invInertiaWorld * p);
+  if (Active(b)) b->q = Turned(b->q, b->invInertiaWorld * -p);
 }
 
 void PhysicsWorld::SolveJoint(Joint& j) {
-  Rigidbody* a = j.body_;
-  Rigidbody* b = j.other_;
+  Rigidbody* a = j.body;
+  Rigidbody* b = j.other;
   if (!a || (!Active(a) && !Active(b))) return;
   // The anchors together.
-  const Vector3 pa = a->x_ + QRotate(a->q_, j.anchorOwn_ - a->com_);
-  const Vector3 pb = b ? b->x_ + QRotate(b->q_, j.anchorOther_ - b->com_) : j.anchorOther_;
+  const Vector3 pa = a->x + QRotate(a->q, j.anchorOwn - a->com);
+  const Vector3 pb = b ? b->x + QRotate(b->q, j.anchorOther - b->com) : j.anchorOther;
   const Vector3 d = pa - pb;
   const float dist = d.Magnitude();
   if (dist > 1e-7f) {
     const Vector3 n = d / dist;
-    const Vector3 ra = pa - a->x_, rb = b ? pb - b->x_ : Vector3::Zero();
+    const Vector3 ra = pa - a->x, rb = b ? pb - b->x : Vector3::Zero();
     const float w = InverseMassAlong(a, ra, n) + InverseMassAlong(b, rb, n);
     if (w > 0.0f) {
       const Vector3 p = n * (-dist / w);
@@ -813,58 +811,58 @@ void PhysicsWorld::SolveJoint(Joint& j) {
       ApplyPositionCorrection(b, -p, rb);
     }
   }
-  const Quaternion qb = b ? b->q_ : Quaternion::Identity();
-  if (j.locksRotation_) {
-    Quaternion e = QMul(QMul(qb, j.relativeRotation_), QConjugate(a->q_));
+  const Quaternion qb = b ? b->q : Quaternion::Identity();
+  if (j.locksRotation) {
+    Quaternion e = QMul(QMul(qb, j.relativeRotation), QConjugate(a->q));
     if (e.w < 0.0f) e = Quaternion(-e.x, -e.y, -e.z, -e.w);
     ApplyRotationCorrection(a, b, Vector3(e.x, e.y, e.z) * 2.0f);
     return;
   }
   // The limits; the angles are only worked out once a cosine says a limit is passed.
-  if (j.hasSwingLimit_) {
-    const Vector3 axisA = QRotate(a->q_, j.axisOwn_), axisB = QRotate(qb, j.axisOther_);
+  if (j.hasSwingLimit) {
+    const Vector3 axisA = QRotate(a->q, j.axisOwn), axisB = QRotate(qb, j.axisOther);
     const float cosine = Vector3::Dot(axisA, axisB);
-    if (cosine < j.swingCosine_) {
+    if (cosine < j.swingCosine) {
       const Vector3 c = Vector3::Cross(axisA, axisB);
       const float s = c.Magnitude();
       const float angle = std::atan2(s, cosine);
-      const Vector3 n = s > 1e-6f ? c / s : QRotate(a->q_, j.crossOwn_);
-      ApplyRotationCorrection(a, b, n * (angle - j.swingLimit_));
+      const Vector3 n = s > 1e-6f ? c / s : QRotate(a->q, j.crossOwn);
+      ApplyRotationCorrection(a, b, n * (angle - j.swingLimit));
     }
   }
-  if (j.hasTwistLimit_) {
-    const Quaternion qb2 = b ? b->q_ : Quaternion::Identity();
-    const Vector3 axis = Unit(QRotate(a->q_, j.axisOwn_) + QRotate(qb2, j.axisOther_));
+  if (j.hasTwistLimit) {
+    const Quaternion qb2 = b ? b->q : Quaternion::Identity();
+    const Vector3 axis = Unit(QRotate(a->q, j.axisOwn) + QRotate(qb2, j.axisOther));
     if (axis == Vector3::Zero()) return;
-    Vector3 ca = QRotate(a->q_, j.crossOwn_), cb = QRotate(qb2, j.crossOther_);
+    Vector3 ca = QRotate(a->q, j.crossOwn), cb = QRotate(qb2, j.crossOther);
     ca = Unit(ca - axis * Vector3::Dot(ca, axis));
     cb = Unit(cb - axis * Vector3::Dot(cb, axis));
     const float cosine = Vector3::Dot(ca, cb);
-    if (cosine < j.twistCosine_) {
+    if (cosine < j.twistCosine) {
       const float angle = std::atan2(Vector3::Dot(Vector3::Cross(ca, cb), axis), cosine);
-      const float limit = j.twistLimit_;
+      const float limit = j.twistLimit;
       ApplyRotationCorrection(a, b, axis * (angle - Mathf::Clamp(angle, -limit, limit)));
     }
   }
 }
 
 void PhysicsWorld::DampJoint(Joint& j, float h) {
-  Rigidbody* a = j.body_;
-  Rigidbody* b = j.other_;
-  if (j.damping_ <= 0.0f || !a || (!Active(a) && !Active(b))) return;
+  Rigidbody* a = j.body;
+  Rigidbody* b = j.other;
+  if (j.damping <= 0.0f || !a || (!Active(a) && !Active(b))) return;
   // Takes away part of the turning of one body relative to the other, so a limb left
   // swinging against its limit comes to rest.
-  const Vector3 relative = (b ? b->angularVelocity_ : Vector3::Zero()) - a->angularVelocity_;
-  const Vector3 change = relative * std::min(j.damping_ * h, 1.0f);
+  const Vector3 relative = (b ? b->angularVelocity : Vector3::Zero()) - a->angularVelocity;
+  const Vector3 change = relative * std::min(j.damping * h, 1.0f);
   const float size = change.Magnitude();
   if (size < 1e-9f) return;
   const Vector3 n = change / size;
-  const float wa = Active(a) ? Vector3::Dot(n, a->invInertiaWorld_ * n) : 0.0f;
-  const float wb = Active(b) ? Vector3::Dot(n, b->invInertiaWorld_ * n) : 0.0f;
+  const float wa = Active(a) ? Vector3::Dot(n, a->invInertiaWorld * n) : 0.0f;
+  const float wb = Active(b) ? Vector3::Dot(n, b->invInertiaWorld * n) : 0.0f;
   if (wa + wb <= 1e-12f) return;
   const Vector3 p = n * (size / (wa + wb));
-  if (Active(a)) a->angularVelocity_ += a->invInertiaWorld_ * p;
-  if (Active(b)) b->angularVelocity_ -= b->invInertiaWorld_ * p;
+  if (Active(a)) a->angularVelocity += a->invInertiaWorld * p;
+  if (Active(b)) b->angularVelocity -= b->invInertiaWorld * p;
 }
 
 void PhysicsWorld::SolveContact(Contact& k, float h) {
@@ -881,7 +879,7 @@ void PhysicsWorld::SolveContact(Contact& k, float h) {
   // penetration made by this step's motion is undone at once.
   const float depth =
       k.overlapping ? std::min(-separation, kMaxDepenetrationSpeed * h) : -separation;
-  Vector3 ra = a ? pa - a->x_ : Vector3::Zero(), rb = b ? pb - b->x_ : Vector3::Zero();
+  Vector3 ra = a ? pa - a->x : Vector3::Zero(), rb = b ? pb - b->x : Vector3::Zero();
   float w = InverseMassAlong(a, ra, n) + InverseMassAlong(b, rb, n);
   if (w <= 0.0f) return;
   // The approach speed, for the bounce (this substep's velocity, before any correction).
@@ -900,8 +898,8 @@ void PhysicsWorld::SolveContact(Contact& k, float h) {
   const float length = slide.Magnitude();
   if (length < 1e-9f) return;
   const Vector3 t = slide / length;
-  ra = a ? pa - a->x_ : Vector3::Zero();
-  rb = b ? pb - b->x_ : Vector3::Zero();
+  ra = a ? pa - a->x : Vector3::Zero();
+  rb = b ? pb - b->x : Vector3::Zero();
   w = InverseMassAlong(a, ra, t) + InverseMassAlong(b, rb, t);
   if (w <= 0.0f) return;
   const float lambdaT = length / w;
@@ -916,8 +914,8 @@ void PhysicsWorld::SolveContactVelocity(Contact& k, float h, float gravity) {
   Rigidbody* a = k.a;
   Rigidbody* b = k.b;
   const Vector3 n = k.normal;
-  const Vector3 ra = a ? PointOf(a, k.rA) - a->x_ : Vector3::Zero();
-  const Vector3 rb = b ? PointOf(b, k.rB) - b->x_ : Vector3::Zero();
+  const Vector3 ra = a ? PointOf(a, k.rA) - a->x : Vector3::Zero();
+  const Vector3 rb = b ? PointOf(b, k.rB) - b->x : Vector3::Zero();
   const Vector3 v = PointVelocity(a, ra) - PointVelocity(b, rb);
   const float vn = Vector3::Dot(n, v);
   const Vector3 vt = v - n * vn;
@@ -950,160 +948,160 @@ void PhysicsWorld::Solve(float dt) {
   // A moving kinematic body follows its path through the substeps only where an awake
   // simulated body can feel it; the others stand at their end pose (PrepareMass), which
   // nothing reads before the step ends.
-  for (Rigidbody* b : bodies_) b->pushes_ = false;
+  for (Rigidbody* b : bodies) b->pushes = false;
   const auto touch = [](Rigidbody* x, Rigidbody* y) {
     if (!Active(x) && !Active(y)) return;
-    if (x && !x->simulated_ && x->moving_) x->pushes_ = true;
-    if (y && !y->simulated_ && y->moving_) y->pushes_ = true;
+    if (x && !x->simulated && x->moving) x->pushes = true;
+    if (y && !y->simulated && y->moving) y->pushes = true;
   };
-  for (const Contact& k : contacts_) touch(k.a, k.b);
-  for (const Joint* j : joints_) touch(j->body_, j->other_);
-  for (Rigidbody* b : bodies_) {
-    if (b->pushes_) {
-      b->x_ = b->xStart_;
-      b->q_ = b->qStart_;
+  for (const Contact& k : contacts) touch(k.a, k.b);
+  for (const Joint* j : joints) touch(j->body, j->other);
+  for (Rigidbody* b : bodies) {
+    if (b->pushes) {
+      b->x = b->xStart;
+      b->q = b->qStart;
     }
   }
   for (int s = 0; s < substeps; ++s) {
     const float along = static_cast<float>(s + 1) / static_cast<float>(substeps);
-    for (Rigidbody* b : bodies_) {
-      b->xPrev_ = b->x_;
-      b->qPrev_ = b->q_;
+    for (Rigidbody* b : bodies) {
+      b->xPrev = b->x;
+      b->qPrev = b->q;
       if (Active(b)) {
-        Vector3 v = b->velocity_;
+        Vector3 v = b->velocity;
         if (b->useGravity) v += g * h;
-        v += b->force_ * (b->invMass_ * h);
-        v = Vector3::Scale(b->linearMask_, v * (1.0f / (1.0f + h * std::max(0.0f, b->drag))));
+        v += b->force * (b->invMass * h);
+        v = Vector3::Scale(b->linearMask, v * (1.0f / (1.0f + h * std::max(0.0f, b->drag))));
         Vector3 w =
-            b->angularVelocity_ + (b->invInertiaWorld_ * b->torque_ + b->angularAcceleration_) * h;
-        w = Vector3::Scale(b->angularMask_,
+            b->angularVelocity + (b->invInertiaWorld * b->torque + b->angularAcceleration) * h;
+        w = Vector3::Scale(b->angularMask,
                            w * (1.0f / (1.0f + h * std::max(0.0f, b->angularDrag))));
         const float speed = w.Magnitude();
         if (speed > kMaxAngularSpeed) w = w * (kMaxAngularSpeed / speed);
-        b->velocity_ = v;
-        b->angularVelocity_ = w;
-        b->x_ += v * h;
-        b->q_ = QNormalize(Turned(b->q_, w * h));
-        b->xPredicted_ = b->x_;
-        b->qPredicted_ = b->q_;
-        b->invInertiaWorld_ = WorldInverseInertia(*b);
-      } else if (b->pushes_) {
-        b->x_ = Vector3::LerpUnclamped(b->xStart_, b->xEnd_, along);
-        b->q_ = Nlerp(b->qStart_, b->qEnd_, along);
+        b->velocity = v;
+        b->angularVelocity = w;
+        b->x += v * h;
+        b->q = QNormalize(Turned(b->q, w * h));
+        b->xPredicted = b->x;
+        b->qPredicted = b->q;
+        b->invInertiaWorld = WorldInverseInertia(*b);
+      } else if (b->pushes) {
+        b->x = Vector3::LerpUnclamped(b->xStart, b->xEnd, along);
+        b->q = Nlerp(b->qStart, b->qEnd, along);
       }
     }
     // Contacts first: the joints then share each push-out between the bodies they join
     // (a light foot stopped by the floor holds up the heavy hips above it).
-    for (Contact& k : contacts_) SolveContact(k, h);
-    for (Joint* j : joints_) SolveJoint(*j);
-    for (Rigidbody* b : bodies_) {
+    for (Contact& k : contacts) SolveContact(k, h);
+    for (Joint* j : joints) SolveJoint(*j);
+    for (Rigidbody* b : bodies) {
       if (!Active(b)) continue;
       // The velocity the corrections added (the same as the whole move over h, with
       // less rounding: a free body keeps its integrated velocity exactly).
-      if (b->x_ != b->xPredicted_) b->velocity_ += (b->x_ - b->xPredicted_) / h;
-      if (b->q_ != b->qPredicted_) {
-        b->q_ = QNormalize(b->q_);
-        b->angularVelocity_ +=
-            Vector3::Scale(b->angularMask_, AngularVelocityBetween(b->qPredicted_, b->q_, h));
+      if (b->x != b->xPredicted) b->velocity += (b->x - b->xPredicted) / h;
+      if (b->q != b->qPredicted) {
+        b->q = QNormalize(b->q);
+        b->angularVelocity +=
+            Vector3::Scale(b->angularMask, AngularVelocityBetween(b->qPredicted, b->q, h));
       }
     }
-    for (Contact& k : contacts_) SolveContactVelocity(k, h, gravity);
-    for (Joint* j : joints_) DampJoint(*j, h);
+    for (Contact& k : contacts) SolveContactVelocity(k, h, gravity);
+    for (Joint* j : joints) DampJoint(*j, h);
   }
-  for (Rigidbody* b : bodies_) {
-    if (!b->simulated_) {
-      b->x_ = b->xEnd_;
-      b->q_ = b->qEnd_;
+  for (Rigidbody* b : bodies) {
+    if (!b->simulated) {
+      b->x = b->xEnd;
+      b->q = b->qEnd;
     }
   }
 }
 
 void PhysicsWorld::FinishBodies(float dt) {
-  const size_t n = bodies_.size();
-  islandTimer_.assign(n, Mathf::Infinity);
-  for (Rigidbody* b : bodies_) {
+  const size_t n = bodies.size();
+  islandTimer.assign(n, Mathf::Infinity);
+  for (Rigidbody* b : bodies) {
     if (!Active(b)) continue;
-    const Vector3 local = Quaternion::Inverse(b->q_) * b->angularVelocity_;
-    const float energy = 0.5f * (b->velocity_.SqrMagnitude() +
-                                 Vector3::Dot(local, b->inertiaLocal_ * local) * b->invMass_);
+    const Vector3 local = Quaternion::Inverse(b->q) * b->angularVelocity;
+    const float energy = 0.5f * (b->velocity.SqrMagnitude() +
+                                 Vector3::Dot(local, b->inertiaLocal * local) * b->invMass);
     if (b->sleepThreshold > 0.0f && energy < b->sleepThreshold)
-      b->sleepTimer_ += dt;
+      b->sleepTimer += dt;
     else
-      b->sleepTimer_ = 0.0f;
-    float& island = islandTimer_[FindRoot(b->index_)];
-    island = std::min(island, b->sleepTimer_);
+      b->sleepTimer = 0.0f;
+    float& island = islandTimer[FindRoot(b->index)];
+    island = std::min(island, b->sleepTimer);
   }
-  for (Rigidbody* b : bodies_) {
-    if (Active(b) && islandTimer_[FindRoot(b->index_)] >= kSleepDelay) {
-      b->sleeping_ = true;
-      b->velocity_ = Vector3::Zero();
-      b->angularVelocity_ = Vector3::Zero();
+  for (Rigidbody* b : bodies) {
+    if (Active(b) && islandTimer[FindRoot(b->index)] >= kSleepDelay) {
+      b->sleeping = true;
+      b->velocity = Vector3::Zero();
+      b->angularVelocity = Vector3::Zero();
     }
   }
   // Poses to transforms, parents before children, so a simulated child lands where it
   // was simulated even when its parent moved too.
-  writeOrder_.clear();
+  writeOrder.clear();
   for (size_t i = 0; i < n; ++i) {
-    const Rigidbody* b = bodies_[i];
-    if ((b->simulated_ && b->moving_) ||
-        (!b->simulated_ && (b->hasMovePosition_ || b->hasMoveRotation_)))
-      writeOrder_.push_back(static_cast<int>(i));
+    const Rigidbody* b = bodies[i];
+    if ((b->simulated && b->moving) ||
+        (!b->simulated && (b->hasMovePosition || b->hasMoveRotation)))
+      writeOrder.push_back(static_cast<int>(i));
   }
-  std::sort(writeOrder_.begin(), writeOrder_.end(), [this](int a, int b) {
-    const int da = bodies_[a]->depth_, db = bodies_[b]->depth_;
+  std::sort(writeOrder.begin(), writeOrder.end(), [this](int a, int b) {
+    const int da = bodies[a]->depth, db = bodies[b]->depth;
     return da < db || (da == db && a < b);
   });
-  for (int i : writeOrder_) {
-    Rigidbody* b = bodies_[i];
+  for (int i : writeOrder) {
+    Rigidbody* b = bodies[i];
     Transform& t = b->GetTransform();
-    if (b->simulated_) {
-      b->pose_ = b->x_ - b->q_ * b->com_;
-      b->poseRotation_ = b->q_;
+    if (b->simulated) {
+      b->pose = b->x - b->q * b->com;
+      b->poseRotation = b->q;
     }
-    t.SetRotation(b->poseRotation_);
-    t.SetPosition(b->pose_);
-    b->pose_ = t.Position();
-    b->poseRotation_ = t.Rotation();
+    t.SetRotation(b->poseRotation);
+    t.SetPosition(b->pose);
+    b->pose = t.Position();
+    b->poseRotation = t.Rotation();
   }
-  for (Rigidbody* b : bodies_) {
-    b->force_ = b->torque_ = b->angularAcceleration_ = Vector3::Zero();
+  for (Rigidbody* b : bodies) {
+    b->force = b->torque = b->angularAcceleration = Vector3::Zero();
     // A dormant body stepped for a move rests again after it.
-    if (b->dormantWhileKinematic_ && (b->hasMovePosition_ || b->hasMoveRotation_))
+    if (b->dormantWhileKinematic && (b->hasMovePosition || b->hasMoveRotation))
       ++physics_detail::DormancyChanges();
-    b->hasMovePosition_ = b->hasMoveRotation_ = false;
+    b->hasMovePosition = b->hasMoveRotation = false;
   }
 }
 
 // ---- events ----
 
 Shape PhysicsWorld::FinalShape(const Collider& c) {
-  return c.body_ ? c.bodyShape_.Placed(c.body_->x_, c.body_->q_) : c.worldShape_;
+  return c.body ? c.bodyShape.Placed(c.body->x, c.body->q) : c.worldShape;
 }
 
 PhysicsWorld::Touch* PhysicsWorld::FindTouch(uint64_t key, bool trigger) {
-  auto it = std::lower_bound(touches_.begin(), touches_.end(), std::make_pair(key, trigger),
+  auto it = std::lower_bound(touches.begin(), touches.end(), std::make_pair(key, trigger),
                              [](const Touch& t, const std::pair<uint64_t, bool>& k) {
                                return t.key < k.first || (t.key == k.first && t.trigger < k.second);
                              });
-  if (it == touches_.end() || it->key != key || it->trigger != trigger) return nullptr;
+  if (it == touches.end() || it->key != key || it->trigger != trigger) return nullptr;
   return &*it;
 }
 
 void PhysicsWorld::CollectTouches() {
-  nextTouches_.clear();
-  for (const Pair& p : pairs_) {
+  nextTouches.clear();
+  for (const Pair& p : pairs) {
     Touch t;
-    t.key = (static_cast<uint64_t>(p.a->serial_) << 32) | p.b->serial_;
+    t.key = (static_cast<uint64_t>(p.a->serial) << 32) | p.b->serial;
     t.trigger = p.trigger;
     if (p.carried) {
-      if (const Touch* before = FindTouch(t.key, t.trigger)) nextTouches_.push_back(*before);
+      if (const Touch* before = FindTouch(t.key, t.trigger)) nextTouches.push_back(*before);
       continue;
     }
     if (!p.trigger) {
       float best = Mathf::Infinity;
       Vector3 pa, pb, normal;
       for (int i = p.firstContact; i < p.firstContact + p.contactCount; ++i) {
-        const Contact& k = contacts_[static_cast<size_t>(i)];
+        const Contact& k = contacts[static_cast<size_t>(i)];
         const Vector3 ca = PointOf(k.a, k.rA), cb = PointOf(k.b, k.rB);
         const float separation = Vector3::Dot(ca - cb, k.normal);
         if (separation < best) {
@@ -1125,45 +1123,45 @@ void PhysicsWorld::CollectTouches() {
     }
     t.a = p.a;
     t.b = p.b;
-    t.bodyA = p.a->body_;
-    t.bodyB = p.b->body_;
-    nextTouches_.push_back(t);
+    t.bodyA = p.a->body;
+    t.bodyB = p.b->body;
+    nextTouches.push_back(t);
   }
   const auto before = [](const Touch& x, const Touch& y) {
     return x.key < y.key || (x.key == y.key && x.trigger < y.trigger);
   };
-  std::sort(nextTouches_.begin(), nextTouches_.end(), before);
+  std::sort(nextTouches.begin(), nextTouches.end(), before);
 
-  events_.clear();
+  events.clear();
   size_t i = 0, j = 0;
-  while (i < touches_.size() || j < nextTouches_.size()) {
-    if (j == nextTouches_.size() || (i < touches_.size() && before(touches_[i], nextTouches_[j]))) {
-      const Touch& old = touches_[i++];
+  while (i < touches.size() || j < nextTouches.size()) {
+    if (j == nextTouches.size() || (i < touches.size() && before(touches[i], nextTouches[j]))) {
+      const Touch& old = touches[i++];
       if (!old.trigger) {
         for (Rigidbody* body : {old.bodyA.Get(), old.bodyB.Get()})
-          if (body) body->wake_ = true;
+          if (body) body->wake = true;
       }
-      if (old.entered) events_.push_back(EventFor(EventKind::Exit, old, old.entered));
-    } else if (i == touches_.size() || before(nextTouches_[j], touches_[i])) {
-      events_.push_back(EventFor(EventKind::Enter, nextTouches_[j++], 3));
+      if (old.entered) events.push_back(EventFor(EventKind::Exit, old, old.entered));
+    } else if (i == touches.size() || before(nextTouches[j], touches[i])) {
+      events.push_back(EventFor(EventKind::Enter, nextTouches[j++], 3));
     } else {
-      Touch& now = nextTouches_[j++];
-      now.entered = touches_[i++].entered;
-      if (now.entered) events_.push_back(EventFor(EventKind::Stay, now, now.entered));
+      Touch& now = nextTouches[j++];
+      now.entered = touches[i++].entered;
+      if (now.entered) events.push_back(EventFor(EventKind::Stay, now, now.entered));
     }
   }
-  touches_.swap(nextTouches_);
+  touches.swap(nextTouches);
 }
 
 void PhysicsWorld::DeliverEvents() {
-  if (events_.empty()) return;
-  delivering_ = true;
+  if (events.empty()) return;
+  delivering = true;
   // The list does not grow while delivering; a collider removed meanwhile has already
   // been sent its exits (and marked them consumed).
-  for (size_t i = 0; i < events_.size(); ++i) {
-    if (events_[i].consumed) continue;
-    events_[i].consumed = true;
-    const PendingEvent e = events_[i];
+  for (size_t i = 0; i < events.size(); ++i) {
+    if (events[i].consumed) continue;
+    events[i].consumed = true;
+    const PendingEvent e = events[i];
     for (int side = 0; side < 2; ++side) {
       const uint8_t bit = static_cast<uint8_t>(1u << side);
       if (!(e.sides & bit)) continue;
@@ -1176,8 +1174,8 @@ void PhysicsWorld::DeliverEvents() {
       DeliverSide(e, side);
     }
   }
-  events_.clear();
-  delivering_ = false;
+  events.clear();
+  delivering = false;
 }
 
 void PhysicsWorld::DeliverSide(const PendingEvent& e, int side) {
@@ -1211,7 +1209,7 @@ void PhysicsWorld::Send(Object& object, EventKind kind, bool trigger, Collider& 
     const auto& components = object.Components();
     if (i >= components.size()) return;
     Component* c = components[i].get();
-    if (!c->enabled_ || c->destroyed_ || c->destroyPending_ || !c->awoken_) continue;
+    if (!c->enabled || c->destroyed || c->destroyPending || !c->awoken) continue;
     if (trigger) {
       switch (kind) {
         case EventKind::Enter:

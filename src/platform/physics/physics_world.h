@@ -64,7 +64,7 @@ class PhysicsWorld {
   void Remove(Joint* joint);
 
   // In the order they were enabled (dormant ones too).
-  const std::vector<Collider*>& Colliders() const { return allColliders_; }
+  const std::vector<Collider*>& Colliders() const { return allColliders; }
 
   // The active, enabled rigid body on this object or its nearest parent.
   static Rigidbody* FindBody(const Object& object);
@@ -166,48 +166,48 @@ class PhysicsWorld {
   void SolveContact(Contact& k, float h);
   void SolveContactVelocity(Contact& k, float h, float gravity);
 
-  Engine* engine_;
-  EventToken hook_;
+  Engine* engine;
+  EventToken hook;
   // Every member, in the order they were enabled.
-  std::vector<Rigidbody*> allBodies_;
-  std::vector<Collider*> allColliders_;
-  std::vector<Joint*> allJoints_;
+  std::vector<Rigidbody*> allBodies;
+  std::vector<Collider*> allColliders;
+  std::vector<Joint*> allJoints;
   // The members this step works on (dormant ones left out), in the same order.
-  std::vector<Rigidbody*> bodies_;
-  std::vector<Collider*> colliders_;
-  std::vector<Joint*> joints_, steppedJoints_;
-  uint32_t nextSerial_ = 1;
-  uint32_t bodyVersion_ = 1;
+  std::vector<Rigidbody*> bodies;
+  std::vector<Collider*> colliders;
+  std::vector<Joint*> joints, steppedJoints;
+  uint32_t nextSerial = 1;
+  uint32_t bodyVersion = 1;
   // Counts every body and collider added or removed; mass properties are remade when it
   // differs from the count they were made at.
-  uint64_t membership_ = 0, massMembership_ = ~0ull;
-  uint32_t settingsVersion_ = 0;
+  uint64_t membership = 0, massMembership = ~0ull;
+  uint32_t settingsVersion = 0;
   // What the stepped bodies were last chosen for.
-  uint64_t chosenMembership_ = ~0ull, chosenDormancy_ = ~0ull;
-  uint32_t chosenBodyVersion_ = 0;
-  bool carryRestingPairs_ = false;  // this step may keep the contacts of pairs at rest
-  bool stepping_ = false;
-  bool delivering_ = false;
-  int busy_ = 0;  // callbacks running outside a step: retiring waits
+  uint64_t chosenMembership = ~0ull, chosenDormancy = ~0ull;
+  uint32_t chosenBodyVersion = 0;
+  bool carryRestingPairs = false;  // this step may keep the contacts of pairs at rest
+  bool stepping = false;
+  bool delivering = false;
+  int busy = 0;  // callbacks running outside a step: retiring waits
 
   // Scratch, reused every step.
   struct SweepEntry {
     float minX;
     int index;
   };
-  std::vector<SweepEntry> sweep_;
-  std::vector<Pair> pairs_;
-  std::vector<Contact> contacts_;
-  std::vector<uint64_t> jointPairs_;
-  std::vector<int> parent_;
-  std::vector<uint8_t> islandAwake_;
-  std::vector<float> islandTimer_;
-  std::vector<int> writeOrder_;
-  std::vector<float> volume_;
-  std::vector<Vector3> weightedCenter_;
+  std::vector<SweepEntry> sweep;
+  std::vector<Pair> pairs;
+  std::vector<Contact> contacts;
+  std::vector<uint64_t> jointPairs;
+  std::vector<int> parent;
+  std::vector<uint8_t> islandAwake;
+  std::vector<float> islandTimer;
+  std::vector<int> writeOrder;
+  std::vector<float> volume;
+  std::vector<Vector3> weightedCenter;
 
-  std::vector<Touch> touches_, nextTouches_;
-  std::vector<PendingEvent> events_;
+  std::vector<Touch> touches, nextTouches;
+  std::vector<PendingEvent> events;
 };
 
 }  // namespace platform

@@ -60,34 +60,34 @@ void Rigidbody::CheckConfiguration(std::vector<std::string>& problems) const {
 void Rigidbody::OnEnable() { PhysicsWorld::Join().Add(this); }
 
 void Rigidbody::OnDisable() {
-  if (world_) world_->Remove(this);
-  world_ = nullptr;
+  if (world) world->Remove(this);
+  world = nullptr;
 }
 
 void Rigidbody::SetIsKinematic(bool kinematic) {
   if (kinematic == isKinematic) return;
   isKinematic = kinematic;
   ++physics_detail::DormancyChanges();
-  velocity_ = angularVelocity_ = Vector3::Zero();
-  force_ = torque_ = angularAcceleration_ = angularImpulse_ = Vector3::Zero();
-  known_ = false;  // the next step starts from the transform
-  sleepTimer_ = 0.0f;
+  velocity = angularVelocity = Vector3::Zero();
+  force = torque = angularAcceleration = angularImpulse = Vector3::Zero();
+  known = false;  // the next step starts from the transform
+  sleepTimer = 0.0f;
   if (!kinematic) {
-    sleeping_ = false;
-    wake_ = true;
+    sleeping = false;
+    wake = true;
   }
 }
 
 void Rigidbody::WakeUp() {
-  sleeping_ = false;
-  wake_ = true;
-  sleepTimer_ = 0.0f;
+  sleeping = false;
+  wake = true;
+  sleepTimer = 0.0f;
 }
 
 void Rigidbody::Sleep() {
-  sleeping_ = true;
-  wake_ = false;
-  velocity_ = angularVelocity_ = Vector3::Zero();
+  sleeping = true;
+  wake = false;
+  velocity = angularVelocity = Vector3::Zero();
 }
 
 void Rigidbody::ApplyVelocityChange(Vector3 dv, Vector3 dw) {
@@ -97,100 +97,100 @@ void Rigidbody::ApplyVelocityChange(Vector3 dv, Vector3 dw) {
   const Vector3 angular(HasAny(constraints, Constraints::FreezeRotationX) ? 0.0f : 1.0f,
                         HasAny(constraints, Constraints::FreezeRotationY) ? 0.0f : 1.0f,
                         HasAny(constraints, Constraints::FreezeRotationZ) ? 0.0f : 1.0f);
-  velocity_ += Vector3::Scale(linear, dv);
-  angularVelocity_ += Vector3::Scale(angular, dw);
+  velocity += Vector3::Scale(linear, dv);
+  angularVelocity += Vector3::Scale(angular, dw);
   WakeUp();
 }
 
 void Rigidbody::SetVelocity(Vector3 v) {
   if (isKinematic) return;
-  velocity_ = v;
+  velocity = v;
   WakeUp();
 }
 
 void Rigidbody::SetAngularVelocity(Vector3 w) {
   if (isKinematic) return;
-  angularVelocity_ = w;
+  angularVelocity = w;
   WakeUp();
 }
 
-void Rigidbody::AddForce(Vector3 force, ForceMode mode) {
-  if (isKinematic || force == Vector3::Zero()) return;
+void Rigidbody::AddForce(Vector3 newForce, ForceMode mode) {
+  if (isKinematic || newForce == Vector3::Zero()) return;
   const float m = mass > 0.0f ? mass : 1e-6f;
   switch (mode) {
     case ForceMode::Force:
-      force_ += force;
+      force += newForce;
       break;
     case ForceMode::Acceleration:
-      force_ += force * m;
+      force += newForce * m;
       break;
     case ForceMode::Impulse:
-      ApplyVelocityChange(force / m, Vector3::Zero());
+      ApplyVelocityChange(newForce / m, Vector3::Zero());
       return;
     case ForceMode::VelocityChange:
-      ApplyVelocityChange(force, Vector3::Zero());
+      ApplyVelocityChange(newForce, Vector3::Zero());
       return;
   }
   WakeUp();
 }
 
-void Rigidbody::AddTorque(Vector3 torque, ForceMode mode) {
-  if (isKinematic || torque == Vector3::Zero()) return;
+void Rigidbody::AddTorque(Vector3 newTorque, ForceMode mode) {
+  if (isKinematic || newTorque == Vector3::Zero()) return;
   switch (mode) {
     case ForceMode::Force:
-      torque_ += torque;
+      torque += newTorque;
       break;
     case ForceMode::Acceleration:
-      angularAcceleration_ += torque;
+      angularAcceleration += newTorque;
       break;
     // The inertia is known once the step has gathered the colliders.
     case ForceMode::Impulse:
-      angularImpulse_ += torque;
+      angularImpulse += newTorque;
       break;
     case ForceMode::VelocityChange:
-      ApplyVelocityChange(Vector3::Zero(), torque);
+      ApplyVelocityChange(Vector3::Zero(), newTorque);
       return;
   }
   WakeUp();
 }
 
-void Rigidbody::AddForceAtPosition(Vector3 force, Vector3 position, ForceMode mode) {
+void Rigidbody::AddForceAtPosition(Vector3 newForce, Vector3 position, ForceMode mode) {
   // The mass-independent modes push as a force (or impulse) scaled by the mass would.
   const float m = mass > 0.0f ? mass : 1e-6f;
   if (mode == ForceMode::Acceleration) {
-    force = force * m;
+    newForce = newForce * m;
     mode = ForceMode::Force;
   } else if (mode == ForceMode::VelocityChange) {
-    force = force * m;
+    newForce = newForce * m;
     mode = ForceMode::Impulse;
   }
-  AddForce(force, mode);
-  AddTorque(Vector3::Cross(position - WorldCenterOfMass(), force), mode);
+  AddForce(newForce, mode);
+  AddTorque(Vector3::Cross(position - WorldCenterOfMass(), newForce), mode);
 }
 
 void Rigidbody::SetDormantWhileKinematic(bool dormant) {
-  if (dormant == dormantWhileKinematic_) return;
-  dormantWhileKinematic_ = dormant;
+  if (dormant == dormantWhileKinematic) return;
+  dormantWhileKinematic = dormant;
   ++physics_detail::DormancyChanges();
 }
 
 void Rigidbody::MovePosition(Vector3 position) {
-  if (dormantWhileKinematic_ && !hasMovePosition_) ++physics_detail::DormancyChanges();
-  hasMovePosition_ = true;
-  movePosition_ = position;
+  if (dormantWhileKinematic && !hasMovePosition) ++physics_detail::DormancyChanges();
+  hasMovePosition = true;
+  movePosition = position;
   if (!isKinematic) WakeUp();
 }
 
 void Rigidbody::MoveRotation(Quaternion rotation) {
-  if (dormantWhileKinematic_ && !hasMoveRotation_) ++physics_detail::DormancyChanges();
-  hasMoveRotation_ = true;
-  moveRotation_ = rotation;
+  if (dormantWhileKinematic && !hasMoveRotation) ++physics_detail::DormancyChanges();
+  hasMoveRotation = true;
+  moveRotation = rotation;
   if (!isKinematic) WakeUp();
 }
 
 Vector3 Rigidbody::WorldCenterOfMass() const {
   const Transform& t = GetTransform();
-  return t.Position() + t.Rotation() * com_;
+  return t.Position() + t.Rotation() * com;
 }
 
 SK_REGISTER_COMPONENT(Rigidbody);

@@ -74,7 +74,7 @@ class Rigidbody final : public Component {
   // joints: no contacts, no triggers, nothing pushed, and no cost. For bodies that only
   // follow their transform until they become dynamic (the bones of a ragdoll); such a body
   // rejoins at the pose of its transform. Raycasts and overlap queries still see it.
-  bool IsDormantWhileKinematic() const { return dormantWhileKinematic_; }
+  bool IsDormantWhileKinematic() const { return dormantWhileKinematic; }
   void SetDormantWhileKinematic(bool dormant);
   float SleepThreshold() const { return sleepThreshold; }
   void SetSleepThreshold(float t) { sleepThreshold = t; }
@@ -83,10 +83,10 @@ class Rigidbody final : public Component {
 
   // World velocity of the centre of mass (a kinematic body: how its transform moved in
   // the last step). Setting it wakes the body; ignored for kinematic bodies.
-  Vector3 Velocity() const { return velocity_; }
+  Vector3 Velocity() const { return velocity; }
   void SetVelocity(Vector3 v);
   // World angular velocity, radians per second.
-  Vector3 AngularVelocity() const { return angularVelocity_; }
+  Vector3 AngularVelocity() const { return angularVelocity; }
   void SetAngularVelocity(Vector3 w);
 
   void AddForce(Vector3 force, ForceMode mode = ForceMode::Force);
@@ -96,7 +96,7 @@ class Rigidbody final : public Component {
 
   void Sleep();
   void WakeUp();
-  bool IsSleeping() const { return sleeping_; }
+  bool IsSleeping() const { return sleeping; }
 
   // Kinematic bodies: moves to this world pose during the next step (pushing what is in
   // the way), then the transform is set there. On a dynamic body it teleports.
@@ -122,45 +122,45 @@ class Rigidbody final : public Component {
   float sleepThreshold = 0.005f;
   Constraints constraints = Constraints::None;
 
-  Vector3 velocity_;
-  Vector3 angularVelocity_;
-  Vector3 force_;  // accumulated for the next step
-  Vector3 torque_;
-  Vector3 angularAcceleration_;
-  Vector3 angularImpulse_;  // applied once the step knows the inertia
-  bool sleeping_ = false;
-  bool wake_ = false;  // woken from outside since the last step
-  float sleepTimer_ = 0.0f;
-  bool hasMovePosition_ = false, hasMoveRotation_ = false;
-  Vector3 movePosition_;
-  Quaternion moveRotation_;
+  Vector3 velocity;
+  Vector3 angularVelocity;
+  Vector3 force;  // accumulated for the next step
+  Vector3 torque;
+  Vector3 angularAcceleration;
+  Vector3 angularImpulse;  // applied once the step knows the inertia
+  bool sleeping = false;
+  bool wake = false;  // woken from outside since the last step
+  float sleepTimer = 0.0f;
+  bool hasMovePosition = false, hasMoveRotation = false;
+  Vector3 movePosition;
+  Quaternion moveRotation;
 
   // Kept by the physics world.
-  PhysicsWorld* world_ = nullptr;
-  bool dormantWhileKinematic_ = false;
-  bool stepAnyway_ = false;  // dormant, but jointed to a stepped body
-  int index_ = -1;           // in the world's body list this step
-  bool known_ = false;       // pose_ holds the last pose the world wrote or read
-  bool fresh_ = false;       // first step in the world (or since becoming dynamic/kinematic)
-  Vector3 pose_;             // transform position and rotation as physics last left it
-  Quaternion poseRotation_;
-  Vector3 transformPosition_;  // the transform as read at the start of this step
-  Quaternion transformRotation_;
-  Vector3 com_;  // centre of mass in the body's frame
-  physics_detail::Mat3 inertiaLocal_, invInertiaLocal_;
-  float invMass_ = 0.0f;
-  float massOf_ = -1.0f;    // the mass its mass properties were last made for
-  bool simulated_ = false;  // moved by the solver this step
-  bool moving_ = false;     // a kinematic or transform-driven body that moved this step
-  bool pushes_ = false;     // moving, and in contact or jointed with an awake simulated body
-  Vector3 x_, xPrev_, xStart_, xEnd_;  // centre of mass: solver, previous substep, kinematic path
-  Quaternion q_, qPrev_, qStart_, qEnd_;
-  Vector3 xPredicted_;  // after integrating, before the constraints
-  Quaternion qPredicted_;
-  Vector3 linearMask_ = Vector3::One(), angularMask_ = Vector3::One();
-  physics_detail::Mat3 invInertiaWorld_;
-  int island_ = -1;
-  int depth_ = 0;
+  PhysicsWorld* world = nullptr;
+  bool dormantWhileKinematic = false;
+  bool stepAnyway = false;  // dormant, but jointed to a stepped body
+  int index = -1;           // in the world's body list this step
+  bool known = false;       // pose_ holds the last pose the world wrote or read
+  bool fresh = false;       // first step in the world (or since becoming dynamic/kinematic)
+  Vector3 pose;             // transform position and rotation as physics last left it
+  Quaternion poseRotation;
+  Vector3 transformPosition;  // the transform as read at the start of this step
+  Quaternion transformRotation;
+  Vector3 com;  // centre of mass in the body's frame
+  physics_detail::Mat3 inertiaLocal, invInertiaLocal;
+  float invMass = 0.0f;
+  float massOf = -1.0f;            // the mass its mass properties were last made for
+  bool simulated = false;          // moved by the solver this step
+  bool moving = false;             // a kinematic or transform-driven body that moved this step
+  bool pushes = false;             // moving, and in contact or jointed with an awake simulated body
+  Vector3 x, xPrev, xStart, xEnd;  // centre of mass: solver, previous substep, kinematic path
+  Quaternion q, qPrev, qStart, qEnd;
+  Vector3 xPredicted;  // after integrating, before the constraints
+  Quaternion qPredicted;
+  Vector3 linearMask = Vector3::One(), angularMask = Vector3::One();
+  physics_detail::Mat3 invInertiaWorld;
+  int island = -1;
+  int depth = 0;
 };
 
 constexpr Rigidbody::Constraints operator|(Rigidbody::Constraints a, Rigidbody::Constraints b) {

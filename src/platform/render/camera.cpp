@@ -39,8 +39,8 @@ Frustum UsableFrustum(float fieldOfView, float nearPlane, float farPlane) {
 }
 }  // namespace
 
-void Camera::SetAspect(float aspect) {
-  if (aspect > 0.0f && std::isfinite(aspect)) aspect_ = aspect;
+void Camera::SetAspect(float newAspect) {
+  if (newAspect > 0.0f && std::isfinite(newAspect)) aspect = newAspect;
 }
 
 Matrix4x4 Camera::ViewMatrix() const {
@@ -52,7 +52,7 @@ Matrix4x4 Camera::ViewMatrix() const {
 
 Matrix4x4 Camera::ProjectionMatrix() const {
   const Frustum f = UsableFrustum(fieldOfView, nearClipPlane, farClipPlane);
-  return Matrix4x4::Perspective(f.fieldOfView, aspect_, f.nearPlane, f.farPlane);
+  return Matrix4x4::Perspective(f.fieldOfView, aspect, f.nearPlane, f.farPlane);
 }
 
 Vector3 Camera::WorldToScreenPoint(Vector3 worldPoint, Vector2 screenSize) const {
@@ -71,7 +71,7 @@ Ray Camera::ScreenPointToRay(Vector2 screenPoint, Vector2 screenSize) const {
   const float ndcY = screenSize.y > 0.0f ? screenPoint.y / screenSize.y * 2.0f - 1.0f : 0.0f;
   const float halfHeight = std::tan(f.fieldOfView * 0.5f * Mathf::Deg2Rad);
   // The point at view depth 1 that projects onto the screen point.
-  const Vector3 viewDirection(ndcX * halfHeight * aspect_, ndcY * halfHeight, 1.0f);
+  const Vector3 viewDirection(ndcX * halfHeight * aspect, ndcY * halfHeight, 1.0f);
   const Transform& t = GetTransform();
   const Quaternion rotation = t.Rotation();
   return Ray(t.Position() + rotation * (viewDirection * f.nearPlane), rotation * viewDirection);

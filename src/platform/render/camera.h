@@ -39,7 +39,7 @@ class Camera : public Component {
   bool isMain = false;                              // Main() picks cameras marked so
 
   // Width / height of the view. Set by the renderer; values <= 0 are ignored.
-  float Aspect() const { return aspect_; }
+  float Aspect() const { return aspect; }
   void SetAspect(float aspect);
 
   // World -> view space (view space: camera at the origin looking down +Z, +X right).
@@ -65,7 +65,7 @@ class Camera : public Component {
   void CheckConfiguration(std::vector<std::string>& problems) const override;
 
  private:
-  float aspect_ = DEFAULT_ASPECT;
+  float aspect = DEFAULT_ASPECT;
 };
 
 }  // namespace platform

@@ -78,21 +78,21 @@ void CheckDamping(const char* field, float value, std::vector<std::string>& prob
 void VirtualCamera::OnEnable() {
   auto& cameras = EnabledCameras();
   if (std::find(cameras.begin(), cameras.end(), this) == cameras.end()) cameras.push_back(this);
-  activationOrder_ = NextActivationOrder();
-  snapNext_ = true;
-  hasWatched_ = false;
+  activationOrder = NextActivationOrder();
+  snapNext = true;
+  hasWatched = false;
 }
 
 void VirtualCamera::OnDisable() { std::erase(EnabledCameras(), this); }
 
-void VirtualCamera::MoveToTopOfPrioritySubqueue() { activationOrder_ = NextActivationOrder(); }
+void VirtualCamera::MoveToTopOfPrioritySubqueue() { activationOrder = NextActivationOrder(); }
 
 VirtualCamera* VirtualCamera::FindLive() {
   VirtualCamera* best = nullptr;
   for (VirtualCamera* camera : EnabledCameras()) {
     if (!camera->IsActiveAndEnabled()) continue;
     if (!best || camera->priority > best->priority ||
-        (camera->priority == best->priority && camera->activationOrder_ > best->activationOrder_))
+        (camera->priority == best->priority && camera->activationOrder > best->activationOrder))
       best = camera;
   }
   return best;
@@ -107,20 +107,20 @@ void VirtualCamera::UpdateAllPoses(float deltaTime) {
 
 void VirtualCamera::UpdatePose(float deltaTime) {
   const int64_t frame = Time::FrameCount();
-  if (lastPoseFrame_ == frame) return;
-  lastPoseFrame_ = frame;
+  if (lastPoseFrame == frame) return;
+  lastPoseFrame = frame;
   Transform* followTarget = follow.Get();
   Transform* aimTarget = lookAt.Get();
   if (!followTarget && !aimTarget) return;  // keeps its own transform
   // A target that jumped (a respawn, a teleport) is not chased across the course.
   const Transform* watched = followTarget ? followTarget : aimTarget;
   const Vector3 watchedAt = watched->Position();
-  const bool warped = hasWatched_ && warpDistance > 0.0f &&
-                      (watchedAt - watchedPosition_).Magnitude() > warpDistance;
-  watchedPosition_ = watchedAt;
-  hasWatched_ = true;
-  const bool snap = snapNext_ || warped;
-  snapNext_ = false;
+  const bool warped =
+      hasWatched && warpDistance > 0.0f && (watchedAt - watchedPosition).Magnitude() > warpDistance;
+  watchedPosition = watchedAt;
+  hasWatched = true;
+  const bool snap = snapNext || warped;
+  snapNext = false;
 
   Transform& self = GetTransform();
   Vector3 position = self.Position();
@@ -195,40 +195,40 @@ float CameraBlend::Evaluate(float elapsed) const {
 // ---- CameraBrain ----
 
 void CameraBrain::OnEnable() {
-  engine_ = &Engine::Current();
-  hook_ = engine_->AddFrameHook(FramePhase::Tweens, [this] { RigStep(); });
-  active_.Reset();
-  activeSet_ = false;
-  hasPose_ = false;
-  blending_ = false;
+  engine = &Engine::Current();
+  hook = engine->AddFrameHook(FramePhase::Tweens, [this] { RigStep(); });
+  active.Reset();
+  activeSet = false;
+  hasPose = false;
+  blending = false;
 }
 
 void CameraBrain::OnDisable() {
-  if (engine_) engine_->RemoveFrameHook(FramePhase::Tweens, hook_);
-  engine_ = nullptr;
-  hook_ = {};
-  active_.Reset();
-  activeSet_ = false;
-  hasPose_ = false;
-  blending_ = false;
+  if (engine) engine->RemoveFrameHook(FramePhase::Tweens, hook);
+  engine = nullptr;
+  hook = {};
+  active.Reset();
+  activeSet = false;
+  hasPose = false;
+  blending = false;
 }
 
 Camera* CameraBrain::OutputCamera() const { return GetComponent<Camera>(); }
 
-void CameraBrain::SetCameraOffset(Vector3 positionOffset, Quaternion rotationOffset) {
-  positionOffset_ = positionOffset;
-  rotationOffset_ = rotationOffset.Normalized();
+void CameraBrain::SetCameraOffset(Vector3 newPositionOffset, Quaternion newRotationOffset) {
+  positionOffset = newPositionOffset;
+  rotationOffset = newRotationOffset.Normalized();
 }
 
 CameraBrain::Pose CameraBrain::PoseOf(const VirtualCamera& camera) const {
   const Transform& t = camera.GetTransform();
-  Pose pose;
-  pose.position = t.Position();
-  pose.rotation = t.Rotation();
-  pose.fieldOfView = camera.fieldOfView;
-  pose.aims =
-      camera.AimPoint(pose.aimPoint) && (pose.aimPoint - pose.position).SqrMagnitude() > 1e-6f;
-  return pose;
+  Pose newPose;
+  newPose.position = t.Position();
+  newPose.rotation = t.Rotation();
+  newPose.fieldOfView = camera.fieldOfView;
+  newPose.aims = camera.AimPoint(newPose.aimPoint) &&
+                 (newPose.aimPoint - newPose.position).SqrMagnitude() > 1e-6f;
+  return newPose;
 }
 
 CameraBrain::Pose CameraBrain::BlendPoses(const Pose& from, const Pose& to, float share) {
@@ -267,49 +267,49 @@ CameraBrain::Pose CameraBrain::BlendPoses(const Pose& from, const Pose& to, floa
   return pose;
 }
 
-void CameraBrain::Apply(const Pose& pose) {
-  GetTransform().SetPositionAndRotation(pose.position + pose.rotation * positionOffset_,
-                                        pose.rotation * rotationOffset_);
-  if (Camera* camera = OutputCamera()) camera->fieldOfView = pose.fieldOfView;
+void CameraBrain::Apply(const Pose& newPose) {
+  GetTransform().SetPositionAndRotation(newPose.position + newPose.rotation * positionOffset,
+                                        newPose.rotation * rotationOffset);
+  if (Camera* camera = OutputCamera()) camera->fieldOfView = newPose.fieldOfView;
 }
 
 void CameraBrain::RigStep() {
   const float deltaTime = Time::DeltaTime();
   VirtualCamera::UpdateAllPoses(deltaTime);
-  if (blending_) blendElapsed_ += deltaTime;
+  if (blending) blendElapsed += deltaTime;
 
   VirtualCamera* live = VirtualCamera::FindLive();
-  VirtualCamera* shown = active_.Get();
+  VirtualCamera* shown = active.Get();
   // A destroyed camera reads as nullptr: that too is a change, even with none to follow.
-  if (live != shown || (!shown && activeSet_)) {
-    active_ = live;
-    activeSet_ = live != nullptr;
+  if (live != shown || (!shown && activeSet)) {
+    active = live;
+    activeSet = live != nullptr;
     // The first camera after enabling is cut to; later ones blend from where the output is.
-    blending_ = live && hasPose_ && !defaultBlend.IsCut();
-    if (blending_) {
-      blend_ = defaultBlend;
-      blendFrom_ = pose_;
-      blendElapsed_ = 0.0f;
+    blending = live && hasPose && !defaultBlend.IsCut();
+    if (blending) {
+      blend = defaultBlend;
+      blendFrom = pose;
+      blendElapsed = 0.0f;
     }
     LiveCameraChanged.Invoke(live, shown);
   }
 
-  VirtualCamera* camera = active_.Get();
+  VirtualCamera* camera = active.Get();
   if (!camera) return;  // nothing live: the output camera stays where it is
   const Pose target = PoseOf(*camera);
-  if (blending_ && blendElapsed_ >= blend_.duration) blending_ = false;
-  if (blending_) {
-    const float share = blend_.Evaluate(blendElapsed_);
+  if (blending && blendElapsed >= blend.duration) blending = false;
+  if (blending) {
+    const float share = blend.Evaluate(blendElapsed);
     if (share <= 0.0f) {
-      pose_ = blendFrom_;
+      pose = blendFrom;
     } else {
-      pose_ = BlendPoses(blendFrom_, target, share);
+      pose = BlendPoses(blendFrom, target, share);
     }
   } else {
-    pose_ = target;
+    pose = target;
   }
-  hasPose_ = true;
-  Apply(pose_);
+  hasPose = true;
+  Apply(pose);
 }
 
 void CameraBrain::CheckConfiguration(std::vector<std::string>& problems) const {

@@ -82,7 +82,7 @@ class VirtualCamera : public Component {
   void MoveToTopOfPrioritySubqueue();
   // The next pose step goes straight to the followed position and look-at rotation,
   // ignoring damping (enabling does the same).
-  void SnapToTargets() { snapNext_ = true; }
+  void SnapToTargets() { snapNext = true; }
   // Whether this is the camera the rig shows now (FindLive() == this).
   bool IsLive() const;
   // The live camera, or nullptr when no virtual camera is enabled.
@@ -100,11 +100,11 @@ class VirtualCamera : public Component {
   static void UpdateAllPoses(float deltaTime);
   void UpdatePose(float deltaTime);
 
-  uint64_t activationOrder_ = 0;
-  int64_t lastPoseFrame_ = -1;
-  bool snapNext_ = true;
-  bool hasWatched_ = false;  // watchedPosition_ holds the target's position at the last step
-  Vector3 watchedPosition_;
+  uint64_t activationOrder = 0;
+  int64_t lastPoseFrame = -1;
+  bool snapNext = true;
+  bool hasWatched = false;  // watchedPosition_ holds the target's position at the last step
+  Vector3 watchedPosition;
 };
 
 // How the brain goes from one live camera to the next.
@@ -133,8 +133,8 @@ class CameraBrain : public Component {
 
   // The virtual camera the brain shows (or blends to); nullptr before the first one or
   // after the live one went away with none to take over.
-  VirtualCamera* ActiveVirtualCamera() const { return active_.Get(); }
-  bool IsBlending() const { return blending_; }
+  VirtualCamera* ActiveVirtualCamera() const { return active.Get(); }
+  bool IsBlending() const { return blending; }
   // The Camera on this object, if any (the brain still moves the transform without one).
   Camera* OutputCamera() const;
 
@@ -146,8 +146,8 @@ class CameraBrain : public Component {
   // position offset is in the output camera's own axes, the rotation is applied after the
   // rig's rotation. It stays until set again; blends are measured without it.
   void SetCameraOffset(Vector3 positionOffset, Quaternion rotationOffset = Quaternion::Identity());
-  Vector3 PositionOffset() const { return positionOffset_; }
-  Quaternion RotationOffset() const { return rotationOffset_; }
+  Vector3 PositionOffset() const { return positionOffset; }
+  Quaternion RotationOffset() const { return rotationOffset; }
 
   // A view the brain shows or blends between.
   struct Pose {
@@ -174,18 +174,18 @@ class CameraBrain : public Component {
   Pose PoseOf(const VirtualCamera& camera) const;
   void Apply(const Pose& pose);
 
-  Engine* engine_ = nullptr;  // the engine the frame hook is on
-  EventToken hook_;
-  Ref<VirtualCamera> active_;
-  bool activeSet_ = false;  // active_ was set to a camera (it may since have been destroyed)
-  bool hasPose_ = false;    // the brain has shown a virtual camera since it was enabled
-  Pose pose_;               // the rig's output before the offset
-  bool blending_ = false;
-  Pose blendFrom_;
-  CameraBlend blend_;
-  float blendElapsed_ = 0.0f;
-  Vector3 positionOffset_;
-  Quaternion rotationOffset_;
+  Engine* engine = nullptr;  // the engine the frame hook is on
+  EventToken hook;
+  Ref<VirtualCamera> active;
+  bool activeSet = false;  // active_ was set to a camera (it may since have been destroyed)
+  bool hasPose = false;    // the brain has shown a virtual camera since it was enabled
+  Pose pose;               // the rig's output before the offset
+  bool blending = false;
+  Pose blendFrom;
+  CameraBlend blend;
+  float blendElapsed = 0.0f;
+  Vector3 positionOffset;
+  Quaternion rotationOffset;
 };
 
 }  // namespace platform

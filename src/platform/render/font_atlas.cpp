@@ -36,23 +36,23 @@ std::optional<FontAtlas> FontAtlas::Load(const std::string& fontFile, float pixe
   }
 
   FontAtlas atlas;
-  atlas.pixelHeight_ = pixelHeight;
+  atlas.pixelHeight = pixelHeight;
   const float scale = stbtt_ScaleForMappingEmToPixels(&info, pixelHeight);
   int ascent, descent, lineGap;
   stbtt_GetFontVMetrics(&info, &ascent, &descent, &lineGap);
-  atlas.ascent_ = ascent * scale;
-  atlas.descent_ = descent * scale;
-  atlas.lineHeight_ = (ascent - descent + lineGap) * scale;
+  atlas.ascent = ascent * scale;
+  atlas.descent = descent * scale;
+  atlas.lineHeight = (ascent - descent + lineGap) * scale;
 
   const int count = static_cast<int>(kLast - kFirst + 1);
   std::vector<stbtt_packedchar> packed(count);
   // Grow the texture until every glyph fits.
   for (int side = 256; side <= 4096; side *= 2) {
-    atlas.width_ = side;
-    atlas.height_ = side;
-    atlas.pixels_.assign(static_cast<size_t>(side) * side, 0);
+    atlas.width = side;
+    atlas.height = side;
+    atlas.pixels.assign(static_cast<size_t>(side) * side, 0);
     stbtt_pack_context pack;
-    if (!stbtt_PackBegin(&pack, atlas.pixels_.data() + kReservedRows * side, side,
+    if (!stbtt_PackBegin(&pack, atlas.pixels.data() + kReservedRows * side, side,
                          side - kReservedRows, side, 1, nullptr))
       continue;
     stbtt_pack_range range{};
@@ -63,24 +63,24 @@ std::optional<FontAtlas> FontAtlas::Load(const std::string& fontFile, float pixe
     const bool ok = stbtt_PackFontRanges(&pack, data.data(), 0, &range, 1) != 0;
     stbtt_PackEnd(&pack);
     if (ok) break;
-    atlas.width_ = 0;
+    atlas.width = 0;
   }
-  if (atlas.width_ == 0) {
+  if (atlas.width == 0) {
     error = fontFile + ": the glyphs do not fit a 4096 x 4096 texture";
     return std::nullopt;
   }
   for (int y = 0; y < kReservedRows; ++y)
     for (int x = 0; x < kReservedRows; ++x)
-      atlas.pixels_[static_cast<size_t>(y) * atlas.width_ + x] = 255;
+      atlas.pixels[static_cast<size_t>(y) * atlas.width + x] = 255;
 
-  atlas.glyphs_.resize(count);
-  atlas.present_.assign(count, false);
+  atlas.glyphs.resize(count);
+  atlas.present.assign(count, false);
   for (int i = 0; i < count; ++i) {
     const char32_t cp = kFirst + i;
     const bool inRange = cp <= 0x7E || cp >= 0xA0;
     if (!inRange || stbtt_FindGlyphIndex(&info, static_cast<int>(cp)) == 0) continue;
     const stbtt_packedchar& p = packed[i];
-    Glyph& g = atlas.glyphs_[i];
+    Glyph& g = atlas.glyphs[i];
     g.u0 = p.x0;
     g.v0 = p.y0 + kReservedRows;
     g.u1 = p.x1;
@@ -90,7 +90,7 @@ std::optional<FontAtlas> FontAtlas::Load(const std::string& fontFile, float pixe
     g.x1 = p.xoff2;
     g.y1 = p.yoff2;
     g.advance = p.xadvance;
-    atlas.present_[i] = true;
+    atlas.present[i] = true;
   }
   if (!atlas.Find(U'?')) {
     error = fontFile + ": the font has no '?' glyph";
@@ -102,18 +102,18 @@ std::optional<FontAtlas> FontAtlas::Load(const std::string& fontFile, float pixe
 const FontAtlas::Glyph* FontAtlas::Find(char32_t codePoint) const {
   if (codePoint < kFirst || codePoint > kLast) return nullptr;
   const size_t i = codePoint - kFirst;
-  return present_[i] ? &glyphs_[i] : nullptr;
+  return present[i] ? &glyphs[i] : nullptr;
 }
 
 const FontAtlas::Glyph& FontAtlas::GlyphFor(char32_t codePoint) const {
   if (const Glyph* g = Find(codePoint)) return *g;
-  return glyphs_['?' - kFirst];
+  return glyphs['?' - kFirst];
 }
 
 float FontAtlas::TextWidth(std::string_view text, float size) const {
-  float width = 0.0f;
-  for (size_t i = 0; i < text.size();) width += GlyphFor(NextCodePoint(text, i)).advance;
-  return width * size / pixelHeight_;
+  float newWidth = 0.0f;
+  for (size_t i = 0; i < text.size();) newWidth += GlyphFor(NextCodePoint(text, i)).advance;
+  return newWidth * size / pixelHeight;
 }
 
 char32_t FontAtlas::NextCodePoint(std::string_view text, size_t& i) {

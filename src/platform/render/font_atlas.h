@@ -32,15 +32,15 @@ class FontAtlas {
   static std::optional<FontAtlas> Load(const std::string& fontFile, float pixelHeight,
                                        std::string& error);
 
-  int Width() const { return width_; }
-  int Height() const { return height_; }
-  const std::vector<std::uint8_t>& Pixels() const { return pixels_; }  // rows, top first
-  float PixelHeight() const { return pixelHeight_; }
+  int Width() const { return width; }
+  int Height() const { return height; }
+  const std::vector<std::uint8_t>& Pixels() const { return pixels; }  // rows, top first
+  float PixelHeight() const { return pixelHeight; }
   // Baseline metrics at the baked size: ascent above (positive), descent below
   // (negative), and the distance between lines.
-  float Ascent() const { return ascent_; }
-  float Descent() const { return descent_; }
-  float LineHeight() const { return lineHeight_; }
+  float Ascent() const { return ascent; }
+  float Descent() const { return descent; }
+  float LineHeight() const { return lineHeight; }
 
   // The glyph of a code point; nullptr when the font or the atlas has none.
   const Glyph* Find(char32_t codePoint) const;
@@ -49,17 +49,17 @@ class FontAtlas {
   // The width of a line of UTF-8 text at `size` pixels (the em height).
   float TextWidth(std::string_view text, float size) const;
   // The texture coordinate (0..1) of a fully covered texel.
-  Vector2 WhiteTexel() const { return {1.5f / width_, 1.5f / height_}; }
+  Vector2 WhiteTexel() const { return {1.5f / width, 1.5f / height}; }
 
   // Decodes one UTF-8 character at `i` and moves past it; a bad byte reads as U+FFFD.
   static char32_t NextCodePoint(std::string_view text, size_t& i);
 
  private:
-  int width_ = 0, height_ = 0;
-  std::vector<std::uint8_t> pixels_;
-  float pixelHeight_ = 0, ascent_ = 0, descent_ = 0, lineHeight_ = 0;
-  std::vector<Glyph> glyphs_;  // index = code point - 32 (0x20..0xFF)
-  std::vector<bool> present_;
+  int width = 0, height = 0;
+  std::vector<std::uint8_t> pixels;
+  float pixelHeight = 0, ascent = 0, descent = 0, lineHeight = 0;
+  std::vector<Glyph> glyphs;  // index = code point - 32 (0x20..0xFF)
+  std::vector<bool> present;
 };
 
 }  // namespace platform

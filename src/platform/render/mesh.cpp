@@ -15,9 +15,9 @@ constexpr float kPi = 3.14159265358979f;
 }  // namespace
 
 Bounds Mesh::GetBounds() const {
-  if (vertices_.empty()) return {};
-  Bounds b{vertices_[0].position, vertices_[0].position};
-  for (const MeshVertex& v : vertices_) {
+  if (vertices.empty()) return {};
+  Bounds b{vertices[0].position, vertices[0].position};
+  for (const MeshVertex& v : vertices) {
     b.min = {std::min(b.min.x, v.position.x), std::min(b.min.y, v.position.y),
              std::min(b.min.z, v.position.z)};
     b.max = {std::max(b.max.x, v.position.x), std::max(b.max.y, v.position.y),
@@ -31,13 +31,13 @@ void Mesh::AddTriangle(Vector3 a, Vector3 b, Vector3 c) {
   const float length = n.Magnitude();
   if (!(length > 1e-9f)) return;
   const Vector3 normal = n * (1.0f / length);
-  vertices_.push_back({a, normal, paint_});
-  vertices_.push_back({b, normal, paint_});
-  vertices_.push_back({c, normal, paint_});
+  vertices.push_back({a, normal, paint});
+  vertices.push_back({b, normal, paint});
+  vertices.push_back({c, normal, paint});
 }
 
 void Mesh::Fill(Color color) {
-  for (MeshVertex& v : vertices_) v.color = color;
+  for (MeshVertex& v : vertices) v.color = color;
 }
 
 void Mesh::Append(const Mesh& other, const Matrix4x4& transform, Color tint) {
@@ -52,14 +52,14 @@ void Mesh::Append(const Mesh& other, const Matrix4x4& transform, Color tint) {
                 y = transform.MultiplyVector(Vector3::Up()),
                 z = transform.MultiplyVector(Vector3::Forward());
   const bool mirrored = Vector3::Dot(Vector3::Cross(x, y), z) < 0.0f;
-  vertices_.reserve(vertices_.size() + other.vertices_.size());
-  for (size_t i = 0; i + 2 < other.vertices_.size(); i += 3) {
+  vertices.reserve(vertices.size() + other.vertices.size());
+  for (size_t i = 0; i + 2 < other.vertices.size(); i += 3) {
     for (size_t k :
          {size_t{0}, mirrored ? size_t{2} : size_t{1}, mirrored ? size_t{1} : size_t{2}}) {
-      const MeshVertex& v = other.vertices_[i + k];
+      const MeshVertex& v = other.vertices[i + k];
       Vector3 n = normalMatrix.MultiplyVector(v.normal);
       n = n.SqrMagnitude() > 1e-12f ? n.Normalized() : v.normal;
-      vertices_.push_back(
+      vertices.push_back(
           {transform.MultiplyPoint3x4(v.position), n,
            Color(v.color.r * tint.r, v.color.g * tint.g, v.color.b * tint.b, v.color.a * tint.a)});
     }

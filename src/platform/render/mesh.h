@@ -40,9 +40,9 @@ struct Bounds {
 
 class Mesh {
  public:
-  const std::vector<MeshVertex>& Vertices() const { return vertices_; }
-  size_t TriangleCount() const { return vertices_.size() / 3; }
-  bool Empty() const { return vertices_.empty(); }
+  const std::vector<MeshVertex>& Vertices() const { return vertices; }
+  size_t TriangleCount() const { return vertices.size() / 3; }
+  bool Empty() const { return vertices.empty(); }
   // The box around every vertex; all zero for an empty mesh.
   Bounds GetBounds() const;
 
@@ -52,8 +52,8 @@ class Mesh {
   // Two triangles a-b-c and a-c-d.
   void AddQuad(Vector3 a, Vector3 b, Vector3 c, Vector3 d);
   // The colour the triangles added from now on get (white at first).
-  void SetPaint(Color color) { paint_ = color; }
-  Color Paint() const { return paint_; }
+  void SetPaint(Color color) { paint = color; }
+  Color Paint() const { return paint; }
   // Recolours every vertex so far.
   void Fill(Color color);
   // Adds a copy of `other` moved by `transform` (normals follow, renormalised), its
@@ -91,8 +91,8 @@ class Mesh {
   static std::optional<Mesh> Load(const std::string& path, std::string& error);
 
  private:
-  std::vector<MeshVertex> vertices_;
-  Color paint_ = Color::White();
+  std::vector<MeshVertex> vertices;
+  Color paint = Color::White();
 };
 
 }  // namespace platform

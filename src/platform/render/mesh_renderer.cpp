@@ -64,8 +64,8 @@ void MeshRenderer::DescribeFields(FieldTable<MeshRenderer>& t) {
 }
 
 void MeshRenderer::SetMesh(std::shared_ptr<const Mesh> mesh) {
-  customMesh_ = std::move(mesh);
-  ++meshVersion_;
+  customMesh = std::move(mesh);
+  ++meshVersion;
 }
 
 const Mesh& MeshRenderer::PrimitiveMesh(Primitive primitive) {

@@ -93,9 +93,9 @@ class MeshRenderer : public Component, public IAnimatedFloatTarget {
 
   // A mesh made in code; drawn in place of the primitive or file while set.
   void SetMesh(std::shared_ptr<const Mesh> mesh);
-  const std::shared_ptr<const Mesh>& CustomMesh() const { return customMesh_; }
+  const std::shared_ptr<const Mesh>& CustomMesh() const { return customMesh; }
   // Goes up each time SetMesh is called, so the renderer knows to upload again.
-  unsigned MeshVersion() const { return meshVersion_; }
+  unsigned MeshVersion() const { return meshVersion; }
 
   // The unit mesh of a primitive (built once, shared).
   static const Mesh& PrimitiveMesh(Primitive primitive);
@@ -116,8 +116,8 @@ class MeshRenderer : public Component, public IAnimatedFloatTarget {
   void OnDestroy() override { OnDisable(); }
 
  private:
-  std::shared_ptr<const Mesh> customMesh_;
-  unsigned meshVersion_ = 0;
+  std::shared_ptr<const Mesh> customMesh;
+  unsigned meshVersion = 0;
 };
 
 class BlobShadow : public Component {

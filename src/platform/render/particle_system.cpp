@@ -44,8 +44,8 @@ const std::vector<ParticleSystem*>& ParticleSystem::All() { return Registry(); }
 
 void ParticleSystem::Awake() {
   maxParticles = std::clamp(maxParticles, 0, 10000);
-  particles_.resize(static_cast<size_t>(maxParticles));
-  random_.InitState(static_cast<uint32_t>(randomSeed));
+  particles.resize(static_cast<size_t>(maxParticles));
+  random.InitState(static_cast<uint32_t>(randomSeed));
 }
 
 void ParticleSystem::OnEnable() {
@@ -57,7 +57,7 @@ void ParticleSystem::OnEnable() {
 }
 
 void ParticleSystem::OnDisable() {
-  playing_ = false;
+  playing = false;
   auto& all = Registry();
   all.erase(std::remove(all.begin(), all.end(), this), all.end());
 }
@@ -65,31 +65,31 @@ void ParticleSystem::OnDisable() {
 void ParticleSystem::OnDestroy() { OnDisable(); }
 
 void ParticleSystem::Play() {
-  if (playing_) return;
-  playing_ = true;
-  time_ = 0.0f;
-  rateCarry_ = 0.0f;
+  if (playing) return;
+  playing = true;
+  time = 0.0f;
+  rateCarry = 0.0f;
   // Bursts at time 0 come out at once, so an effect shown this frame has its particles.
   for (const Burst& burst : bursts)
-    if (burst.time <= 0.0f && emissionEnabled_) Emit(burst.count);
+    if (burst.time <= 0.0f && emissionEnabled) Emit(burst.count);
 }
 
-void ParticleSystem::Stop() { playing_ = false; }
+void ParticleSystem::Stop() { playing = false; }
 
-void ParticleSystem::Clear() { count_ = 0; }
+void ParticleSystem::Clear() { count = 0; }
 
-void ParticleSystem::Emit(int count) {
-  for (int i = 0; i < count && count_ < static_cast<int>(particles_.size()); ++i) Spawn();
+void ParticleSystem::Emit(int newCount) {
+  for (int i = 0; i < newCount && count < static_cast<int>(particles.size()); ++i) Spawn();
 }
 
 void ParticleSystem::Spawn() {
   // A direction uniformly on the unit sphere.
-  const float z = random_.Range(-1.0f, 1.0f);
-  const float angle = random_.Range(0.0f, 2.0f * Mathf::PI);
+  const float z = random.Range(-1.0f, 1.0f);
+  const float angle = random.Range(0.0f, 2.0f * Mathf::PI);
   const float r = std::sqrt(std::max(0.0f, 1.0f - z * z));
   const Vector3 direction{r * std::cos(angle), r * std::sin(angle), z};
-  Particle& p = particles_[static_cast<size_t>(count_++)];
-  const Vector3 local = direction * (shapeRadius * random_.Value());
+  Particle& p = particles[static_cast<size_t>(count++)];
+  const Vector3 local = direction * (shapeRadius * random.Value());
   p.position =
       simulationSpace == SimulationSpace::World ? GetTransform().TransformPoint(local) : local;
   p.velocity = direction * startSpeed;
@@ -104,50 +104,50 @@ void ParticleSystem::Simulate(float deltaTime) {
   if (deltaTime <= 0.0f) return;
   // Age and move the live particles; the dead ones are replaced by the last live one.
   const Vector3 gravity{0.0f, kGravity * gravityModifier, 0.0f};
-  for (int i = 0; i < count_;) {
-    Particle& p = particles_[static_cast<size_t>(i)];
+  for (int i = 0; i < count;) {
+    Particle& p = particles[static_cast<size_t>(i)];
     p.age += deltaTime;
     if (p.age >= p.lifetime) {
-      p = particles_[static_cast<size_t>(--count_)];
+      p = particles[static_cast<size_t>(--count)];
       continue;
     }
     p.velocity += gravity * deltaTime;
     p.position += p.velocity * deltaTime;
     ++i;
   }
-  if (!playing_) return;
+  if (!playing) return;
 
-  const float before = time_;
-  time_ += deltaTime;
-  if (emissionEnabled_) {
+  const float before = time;
+  time += deltaTime;
+  if (emissionEnabled) {
     for (const Burst& burst : bursts)
-      if (burst.time > before && burst.time <= time_) Emit(burst.count);
-    rateCarry_ += rateOverTime * deltaTime;
-    const int fromRate = static_cast<int>(rateCarry_);
-    rateCarry_ -= static_cast<float>(fromRate);
+      if (burst.time > before && burst.time <= time) Emit(burst.count);
+    rateCarry += rateOverTime * deltaTime;
+    const int fromRate = static_cast<int>(rateCarry);
+    rateCarry -= static_cast<float>(fromRate);
     Emit(fromRate);
   }
-  if (time_ >= duration) {
+  if (time >= duration) {
     if (!looping) {
-      playing_ = false;
+      playing = false;
       return;
     }
     // A new cycle: bursts at 0 fire again.
-    time_ = std::fmod(time_, std::max(duration, 0.001f));
-    if (emissionEnabled_)
+    time = std::fmod(time, std::max(duration, 0.001f));
+    if (emissionEnabled)
       for (const Burst& burst : bursts)
-        if (burst.time <= time_) Emit(burst.count);
+        if (burst.time <= time) Emit(burst.count);
   }
 }
 
 Vector3 ParticleSystem::ParticleWorldPosition(int index) const {
-  const Vector3 p = particles_[static_cast<size_t>(index)].position;
+  const Vector3 p = particles[static_cast<size_t>(index)].position;
   return simulationSpace == SimulationSpace::World ? p : GetTransform().TransformPoint(p);
 }
 
 Color ParticleSystem::ParticleColor(int index) const {
   Color c = startColor;
-  const float remaining = particles_[static_cast<size_t>(index)].Remaining();
+  const float remaining = particles[static_cast<size_t>(index)].Remaining();
   c.a *= std::clamp(remaining / kFadeFraction, 0.0f, 1.0f);
   return c;
 }

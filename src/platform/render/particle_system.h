@@ -74,15 +74,15 @@ class ParticleSystem : public Component {
   void Clear();
   // Emits `count` particles now (within the capacity).
   void Emit(int count);
-  bool IsPlaying() const { return playing_; }
+  bool IsPlaying() const { return playing; }
   // Playing, or particles still alive.
-  bool IsAlive() const { return playing_ || count_ > 0; }
+  bool IsAlive() const { return playing || count > 0; }
   // Switches the emission (rate and bursts) without stopping the system.
-  void SetEmissionEnabled(bool enabled) { emissionEnabled_ = enabled; }
-  bool EmissionEnabled() const { return emissionEnabled_; }
+  void SetEmissionEnabled(bool newEnabled) { emissionEnabled = newEnabled; }
+  bool EmissionEnabled() const { return emissionEnabled; }
 
-  int ParticleCount() const { return count_; }
-  const Particle& GetParticle(int index) const { return particles_[index]; }
+  int ParticleCount() const { return count; }
+  const Particle& GetParticle(int index) const { return particles[index]; }
   // A live particle's world position.
   Vector3 ParticleWorldPosition(int index) const;
   // Its colour now: the start colour, fading out over the last third of its life.
@@ -102,13 +102,13 @@ class ParticleSystem : public Component {
   void Spawn();
   void Simulate(float deltaTime);
 
-  std::vector<Particle> particles_;
-  int count_ = 0;
-  bool playing_ = false;
-  bool emissionEnabled_ = true;
-  float time_ = 0.0f;       // seconds into the current cycle
-  float rateCarry_ = 0.0f;  // fractional particles owed by the rate
-  RandomGenerator random_;
+  std::vector<Particle> particles;
+  int count = 0;
+  bool playing = false;
+  bool emissionEnabled = true;
+  float time = 0.0f;       // seconds into the current cycle
+  float rateCarry = 0.0f;  // fractional particles owed by the rate
+  RandomGenerator random;
 };
 
 }  // namespace platform

@@ -11,7 +11,8 @@ struct Ray {
 
   constexpr Ray() = default;
   // The direction is normalised (a zero direction stays zero).
-  Ray(Vector3 origin, Vector3 direction) : origin(origin), direction(direction.Normalized()) {}
+  Ray(Vector3 newOrigin, Vector3 newDirection)
+      : origin(newOrigin), direction(newDirection.Normalized()) {}
 
   // The point `distance` along the ray.
   constexpr Vector3 GetPoint(float distance) const { return origin + direction * distance; }

@@ -10,7 +10,7 @@ namespace {
 std::atomic<std::uint64_t> g_nextSpriteId{1};
 }  // namespace
 
-UiSprite::UiSprite(Image pixels) : pixels_(std::move(pixels)), id_(g_nextSpriteId++) {}
+UiSprite::UiSprite(Image newPixels) : pixels(std::move(newPixels)), id(g_nextSpriteId++) {}
 
 std::shared_ptr<const UiSprite> UiSprite::Load(const std::filesystem::path& png,
                                                std::string& error) {
@@ -29,54 +29,54 @@ Event<UiCanvas&>& UiCanvas::OnDraw() {
   return event;
 }
 
-void UiCanvas::Begin(int screenWidth, int screenHeight) {
-  screenWidth_ = std::max(screenWidth, 1);
-  screenHeight_ = std::max(screenHeight, 1);
-  scale_ = std::min(screenWidth_ / REFERENCE_WIDTH, screenHeight_ / REFERENCE_HEIGHT);
-  vertices_.clear();
-  batches_.clear();
-  groupAlpha_.clear();
+void UiCanvas::Begin(int newScreenWidth, int newScreenHeight) {
+  screenWidth = std::max(newScreenWidth, 1);
+  screenHeight = std::max(newScreenHeight, 1);
+  scale = std::min(screenWidth / REFERENCE_WIDTH, screenHeight / REFERENCE_HEIGHT);
+  vertices.clear();
+  batches.clear();
+  groupAlpha.clear();
 }
 
 void UiCanvas::PushGroupAlpha(float alpha) {
-  groupAlpha_.push_back(GroupAlpha() * std::clamp(alpha, 0.0f, 1.0f));
+  groupAlpha.push_back(GroupAlpha() * std::clamp(alpha, 0.0f, 1.0f));
 }
 
 void UiCanvas::PopGroupAlpha() {
-  if (!groupAlpha_.empty()) groupAlpha_.pop_back();
+  if (!groupAlpha.empty()) groupAlpha.pop_back();
 }
 
-Color UiCanvas::Prepare(const UiSprite* sprite, Color color, size_t vertices) {
-  if (batches_.empty() || batches_.back().sprite != sprite)
-    batches_.push_back({sprite, vertices_.size(), 0});
-  batches_.back().count += vertices;
+Color UiCanvas::Prepare(const UiSprite* sprite, Color color, size_t newVertices) {
+  if (batches.empty() || batches.back().sprite != sprite)
+    batches.push_back({sprite, vertices.size(), 0});
+  batches.back().count += newVertices;
   color.a *= GroupAlpha();
   return color;
 }
 
 void UiCanvas::Triangle(Vector2 a, Vector2 b, Vector2 c, Color color) {
-  const Vector2 uv = font_ ? font_->WhiteTexel() : Vector2{};
+  const Vector2 uv = font ? font->WhiteTexel() : Vector2{};
   color = Prepare(nullptr, color, 3);
-  vertices_.push_back({ToScreen(a), uv, color});
-  vertices_.push_back({ToScreen(b), uv, color});
-  vertices_.push_back({ToScreen(c), uv, color});
+  vertices.push_back({ToScreen(a), uv, color});
+  vertices.push_back({ToScreen(b), uv, color});
+  vertices.push_back({ToScreen(c), uv, color});
 }
 
 void UiCanvas::Quad(Vector2 p0, Vector2 p1, Vector2 uv0, Vector2 uv1, Color color,
                     const UiSprite* sprite) {
   const Vector2 a = ToScreen(p0), b = ToScreen(p1);
   color = Prepare(sprite, color, 6);
-  vertices_.push_back({a, uv0, color});
-  vertices_.push_back({{b.x, a.y}, {uv1.x, uv0.y}, color});
-  vertices_.push_back({b, uv1, color});
-  vertices_.push_back({a, uv0, color});
-  vertices_.push_back({b, uv1, color});
-  vertices_.push_back({{a.x, b.y}, {uv0.x, uv1.y}, color});
+  vertices.push_back({a, uv0, color});
+  vertices.push_back({{b.x, a.y}, {uv1.x, uv0.y}, color});
+  vertices.push_back({b, uv1, color});
+  vertices.push_back({a, uv0, color});
+  vertices.push_back({b, uv1, color});
+  vertices.push_back({{a.x, b.y}, {uv0.x, uv1.y}, color});
 }
 
 void UiCanvas::FillRect(const UiRect& r, Color color) {
   if (!(r.width > 0.0f && r.height > 0.0f)) return;
-  const Vector2 uv = font_ ? font_->WhiteTexel() : Vector2{};
+  const Vector2 uv = font ? font->WhiteTexel() : Vector2{};
   Quad({r.x, r.y}, {r.x + r.width, r.y + r.height}, uv, uv, color);
 }
 
@@ -112,18 +112,18 @@ void UiCanvas::DrawSprite(const UiRect& r, const UiSprite& sprite, Color tint) {
 }
 
 float UiCanvas::MeasureText(std::string_view text, float size) const {
-  return font_ ? font_->TextWidth(text, size) : 0.0f;
+  return font ? font->TextWidth(text, size) : 0.0f;
 }
 
 void UiCanvas::DrawText(Vector2 baseline, std::string_view text, float size, Color color,
                         Align align) {
-  if (!font_ || !(size > 0.0f)) return;
-  const float k = size / font_->PixelHeight();
+  if (!font || !(size > 0.0f)) return;
+  const float k = size / font->PixelHeight();
   float x = baseline.x;
   if (align != Align::Left) x -= MeasureText(text, size) * (align == Align::Center ? 0.5f : 1.0f);
-  const float w = static_cast<float>(font_->Width()), h = static_cast<float>(font_->Height());
+  const float w = static_cast<float>(font->Width()), h = static_cast<float>(font->Height());
   for (size_t i = 0; i < text.size();) {
-    const FontAtlas::Glyph& g = font_->GlyphFor(FontAtlas::NextCodePoint(text, i));
+    const FontAtlas::Glyph& g = font->GlyphFor(FontAtlas::NextCodePoint(text, i));
     if (g.x1 > g.x0 && g.y1 > g.y0)
       Quad({x + g.x0 * k, baseline.y + g.y0 * k}, {x + g.x1 * k, baseline.y + g.y1 * k},
            {g.u0 / w, g.v0 / h}, {g.u1 / w, g.v1 / h}, color);

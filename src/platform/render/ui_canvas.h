@@ -36,13 +36,13 @@ class UiSprite {
   explicit UiSprite(Image pixels);
   // Reads a PNG; nullptr with `error` naming the file when it cannot be read.
   static std::shared_ptr<const UiSprite> Load(const std::filesystem::path& png, std::string& error);
-  const Image& Pixels() const { return pixels_; }
+  const Image& Pixels() const { return pixels; }
   // Unique for the program's run (the renderer's texture key).
-  std::uint64_t Id() const { return id_; }
+  std::uint64_t Id() const { return id; }
 
  private:
-  Image pixels_;
-  std::uint64_t id_;
+  Image pixels;
+  std::uint64_t id;
 };
 
 struct UiVertex {
@@ -69,14 +69,14 @@ class UiCanvas {
   // Clears the list for a window of this size (sizes below 1 count as 1).
   void Begin(int screenWidth, int screenHeight);
   // The font text is drawn with; without one DrawText draws nothing.
-  void SetFont(const FontAtlas* font) { font_ = font; }
-  const FontAtlas* Font() const { return font_; }
+  void SetFont(const FontAtlas* newFont) { font = newFont; }
+  const FontAtlas* Font() const { return font; }
 
-  float Scale() const { return scale_; }
+  float Scale() const { return scale; }
   // The canvas in reference units.
-  Vector2 Size() const { return {screenWidth_ / scale_, screenHeight_ / scale_}; }
+  Vector2 Size() const { return {screenWidth / scale, screenHeight / scale}; }
   // A reference point in window pixels.
-  Vector2 ToScreen(Vector2 point) const { return {point.x * scale_, point.y * scale_}; }
+  Vector2 ToScreen(Vector2 point) const { return {point.x * scale, point.y * scale}; }
 
   void FillRect(const UiRect& rect, Color color);
   // Corners rounded with `radius` (clamped to half the shorter side).
@@ -88,10 +88,10 @@ class UiCanvas {
   // DrawText's width in reference units; 0 without a font.
   float MeasureText(std::string_view text, float size) const;
 
-  const std::vector<UiVertex>& Vertices() const { return vertices_; }
+  const std::vector<UiVertex>& Vertices() const { return vertices; }
   // The vertices in drawing order, split where the texture changes. A sprite must stay
   // alive until the frame has been drawn.
-  const std::vector<Batch>& Batches() const { return batches_; }
+  const std::vector<Batch>& Batches() const { return batches; }
 
   // A sprite stretched over `rect`, its colours multiplied by `tint`.
   void DrawSprite(const UiRect& rect, const UiSprite& sprite, Color tint = Color::White());
@@ -100,7 +100,7 @@ class UiCanvas {
   // multiplied by `alpha` (0..1), and nested groups multiply. Begin clears the stack.
   void PushGroupAlpha(float alpha);
   void PopGroupAlpha();
-  float GroupAlpha() const { return groupAlpha_.empty() ? 1.0f : groupAlpha_.back(); }
+  float GroupAlpha() const { return groupAlpha.empty() ? 1.0f : groupAlpha.back(); }
 
   // The canvas the renderer draws, and the event it raises after Begin each frame.
   static UiCanvas& Main();
@@ -113,12 +113,12 @@ class UiCanvas {
   // Starts a new batch when the texture changes; returns the colour with the group alpha.
   Color Prepare(const UiSprite* sprite, Color color, size_t vertices);
 
-  const FontAtlas* font_ = nullptr;
-  int screenWidth_ = 1080, screenHeight_ = 1920;
-  float scale_ = 1.0f;
-  std::vector<UiVertex> vertices_;
-  std::vector<Batch> batches_;
-  std::vector<float> groupAlpha_;
+  const FontAtlas* font = nullptr;
+  int screenWidth = 1080, screenHeight = 1920;
+  float scale = 1.0f;
+  std::vector<UiVertex> vertices;
+  std::vector<Batch> batches;
+  std::vector<float> groupAlpha;
 };
 
 }  // namespace platform

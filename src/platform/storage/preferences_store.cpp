@@ -312,22 +312,22 @@ std::optional<fs::path> WriteCorruptCopy(const fs::path& file, const std::string
 PreferencesStore* g_currentPreferences = nullptr;
 }  // namespace
 
-PreferencesStore::PreferencesStore(std::filesystem::path file) : file_(std::move(file)) {
-  if (!file_.empty()) LoadFile();
+PreferencesStore::PreferencesStore(std::filesystem::path newFile) : file(std::move(newFile)) {
+  if (!file.empty()) LoadFile();
 }
 
 void PreferencesStore::LoadFile() {
   // A temporary file is only ever a half-finished write; the file itself is complete.
   std::error_code ignored;
-  fs::remove(WithSuffix(file_, ".tmp"), ignored);
+  fs::remove(WithSuffix(file, ".tmp"), ignored);
 
   std::string text;
   int err = 0;
-  switch (ReadWholeFile(file_, text, err)) {
+  switch (ReadWholeFile(file, text, err)) {
     case ReadResult::Missing:
       return;
     case ReadResult::Failed:
-      Log::Error("Could not read preferences file " + Quoted(file_) + " (" + std::strerror(err) +
+      Log::Error("Could not read preferences file " + Quoted(file) + " (" + std::strerror(err) +
                  "); starting from defaults");
       return;
     case ReadResult::Ok:
@@ -339,84 +339,84 @@ void PreferencesStore::LoadFile() {
     SetAsideCorruptFile(text, outcome.unreadable);
     return;
   }
-  values_ = std::move(loaded);
+  values = std::move(loaded);
   if (!outcome.leftOut.empty()) KeepCopyOfPartlyReadFile(text, outcome.leftOut);
 }
 
 void PreferencesStore::SetAsideCorruptFile(const std::string& text, const std::string& reason) {
   int err = 0;
-  std::optional<fs::path> aside = WriteCorruptCopy(file_, text, err);
-  if (aside && ::unlink(file_.c_str()) == 0) {
-    Log::Error("Preferences file " + Quoted(file_) + " is unreadable (" + reason +
+  std::optional<fs::path> aside = WriteCorruptCopy(file, text, err);
+  if (aside && ::unlink(file.c_str()) == 0) {
+    Log::Error("Preferences file " + Quoted(file) + " is unreadable (" + reason +
                "); moved it to " + Quoted(*aside) + " and starting from defaults");
     return;
   }
   if (aside) {
     // The copy is safe; the file stays until the next flush replaces it.
-    Log::Error("Preferences file " + Quoted(file_) + " is unreadable (" + reason +
+    Log::Error("Preferences file " + Quoted(file) + " is unreadable (" + reason +
                "); copied it to " + Quoted(*aside) + " and starting from defaults");
     return;
   }
-  Log::Error("Preferences file " + Quoted(file_) + " is unreadable (" + reason +
-             ") and could not be moved aside to " + Quoted(WithSuffix(file_, ".corrupt")) + " (" +
+  Log::Error("Preferences file " + Quoted(file) + " is unreadable (" + reason +
+             ") and could not be moved aside to " + Quoted(WithSuffix(file, ".corrupt")) + " (" +
              std::strerror(err) + "); starting from defaults");
 }
 
 void PreferencesStore::KeepCopyOfPartlyReadFile(const std::string& text,
                                                 const std::vector<std::string>& leftOut) {
   for (const std::string& reason : leftOut)
-    Log::Error("Preferences file " + Quoted(file_) + ": " + reason + "; left it out");
+    Log::Error("Preferences file " + Quoted(file) + ": " + reason + "; left it out");
   int err = 0;
   const std::string kept =
-      std::to_string(values_.size()) + " readable value" + (values_.size() == 1 ? "" : "s");
-  if (std::optional<fs::path> aside = WriteCorruptCopy(file_, text, err)) {
-    Log::Error("Preferences file " + Quoted(file_) + ": loaded the " + kept +
+      std::to_string(values.size()) + " readable value" + (values.size() == 1 ? "" : "s");
+  if (std::optional<fs::path> aside = WriteCorruptCopy(file, text, err)) {
+    Log::Error("Preferences file " + Quoted(file) + ": loaded the " + kept +
                "; the file as it was is kept in " + Quoted(*aside));
   } else {
-    Log::Error("Preferences file " + Quoted(file_) + ": loaded the " + kept +
+    Log::Error("Preferences file " + Quoted(file) + ": loaded the " + kept +
                "; could not keep a copy of the file as it was (" + std::strerror(err) + ")");
   }
 }
 
-bool PreferencesStore::HasKey(const std::string& key) const { return values_.count(key) != 0; }
+bool PreferencesStore::HasKey(const std::string& key) const { return values.count(key) != 0; }
 
 int32_t PreferencesStore::GetInt(const std::string& key, int32_t defaultValue) const {
-  auto it = values_.find(key);
-  if (it == values_.end()) return defaultValue;
+  auto it = values.find(key);
+  if (it == values.end()) return defaultValue;
   const auto* v = std::get_if<int32_t>(&it->second);
   return v ? *v : defaultValue;
 }
 
 float PreferencesStore::GetFloat(const std::string& key, float defaultValue) const {
-  auto it = values_.find(key);
-  if (it == values_.end()) return defaultValue;
+  auto it = values.find(key);
+  if (it == values.end()) return defaultValue;
   const auto* v = std::get_if<float>(&it->second);
   return v ? *v : defaultValue;
 }
 
 std::string PreferencesStore::GetString(const std::string& key,
                                         const std::string& defaultValue) const {
-  auto it = values_.find(key);
-  if (it == values_.end()) return defaultValue;
+  auto it = values.find(key);
+  if (it == values.end()) return defaultValue;
   const auto* v = std::get_if<std::string>(&it->second);
   return v ? *v : defaultValue;
 }
 
-void PreferencesStore::SetInt(const std::string& key, int32_t value) { values_[key] = value; }
-void PreferencesStore::SetFloat(const std::string& key, float value) { values_[key] = value; }
+void PreferencesStore::SetInt(const std::string& key, int32_t value) { values[key] = value; }
+void PreferencesStore::SetFloat(const std::string& key, float value) { values[key] = value; }
 void PreferencesStore::SetString(const std::string& key, const std::string& value) {
-  values_[key] = value;
+  values[key] = value;
 }
-void PreferencesStore::DeleteKey(const std::string& key) { values_.erase(key); }
-void PreferencesStore::DeleteAll() { values_.clear(); }
+void PreferencesStore::DeleteKey(const std::string& key) { values.erase(key); }
+void PreferencesStore::DeleteAll() { values.clear(); }
 
 bool PreferencesStore::Flush() {
-  ++flushCount_;
-  if (file_.empty()) return true;
+  ++flushCount;
+  if (file.empty()) return true;
 
-  const fs::path tmp = WithSuffix(file_, ".tmp");
+  const fs::path tmp = WithSuffix(file, ".tmp");
   auto fail = [&](const std::string& what, const std::string& osError) {
-    Log::Error("Could not save preferences to " + Quoted(file_) + ": " + what + " (" + osError +
+    Log::Error("Could not save preferences to " + Quoted(file) + ": " + what + " (" + osError +
                ")");
     return false;
   };
@@ -425,14 +425,14 @@ bool PreferencesStore::Flush() {
     return fail(what, std::strerror(err));
   };
 
-  const fs::path parent = file_.parent_path();
+  const fs::path parent = file.parent_path();
   if (!parent.empty()) {
     std::error_code ec;
     fs::create_directories(parent, ec);
     if (ec) return fail("cannot create folder " + Quoted(parent), ec.message());
   }
 
-  const std::string text = Serialise(values_, file_);
+  const std::string text = Serialise(values, file);
 
   int fd = OpenRetrying(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
   if (fd < 0) return fail("cannot create " + Quoted(tmp), std::strerror(errno));
@@ -447,7 +447,7 @@ bool PreferencesStore::Flush() {
     return failAndRemoveTmp("cannot sync " + Quoted(tmp), err);
   }
   if (::close(fd) != 0) return failAndRemoveTmp("cannot close " + Quoted(tmp), errno);
-  if (::rename(tmp.c_str(), file_.c_str()) != 0)
+  if (::rename(tmp.c_str(), file.c_str()) != 0)
     return failAndRemoveTmp("cannot rename " + Quoted(tmp) + " over the file", errno);
 
   // The rename is only durable once the folder itself is synced.

@@ -39,7 +39,7 @@ class PreferencesStore {
   // Loads the file at once (see above for missing and unreadable files).
   explicit PreferencesStore(std::filesystem::path file);
 
-  const std::filesystem::path& File() const { return file_; }
+  const std::filesystem::path& File() const { return file; }
 
   bool HasKey(const std::string& key) const;
   // A key that holds another type reads as the default.
@@ -58,9 +58,9 @@ class PreferencesStore {
   // could not be written; the values stay in memory either way.
   bool Flush();
   // How many times Flush was called (whether or not it had a file to write).
-  int FlushCount() const { return flushCount_; }
+  int FlushCount() const { return flushCount; }
 
-  size_t Size() const { return values_.size(); }
+  size_t Size() const { return values.size(); }
 
  private:
   using Value = std::variant<int32_t, float, std::string>;
@@ -70,9 +70,9 @@ class PreferencesStore {
   // Logs each entry left out of a partly readable file and keeps a copy of its `text`.
   void KeepCopyOfPartlyReadFile(const std::string& text, const std::vector<std::string>& leftOut);
 
-  std::filesystem::path file_;
-  std::map<std::string, Value> values_;
-  int flushCount_ = 0;
+  std::filesystem::path file;
+  std::map<std::string, Value> values;
+  int flushCount = 0;
 };
 
 }  // namespace platform

@@ -179,14 +179,14 @@ TEST_F(AnimationDataTest, ASceneWithABadControllerDoesNotLoad) {
   WriteScene(
       "S",
       R"({"objects": [{"name": "Laser", "components": [{"type": "Animator", "fields": {"controller": "animation/bad"}}]}]})");
-  const std::string error = engine_->LoadSceneNow("S");
+  const std::string error = engine->LoadSceneNow("S");
   EXPECT_NE(error.find("scenes/S.json: object \"Laser\", component Animator, field \"controller\": "
                        "data asset \"animation/bad\": " +
                        detail::DataDisplayPath("animation/bad") +
                        ", field \"layers[0].transitions[0].to\": no state \"Jump\""),
             std::string::npos)
       << error;
-  EXPECT_EQ(engine_->FindObjectOfType<Animator>(true), nullptr);
+  EXPECT_EQ(engine->FindObjectOfType<Animator>(true), nullptr);
 }
 
 }  // namespace animtest

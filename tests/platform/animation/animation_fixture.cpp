@@ -55,7 +55,7 @@ Animator* AnimationTest::MakeAnimated(const std::string& controller, Object* obj
 std::string AnimationTest::FrameEvents(Animator* a, float dt) {
   EventRecorder* r = Recorder(a);
   r->received.clear();
-  engine_->Frame(dt);
+  engine->Frame(dt);
   std::string out;
   for (const auto& e : r->received) out += (out.empty() ? "" : " ") + e;
   return out;

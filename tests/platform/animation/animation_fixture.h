@@ -63,7 +63,7 @@ class AnimationTest : public testsupport::EngineTest {
 
   // Writes content/data/animation/<name>.json.
   void WriteAnimation(const std::string& name, const std::string& json) {
-    content_.Write("data/animation/" + name + ".json", json);
+    content.Write("data/animation/" + name + ".json", json);
   }
   // Loads "animation/<name>" as a controller; fails the test on load errors.
   platform::DataRef<platform::AnimatorController> LoadController(const std::string& name);

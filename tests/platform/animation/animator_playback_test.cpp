@@ -50,7 +50,7 @@ TEST_P(CurveTest, DriveTheChildTransformAtTheClipTime) {
   hand->GetTransform().SetLocalPosition({7, 0, -1});
   Animator* a = MakeAnimated("arm", rig);
 
-  engine_->Frame(c.time);
+  engine->Frame(c.time);
   const Transform& h = hand->GetTransform();
   EXPECT_NEAR(h.LocalPosition().y, 2.0f * c.progress, 1e-4f);
   EXPECT_NEAR(h.LocalPosition().x, 7.0f, 1e-6f) << "axes the clip does not key keep their values";
@@ -191,7 +191,7 @@ TEST_F(AnimatorPlaybackTest, AHandlerThatSwitchesStateDropsTheRestOfTheFrame) {
   Recorder(a)->onCall = [a] { DestroyImmediate(&a->GetObject()); };
   a->SetEnabled(true);
   a->Play("Main");
-  engine_->Frame(0.5f);  // the animator is gone mid-step; nothing may touch it afterwards
+  engine->Frame(0.5f);  // the animator is gone mid-step; nothing may touch it afterwards
   EXPECT_EQ(FindObjectOfType<Animator>(true), nullptr);
 }
 
@@ -231,7 +231,7 @@ TEST_F(AnimatorPlaybackTest, AnObstructionReadsItsWindowAtCreationAndFollowsTheE
   // The probe comes first, so it asks the animator before the animator's own Awake.
   WriteScene("S", R"({"objects": [{"name": "Laser", "components": [{"type": "KillZoneProbe"},
       {"type": "Animator", "fields": {"controller": "animation/laser"}}], "children": [{"name": "Beam"}]}]})");
-  ASSERT_EQ(engine_->LoadSceneNow("S"), "");
+  ASSERT_EQ(engine->LoadSceneNow("S"), "");
   auto* probe = FindObjectOfType<KillZoneProbe>();
   ASSERT_NE(probe, nullptr);
   EXPECT_FLOAT_EQ(probe->length, 2.0f);
@@ -241,14 +241,14 @@ TEST_F(AnimatorPlaybackTest, AnObstructionReadsItsWindowAtCreationAndFollowsTheE
   // 0.1 s frames: the zone is on from the frame reaching 0.5 s of each 2 s cycle to the
   // frame before 1.5 s.
   for (int frame = 1; frame <= 50; ++frame) {
-    engine_->Frame(0.1f);
+    engine->Frame(0.1f);
     const int tenth = frame % 20;
     EXPECT_EQ(probe->active, tenth >= 5 && tenth < 15) << "frame " << frame;
   }
   Animator* a = probe->GetComponent<Animator>();
   a->Play(a->GetCurrentStateName(), 0, 0.0f);  // the countdown restart
   EXPECT_NEAR(a->GetCurrentStateNormalizedTime(), 0.0f, 1e-6f);
-  engine_->Frame(0.1f);
+  engine->Frame(0.1f);
   EXPECT_NEAR(probe->GetTransform().Find("Beam")->LocalPosition().x,
               AnimationCurve::FromPoints({{0, -1}, {1, 1}, {2, -1}}).Evaluate(0.1f), 1e-5f);
 }
@@ -263,10 +263,10 @@ TEST_F(AnimatorPlaybackTest, TheSystemComesAndGoesWithItsAnimators) {
   EXPECT_EQ(AnimationSystem::ForCurrentEngine(), nullptr)
       << "an inactive object's animator is not stepped";
   a->GetObject().SetActive(true);
-  engine_->Frame(0.25f);
+  engine->Frame(0.25f);
   EXPECT_NEAR(a->GetCurrentStateNormalizedTime(), 0.25f, 1e-6f);
   Destroy(&a->GetObject());
-  engine_->Frame(0.25f);
+  engine->Frame(0.25f);
   EXPECT_EQ(AnimationSystem::ForCurrentEngine(), nullptr);
 }
 
@@ -312,7 +312,7 @@ TEST_F(AnimatorPlaybackTest, WithADrawnFrontEndACosmeticPoseIsWrittenEveryFrame)
   Object* bean = Object::Create("Bean");
   Object* arm = Object::Create("Arm", &bean->GetTransform());
   MakeAnimated("lift", bean)->SetPoseIsCosmetic(true);
-  engine_->Frame(0.25f);
+  engine->Frame(0.25f);
   EXPECT_NEAR(arm->GetTransform().LocalPosition().y, 0.5f, 1e-4f);
 }
 }  // namespace

@@ -51,7 +51,7 @@ TEST_P(TransitionTest, TakesTheTransitionWhenItsConditionsHold) {
   const auto& steps = GetParam().steps;
   for (size_t i = 0; i < steps.size(); ++i) {
     if (steps[i].act) steps[i].act(*a);
-    for (int f = 0; f < steps[i].frames; ++f) engine_->Frame(0.1f);
+    for (int f = 0; f < steps[i].frames; ++f) engine->Frame(0.1f);
     EXPECT_EQ(a->GetCurrentStateName(), steps[i].state) << "step " << i + 1;
   }
 }
@@ -153,7 +153,7 @@ TEST_F(AnimatorStateTest, CrossFadesLinearlyAndOnlyTheIncomingStateFiresEvents) 
   EXPECT_LT(Quaternion::Angle(t.LocalRotation(), Quaternion::Euler(0, 45, 0)), 0.01f);
   EXPECT_TRUE(flame->ActiveSelf()) << "and from halfway the incoming state's activation";
 
-  engine_->Frame(0.25f);
+  engine->Frame(0.25f);
   EXPECT_FALSE(a->IsInTransition());
   EXPECT_EQ(a->GetCurrentStateName(), "Run");
   EXPECT_NEAR(a->GetCurrentStateNormalizedTime(), 0.5f, 1e-5f)
@@ -180,12 +180,12 @@ TEST_F(AnimatorStateTest, StatesThatDoNotKeyAChannelShowItsRestValue) {
   };
   for (const Expect& e :
        {Expect{0.25f, false, 0.25f}, Expect{0.5f, true, 0.75f}, Expect{0.5f, false, 0.25f}}) {
-    engine_->Frame(e.step);
+    engine->Frame(e.step);
     EXPECT_EQ(flame->ActiveSelf(), e.active) << a->GetCurrentStateNormalizedTime();
     EXPECT_NEAR(glow->glow, e.glow, 1e-5f);
   }
   a->Play("Still");
-  engine_->Frame(0.1f);
+  engine->Frame(0.1f);
   EXPECT_TRUE(flame->ActiveSelf()) << "the object's own state when the animator bound";
   EXPECT_FLOAT_EQ(glow->glow, glow->restGlow);
 }
@@ -199,12 +199,12 @@ TEST_F(AnimatorStateTest, ALaterLayerOverridesByItsWeight) {
   Object* body = Object::Create("Body", &rig->GetTransform());
   Object* head = Object::Create("Head", &rig->GetTransform());
   Animator* a = MakeAnimated("face", rig);
-  engine_->Frame(0.1f);
+  engine->Frame(0.1f);
   EXPECT_NEAR(body->GetTransform().LocalPosition().y, 1.0f, 1e-5f);
   EXPECT_NEAR(head->GetTransform().LocalPosition().y, 2.0f, 1e-5f)
       << "half of the way from the base pose (rest 0) to 4";
   a->SetLayerWeight(1, 1.0f);
-  engine_->Frame(0.1f);
+  engine->Frame(0.1f);
   EXPECT_NEAR(head->GetTransform().LocalPosition().y, 4.0f, 1e-5f);
   a->SetLayerWeight(0, 0.0f);
   EXPECT_FLOAT_EQ(a->GetLayerWeight(0), 1.0f) << "the base layer always counts fully";
@@ -234,7 +234,7 @@ TEST_F(AnimatorStateTest, UnknownNamesAreReportedOnceAndIgnored) {
   const int speed = a->ParameterId("Speed");
   a->SetFloat(speed, 0.7f);
   EXPECT_FLOAT_EQ(a->GetFloat("Speed"), 0.7f);
-  engine_->Frame(0.1f);
+  engine->Frame(0.1f);
   EXPECT_EQ(a->GetCurrentStateName(), "Run");
 }
 
@@ -242,14 +242,14 @@ TEST_F(AnimatorStateTest, StateSpeedsAndTheAnimatorSpeedMultiply) {
   WriteAnimation("speeds", R"({"parameters": [{"name": "Mult", "type": "Float", "default": 0.5}],
     "layers": [{"states": [{"name": "Go", "speed": 2, "speedParameter": "Mult", "clip": {"length": 2, "loop": true}}]}]})");
   Animator* a = MakeAnimated("speeds");
-  engine_->Frame(0.5f);
+  engine->Frame(0.5f);
   EXPECT_NEAR(a->GetCurrentStateNormalizedTime(), 0.25f, 1e-6f) << "2 × 0.5 over a 2 s clip";
   a->SetSpeed(3.0f);
   a->SetFloat("Mult", -1.0f);
-  engine_->Frame(0.5f);
+  engine->Frame(0.5f);
   EXPECT_NEAR(a->GetCurrentStateNormalizedTime(), 0.25f, 1e-6f) << "a negative speed stands still";
   a->SetFloat("Mult", 1.0f);
-  engine_->Frame(0.5f);
+  engine->Frame(0.5f);
   EXPECT_NEAR(a->GetCurrentStateNormalizedTime(), 1.75f, 1e-6f);
 }
 
@@ -263,20 +263,20 @@ TEST_F(AnimatorStateTest, RebindRestartsTheDefaultStatesAndFindsNewChildren) {
   Animator* a = MakeAnimated("grow", rig);
   {
     LogCapture log;
-    engine_->Frame(0.1f);
+    engine->Frame(0.1f);
     EXPECT_TRUE(log.Contains(LogLevel::Warning,
                              "Animator on \"Rig\" (controller \"animation/grow\"): animates "
                              "\"Bud\", which is not below its object"));
   }
   Object* bud = Object::Create("Bud", &rig->GetTransform());  // made after the animator bound
-  engine_->Frame(0.1f);
+  engine->Frame(0.1f);
   EXPECT_FLOAT_EQ(bud->GetTransform().LocalScale().x, 1.0f) << "paths are resolved once";
   a->Rebind();
-  engine_->Frame(0.1f);
+  engine->Frame(0.1f);
   EXPECT_FLOAT_EQ(bud->GetTransform().LocalScale().x, 2.0f);
 
   a->SetFloat("Speed", 1.0f);
-  engine_->Frame(0.1f);
+  engine->Frame(0.1f);
   ASSERT_EQ(a->GetCurrentStateName(), "Run");
   a->Rebind();
   EXPECT_EQ(a->GetCurrentStateName(), "Idle");

@@ -52,15 +52,15 @@ class AudioDeviceTest : public ::testing::Test {
  protected:
   void SetUp() override {
     Audio::Reset();
-    content_.Write("audio/tone.wav", Wav16(1, 22050, Tone(440.0, 0.25)));
-    content_.Write("audio/long.wav", Wav16(1, 22050, Tone(330.0, 2.0)));
-    content_.Write("data/audio/library.json", R"({"categories": ["Music", "SFX"], "sounds": {
+    content.Write("audio/tone.wav", Wav16(1, 22050, Tone(440.0, 0.25)));
+    content.Write("audio/long.wav", Wav16(1, 22050, Tone(330.0, 2.0)));
+    content.Write("data/audio/library.json", R"({"categories": ["Music", "SFX"], "sounds": {
         "Loop": {"file": "audio/long.wav", "category": "Music", "loop": true, "volume": 0.5},
         "Shot": {"file": "audio/long.wav", "category": "SFX", "volume": 0.8, "positional": true},
         "Flat": {"file": "audio/tone.wav", "category": "SFX"},
         "Beep": {"file": "audio/tone.wav", "category": "SFX", "positional": true, "referenceDistance": 2,
                  "maxDistance": 50}}})");
-    platform::Content::SetRoot(content_.Path());
+    platform::Content::SetRoot(content.Path());
     WaveOutput();
     std::string error;
     if (!Audio::OpenDevice(error)) GTEST_SKIP() << "no OpenAL device: " << error;
@@ -79,7 +79,7 @@ class AudioDeviceTest : public ::testing::Test {
     return out;
   }
 
-  testsupport::TempDir content_;
+  testsupport::TempDir content;
 };
 
 TEST_F(AudioDeviceTest, VoicesFollowPlaysStopsAndVolumes) {

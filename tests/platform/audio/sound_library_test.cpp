@@ -22,10 +22,10 @@ namespace fs = std::filesystem;
 class SoundLibraryTest : public ::testing::Test {
  protected:
   SoundLibraryTest() {
-    content_.Write("audio/mono.wav", Wav16(1, 22050, Tone(440.0, 0.05)));
-    content_.Write("audio/mono2.wav", Wav16(1, 22050, Tone(660.0, 0.05)));
-    content_.Write("audio/stereo.wav", Wav16(2, 22050, Tone(440.0, 0.05)));
-    content_.Write("audio/broken.wav", Wav16(1, 22050, Tone(440.0, 0.05)).substr(0, 60));
+    content.Write("audio/mono.wav", Wav16(1, 22050, Tone(440.0, 0.05)));
+    content.Write("audio/mono2.wav", Wav16(1, 22050, Tone(660.0, 0.05)));
+    content.Write("audio/stereo.wav", Wav16(2, 22050, Tone(440.0, 0.05)));
+    content.Write("audio/broken.wav", Wav16(1, 22050, Tone(440.0, 0.05)).substr(0, 60));
     Audio::Reset();
   }
   ~SoundLibraryTest() override {
@@ -34,10 +34,10 @@ class SoundLibraryTest : public ::testing::Test {
   }
 
   SoundLibrary Parse(const std::string& text, std::vector<std::string>& problems) {
-    return SoundLibrary::Parse(nlohmann::json::parse(text), "lib.json", content_.Path(), problems);
+    return SoundLibrary::Parse(nlohmann::json::parse(text), "lib.json", content.Path(), problems);
   }
 
-  testsupport::TempDir content_;
+  testsupport::TempDir content;
 };
 
 TEST_F(SoundLibraryTest, ReadsEntriesWithTheirDefaults) {
@@ -56,7 +56,7 @@ TEST_F(SoundLibraryTest, ReadsEntriesWithTheirDefaults) {
   ASSERT_EQ(lib.sounds.size(), 2u);
   const auto* music = lib.Find("Mus_Loop");
   ASSERT_NE(music, nullptr);
-  EXPECT_EQ(music->files, (std::vector<fs::path>{content_ / "audio/stereo.wav"}));
+  EXPECT_EQ(music->files, (std::vector<fs::path>{content / "audio/stereo.wav"}));
   EXPECT_EQ(music->category, "Music");
   EXPECT_TRUE(music->loop);
   EXPECT_FLOAT_EQ(music->volume, 0.5f);
@@ -158,14 +158,14 @@ TEST_F(SoundLibraryTest, TheLibraryShapeItself) {
 }
 
 TEST_F(SoundLibraryTest, LoadingSetsCategoriesAndReportsProblemsWithTheDisplayedPath) {
-  content_.Write("data/audio/library.json", R"({"categories": ["Music", "Superpower"], "sounds": {
+  content.Write("data/audio/library.json", R"({"categories": ["Music", "Superpower"], "sounds": {
       "Mus_Gameplay": {"file": "audio/mono.wav", "category": "Music", "loop": true},
       "SFX_Power_Inv_Lp": {"file": "audio/mono.wav", "category": "Superpower", "loop": true},
       "SFX_Broken": {"file": "audio/broken.wav", "category": "Superpower"}}})");
-  platform::Content::SetRoot(content_.Path());
+  platform::Content::SetRoot(content.Path());
   std::string error;
   EXPECT_FALSE(Audio::LoadSoundLibrary(error));
-  const std::string shown = platform::Content::DisplayPath(content_ / "data/audio/library.json");
+  const std::string shown = platform::Content::DisplayPath(content / "data/audio/library.json");
   EXPECT_EQ(error.rfind(shown + ": sounds.SFX_Broken.file: ", 0), 0u) << error;
   EXPECT_EQ(Audio::Library().sounds.size(), 2u) << "the good entries are in use";
   EXPECT_EQ(Audio::CategoryOf("Mus_Gameplay"), "Music");
@@ -175,7 +175,7 @@ TEST_F(SoundLibraryTest, LoadingSetsCategoriesAndReportsProblemsWithTheDisplayed
   EXPECT_EQ(Audio::Playing(), (std::vector<std::string>{"Mus_Gameplay"}));
 
   error.clear();
-  EXPECT_FALSE(Audio::LoadSoundLibrary(content_ / "data/audio/absent.json", error));
+  EXPECT_FALSE(Audio::LoadSoundLibrary(content / "data/audio/absent.json", error));
   EXPECT_NE(error.find("absent.json: cannot be read"), std::string::npos) << error;
 }
 

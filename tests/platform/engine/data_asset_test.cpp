@@ -31,12 +31,12 @@ class DataAssetTest : public testsupport::EngineTest {
 };
 
 TEST_F(DataAssetTest, ComponentsShareOneLoadedAsset) {
-  content_.Write("data/tuning.json", R"({"speed": 9, "costs": [1, 2, 3]})");
+  content.Write("data/tuning.json", R"({"speed": 9, "costs": [1, 2, 3]})");
   WriteScene(
       "S",
       R"({"objects": [{"name": "A", "components": [{"type": "TunedThing", "fields": {"tuning": "tuning"}}]},
                                   {"name": "B", "components": [{"type": "TunedThing", "fields": {"tuning": "tuning"}}]}]})");
-  ASSERT_EQ(engine_->LoadSceneNow("S"), "");
+  ASSERT_EQ(engine->LoadSceneNow("S"), "");
   auto things = FindObjectsOfType<TunedThing>();
   ASSERT_EQ(things.size(), 2u);
   ASSERT_TRUE(things[0]->tuning);
@@ -46,11 +46,11 @@ TEST_F(DataAssetTest, ComponentsShareOneLoadedAsset) {
 }
 
 TEST_F(DataAssetTest, ABadAssetFailsTheSceneNamingBothFiles) {
-  content_.Write("data/tuning.json", R"({"speed": "fast"})");
+  content.Write("data/tuning.json", R"({"speed": "fast"})");
   WriteScene(
       "S",
       R"({"objects": [{"name": "A", "components": [{"type": "TunedThing", "fields": {"tuning": "tuning"}}]}]})");
-  const std::string error = engine_->LoadSceneNow("S");
+  const std::string error = engine->LoadSceneNow("S");
   EXPECT_NE(error.find("scenes/S.json: object \"A\", component TunedThing, field \"tuning\""),
             std::string::npos)
       << error;
@@ -61,7 +61,7 @@ TEST_F(DataAssetTest, ABadAssetFailsTheSceneNamingBothFiles) {
     WriteScene(
         "T",
         R"({"objects": [{"name": "A", "components": [{"type": "TunedThing", "fields": {"tuning": "../escape"}}]}]})");
-    return engine_->LoadSceneNow("T");
+    return engine->LoadSceneNow("T");
   }();
   EXPECT_NE(missing.find("is not a data asset name"), std::string::npos) << missing;
 }

@@ -174,7 +174,7 @@ TEST_F(LifecycleTest, DestroyingAParentEndsItsChildren) {
             (std::vector<std::string>{"p.OnDisable", "c.OnDisable", "p.OnDestroy", "c.OnDestroy"}));
   EXPECT_FALSE(childObject);
   EXPECT_FALSE(childTransform);
-  EXPECT_EQ(engine_->ObjectCount(), 0u);
+  EXPECT_EQ(engine->ObjectCount(), 0u);
 }
 
 TEST_F(LifecycleTest, DestroyingOneComponentKeepsTheObject) {
@@ -224,7 +224,7 @@ TEST_F(LifecycleTest, ApplicationMessagesReachAwakeComponents) {
   asleep->GetObject().SetActive(false);
   Make("c", &asleep->GetTransform());  // never awoken: its parent is inactive
   g_calls.clear();
-  loop_->Shutdown();
+  loop->Shutdown();
   EXPECT_EQ(g_calls, (std::vector<std::string>{"a.Unfocus", "b.Unfocus", "a.Quit", "b.Quit"}));
 }
 

@@ -93,7 +93,7 @@ TEST_F(MessageTest, AHandlerMayDestroyTheObject) {
   o->AddComponent<Lamp>();
   EXPECT_EQ(SendMessage(*o, "On"), 1);
   EXPECT_EQ(g_calls, std::vector<std::string>{"Bomb.Explode"});
-  EXPECT_EQ(engine_->ObjectCount(), 0u);
+  EXPECT_EQ(engine->ObjectCount(), 0u);
 }
 
 TEST_F(MessageTest, ComponentsNotYetAwakeReceiveNothing) {

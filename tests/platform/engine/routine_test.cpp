@@ -44,7 +44,7 @@ TEST_F(RoutineTest, RunsAtOnceToTheFirstWaitThenOncePerFrameAfterUpdate) {
   Frames(3);
   EXPECT_EQ(frames, (std::vector<int64_t>{1, 2, 3, 4}));
   EXPECT_FALSE(h.IsRunning());
-  EXPECT_EQ(engine_->RunningRoutineCount(), 0u);
+  EXPECT_EQ(engine->RunningRoutineCount(), 0u);
 }
 
 TEST_F(RoutineTest, ResumesBetweenUpdateAndLateUpdate) {

@@ -84,7 +84,7 @@ class SceneTest : public testsupport::EngineTest {
   // Loads a scene written from `json` and returns the error ("" on success).
   std::string Load(const std::string& json, const std::string& name = "Test") {
     WriteScene(name, json);
-    return engine_->LoadSceneNow(name);
+    return engine->LoadSceneNow(name);
   }
   Probe* FindProbe(const std::string& name) {
     for (Probe* p : FindObjectsOfType<Probe>(true))
@@ -196,7 +196,7 @@ TEST_F(SceneTest, InstantiateMakesATemplateUnderAParent) {
 TEST_F(SceneTest, AsyncLoadCompletesOnALaterFrameAndReplacesTheScene) {
   WriteScene("One", R"({"objects": [{"name": "One", "components": [{"type": "Probe"}]}]})");
   WriteScene("Two", R"({"objects": [{"name": "Two", "components": [{"type": "Probe"}]}]})");
-  ASSERT_EQ(engine_->LoadSceneNow("One"), "");
+  ASSERT_EQ(engine->LoadSceneNow("One"), "");
   Object* keeper = Object::Create("Keeper");
   keeper->AddComponent<Probe>();
   DontDestroyOnLoad(keeper);
@@ -222,19 +222,19 @@ TEST_F(SceneTest, AsyncLoadCompletesOnALaterFrameAndReplacesTheScene) {
   EXPECT_FALSE(one);
   EXPECT_NE(FindProbe("Two"), nullptr);
   EXPECT_NE(FindProbe("Keeper"), nullptr) << "marked to survive scene loads";
-  EXPECT_EQ(engine_->ActiveScene()->Name(), "Two");
-  EXPECT_EQ(keeper->GetScene(), engine_->DontDestroyOnLoadScene());
+  EXPECT_EQ(engine->ActiveScene()->Name(), "Two");
+  EXPECT_EQ(keeper->GetScene(), engine->DontDestroyOnLoadScene());
 }
 
 TEST_F(SceneTest, AdditiveLoadKeepsTheLoadedScene) {
   WriteScene("One", R"({"objects": [{"name": "One", "components": [{"type": "Probe"}]}]})");
   WriteScene("Extra", R"({"objects": [{"name": "Extra", "components": [{"type": "Probe"}]}]})");
-  ASSERT_EQ(engine_->LoadSceneNow("One"), "");
-  ASSERT_EQ(engine_->LoadSceneNow("Extra", LoadSceneMode::Additive), "");
+  ASSERT_EQ(engine->LoadSceneNow("One"), "");
+  ASSERT_EQ(engine->LoadSceneNow("Extra", LoadSceneMode::Additive), "");
   EXPECT_NE(FindProbe("One"), nullptr);
   EXPECT_NE(FindProbe("Extra"), nullptr);
-  EXPECT_EQ(engine_->ActiveScene()->Name(), "One");
-  engine_->UnloadScene(engine_->FindScene("Extra"));
+  EXPECT_EQ(engine->ActiveScene()->Name(), "One");
+  engine->UnloadScene(engine->FindScene("Extra"));
   EXPECT_EQ(FindProbe("Extra"), nullptr);
 }
 
@@ -255,9 +255,9 @@ class BadSceneTest : public SceneTest, public ::testing::WithParamInterface<BadS
 TEST_P(BadSceneTest, FailsWithAnErrorNamingFileObjectAndFieldAndMakesNothing) {
   const BadScene& c = GetParam();
   WriteScene("Keep", R"({"objects": [{"name": "Survivor", "components": [{"type": "Probe"}]}]})");
-  ASSERT_EQ(engine_->LoadSceneNow("Keep"), "");
+  ASSERT_EQ(engine->LoadSceneNow("Keep"), "");
   LogCapture capture;
-  auto op = engine_->LoadSceneAsync("Bad");
+  auto op = engine->LoadSceneAsync("Bad");
   WriteScene("Bad", c.json);
   Frames(2);
   ASSERT_TRUE(op->IsDone());
@@ -350,11 +350,11 @@ INSTANTIATE_TEST_SUITE_P(
     });
 
 TEST_F(SceneTest, LoadingAMissingSceneFails) {
-  auto op = engine_->LoadSceneAsync("Nowhere");
+  auto op = engine->LoadSceneAsync("Nowhere");
   Frames(2);
   ASSERT_TRUE(op->IsDone());
   EXPECT_NE(op->Error().find("Scene \"Nowhere\" does not exist"), std::string::npos);
-  auto sneaky = engine_->LoadSceneAsync("../outside");
+  auto sneaky = engine->LoadSceneAsync("../outside");
   Frames(2);
   EXPECT_TRUE(sneaky->Failed()) << "scene names stay inside the scenes folder";
 }

@@ -19,16 +19,16 @@ struct Pixel {
 // White ink on opaque black: a pixel's red channel is the coverage it received.
 class ImageInkTest : public ::testing::Test {
  protected:
-  float Ink(int x, int y) const { return image_.GetPixel(x, y).r; }
+  float Ink(int x, int y) const { return image.GetPixel(x, y).r; }
   float TotalInk() const {
     float total = 0.0f;
-    for (int y = 0; y < image_.Height(); ++y)
-      for (int x = 0; x < image_.Width(); ++x) total += Ink(x, y);
+    for (int y = 0; y < image.Height(); ++y)
+      for (int x = 0; x < image.Width(); ++x) total += Ink(x, y);
     return total;
   }
   bool Untouched() const { return TotalInk() == 0.0f; }
 
-  Image image_{200, 200, Color::Black()};
+  Image image{200, 200, Color::Black()};
 };
 
 TEST(ImageTest, PixelsStoreBytesAndIgnoreOutOfRange) {
@@ -88,7 +88,7 @@ TEST(ImageTest, BlendPixelIsSourceOver) {
 }
 
 TEST_F(ImageInkTest, FillRectCoversHalfOpenRangeInEitherOrder) {
-  image_.FillRect(30, 20, 10, 40, Color::White());  // x corners swapped
+  image.FillRect(30, 20, 10, 40, Color::White());  // x corners swapped
   EXPECT_EQ(Ink(10, 20), 1.0f);
   EXPECT_EQ(Ink(29, 39), 1.0f);
   EXPECT_EQ(Ink(30, 30), 0.0f);
@@ -97,8 +97,8 @@ TEST_F(ImageInkTest, FillRectCoversHalfOpenRangeInEitherOrder) {
   EXPECT_EQ(TotalInk(), 20.0f * 20.0f);
 
   // Clipped at the image's edges.
-  image_.Fill(Color::Black());
-  image_.FillRect(-50, 195, 3, 1000, Color::White());
+  image.Fill(Color::Black());
+  image.FillRect(-50, 195, 3, 1000, Color::White());
   EXPECT_EQ(TotalInk(), 3.0f * 5.0f);
 }
 
@@ -153,8 +153,8 @@ TEST_F(ImageInkTest, LinesCoverTheirBandAndNothingBeyond) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    image_.Fill(Color::Black());
-    image_.DrawLine(c.a, c.b, c.thickness, Color::White());
+    image.Fill(Color::Black());
+    image.DrawLine(c.a, c.b, c.thickness, Color::White());
     for (const Pixel& p : c.covered) EXPECT_GT(Ink(p.x, p.y), 0.99f) << p.x << "," << p.y;
     for (const Pixel& p : c.clear) EXPECT_EQ(Ink(p.x, p.y), 0.0f) << p.x << "," << p.y;
   }
@@ -162,7 +162,7 @@ TEST_F(ImageInkTest, LinesCoverTheirBandAndNothingBeyond) {
 
 TEST_F(ImageInkTest, LineEdgesAreAntiAliased) {
   // Two pixels thick on row 10: rows 9 and 11 have their centres on the band's edge.
-  image_.DrawLine({10, 10.5f}, {90, 10.5f}, 2.0f, Color::White());
+  image.DrawLine({10, 10.5f}, {90, 10.5f}, 2.0f, Color::White());
   EXPECT_GT(Ink(50, 10), 0.99f);
   EXPECT_NEAR(Ink(50, 9), 0.5f, 0.02f);
   EXPECT_NEAR(Ink(50, 11), 0.5f, 0.02f);
@@ -208,23 +208,23 @@ TEST_F(ImageInkTest, ShapesLayDownInkMatchingTheirArea) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    image_.Fill(Color::Black());
-    c.draw(image_);
+    image.Fill(Color::Black());
+    c.draw(image);
     EXPECT_NEAR(TotalInk(), c.area, c.area * 0.02f);
   }
 }
 
 TEST_F(ImageInkTest, FilledAndStrokedCircles) {
   const Vector2 centre(100.5f, 100.5f);
-  image_.FillCircle(centre, 10.0f, Color::White());
+  image.FillCircle(centre, 10.0f, Color::White());
   EXPECT_GT(Ink(100, 100), 0.99f);
   EXPECT_GT(Ink(109, 100), 0.99f);          // 9 from the centre
   EXPECT_NEAR(Ink(110, 100), 0.5f, 0.02f);  // on the rim
   EXPECT_EQ(Ink(111, 100), 0.0f);
   EXPECT_EQ(Ink(108, 108), 0.0f);  // 11.3 from the centre, inside the bounding square
 
-  image_.Fill(Color::Black());
-  image_.StrokeCircle(centre, 10.0f, 2.0f, Color::White());
+  image.Fill(Color::Black());
+  image.StrokeCircle(centre, 10.0f, 2.0f, Color::White());
   EXPECT_EQ(Ink(100, 100), 0.0f);
   EXPECT_EQ(Ink(107, 100), 0.0f);
   EXPECT_GT(Ink(110, 100), 0.99f);
@@ -236,40 +236,40 @@ TEST_F(ImageInkTest, PolylineJointsHaveNoGapsAndBlendOnce) {
   // A right-angle corner at (100, 40): the outside of the corner lies beyond both
   // segments' ends, so only round joints fill it.
   const std::vector<Vector2> corner = {{40, 40.5f}, {100.5f, 40.5f}, {100.5f, 120}};
-  image_.DrawPolyline(corner, 6.0f, Color::White());
+  image.DrawPolyline(corner, 6.0f, Color::White());
   EXPECT_GT(Ink(101, 39), 0.99f);
   EXPECT_GT(Ink(102, 38), 0.6f);
   EXPECT_GT(Ink(100, 40), 0.99f);
   EXPECT_EQ(Ink(104, 36), 0.0f);
 
   // Half-transparent ink: where segments overlap the pixel is still blended once.
-  image_.Fill(Color::Black());
-  image_.DrawPolyline(corner, 6.0f, Color(1, 1, 1, 0.5f));
+  image.Fill(Color::Black());
+  image.DrawPolyline(corner, 6.0f, Color(1, 1, 1, 0.5f));
   EXPECT_NEAR(Ink(70, 40), 0.5f, 0.01f);
   EXPECT_NEAR(Ink(100, 40), 0.5f, 0.01f);
   EXPECT_NEAR(Ink(99, 42), 0.5f, 0.01f);
 
   // A single point is a dot; no points draw nothing.
-  image_.Fill(Color::Black());
-  image_.DrawPolyline({{50.5f, 50.5f}}, 4.0f, Color::White());
+  image.Fill(Color::Black());
+  image.DrawPolyline({{50.5f, 50.5f}}, 4.0f, Color::White());
   EXPECT_GT(Ink(50, 50), 0.99f);
   EXPECT_EQ(Ink(54, 50), 0.0f);
-  image_.Fill(Color::Black());
-  image_.DrawPolyline({}, 4.0f, Color::White());
+  image.Fill(Color::Black());
+  image.DrawPolyline({}, 4.0f, Color::White());
   EXPECT_TRUE(Untouched());
 }
 
 TEST_F(ImageInkTest, LongPathsClipToTheImage) {
   // Far beyond the image on both sides; only the visible part is drawn.
-  image_.DrawLine({-1e6f, -1e6f}, {1e6f, 1e6f}, 3.0f, Color::White());
+  image.DrawLine({-1e6f, -1e6f}, {1e6f, 1e6f}, 3.0f, Color::White());
   EXPECT_GT(Ink(100, 100), 0.99f);
   EXPECT_GT(Ink(0, 0), 0.99f);
   EXPECT_EQ(Ink(150, 50), 0.0f);
 
-  image_.Fill(Color::Black());
+  image.Fill(Color::Black());
   std::vector<Vector2> zigzag;
   for (int i = 0; i < 5000; ++i) zigzag.push_back({i * 0.5f - 500.0f, (i % 2) ? 95.5f : 105.5f});
-  image_.DrawPolyline(zigzag, 2.0f, Color::White());
+  image.DrawPolyline(zigzag, 2.0f, Color::White());
   EXPECT_GT(Ink(100, 100), 0.99f);
   EXPECT_EQ(Ink(100, 90), 0.0f);
   EXPECT_EQ(Ink(100, 110), 0.0f);
@@ -330,8 +330,8 @@ TEST_F(ImageInkTest, DegenerateInputsDrawNothing) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    image_.Fill(Color::Black());
-    c.draw(image_);
+    image.Fill(Color::Black());
+    c.draw(image);
     EXPECT_TRUE(Untouched());
   }
 }
@@ -348,8 +348,8 @@ class ImageTextTest : public ImageInkTest {
  protected:
   Box InkBox() const {
     Box box;
-    for (int y = 0; y < image_.Height(); ++y) {
-      for (int x = 0; x < image_.Width(); ++x) {
+    for (int y = 0; y < image.Height(); ++y) {
+      for (int x = 0; x < image.Width(); ++x) {
         if (Ink(x, y) == 0.0f) continue;
         if (box.x0 < 0) box = {x, y, x + 1, y + 1};
         box = {std::min(box.x0, x), std::min(box.y0, y), std::max(box.x1, x + 1),
@@ -366,21 +366,21 @@ class ImageTextTest : public ImageInkTest {
 };
 
 TEST_F(ImageTextTest, GlyphIsUprightAndUnmirrored) {
-  image_.DrawText({10, 20}, "A", 1, Color::White());
+  image.DrawText({10, 20}, "A", 1, Color::White());
   EXPECT_EQ(Row(10, 20, 5), ".###.");
   EXPECT_EQ(Row(10, 21, 5), "#...#");
   EXPECT_EQ(Row(10, 24, 5), "#####");
   EXPECT_EQ(Row(10, 26, 5), "#...#");
 
-  image_.Fill(Color::Black());
-  image_.DrawText({10, 20}, "L", 1, Color::White());
+  image.Fill(Color::Black());
+  image.DrawText({10, 20}, "L", 1, Color::White());
   EXPECT_EQ(Row(10, 20, 5), "#....");
   EXPECT_EQ(Row(10, 26, 5), "#####");
 }
 
 TEST_F(ImageTextTest, ScaledTextFillsExactlyItsBox) {
   // 'A' touches all four sides of its cell, so its ink box is the text box.
-  image_.DrawText({10.4f, 19.6f}, "A", 3, Color::White());
+  image.DrawText({10.4f, 19.6f}, "A", 3, Color::White());
   EXPECT_EQ(InkBox(), (Box{10, 20, 10 + Image::TextWidth("A", 3), 20 + Image::TextHeight(3)}));
   // Each font pixel is a 3 x 3 block: the top row's first lit pixel is column 1.
   EXPECT_EQ(Row(10, 20, 6), "...###");
@@ -417,8 +417,8 @@ TEST_F(ImageTextTest, EveryGlyphStaysInItsCellAndIsDistinct) {
   std::vector<std::string> drawn;
   for (char ch = '!'; ch <= '~'; ++ch) {
     SCOPED_TRACE(std::string(1, ch));
-    image_.Fill(Color::Black());
-    image_.DrawText({50, 50}, std::string(1, ch), 1, Color::White());
+    image.Fill(Color::Black());
+    image.DrawText({50, 50}, std::string(1, ch), 1, Color::White());
     const Box box = InkBox();
     ASSERT_GE(box.x0, 50);
     EXPECT_GE(box.y0, 50);
@@ -430,8 +430,8 @@ TEST_F(ImageTextTest, EveryGlyphStaysInItsCellAndIsDistinct) {
       EXPECT_NE(pattern, drawn[i]) << "same as '" << static_cast<char>('!' + i) << "'";
     drawn.push_back(pattern);
   }
-  image_.Fill(Color::Black());
-  image_.DrawText({50, 50}, " ", 4, Color::White());
+  image.Fill(Color::Black());
+  image.DrawText({50, 50}, " ", 4, Color::White());
   EXPECT_TRUE(Untouched());
 }
 
@@ -439,16 +439,16 @@ TEST_F(ImageTextTest, UnknownCharactersDrawABoxAndSpacesAdvance) {
   const char* unknown[] = {"\x7F", "\t", "\xC3\xA9"};
   for (const char* text : unknown) {
     SCOPED_TRACE(::testing::PrintToString(std::string(text)));
-    image_.Fill(Color::Black());
-    image_.DrawText({10, 10}, text, 1, Color::White());
+    image.Fill(Color::Black());
+    image.DrawText({10, 10}, text, 1, Color::White());
     EXPECT_EQ(InkBox(), (Box{10, 10, 15, 17}));
     EXPECT_EQ(Row(10, 10, 5), "#####");
     EXPECT_EQ(Row(10, 13, 5), "#...#");
     EXPECT_EQ(Row(10, 16, 5), "#####");
   }
   // "A A": the second glyph starts two advances along.
-  image_.Fill(Color::Black());
-  image_.DrawText({10, 10}, "A A", 1, Color::White());
+  image.Fill(Color::Black());
+  image.DrawText({10, 10}, "A A", 1, Color::White());
   EXPECT_EQ(Row(10, 14, 17), "#####.......#####");
   EXPECT_EQ(InkBox(), (Box{10, 10, 10 + Image::TextWidth("A A", 1), 17}));
 }

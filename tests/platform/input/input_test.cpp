@@ -264,10 +264,10 @@ TEST_F(InputTest, ANewEngineStartsCleanAndKeepsTheScreenSize) {
   Input::SubmitMouseButton(0, true);
   Frames(1);
   ASSERT_TRUE(Input::GetMouseButton(0));
-  loop_.reset();
-  engine_.reset();
-  engine_ = std::make_unique<Engine>();
-  loop_ = std::make_unique<HeadlessLoop>(*engine_);
+  loop.reset();
+  engine.reset();
+  engine = std::make_unique<Engine>();
+  loop = std::make_unique<HeadlessLoop>(*engine);
   Frames(1);
   EXPECT_FALSE(Input::GetMouseButton(0));
   EXPECT_EQ(Input::TouchCount(), 0);
@@ -367,10 +367,10 @@ TEST_F(InputTest, AScriptPressIsSeenInTheFirstFrameThatReachesItsTime) {
   const double times[] = {0.0, 0.5, 0.51, 2.0};
   for (double time : times) {
     // A fresh engine, so unscaled time starts again at 0.
-    loop_.reset();
-    engine_.reset();
-    engine_ = std::make_unique<Engine>();
-    loop_ = std::make_unique<HeadlessLoop>(*engine_);
+    loop.reset();
+    engine.reset();
+    engine = std::make_unique<Engine>();
+    loop = std::make_unique<HeadlessLoop>(*engine);
     std::string error;
     auto script = InputScript::Parse(std::to_string(time) + " down", error);
     ASSERT_TRUE(script) << error;

@@ -179,7 +179,7 @@ TEST_P(ColliderGoneTest, SendsTheExitOnceAtOnceForContactsAndTriggers) {
 
   c.act(ball);
   c.act(kinematic);
-  engine_->Frame(0.0f);  // a frame without a fixed step: deferred destroys happen here
+  engine->Frame(0.0f);  // a frame without a fixed step: deferred destroys happen here
   EXPECT_EQ(floorEvents->WithoutStays(),
             (std::vector<std::string>{"CollisionEnter Ball", "CollisionExit Ball"}));
   EXPECT_EQ(zoneEvents->WithoutStays(),

@@ -54,7 +54,7 @@ class PhysicsTest : public testsupport::EngineTest {
 
   // Exactly one fixed step per call (the fixed step is 0.02 s).
   void Steps(int n) {
-    for (int i = 0; i < n; ++i) engine_->Frame(0.02f);
+    for (int i = 0; i < n; ++i) engine->Frame(0.02f);
   }
   void Seconds(float s) { Steps(static_cast<int>(s / 0.02f + 0.5f)); }
 

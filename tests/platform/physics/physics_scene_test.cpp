@@ -17,7 +17,7 @@ class PhysicsSceneTest : public PhysicsTest {
  protected:
   // A root object of the loaded scenes by name.
   Object* Find(const std::string& name) {
-    for (Scene* scene : engine_->LoadedScenes())
+    for (Scene* scene : engine->LoadedScenes())
       for (Object* o : scene->RootObjects())
         if (o->Name() == name) return o;
     return nullptr;
@@ -45,7 +45,7 @@ TEST_F(PhysicsSceneTest, ReadsEveryFieldOfEveryPhysicsComponent) {
                                              "swingAxis": [0, 0, 1], "swingLimit": 30, "twistLimit": null,
                                              "damping": 1}}]}
   ]})");
-  ASSERT_EQ(engine_->LoadSceneNow("Physics"), "");
+  ASSERT_EQ(engine->LoadSceneNow("Physics"), "");
 
   for (const char* name : {"Ground", "Zone", "Crate", "Lid"})
     ASSERT_NE(Find(name), nullptr) << name;
@@ -122,7 +122,7 @@ TEST_P(BadPhysicsFieldTest, IsReportedWithTheFileObjectAndField) {
   LogCapture log;
   WriteScene("Bad", std::string(R"({"objects": [{"name": "Thing", "components": [)") + c.component +
                         "]}]}");
-  const std::string error = engine_->LoadSceneNow("Bad");
+  const std::string error = engine->LoadSceneNow("Bad");
   EXPECT_NE(error.find("scenes/Bad.json"), std::string::npos) << error;
   EXPECT_NE(error.find("object \"Thing\""), std::string::npos) << error;
   EXPECT_NE(error.find(c.fragment), std::string::npos) << error;

@@ -68,10 +68,10 @@ class PhysicsRagdollTest : public PhysicsTest {
 
   // A fresh engine (the determinism test runs twice).
   void Restart() {
-    loop_.reset();
-    engine_.reset();
-    engine_ = std::make_unique<Engine>();
-    loop_ = std::make_unique<HeadlessLoop>(*engine_);
+    loop.reset();
+    engine.reset();
+    engine = std::make_unique<Engine>();
+    loop = std::make_unique<HeadlessLoop>(*engine);
   }
 
   // A floor and a bean standing 1 m above it, thrown as a killed racer is: its lower

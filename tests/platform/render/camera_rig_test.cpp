@@ -37,11 +37,11 @@ class CameraRigTest : public testsupport::EngineTest {
   }
   CameraBrain* MakeBrain(CameraBlend blend = {CameraBlend::Style::Cut, 0.0f}) {
     Object* o = Object::Create("Output");
-    output_ = o->AddComponent<Camera>();
+    output = o->AddComponent<Camera>();
     auto* brain = o->AddComponent<CameraBrain>();
     brain->defaultBlend = blend;
     brain->LiveCameraChanged.Subscribe([this](VirtualCamera* incoming, VirtualCamera* outgoing) {
-      changes_.emplace_back(incoming, outgoing);
+      changes.emplace_back(incoming, outgoing);
     });
     return brain;
   }
@@ -50,11 +50,11 @@ class CameraRigTest : public testsupport::EngineTest {
     o->GetTransform().SetPositionAndRotation(position, Quaternion::Euler(euler));
     return &o->GetTransform();
   }
-  Vector3 OutputPosition() const { return output_->GetTransform().Position(); }
-  Quaternion OutputRotation() const { return output_->GetTransform().Rotation(); }
+  Vector3 OutputPosition() const { return output->GetTransform().Position(); }
+  Quaternion OutputRotation() const { return output->GetTransform().Rotation(); }
 
-  Camera* output_ = nullptr;
-  std::vector<std::pair<VirtualCamera*, VirtualCamera*>> changes_;
+  Camera* output = nullptr;
+  std::vector<std::pair<VirtualCamera*, VirtualCamera*>> changes;
 };
 
 // ---- following and aiming ----
@@ -109,7 +109,7 @@ TEST_F(CameraRigTest, FollowWithoutDampingIsExactlyAtTheTargetPlusOffset) {
     }
     DestroyImmediate(&target->GetObject());
     DestroyImmediate(&cam->GetObject());
-    DestroyImmediate(&output_->GetObject());
+    DestroyImmediate(&output->GetObject());
   }
 }
 
@@ -131,7 +131,7 @@ TEST_F(CameraRigTest, FollowingSeesTargetsMovedInLateUpdateTheSameFrame) {
 // without ever passing it, 99% of the way by the damping time.
 TEST_F(CameraRigTest, DampedFollowConvergesWithoutOvershoot) {
   const float dampings[] = {0.05f, 0.25f, 1.0f, 2.5f};
-  const float dt = loop_->FrameStep();
+  const float dt = loop->FrameStep();
   for (float damping : dampings) {
     Transform* target = MakeTarget({0, 0, 0});
     VirtualCamera* cam = MakeVirtual("Cam", 10);
@@ -164,7 +164,7 @@ TEST_F(CameraRigTest, DampedFollowConvergesWithoutOvershoot) {
     EXPECT_TRUE(Vector3::Approximately(OutputPosition(), cam->GetTransform().Position()));
     DestroyImmediate(&target->GetObject());
     DestroyImmediate(&cam->GetObject());
-    DestroyImmediate(&output_->GetObject());
+    DestroyImmediate(&output->GetObject());
   }
 }
 
@@ -196,7 +196,7 @@ TEST_F(CameraRigTest, DampingStepsOnceAFrameWhateverTheNumberOfBrains) {
     std::vector<Object*> made;
     for (int i = 0; i < brains; ++i) {
       MakeBrain();
-      made.push_back(&output_->GetObject());
+      made.push_back(&output->GetObject());
     }
     Frames(1);
     target->SetPosition({10, 0, 0});
@@ -236,12 +236,12 @@ TEST_F(CameraRigTest, LookAtTurnsTheCameraToFaceTheTarget) {
     const Vector3 point = target->Position() + target->Rotation() * c.lookAtOffset;
     const Vector3 direction = (point - c.cameraPosition).Normalized();
     EXPECT_NEAR(Vector3::Dot(cam->GetTransform().Forward(), direction), 1.0f, 1e-5f) << c.name;
-    EXPECT_NEAR(Vector3::Dot(output_->GetTransform().Forward(), direction), 1.0f, 1e-5f) << c.name;
+    EXPECT_NEAR(Vector3::Dot(output->GetTransform().Forward(), direction), 1.0f, 1e-5f) << c.name;
     EXPECT_EQ(cam->GetTransform().Position(), c.cameraPosition)
         << c.name;  // no follow target: it stays
     DestroyImmediate(&target->GetObject());
     DestroyImmediate(&cam->GetObject());
-    DestroyImmediate(&output_->GetObject());
+    DestroyImmediate(&output->GetObject());
   }
 }
 
@@ -274,7 +274,7 @@ TEST_F(CameraRigTest, FollowAndLookAtTogetherKeepTheTargetCentred) {
   for (int frame = 0; frame < 10; ++frame) {
     target->Translate({1, 0, 0.5f});
     Frames(1);
-    const Vector3 screen = output_->WorldToScreenPoint(target->Position(), {1080, 1920});
+    const Vector3 screen = output->WorldToScreenPoint(target->Position(), {1080, 1920});
     EXPECT_NEAR(screen.x, 540.0f, 0.05f) << frame;
     EXPECT_NEAR(screen.y, 960.0f, 0.05f) << frame;
   }
@@ -287,7 +287,7 @@ TEST_F(CameraRigTest, WithoutTargetsTheOutputTakesTheVirtualCamerasOwnTransform)
   EXPECT_EQ(cam->GetTransform().Position(), Vector3(3, 4, 5));
   EXPECT_EQ(OutputPosition(), Vector3(3, 4, 5));
   EXPECT_TRUE(Quaternion::Approximately(OutputRotation(), Quaternion::Euler(10, 20, 0)));
-  EXPECT_EQ(output_->fieldOfView, 45.0f);
+  EXPECT_EQ(output->fieldOfView, 45.0f);
 }
 
 // ---- which camera is live ----
@@ -352,7 +352,7 @@ TEST_F(CameraRigTest, LiveIsTheHighestPriorityThenTheMostRecentlyEnabled) {
     for (size_t i = 0; i < cams.size(); ++i)
       EXPECT_EQ(cams[i]->IsLive(), static_cast<int>(i) == c.live) << c.name;
     for (VirtualCamera* cam : cams) DestroyImmediate(&cam->GetObject());
-    DestroyImmediate(&output_->GetObject());
+    DestroyImmediate(&output->GetObject());
   }
 }
 
@@ -372,8 +372,8 @@ TEST_F(CameraRigTest, SwitchingByActivatingObjectsMakesTheNewOneLive) {
     Frames(1);
     EXPECT_EQ(brain->ActiveVirtualCamera(), next);
     EXPECT_EQ(OutputPosition(), next->GetTransform().Position());
-    ASSERT_FALSE(changes_.empty());
-    EXPECT_EQ(changes_.back(), std::make_pair(next, previous));
+    ASSERT_FALSE(changes.empty());
+    EXPECT_EQ(changes.back(), std::make_pair(next, previous));
   }
 }
 
@@ -389,7 +389,7 @@ class CameraBlendTest : public CameraRigTest, public ::testing::WithParamInterfa
 
 TEST_P(CameraBlendTest, OutputFollowsTheBlendCurve) {
   const BlendCase& c = GetParam();
-  loop_->SetFrameStep(0.25f);
+  loop->SetFrameStep(0.25f);
   const Vector3 fromPosition{0, 0, 0}, toPosition{10, 4, -2};
   const Quaternion fromRotation = Quaternion::Euler(0, 0, 0),
                    toRotation = Quaternion::Euler(20, 90, 0);
@@ -411,16 +411,16 @@ TEST_P(CameraBlendTest, OutputFollowsTheBlendCurve) {
     if (share == 0.0f || share == 1.0f) {
       // Exactly at either end.
       EXPECT_EQ(OutputPosition(), share == 0.0f ? fromPosition : toPosition);
-      EXPECT_EQ(output_->fieldOfView, share == 0.0f ? 60.0f : 40.0f);
+      EXPECT_EQ(output->fieldOfView, share == 0.0f ? 60.0f : 40.0f);
     } else {
       EXPECT_TRUE(Vector3::Approximately(OutputPosition(),
                                          Vector3::Lerp(fromPosition, toPosition, share), 1e-4f));
-      EXPECT_NEAR(output_->fieldOfView, 60.0f + (40.0f - 60.0f) * share, 1e-4f);
+      EXPECT_NEAR(output->fieldOfView, 60.0f + (40.0f - 60.0f) * share, 1e-4f);
     }
     EXPECT_TRUE(Quaternion::Approximately(
         OutputRotation(), Quaternion::Slerp(fromRotation, toRotation, share), 1e-4f));
   }
-  EXPECT_EQ(changes_.size(), 2u);  // the first camera, then the switch
+  EXPECT_EQ(changes.size(), 2u);  // the first camera, then the switch
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -445,7 +445,7 @@ TEST_F(CameraRigTest, BlendOfZeroDurationCuts) {
 
 // The blend goes to where the incoming camera is now, not where it was when it began.
 TEST_F(CameraRigTest, BlendTracksAMovingIncomingCamera) {
-  loop_->SetFrameStep(0.25f);
+  loop->SetFrameStep(0.25f);
   MakeVirtual("From", 10, {0, 0, 0});
   Transform* target = MakeTarget({10, 0, 0});
   VirtualCamera* to = MakeVirtual("To", 5);
@@ -461,7 +461,7 @@ TEST_F(CameraRigTest, BlendTracksAMovingIncomingCamera) {
 }
 
 TEST_F(CameraRigTest, InterruptedBlendStartsFromTheCurrentOutputPose) {
-  loop_->SetFrameStep(0.25f);
+  loop->SetFrameStep(0.25f);
   MakeVirtual("A", 10, {0, 0, 0}, {0, 0, 0});
   VirtualCamera* b = MakeVirtual("B", 5, {8, 0, 0}, {0, 90, 0});
   VirtualCamera* c = MakeVirtual("C", 5, {0, 20, 0}, {45, 0, 0});
@@ -487,8 +487,8 @@ TEST_F(CameraRigTest, InterruptedBlendStartsFromTheCurrentOutputPose) {
   Frames(2);
   EXPECT_FALSE(brain->IsBlending());
   EXPECT_EQ(OutputPosition(), Vector3(0, 20, 0));
-  ASSERT_EQ(changes_.size(), 3u);
-  EXPECT_EQ(changes_[2], std::make_pair(c, b));
+  ASSERT_EQ(changes.size(), 3u);
+  EXPECT_EQ(changes[2], std::make_pair(c, b));
 }
 
 TEST_F(CameraRigTest, WhenTheLiveCameraGoesTheNextOneTakesOver) {
@@ -504,7 +504,7 @@ TEST_F(CameraRigTest, WhenTheLiveCameraGoesTheNextOneTakesOver) {
       {"object destroyed", Way::DestroyObject, false},
   };
   for (const Case& c : cases) {
-    changes_.clear();
+    changes.clear();
     VirtualCamera* next = MakeVirtual("Next", 10, {1, 0, 0});
     VirtualCamera* live = MakeVirtual("Live", 20, {9, 0, 0});
     CameraBrain* brain = MakeBrain({CameraBlend::Style::Cut, 0.0f});
@@ -525,17 +525,17 @@ TEST_F(CameraRigTest, WhenTheLiveCameraGoesTheNextOneTakesOver) {
     if (c.way == Way::DestroyObject) Frames(1);  // destroyed at the end of the frame
     EXPECT_EQ(brain->ActiveVirtualCamera(), next) << c.name;
     EXPECT_EQ(OutputPosition(), Vector3(1, 0, 0)) << c.name;
-    ASSERT_EQ(changes_.size(), 2u) << c.name;
-    EXPECT_EQ(changes_[1].first, next) << c.name;
-    EXPECT_EQ(changes_[1].second, c.outgoingKnown ? live : nullptr) << c.name;
+    ASSERT_EQ(changes.size(), 2u) << c.name;
+    EXPECT_EQ(changes[1].first, next) << c.name;
+    EXPECT_EQ(changes[1].second, c.outgoingKnown ? live : nullptr) << c.name;
     DestroyImmediate(&next->GetObject());
     if (c.way != Way::DestroyObject) DestroyImmediate(&live->GetObject());
-    DestroyImmediate(&output_->GetObject());
+    DestroyImmediate(&output->GetObject());
   }
 }
 
 TEST_F(CameraRigTest, WithNoCameraLeftTheOutputHoldsAndTheNextOneBlendsFromThere) {
-  loop_->SetFrameStep(0.25f);
+  loop->SetFrameStep(0.25f);
   VirtualCamera* only = MakeVirtual("Only", 10, {2, 3, 4});
   CameraBrain* brain = MakeBrain({CameraBlend::Style::Linear, 1.0f});
   Frames(1);
@@ -543,8 +543,8 @@ TEST_F(CameraRigTest, WithNoCameraLeftTheOutputHoldsAndTheNextOneBlendsFromThere
   Frames(2);
   EXPECT_EQ(brain->ActiveVirtualCamera(), nullptr);
   EXPECT_EQ(OutputPosition(), Vector3(2, 3, 4));
-  ASSERT_EQ(changes_.size(), 2u);
-  EXPECT_EQ(changes_[1], std::make_pair(static_cast<VirtualCamera*>(nullptr), only));
+  ASSERT_EQ(changes.size(), 2u);
+  EXPECT_EQ(changes[1], std::make_pair(static_cast<VirtualCamera*>(nullptr), only));
 
   MakeVirtual("Later", 10, {6, 3, 4});
   Frames(1);
@@ -555,7 +555,7 @@ TEST_F(CameraRigTest, WithNoCameraLeftTheOutputHoldsAndTheNextOneBlendsFromThere
 }
 
 TEST_F(CameraRigTest, BlendsWaitWhileTimeIsStopped) {
-  loop_->SetFrameStep(0.25f);
+  loop->SetFrameStep(0.25f);
   MakeVirtual("From", 10, {0, 0, 0});
   VirtualCamera* to = MakeVirtual("To", 5, {8, 0, 0});
   CameraBrain* brain = MakeBrain({CameraBlend::Style::Linear, 1.0f});
@@ -574,7 +574,7 @@ TEST_F(CameraRigTest, BlendsWaitWhileTimeIsStopped) {
 // ---- the offset hook for effects ----
 
 TEST_F(CameraRigTest, CameraOffsetIsAddedInTheOutputsAxesAndLeavesBlendsAlone) {
-  loop_->SetFrameStep(0.25f);
+  loop->SetFrameStep(0.25f);
   MakeVirtual("From", 10, {0, 0, 0}, {0, 90, 0});  // looking along +X: its right is -Z
   VirtualCamera* to = MakeVirtual("To", 5, {8, 0, 0}, {0, 90, 0});
   CameraBrain* brain = MakeBrain({CameraBlend::Style::Linear, 1.0f});
@@ -605,7 +605,7 @@ TEST_F(CameraRigTest, RigFromASceneFile) {
     {"name": "GameCamera", "components": [
       {"type": "Camera", "fields": {"isMain": true}},
       {"type": "CameraBrain", "fields": {"defaultBlend": {"style": "Linear", "duration": 0.5}}}]}]})");
-  ASSERT_EQ(engine_->LoadSceneNow("Rig"), "");
+  ASSERT_EQ(engine->LoadSceneNow("Rig"), "");
   Frames(1);
   Camera* main = Camera::Main();
   ASSERT_NE(main, nullptr);
@@ -646,7 +646,7 @@ TEST_F(CameraRigTest, BadRigSettingsStopTheSceneLoading) {
     const std::string scene = "BadRig" + std::to_string(++n);  // scene files are read once per name
     WriteScene(scene, std::string(R"({"objects": [{"name": "Cam", "components": [{"type": ")") +
                           c.component + R"(", "fields": )" + c.fields + "}]}]}");
-    const std::string error = engine_->LoadSceneNow(scene);
+    const std::string error = engine->LoadSceneNow(scene);
     EXPECT_NE(error.find(c.problem), std::string::npos)
         << c.component << " " << c.fields << ": " << error;
     EXPECT_NE(error.find(std::string("component ") + c.component), std::string::npos) << error;

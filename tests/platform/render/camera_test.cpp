@@ -219,14 +219,14 @@ TEST_F(CameraTest, BadSettingsStopTheSceneLoadingAndSayWhich) {
         std::string(
             R"({"objects": [{"name": "View", "components": [{"type": "Camera", "fields": )") +
             c.fields + "}]}]}");
-    const std::string error = engine_->LoadSceneNow(scene);
+    const std::string error = engine->LoadSceneNow(scene);
     EXPECT_NE(error.find(std::string("object \"View\", component Camera: ") + c.problem),
               std::string::npos)
         << error;
   }
   WriteScene("Good", R"({"objects": [{"name": "View", "components": [{"type": "Camera", "fields":
       {"fieldOfView": 45, "nearClipPlane": 0.1, "farClipPlane": 50, "backgroundColor": "#102030", "isMain": true}}]}]})");
-  ASSERT_EQ(engine_->LoadSceneNow("Good"), "");
+  ASSERT_EQ(engine->LoadSceneNow("Good"), "");
   Camera* loaded = Camera::Main();
   ASSERT_NE(loaded, nullptr);
   EXPECT_FLOAT_EQ(loaded->fieldOfView, 45.0f);

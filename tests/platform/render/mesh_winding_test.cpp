@@ -32,14 +32,14 @@ struct Shape {
 class Pieces {
  public:
   Key Root(Key k) {
-    auto it = parent_.try_emplace(k, k).first;
-    while (it->second != it->first) it = parent_.find(it->second);
+    auto it = parent.try_emplace(k, k).first;
+    while (it->second != it->first) it = parent.find(it->second);
     return it->first;
   }
-  void Join(Key a, Key b) { parent_[Root(a)] = Root(b); }
+  void Join(Key a, Key b) { parent[Root(a)] = Root(b); }
 
  private:
-  std::map<Key, Key> parent_;
+  std::map<Key, Key> parent;
 };
 
 Shape Examine(const Mesh& mesh) {

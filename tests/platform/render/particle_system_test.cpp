@@ -18,15 +18,15 @@ class ParticleSystemTest : public testsupport::EngineTest {
   // One object "Fx" at (5, 0, 0) with a particle system of `fields`.
   ParticleSystem* Load(const std::string& fields, bool active = true) {
     // Scene files are read once per name: every load gets its own.
-    const std::string name = "Fx " + std::to_string(++loads_);
+    const std::string name = "Fx " + std::to_string(++loads);
     WriteScene(name, R"({"objects": [{"name": "Fx", "position": [5, 0, 0], "active": )" +
                          std::string(active ? "true" : "false") +
                          R"(, "components": [{"type": "ParticleSystem", "fields": {)" + fields +
                          "}}]}]}");
-    EXPECT_EQ(engine_->LoadSceneNow(name), "");
+    EXPECT_EQ(engine->LoadSceneNow(name), "");
     return FindObjectOfType<ParticleSystem>(true);
   }
-  int loads_ = 0;
+  int loads = 0;
 };
 
 TEST_F(ParticleSystemTest, BurstsRatesAndLifetimesDecideHowManyParticlesLive) {

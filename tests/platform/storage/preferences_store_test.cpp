@@ -31,19 +31,19 @@ class TempFolder {
  public:
   TempFolder() {
     static std::atomic<int> counter{0};
-    path_ = fs::temp_directory_path() /
-            ("skedaddle_prefs_" + std::to_string(::getpid()) + "_" + std::to_string(counter++));
-    fs::remove_all(path_);
-    fs::create_directories(path_);
+    path = fs::temp_directory_path() /
+           ("skedaddle_prefs_" + std::to_string(::getpid()) + "_" + std::to_string(counter++));
+    fs::remove_all(path);
+    fs::create_directories(path);
   }
   ~TempFolder() {
     std::error_code ignored;
-    fs::remove_all(path_, ignored);
+    fs::remove_all(path, ignored);
   }
-  const fs::path& Path() const { return path_; }
+  const fs::path& Path() const { return path; }
 
  private:
-  fs::path path_;
+  fs::path path;
 };
 
 void WriteText(const fs::path& path, const std::string& text) {

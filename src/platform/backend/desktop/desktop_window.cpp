@@ -125,39 +125,39 @@ std::unique_ptr<DesktopWindow> DesktopWindow::Open(const Options& options, std::
   return result;
 }
 
-DesktopWindow::DesktopWindow(std::unique_ptr<State> state) : state_(std::move(state)) {}
+DesktopWindow::DesktopWindow(std::unique_ptr<State> newState) : state(std::move(newState)) {}
 
 Renderer::GlFunction DesktopWindow::GetProcAddress(const char* name) {
   return g_openWindows > 0 ? glfwGetProcAddress(name) : nullptr;
 }
 
 DesktopWindow::~DesktopWindow() {
-  glfwDestroyWindow(state_->window);
+  glfwDestroyWindow(state->window);
   if (--g_openWindows == 0) glfwTerminate();
 }
 
 int DesktopWindow::Width() const {
   int w, h;
-  glfwGetFramebufferSize(state_->window, &w, &h);
+  glfwGetFramebufferSize(state->window, &w, &h);
   return std::max(w, 1);
 }
 
 int DesktopWindow::Height() const {
   int w, h;
-  glfwGetFramebufferSize(state_->window, &w, &h);
+  glfwGetFramebufferSize(state->window, &w, &h);
   return std::max(h, 1);
 }
 
-bool DesktopWindow::CloseRequested() const { return glfwWindowShouldClose(state_->window); }
+bool DesktopWindow::CloseRequested() const { return glfwWindowShouldClose(state->window); }
 
 void DesktopWindow::PollEvents(Engine& engine) {
-  state_->engine = &engine;
+  state->engine = &engine;
   glfwPollEvents();
-  state_->engine = nullptr;
+  state->engine = nullptr;
   Input::SetScreenSize(Width(), Height());
 }
 
-void DesktopWindow::SwapBuffers() { glfwSwapBuffers(state_->window); }
+void DesktopWindow::SwapBuffers() { glfwSwapBuffers(state->window); }
 
 #else
 
@@ -179,25 +179,25 @@ void DesktopWindow::SwapBuffers() {}
 
 #endif
 
-DesktopLoop::DesktopLoop(Engine& engine, DesktopWindow& window, Renderer& renderer)
-    : engine_(engine), window_(window), renderer_(renderer) {
-  renderHook_ = engine_.AddFrameHook(
-      FramePhase::Render, [this] { renderer_.Render(window_.Width(), window_.Height()); });
+DesktopLoop::DesktopLoop(Engine& newEngine, DesktopWindow& newWindow, Renderer& newRenderer)
+    : engine(newEngine), window(newWindow), renderer(newRenderer) {
+  renderHook = engine.AddFrameHook(FramePhase::Render,
+                                   [this] { renderer.Render(window.Width(), window.Height()); });
 }
 
-DesktopLoop::~DesktopLoop() { engine_.RemoveFrameHook(FramePhase::Render, renderHook_); }
+DesktopLoop::~DesktopLoop() { engine.RemoveFrameHook(FramePhase::Render, renderHook); }
 
 void DesktopLoop::Step(float delta) {
-  window_.PollEvents(engine_);
-  engine_.Frame(delta);
-  window_.SwapBuffers();
+  window.PollEvents(engine);
+  engine.Frame(delta);
+  window.SwapBuffers();
 }
 
 long long DesktopLoop::Run(const std::function<bool()>& after) {
   long long frames = 0;
 #if SKEDADDLE_HAS_GL
   double last = glfwGetTime();
-  while (!window_.CloseRequested() && !engine_.QuitRequested()) {
+  while (!window.CloseRequested() && !engine.QuitRequested()) {
     const double now = glfwGetTime();
     const float delta = static_cast<float>(std::clamp(now - last, 0.0, 0.1));
     last = now;
@@ -212,9 +212,9 @@ long long DesktopLoop::Run(const std::function<bool()>& after) {
 }
 
 void DesktopLoop::Shutdown() {
-  engine_.SendApplicationFocus(false);
-  engine_.SendApplicationPause(true);
-  engine_.SendApplicationQuit();
+  engine.SendApplicationFocus(false);
+  engine.SendApplicationPause(true);
+  engine.SendApplicationQuit();
 }
 
 }  // namespace platform

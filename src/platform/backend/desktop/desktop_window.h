@@ -50,7 +50,7 @@ class DesktopWindow {
  private:
   struct State;
   explicit DesktopWindow(std::unique_ptr<State> state);
-  std::unique_ptr<State> state_;
+  std::unique_ptr<State> state;
 };
 
 // Runs frames in a window: events, one engine frame of the real time since the last
@@ -70,10 +70,10 @@ class DesktopLoop {
   void Shutdown();
 
  private:
-  Engine& engine_;
-  DesktopWindow& window_;
-  Renderer& renderer_;
-  EventToken renderHook_;
+  Engine& engine;
+  DesktopWindow& window;
+  Renderer& renderer;
+  EventToken renderHook;
 };
 
 }  // namespace platform

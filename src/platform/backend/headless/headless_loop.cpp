@@ -6,16 +6,16 @@
 
 namespace platform {
 
-HeadlessLoop::HeadlessLoop(Engine& engine, float frameStep)
-    : engine_(engine), frameStep_(frameStep) {
+HeadlessLoop::HeadlessLoop(Engine& newEngine, float newFrameStep)
+    : engine(newEngine), frameStep(newFrameStep) {
   Time::UseSimulatedClock(std::chrono::time_point_cast<std::chrono::microseconds>(UtcClock::now()));
 }
 
-void HeadlessLoop::Step() { engine_.Frame(frameStep_); }
+void HeadlessLoop::Step() { engine.Frame(frameStep); }
 
 int64_t HeadlessLoop::RunFrames(int64_t frames, const std::function<bool()>& after) {
   int64_t run = 0;
-  while (run < frames && !engine_.QuitRequested()) {
+  while (run < frames && !engine.QuitRequested()) {
     Step();
     ++run;
     if (after && !after()) break;
@@ -24,14 +24,14 @@ int64_t HeadlessLoop::RunFrames(int64_t frames, const std::function<bool()>& aft
 }
 
 int64_t HeadlessLoop::RunSeconds(double seconds, const std::function<bool()>& after) {
-  const auto frames = static_cast<int64_t>(std::ceil(seconds / frameStep_ - 1e-6));
+  const auto frames = static_cast<int64_t>(std::ceil(seconds / frameStep - 1e-6));
   return RunFrames(frames, after);
 }
 
 void HeadlessLoop::Shutdown() {
-  engine_.SendApplicationFocus(false);
-  engine_.SendApplicationPause(true);
-  engine_.SendApplicationQuit();
+  engine.SendApplicationFocus(false);
+  engine.SendApplicationPause(true);
+  engine.SendApplicationQuit();
 }
 
 }  // namespace platform

@@ -13,8 +13,8 @@ class HeadlessLoop {
  public:
   explicit HeadlessLoop(Engine& engine, float frameStep = 1.0f / 60.0f);
 
-  float FrameStep() const { return frameStep_; }
-  void SetFrameStep(float step) { frameStep_ = step; }
+  float FrameStep() const { return frameStep; }
+  void SetFrameStep(float step) { frameStep = step; }
 
   // Runs one frame.
   void Step();
@@ -29,8 +29,8 @@ class HeadlessLoop {
   void Shutdown();
 
  private:
-  Engine& engine_;
-  float frameStep_;
+  Engine& engine;
+  float frameStep;
 };
 
 }  // namespace platform
