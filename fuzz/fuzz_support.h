@@ -43,13 +43,12 @@ inline void WriteFile(const std::filesystem::path& file, std::string_view text) 
 inline void Quiet() { platform::Log::SetConsoleLevel(platform::LogLevel::Off); }
 
 // A loader broke its own promise (say, a NaN got through): stop with a message.
-#define FUZZ_CHECK(cond)                                                \
-  do {                                                                  \
-    if (!(cond)) {                                                      \
-      std::fprintf(stderr, "fuzz check failed: %s (%s:%d)\n", #cond,   \
-                   __FILE__, __LINE__);                                 \
-      __builtin_trap();                                                 \
-    }                                                                   \
+#define FUZZ_CHECK(cond)                                                                  \
+  do {                                                                                    \
+    if (!(cond)) {                                                                        \
+      std::fprintf(stderr, "fuzz check failed: %s (%s:%d)\n", #cond, __FILE__, __LINE__); \
+      __builtin_trap();                                                                   \
+    }                                                                                     \
   } while (0)
 
 }  // namespace fuzz

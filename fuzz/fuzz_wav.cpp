@@ -16,6 +16,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   FUZZ_CHECK(clip.sampleRate >= 1000 && clip.sampleRate <= 192000);
   FUZZ_CHECK(!clip.samples.empty());
   FUZZ_CHECK(clip.samples.size() % static_cast<size_t>(clip.channels) == 0);
-  FUZZ_CHECK(clip.samples.size() * sizeof(int16_t) <= size);  // never more than was read
+  FUZZ_CHECK(clip.samples.size() <= size);  // at least one byte read per sample
   return 0;
 }

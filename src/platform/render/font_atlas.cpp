@@ -7,6 +7,8 @@
 #define STBTT_STATIC
 #include <stb/stb_truetype.h>
 
+#include "platform/render/font_check.h"
+
 namespace platform {
 
 namespace {
@@ -24,10 +26,24 @@ std::optional<FontAtlas> FontAtlas::Load(const std::string& fontFile, float pixe
   }
   const std::vector<unsigned char> data((std::istreambuf_iterator<char>(in)),
                                         std::istreambuf_iterator<char>());
+  // stb_truetype trusts the file's offsets: check them before it reads any.
+  fontcheck::FontLayout layout;
+  std::string problem;
+  if (!fontcheck::CheckFont(data, layout, problem)) {
+    error = fontFile + ": not a usable TrueType font (" + problem + ")";
+    return std::nullopt;
+  }
   stbtt_fontinfo info;
-  if (data.size() < 12 || stbtt_GetFontOffsetForIndex(data.data(), 0) < 0 ||
-      !stbtt_InitFont(&info, data.data(), 0)) {
+  const int start = stbtt_GetFontOffsetForIndex(data.data(), 0);
+  if (start < 0 || !stbtt_InitFont(&info, data.data(), start)) {
     error = fontFile + ": not a TrueType font";
+    return std::nullopt;
+  }
+  std::vector<int> baked;
+  for (char32_t cp = kFirst; cp <= kLast; ++cp)
+    baked.push_back(stbtt_FindGlyphIndex(&info, static_cast<int>(cp)));
+  if (!fontcheck::CheckGlyphs(data, layout, baked, problem)) {
+    error = fontFile + ": not a usable TrueType font (" + problem + ")";
     return std::nullopt;
   }
   if (!(pixelHeight >= 4.0f && pixelHeight <= 256.0f)) {
@@ -60,7 +76,7 @@ std::optional<FontAtlas> FontAtlas::Load(const std::string& fontFile, float pixe
     range.first_unicode_codepoint_in_range = static_cast<int>(kFirst);
     range.num_chars = count;
     range.chardata_for_range = packed.data();
-    const bool ok = stbtt_PackFontRanges(&pack, data.data(), 0, &range, 1) != 0;
+    const bool ok = stbtt_PackFontRanges(&pack, data.data(), start, &range, 1) != 0;
     stbtt_PackEnd(&pack);
     if (ok) break;
     atlas.width_ = 0;

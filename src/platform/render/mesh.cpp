@@ -191,6 +191,11 @@ Mesh Mesh::Ribbon(const std::vector<Vector3>& points, float left, float right, f
   return m;
 }
 
+namespace {
+// The largest coordinate a mesh file may give (metres).
+constexpr float kMaxCoordinate = 100000.0f;
+}  // namespace
+
 std::optional<Mesh> Mesh::Parse(std::string_view text, std::string& error) {
   std::vector<Vector3> positions;
   Mesh m;
@@ -209,11 +214,22 @@ std::optional<Mesh> Mesh::Parse(std::string_view text, std::string& error) {
         error = "line " + std::to_string(lineNo) + ": a position needs three numbers";
         return std::nullopt;
       }
+      // Beyond this the face normals overflow to infinity (and then NaN).
+      if (!(std::fabs(p.x) <= kMaxCoordinate && std::fabs(p.y) <= kMaxCoordinate &&
+            std::fabs(p.z) <= kMaxCoordinate)) {
+        error = "line " + std::to_string(lineNo) + ": a coordinate is beyond +-" +
+                std::to_string(static_cast<int>(kMaxCoordinate));
+        return std::nullopt;
+      }
       positions.push_back(p);
     } else if (kind == "c") {
       Color c;
       if (!(words >> c.r >> c.g >> c.b)) {
         error = "line " + std::to_string(lineNo) + ": a colour needs three numbers";
+        return std::nullopt;
+      }
+      if (!(c.r >= 0 && c.r <= 1 && c.g >= 0 && c.g <= 1 && c.b >= 0 && c.b <= 1)) {
+        error = "line " + std::to_string(lineNo) + ": colour channels are between 0 and 1";
         return std::nullopt;
       }
       m.SetPaint(c);
