@@ -15,9 +15,16 @@
 
 namespace fuzz {
 
-// A fresh folder under the temp folder for one process (parallel fuzzing jobs do not
-// share files), removed when the process ends normally. Call once, keep the path.
+// A fresh folder for one process (parallel fuzzing jobs do not share files), removed when
+// the process ends normally. Call once, keep the path. It is in memory (/dev/shm) where
+// there is one: every input is written to a file, and a disk busy with builds makes
+// that the slowest part of a run.
 inline std::filesystem::path ScratchDir(const std::string& target) {
+  static const std::filesystem::path base = [] {
+    std::error_code ec;
+    if (std::filesystem::is_directory("/dev/shm", ec)) return std::filesystem::path("/dev/shm");
+    return std::filesystem::temp_directory_path();
+  }();
   struct Folder {
     std::filesystem::path path;
     ~Folder() {
@@ -25,8 +32,7 @@ inline std::filesystem::path ScratchDir(const std::string& target) {
       std::filesystem::remove_all(path, ec);
     }
   };
-  static Folder folder{std::filesystem::temp_directory_path() /
-                       ("skedaddle-fuzz-" + target + "-" + std::to_string(::getpid()))};
+  static Folder folder{base / ("skedaddle-fuzz-" + target + "-" + std::to_string(::getpid()))};
   std::filesystem::create_directories(folder.path);
   return folder.path;
 }

@@ -1,5 +1,6 @@
 #include "platform/render/font_atlas.h"
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 
@@ -62,8 +63,19 @@ std::optional<FontAtlas> FontAtlas::Load(const std::string& fontFile, float pixe
 
   const int count = static_cast<int>(kLast - kFirst + 1);
   std::vector<stbtt_packedchar> packed(count);
+  // stb_truetype's packer places a glyph wider than the texture all the same, drawing it
+  // past the end of its rows: start from a texture that every glyph fits across.
+  int widest = 0, tallest = 0;
+  for (const int glyph : baked) {
+    int x0, y0, x1, y1;
+    stbtt_GetGlyphBitmapBox(&info, glyph, scale, scale, &x0, &y0, &x1, &y1);
+    widest = std::max(widest, x1 - x0 + 1);  // with the packer's padding
+    tallest = std::max(tallest, y1 - y0 + 1);
+  }
+  int side = 256;
+  while (side <= 4096 && (widest > side - 1 || tallest > side - kReservedRows - 1)) side *= 2;
   // Grow the texture until every glyph fits.
-  for (int side = 256; side <= 4096; side *= 2) {
+  for (; side <= 4096; side *= 2) {
     atlas.width_ = side;
     atlas.height_ = side;
     atlas.pixels_.assign(static_cast<size_t>(side) * side, 0);

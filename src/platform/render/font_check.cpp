@@ -200,6 +200,14 @@ class GlyphChecker {
       }
       flags[i] = flag;
     }
+    // stb_truetype looks one point ahead from a contour that starts off the curve: past
+    // the outline when that contour is the last point.
+    for (int c = 0, first = 0; c < contours; ++c) {
+      const int last = b_.U16(at + 10 + 2 * c);
+      if (first == last && !(flags[first] & 1))
+        return Fail(name + ": a contour is one point off the curve");
+      first = last + 1;
+    }
     double maxAbs = 0;
     // x then y: a short delta (one byte, sign in the flag), a repeat of the previous
     // value, or a two-byte delta.

@@ -136,12 +136,41 @@ TEST_F(FontAtlasLoad, RefusesDamagedTablesWithTheReason) {
   }
 }
 
-// Found by fuzz_font (kept in fuzz/corpus/font/): a glyph box with its corners swapped
-// made the baker clear a negative number of bytes.
+// Fonts fuzz_font found (kept in fuzz/corpus/font/), each of which made stb_truetype
+// write or read outside its buffers.
 TEST_F(FontAtlasLoad, RefusesTheFontsTheFuzzerFound) {
-  const std::string found = testsupport::FuzzCorpusFile("font/found_upside_down_box.ttf");
+  const struct {
+    const char* file;
+    const char* reason;
+  } cases[] = {
+      // The glyph box's corners swapped: a negative bitmap width.
+      {"found_upside_down_box.ttf", "its box is upside down"},
+      // A contour of one point off the curve: stb looks at the point after it.
+      {"found_lone_off_curve_point.ttf", "a contour is one point off the curve"},
+  };
+  for (const auto& c : cases) {
+    const std::string found = testsupport::FuzzCorpusFile(std::string("font/") + c.file);
+    ASSERT_FALSE(found.empty()) << c.file;
+    EXPECT_NE(Load(found).find(c.reason), std::string::npos) << c.file;
+  }
+}
+
+// A glyph wider than the first texture tried was placed across it all the same, drawing
+// past the end of the texture's rows: the baker now starts from a texture it fits.
+TEST_F(FontAtlasLoad, AGlyphWiderThanTheFirstTextureGetsALargerOne) {
+  const std::string found = testsupport::FuzzCorpusFile("font/found_glyph_wider_than_atlas.ttf");
   ASSERT_FALSE(found.empty());
-  EXPECT_NE(Load(found).find("its box is upside down"), std::string::npos);
+  dir_.Write("wide.ttf", found);
+  std::string error;
+  const auto atlas = FontAtlas::Load((dir_ / "wide.ttf").string(), 12.0f, error);
+  ASSERT_TRUE(atlas) << error;
+  EXPECT_GT(atlas->Width(), 256);
+  for (char32_t cp = 0x20; cp <= 0xFF; ++cp) {
+    const FontAtlas::Glyph& g = atlas->GlyphFor(cp);
+    EXPECT_GE(g.u0, 0.0f);
+    EXPECT_LE(g.u1, static_cast<float>(atlas->Width())) << static_cast<int>(cp);
+    EXPECT_LE(g.v1, static_cast<float>(atlas->Height())) << static_cast<int>(cp);
+  }
 }
 
 // A copy cut anywhere before the end of the tables the baker reads is refused (Load
