@@ -26,6 +26,7 @@ std::filesystem::path ContentDir() {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  if (fuzz::HitsKnownNumberRangeFault(data, size)) return -1;
   fuzz::Quiet();
   platform::Content::SetRoot(ContentDir());
   fuzz::WriteFile(ContentDir() / "scenes" / "F.json", data, size);

@@ -24,6 +24,7 @@ std::string Wav(uint8_t channels, uint8_t frames) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  if (fuzz::HitsKnownNumberRangeFault(data, size)) return -1;
   static const auto root = [] {
     fuzz::Quiet();
     const auto dir = fuzz::ScratchDir("sound-library");

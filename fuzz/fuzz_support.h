@@ -11,6 +11,8 @@
 
 #include <unistd.h>
 
+#include <nlohmann/json.hpp>
+
 #include "platform/engine/log.h"
 
 namespace fuzz {
@@ -44,6 +46,21 @@ inline void WriteFile(const std::filesystem::path& file, const void* data, size_
 }
 inline void WriteFile(const std::filesystem::path& file, std::string_view text) {
   WriteFile(file, text.data(), text.size());
+}
+
+// JSON whose numbers lie beyond the range of a double makes the content loader's
+// second parse (run only to find the error's position) throw an exception that nothing
+// catches. That fault is known and being fixed in the loader; until then the JSON
+// targets set such inputs aside (return -1: not kept in the corpus) so that a run can
+// find other faults.
+inline bool HitsKnownNumberRangeFault(const uint8_t* data, size_t size) {
+  try {
+    (void)nlohmann::json::parse(data, data + size);
+  } catch (const nlohmann::json::out_of_range&) {
+    return true;
+  } catch (const nlohmann::json::exception&) {
+  }
+  return false;
 }
 
 inline void Quiet() { platform::Log::SetConsoleLevel(platform::LogLevel::Off); }

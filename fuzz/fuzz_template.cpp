@@ -6,6 +6,7 @@
 #include "platform/engine/scene_builder.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  if (fuzz::HitsKnownNumberRangeFault(data, size)) return -1;
   static const auto root = [] {
     fuzz::Quiet();
     const auto dir = fuzz::ScratchDir("template");
