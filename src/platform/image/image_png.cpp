@@ -4,6 +4,8 @@
 // are not treated as system headers.
 #include <cerrno>
 #include <climits>
+#include <cstddef>
+#include <cstdint>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -46,6 +48,29 @@ void AppendToBuffer(void* context, void* data, int size) {
 }
 
 std::string SystemReason() { return errno != 0 ? std::strerror(errno) : "unknown error"; }
+
+// The PNG without its empty IDAT chunks, which carry nothing: stb_image copies an empty
+// first one from a null buffer (undefined behaviour). Bytes after a chunk that runs past
+// the end are kept as they are, for stb_image to refuse.
+std::vector<unsigned char> WithoutEmptyImageData(const std::vector<unsigned char>& bytes) {
+  constexpr size_t kSignature = 8, kChunkFrame = 12;  // length, type, ..., CRC
+  if (bytes.size() < kSignature) return bytes;
+  std::vector<unsigned char> out(bytes.begin(), bytes.begin() + kSignature);
+  size_t at = kSignature;
+  while (bytes.size() - at >= kChunkFrame) {
+    const uint32_t length = (static_cast<uint32_t>(bytes[at]) << 24) |
+                            (static_cast<uint32_t>(bytes[at + 1]) << 16) |
+                            (static_cast<uint32_t>(bytes[at + 2]) << 8) | bytes[at + 3];
+    if (length > bytes.size() - at - kChunkFrame) break;
+    const size_t end = at + kChunkFrame + length;
+    if (length != 0 || std::memcmp(&bytes[at + 4], "IDAT", 4) != 0)
+      out.insert(out.end(), bytes.begin() + static_cast<std::ptrdiff_t>(at),
+                 bytes.begin() + static_cast<std::ptrdiff_t>(end));
+    at = end;
+  }
+  out.insert(out.end(), bytes.begin() + static_cast<std::ptrdiff_t>(at), bytes.end());
+  return out;
+}
 
 }  // namespace
 
@@ -109,8 +134,8 @@ std::optional<Image> Image::ReadPng(const std::filesystem::path& file, std::stri
       error = "Could not open " + name + ": " + SystemReason();
       return std::nullopt;
     }
-    const std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)),
-                                           std::istreambuf_iterator<char>());
+    const std::vector<unsigned char> bytes = WithoutEmptyImageData(
+        {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()});
     if (bytes.size() > static_cast<size_t>(INT_MAX)) {
       error = "Could not read PNG " + name + ": file too large";
       return std::nullopt;

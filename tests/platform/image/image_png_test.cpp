@@ -3,6 +3,7 @@
 #include <string>
 
 #include "platform/image/image.h"
+#include "support/fuzz_corpus.h"
 #include "support/temp_dir.h"
 
 namespace platform {
@@ -90,6 +91,32 @@ TEST(ImagePngTest, ReadFailuresReturnNothingNamingTheFile) {
     std::string error;
     EXPECT_FALSE(Image::ReadPng(file, error).has_value());
     EXPECT_NE(error.find(file.string()), std::string::npos) << error;
+  }
+}
+
+// An empty IDAT chunk before the image data made stb_image copy from a null buffer
+// (undefined behaviour the sanitizer build stops on; found by fuzz_png, whose input is
+// kept in fuzz/corpus/png/). Empty chunks carry nothing: the picture reads the same.
+TEST(ImagePngTest, EmptyImageDataChunksAreSkipped) {
+  testsupport::TempDir dir;
+  const Image original = Gradient(5, 4);
+  std::string error;
+  ASSERT_TRUE(original.WritePng(dir / "plain.png", error)) << error;
+  std::string bytes = dir.Read("plain.png");
+  const size_t idat = bytes.find("IDAT");
+  ASSERT_NE(idat, std::string::npos);
+  const std::string empty("\0\0\0\0IDAT\x35\xAF\x06\x1E", 12);  // with its CRC
+  bytes.insert(idat - 4, empty);
+  bytes.insert(idat - 4, empty);
+  dir.Write("padded.png", bytes);
+  const auto read = Image::ReadPng(dir / "padded.png", error);
+  ASSERT_TRUE(read.has_value()) << error;
+  EXPECT_EQ(read->Pixels(), original.Pixels());
+
+  dir.Write("found.png", testsupport::FuzzCorpusFile("png/found_empty_first_idat.png"));
+  const auto found = Image::ReadPng(dir / "found.png", error);
+  if (!found) {
+    EXPECT_NE(error.find("found.png"), std::string::npos) << error;
   }
 }
 
