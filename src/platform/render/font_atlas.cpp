@@ -1,6 +1,7 @@
 #include "platform/render/font_atlas.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 
@@ -20,13 +21,24 @@ constexpr int kReservedRows = 4;  // the white block above the packed glyphs
 
 std::optional<FontAtlas> FontAtlas::Load(const std::string& fontFile, float pixelHeight,
                                          std::string& error) {
+  std::error_code ec;
+  // A folder opens like a file, and reading it then throws.
+  if (std::filesystem::is_directory(fontFile, ec)) {
+    error = fontFile + ": is a folder, not a font file";
+    return std::nullopt;
+  }
   std::ifstream in(fontFile, std::ios::binary);
   if (!in) {
     error = fontFile + ": cannot be read";
     return std::nullopt;
   }
-  const std::vector<unsigned char> data((std::istreambuf_iterator<char>(in)),
-                                        std::istreambuf_iterator<char>());
+  std::vector<unsigned char> data;
+  try {
+    data.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  } catch (const std::exception& e) {
+    error = fontFile + ": cannot be read (" + e.what() + ")";
+    return std::nullopt;
+  }
   // stb_truetype trusts the file's offsets: check them before it reads any.
   fontcheck::FontLayout layout;
   std::string problem;

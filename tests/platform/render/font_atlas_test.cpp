@@ -74,6 +74,9 @@ TEST_F(FontAtlasLoad, RealFontsBake) {
     if (entry.path().extension() != ".ttf") continue;
     EXPECT_TRUE(FontAtlas::Load(entry.path().string(), 16.0f, error)) << error;
   }
+  // A folder opens like a file and then threw while being read.
+  EXPECT_FALSE(FontAtlas::Load(dir_.Path().string(), 16.0f, error));
+  EXPECT_NE(error.find("is a folder, not a font file"), std::string::npos) << error;
   for (const char* seed : {"font/sans_subset.ttf", "font/mono_subset.ttf"})
     EXPECT_EQ(Load(testsupport::FuzzCorpusFile(seed)), "") << seed;
 }
