@@ -2,6 +2,7 @@
 // only (static linkage, so other users of stb elsewhere cannot clash with it). Their
 // implementations trip -Wmissing-field-initializers and -Wunused-function when the headers
 // are not treated as system headers.
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstddef>
@@ -50,22 +51,25 @@ void AppendToBuffer(void* context, void* data, int size) {
 std::string SystemReason() { return errno != 0 ? std::strerror(errno) : "unknown error"; }
 
 // The PNG without its empty IDAT chunks, which carry nothing: stb_image copies an empty
-// first one from a null buffer (undefined behaviour). Bytes after a chunk that runs past
-// the end are kept as they are, for stb_image to refuse.
+// first one from a null buffer (undefined behaviour), even when its CRC is cut off. Bytes
+// after a chunk that runs past the end are kept as they are, for stb_image to refuse.
 std::vector<unsigned char> WithoutEmptyImageData(const std::vector<unsigned char>& bytes) {
-  constexpr size_t kSignature = 8, kChunkFrame = 12;  // length, type, ..., CRC
+  constexpr size_t kSignature = 8, kHeader = 8, kCrc = 4;  // header: length and type
   if (bytes.size() < kSignature) return bytes;
   std::vector<unsigned char> out(bytes.begin(), bytes.begin() + kSignature);
   size_t at = kSignature;
-  while (bytes.size() - at >= kChunkFrame) {
+  while (bytes.size() - at >= kHeader) {
     const uint32_t length = (static_cast<uint32_t>(bytes[at]) << 24) |
                             (static_cast<uint32_t>(bytes[at + 1]) << 16) |
                             (static_cast<uint32_t>(bytes[at + 2]) << 8) | bytes[at + 3];
-    if (length > bytes.size() - at - kChunkFrame) break;
-    const size_t end = at + kChunkFrame + length;
-    if (length != 0 || std::memcmp(&bytes[at + 4], "IDAT", 4) != 0)
-      out.insert(out.end(), bytes.begin() + static_cast<std::ptrdiff_t>(at),
-                 bytes.begin() + static_cast<std::ptrdiff_t>(end));
+    if (length == 0 && std::memcmp(&bytes[at + 4], "IDAT", 4) == 0) {
+      at += std::min(kHeader + kCrc, bytes.size() - at);
+      continue;
+    }
+    if (length > bytes.size() - at - kHeader || bytes.size() - at - kHeader - length < kCrc) break;
+    const size_t end = at + kHeader + length + kCrc;
+    out.insert(out.end(), bytes.begin() + static_cast<std::ptrdiff_t>(at),
+               bytes.begin() + static_cast<std::ptrdiff_t>(end));
     at = end;
   }
   out.insert(out.end(), bytes.begin() + static_cast<std::ptrdiff_t>(at), bytes.end());

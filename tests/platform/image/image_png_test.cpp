@@ -113,10 +113,13 @@ TEST(ImagePngTest, EmptyImageDataChunksAreSkipped) {
   ASSERT_TRUE(read.has_value()) << error;
   EXPECT_EQ(read->Pixels(), original.Pixels());
 
-  dir.Write("found.png", testsupport::FuzzCorpusFile("png/found_empty_first_idat.png"));
-  const auto found = Image::ReadPng(dir / "found.png", error);
-  if (!found) {
-    EXPECT_NE(error.find("found.png"), std::string::npos) << error;
+  // Also when the file ends inside the empty chunk's CRC.
+  for (const char* file : {"found_empty_first_idat.png", "found_empty_last_idat_cut_crc.png"}) {
+    const std::string found = testsupport::FuzzCorpusFile(std::string("png/") + file);
+    ASSERT_FALSE(found.empty()) << file;
+    dir.Write(file, found);
+    EXPECT_FALSE(Image::ReadPng(dir / file, error)) << file;
+    EXPECT_NE(error.find(file), std::string::npos) << error;
   }
 }
 
