@@ -123,5 +123,18 @@ TEST(ImagePngTest, EmptyImageDataChunksAreSkipped) {
   }
 }
 
+// A chunk claiming 2 GB in a 1.5 kB file made stb_image grow its buffer to 2 GB before
+// finding the data missing (found by fuzz_png, kept in fuzz/corpus/png/).
+TEST(ImagePngTest, AChunkLongerThanTheFileIsRefusedBeforeDecoding) {
+  testsupport::TempDir dir;
+  const std::string found = testsupport::FuzzCorpusFile("png/found_chunk_past_the_end.png");
+  ASSERT_FALSE(found.empty());
+  dir.Write("long.png", found);
+  std::string error;
+  EXPECT_FALSE(Image::ReadPng(dir / "long.png", error));
+  EXPECT_NE(error.find("long.png: the \"IDAT\" chunk at byte"), std::string::npos) << error;
+  EXPECT_NE(error.find("remain"), std::string::npos) << error;
+}
+
 }  // namespace
 }  // namespace platform
