@@ -40,14 +40,33 @@ bench: deps
 	$(BUILD) release -j $(JOBS)
 	@for b in build/release/bench/bench_*; do echo "== $$b"; $$b; done
 
-# Runs each fuzz target for FUZZ_SECONDS (default 60) from its corpus in fuzz/corpus.
+# Runs every fuzz target (fuzz/fuzz_*.cpp) for FUZZ_SECONDS each (default 60), from its
+# seed corpus fuzz/corpus/<name> plus what earlier runs found (build/fuzz/corpus-<name>),
+# with fuzz/dict/<name>.dict when there is one. Every target runs even when one fails;
+# the end says which failed (their inputs and logs are in build/fuzz/findings-<name>/).
+# FUZZ_TARGETS picks some: `make fuzz FUZZ_TARGETS="wav png" FUZZ_SECONDS=300`.
 FUZZ_SECONDS ?= 60
+FUZZ_TARGETS ?= $(patsubst fuzz/fuzz_%.cpp,%,$(wildcard fuzz/fuzz_*.cpp))
 fuzz:
 	@scripts/install-deps --fuzz
 	$(CONFIGURE) fuzz >/dev/null
 	$(BUILD) fuzz -j $(JOBS)
-	@for t in scene prefs; do mkdir -p build/fuzz/corpus-$$t; \
-	  echo "== fuzz_$$t"; build/fuzz/fuzz/fuzz_$$t -max_total_time=$(FUZZ_SECONDS) build/fuzz/corpus-$$t fuzz/corpus/$$t || exit 1; done
+	@failed=""; \
+	for t in $(FUZZ_TARGETS); do \
+	  out=build/fuzz/findings-$$t; mkdir -p build/fuzz/corpus-$$t $$out; \
+	  dict=""; [ -f fuzz/dict/$$t.dict ] && dict=-dict=fuzz/dict/$$t.dict; \
+	  echo "== fuzz_$$t ($(FUZZ_SECONDS) s)"; \
+	  if UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
+	     build/fuzz/fuzz/fuzz_$$t -max_total_time=$(FUZZ_SECONDS) -timeout=10 \
+	       -print_final_stats=1 -artifact_prefix=$$out/ $$dict \
+	       build/fuzz/corpus-$$t fuzz/corpus/$$t >$$out/log.txt 2>&1; then \
+	    grep -E "^Done|stat::number_of_executed_units|stat::average_exec_per_sec" $$out/log.txt; \
+	  else \
+	    tail -n 40 $$out/log.txt; failed="$$failed fuzz_$$t"; \
+	  fi; \
+	done; \
+	if [ -n "$$failed" ]; then echo "fuzz: FAILED:$$failed (see build/fuzz/findings-*/)"; exit 1; fi; \
+	echo "fuzz: every target ran $(FUZZ_SECONDS) s without a finding"
 
 validate: deps
 	$(CONFIGURE) release >/dev/null

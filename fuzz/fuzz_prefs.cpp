@@ -4,18 +4,13 @@
 #include <filesystem>
 #include <fstream>
 
-#include "platform/engine/log.h"
+#include "fuzz_support.h"
 #include "platform/storage/preferences_store.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  platform::Log::SetConsoleLevel(platform::LogLevel::Off);
-  static const auto dir = std::filesystem::temp_directory_path() / "skedaddle-fuzz-prefs";
-  std::filesystem::create_directories(dir);
-  const auto file = dir / "prefs.json";
-  {
-    std::ofstream out(file, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
-  }
+  fuzz::Quiet();
+  static const auto file = fuzz::ScratchDir("prefs") / "prefs.json";
+  fuzz::WriteFile(file, data, size);
   platform::PreferencesStore store(file);
   store.SetInt("fuzz", static_cast<int32_t>(size));
   store.Flush();

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "fuzz_support.h"
 #include "platform/engine/content.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/log.h"
@@ -13,12 +14,11 @@
 namespace {
 std::filesystem::path ContentDir() {
   static const std::filesystem::path dir = [] {
-    auto d = std::filesystem::temp_directory_path() / "skedaddle-fuzz-scene";
-    std::filesystem::create_directories(d / "scenes");
-    std::filesystem::create_directories(d / "templates");
+    const auto d = fuzz::ScratchDir("scene");
     // A template the inputs may name.
-    std::ofstream(d / "templates" / "T.json")
-        << R"({"name": "T", "children": [{"name": "C", "id": "c"}]})";
+    fuzz::WriteFile(d / "templates" / "T.json",
+                    R"({"name": "T", "children": [{"name": "C", "id": "c"}]})");
+    std::filesystem::create_directories(d / "scenes");
     return d;
   }();
   return dir;
@@ -26,12 +26,9 @@ std::filesystem::path ContentDir() {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  platform::Log::SetConsoleLevel(platform::LogLevel::Off);
+  fuzz::Quiet();
   platform::Content::SetRoot(ContentDir());
-  {
-    std::ofstream out(ContentDir() / "scenes" / "F.json", std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
-  }
+  fuzz::WriteFile(ContentDir() / "scenes" / "F.json", data, size);
   platform::Content::ClearCache();
   (void)platform::SceneBuilder::CheckScene("F");
   platform::Content::ClearCache();

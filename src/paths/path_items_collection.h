@@ -89,7 +89,7 @@ class PathItemsCollection {
 
   RecordList all;
   std::array<RecordList, kPathItemCategoryCount> categories;
-  std::unordered_map<const PathItem*, size_t> firstRecord;  // index into all_
+  std::unordered_map<const PathItem*, size_t> firstRecord;  // index into all
   mutable std::unordered_map<std::type_index, TypedList> specific;
 };
 

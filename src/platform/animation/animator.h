@@ -217,7 +217,7 @@ class Animator : public Component {
   float speed = 1.0f;
   bool unscaledTime = false;
 
-  // Run-time state, set up for `initialisedFor_` (mutable: getters set it up on demand).
+  // Run-time state, set up for `initialisedFor` (mutable: getters set it up on demand).
   mutable const AnimatorController* initialisedFor = nullptr;
   mutable std::vector<ParamValue> params;
   mutable std::vector<LayerState> layers;

@@ -186,7 +186,7 @@ std::unique_ptr<AudioOutput> AudioOutput::Open(std::string& error) {
   error = "this build has no audio output (OpenAL was not found when it was configured)";
   return nullptr;
 }
-AudioOutput::AudioOutput(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
+AudioOutput::AudioOutput(std::unique_ptr<Impl> impl) : impl(std::move(impl)) {}
 AudioOutput::~AudioOutput() = default;
 std::string AudioOutput::DeviceName() const { return ""; }
 uint32_t AudioOutput::AddClip(const WavClip&) { return 0; }

@@ -140,13 +140,24 @@ bool ParseWav(std::span<const uint8_t> bytes, WavClip& clip, std::string& error)
 }
 
 bool LoadWavFile(const std::filesystem::path& file, WavClip& clip, std::string& error) {
+  std::error_code ec;
+  // A folder opens like a file, and reading it then throws.
+  if (std::filesystem::is_directory(file, ec)) {
+    error = Content::DisplayPath(file) + ": is a folder, not a WAV file";
+    return false;
+  }
   std::ifstream in(file, std::ios::binary);
   if (!in) {
     error = Content::DisplayPath(file) + ": cannot be read (missing or unreadable)";
     return false;
   }
-  const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)),
-                                   std::istreambuf_iterator<char>());
+  std::vector<uint8_t> bytes;
+  try {
+    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  } catch (const std::exception& e) {
+    error = Content::DisplayPath(file) + ": cannot be read (" + e.what() + ")";
+    return false;
+  }
   if (!ParseWav(bytes, clip, error)) {
     error = Content::DisplayPath(file) + ": " + error;
     return false;

@@ -156,7 +156,7 @@ class Engine {
   struct TypeMatches {
     std::vector<Component*> components;
     std::vector<void*> casts;  // each as the type asked for
-    size_t scanned = 0;        // components_ looked at so far
+    size_t scanned = 0;        // components looked at so far
     uint64_t epoch = 0;
   };
   template <class T>
@@ -164,7 +164,7 @@ class Engine {
     return dynamic_cast<T*>(c);
   }
   const TypeMatches& MatchesOf(std::type_index type, void* (*cast)(Component*)) const;
-  // A slot of components_ emptied or moved: the type matches are looked for again.
+  // A slot of components emptied or moved: the type matches are looked for again.
   void ComponentSlotsChanged() { ++componentsEpoch; }
 
   std::vector<std::unique_ptr<Object>> objects;

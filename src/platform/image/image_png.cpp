@@ -2,8 +2,11 @@
 // only (static linkage, so other users of stb elsewhere cannot clash with it). Their
 // implementations trip -Wmissing-field-initializers and -Wunused-function when the headers
 // are not treated as system headers.
+#include <algorithm>
 #include <cerrno>
 #include <climits>
+#include <cstddef>
+#include <cstdint>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -22,6 +25,8 @@
 #define STB_IMAGE_STATIC
 #define STBI_ONLY_PNG
 #define STBI_NO_STDIO
+// No picture of ours is this large; a file claiming more is refused before any allocation.
+#define STBI_MAX_DIMENSIONS 16384
 #include <stb/stb_image.h>
 #pragma GCC diagnostic pop
 
@@ -46,6 +51,41 @@ void AppendToBuffer(void* context, void* data, int size) {
 }
 
 std::string SystemReason() { return errno != 0 ? std::strerror(errno) : "unknown error"; }
+
+// Walks a PNG's chunks before stb_image sees them, into `out`. A chunk claiming more bytes
+// than the file holds is refused (false, with `reason`): stb_image would first grow its
+// buffer to that size, up to 2 GB for a 100-byte file. Empty IDAT chunks, which carry
+// nothing, are dropped: stb_image copies an empty first one from a null buffer (undefined
+// behaviour), even when its CRC is cut off. Anything else is passed on for stb_image.
+bool PrepareChunks(const std::vector<unsigned char>& bytes, std::vector<unsigned char>& out,
+                   std::string& reason) {
+  constexpr size_t kSignature = 8, kHeader = 8, kCrc = 4;  // header: length and type
+  if (bytes.size() < kSignature || std::memcmp(bytes.data(), "\x89PNG\r\n\x1a\n", 8) != 0) {
+    out = bytes;
+    return true;
+  }
+  out.assign(bytes.begin(), bytes.begin() + kSignature);
+  size_t at = kSignature;
+  while (bytes.size() - at >= kHeader) {
+    const uint32_t length = (static_cast<uint32_t>(bytes[at]) << 24) |
+                            (static_cast<uint32_t>(bytes[at + 1]) << 16) |
+                            (static_cast<uint32_t>(bytes[at + 2]) << 8) | bytes[at + 3];
+    const std::string type(reinterpret_cast<const char*>(&bytes[at + 4]), 4);
+    if (length > bytes.size() - at - kHeader) {
+      reason = "the \"" + type + "\" chunk at byte " + std::to_string(at) + " needs " +
+               std::to_string(length) + " bytes, " + std::to_string(bytes.size() - at - kHeader) +
+               " remain";
+      return false;
+    }
+    const size_t size = std::min(kHeader + length + kCrc, bytes.size() - at);
+    if (length != 0 || type != "IDAT")
+      out.insert(out.end(), bytes.begin() + static_cast<std::ptrdiff_t>(at),
+                 bytes.begin() + static_cast<std::ptrdiff_t>(at + size));
+    at += size;
+  }
+  out.insert(out.end(), bytes.begin() + static_cast<std::ptrdiff_t>(at), bytes.end());
+  return true;
+}
 
 }  // namespace
 
@@ -108,8 +148,13 @@ std::optional<Image> Image::ReadPng(const std::filesystem::path& file, std::stri
       error = "Could not open " + name + ": " + SystemReason();
       return std::nullopt;
     }
-    const std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)),
-                                           std::istreambuf_iterator<char>());
+    std::vector<unsigned char> bytes;
+    std::string reason;
+    if (!PrepareChunks({std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()},
+                       bytes, reason)) {
+      error = "Could not read PNG " + name + ": " + reason;
+      return std::nullopt;
+    }
     if (bytes.size() > static_cast<size_t>(INT_MAX)) {
       error = "Could not read PNG " + name + ": file too large";
       return std::nullopt;

@@ -43,7 +43,7 @@ float AnimationCurve::Evaluate(float time) const {
   // At the last key exactly (also after a step segment before it) its own value.
   if (time >= last.time) return last.value;
 
-  // The segment [i - 1, i] with keys_[i] the first key after `time`.
+  // The segment [i - 1, i] with keyframes[i] the first key after `time`.
   const auto after = std::upper_bound(keyframes.begin(), keyframes.end(), time,
                                       [](float t, const Keyframe& key) { return t < key.time; });
   size_t i = static_cast<size_t>(after - keyframes.begin());

@@ -74,8 +74,8 @@ class Collider : public Component {
   PhysicsWorld* world = nullptr;
   uint32_t serial = 0;        // registration number, unique per enable
   Rigidbody* body = nullptr;  // attached body this step
-  uint64_t chainKey = 0;      // the parent chain body_ was found on
-  uint32_t bodyVersion = 0;   // the world's body set body_ was found in
+  uint64_t chainKey = 0;      // the parent chain body was found on
+  uint32_t bodyVersion = 0;   // the world's body set body was found in
   physics_detail::Shape worldShape;
   physics_detail::Shape bodyShape;  // in the body's centre-of-mass frame
   physics_detail::Shape lastShape;  // world (static) or body-frame shape of the last step

@@ -72,7 +72,7 @@ class Joint : public Component {
   Quaternion relativeRotation;  // own rotation in the connected body's (or world) frame
   Vector3 axisOwn, axisOther;   // twist axis, in each frame
   Vector3 crossOwn, crossOther;
-  Rigidbody* ownBody = nullptr;  // the rigid body on this object, found for bodyVersion_
+  Rigidbody* ownBody = nullptr;  // the rigid body on this object, found for bodyVersion
   uint32_t bodyVersion = 0;
   Rigidbody* body = nullptr;   // own body this step
   Rigidbody* other = nullptr;  // connected body this step

@@ -140,7 +140,7 @@ class Rigidbody final : public Component {
   bool dormantWhileKinematic = false;
   bool stepAnyway = false;  // dormant, but jointed to a stepped body
   int index = -1;           // in the world's body list this step
-  bool known = false;       // pose_ holds the last pose the world wrote or read
+  bool known = false;       // pose holds the last pose the world wrote or read
   bool fresh = false;       // first step in the world (or since becoming dynamic/kinematic)
   Vector3 pose;             // transform position and rotation as physics last left it
   Quaternion poseRotation;

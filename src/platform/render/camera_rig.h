@@ -103,7 +103,7 @@ class VirtualCamera : public Component {
   uint64_t activationOrder = 0;
   int64_t lastPoseFrame = -1;
   bool snapNext = true;
-  bool hasWatched = false;  // watchedPosition_ holds the target's position at the last step
+  bool hasWatched = false;  // watchedPosition holds the target's position at the last step
   Vector3 watchedPosition;
 };
 
@@ -177,7 +177,7 @@ class CameraBrain : public Component {
   Engine* engine = nullptr;  // the engine the frame hook is on
   EventToken hook;
   Ref<VirtualCamera> active;
-  bool activeSet = false;  // active_ was set to a camera (it may since have been destroyed)
+  bool activeSet = false;  // active was set to a camera (it may since have been destroyed)
   bool hasPose = false;    // the brain has shown a virtual camera since it was enabled
   Pose pose;               // the rig's output before the offset
   bool blending = false;

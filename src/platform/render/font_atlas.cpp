@@ -1,11 +1,15 @@
 #include "platform/render/font_atlas.h"
 
+#include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 
 #define STB_TRUETYPE_IMPLEMENTATION
 #define STBTT_STATIC
 #include <stb/stb_truetype.h>
+
+#include "platform/render/font_check.h"
 
 namespace platform {
 
@@ -17,17 +21,42 @@ constexpr int kReservedRows = 4;  // the white block above the packed glyphs
 
 std::optional<FontAtlas> FontAtlas::Load(const std::string& fontFile, float pixelHeight,
                                          std::string& error) {
+  std::error_code ec;
+  // A folder opens like a file, and reading it then throws.
+  if (std::filesystem::is_directory(fontFile, ec)) {
+    error = fontFile + ": is a folder, not a font file";
+    return std::nullopt;
+  }
   std::ifstream in(fontFile, std::ios::binary);
   if (!in) {
     error = fontFile + ": cannot be read";
     return std::nullopt;
   }
-  const std::vector<unsigned char> data((std::istreambuf_iterator<char>(in)),
-                                        std::istreambuf_iterator<char>());
+  std::vector<unsigned char> data;
+  try {
+    data.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  } catch (const std::exception& e) {
+    error = fontFile + ": cannot be read (" + e.what() + ")";
+    return std::nullopt;
+  }
+  // stb_truetype trusts the file's offsets: check them before it reads any.
+  fontcheck::FontLayout layout;
+  std::string problem;
+  if (!fontcheck::CheckFont(data, layout, problem)) {
+    error = fontFile + ": not a usable TrueType font (" + problem + ")";
+    return std::nullopt;
+  }
   stbtt_fontinfo info;
-  if (data.size() < 12 || stbtt_GetFontOffsetForIndex(data.data(), 0) < 0 ||
-      !stbtt_InitFont(&info, data.data(), 0)) {
+  const int start = stbtt_GetFontOffsetForIndex(data.data(), 0);
+  if (start < 0 || !stbtt_InitFont(&info, data.data(), start)) {
     error = fontFile + ": not a TrueType font";
+    return std::nullopt;
+  }
+  std::vector<int> baked;
+  for (char32_t cp = kFirst; cp <= kLast; ++cp)
+    baked.push_back(stbtt_FindGlyphIndex(&info, static_cast<int>(cp)));
+  if (!fontcheck::CheckGlyphs(data, layout, baked, problem)) {
+    error = fontFile + ": not a usable TrueType font (" + problem + ")";
     return std::nullopt;
   }
   if (!(pixelHeight >= 4.0f && pixelHeight <= 256.0f)) {
@@ -46,8 +75,19 @@ std::optional<FontAtlas> FontAtlas::Load(const std::string& fontFile, float pixe
 
   const int count = static_cast<int>(kLast - kFirst + 1);
   std::vector<stbtt_packedchar> packed(count);
+  // stb_truetype's packer places a glyph wider than the texture all the same, drawing it
+  // past the end of its rows: start from a texture that every glyph fits across.
+  int widest = 0, tallest = 0;
+  for (const int glyph : baked) {
+    int x0, y0, x1, y1;
+    stbtt_GetGlyphBitmapBox(&info, glyph, scale, scale, &x0, &y0, &x1, &y1);
+    widest = std::max(widest, x1 - x0 + 1);  // with the packer's padding
+    tallest = std::max(tallest, y1 - y0 + 1);
+  }
+  int side = 256;
+  while (side <= 4096 && (widest > side - 1 || tallest > side - kReservedRows - 1)) side *= 2;
   // Grow the texture until every glyph fits.
-  for (int side = 256; side <= 4096; side *= 2) {
+  for (; side <= 4096; side *= 2) {
     atlas.width = side;
     atlas.height = side;
     atlas.pixels.assign(static_cast<size_t>(side) * side, 0);
@@ -60,7 +100,7 @@ std::optional<FontAtlas> FontAtlas::Load(const std::string& fontFile, float pixe
     range.first_unicode_codepoint_in_range = static_cast<int>(kFirst);
     range.num_chars = count;
     range.chardata_for_range = packed.data();
-    const bool ok = stbtt_PackFontRanges(&pack, data.data(), 0, &range, 1) != 0;
+    const bool ok = stbtt_PackFontRanges(&pack, data.data(), start, &range, 1) != 0;
     stbtt_PackEnd(&pack);
     if (ok) break;
     atlas.width = 0;

@@ -193,8 +193,8 @@ Mesh Mesh::Ribbon(const std::vector<Vector3>& points, float left, float right, f
 }
 
 namespace {
-// Far beyond any model, and small enough that face normals stay finite.
-constexpr float kMaxMeshCoordinate = 1e6f;
+// The largest coordinate a mesh file may give (metres).
+constexpr float kMaxCoordinate = 100000.0f;
 }  // namespace
 
 std::optional<Mesh> Mesh::Parse(std::string_view text, std::string& error) {
@@ -216,10 +216,11 @@ std::optional<Mesh> Mesh::Parse(std::string_view text, std::string& error) {
         error = "line " + std::to_string(lineNo) + ": a position needs three numbers";
         return std::nullopt;
       }
-      if (!(std::fabs(p.x) <= kMaxMeshCoordinate && std::fabs(p.y) <= kMaxMeshCoordinate &&
-            std::fabs(p.z) <= kMaxMeshCoordinate)) {
-        error = "line " + std::to_string(lineNo) +
-                ": a position's numbers must be from -1000000 to 1000000";
+      // Beyond this the face normals overflow to infinity (and then NaN).
+      if (!(std::fabs(p.x) <= kMaxCoordinate && std::fabs(p.y) <= kMaxCoordinate &&
+            std::fabs(p.z) <= kMaxCoordinate)) {
+        error = "line " + std::to_string(lineNo) + ": a coordinate is beyond +-" +
+                std::to_string(static_cast<int>(kMaxCoordinate));
         return std::nullopt;
       }
       positions.push_back(p);
@@ -230,9 +231,8 @@ std::optional<Mesh> Mesh::Parse(std::string_view text, std::string& error) {
         error = "line " + std::to_string(lineNo) + ": a colour needs three numbers";
         return std::nullopt;
       }
-      if (!(c.r >= 0.0f && c.r <= 1.0f && c.g >= 0.0f && c.g <= 1.0f && c.b >= 0.0f &&
-            c.b <= 1.0f)) {
-        error = "line " + std::to_string(lineNo) + ": a colour's numbers must be from 0 to 1";
+      if (!(c.r >= 0 && c.r <= 1 && c.g >= 0 && c.g <= 1 && c.b >= 0 && c.b <= 1)) {
+        error = "line " + std::to_string(lineNo) + ": colour channels are between 0 and 1";
         return std::nullopt;
       }
       m.SetPaint(c);

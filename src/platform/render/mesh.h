@@ -9,7 +9,7 @@
 // clockwise seen from outside (the engine's left-handed convention), normals point out.
 //
 // Mesh file format (".mesh", text, one record a line, '#' starts a comment):
-//   v X Y Z        a position
+//   v X Y Z        a position (each coordinate within +-100000)
 //   c R G B        the colour of the faces that follow (0..1; white before the first)
 //   f A B C [D]    a triangle or a quad of 1-based position indices (clockwise from outside)
 // Faces are flat-shaded on load.

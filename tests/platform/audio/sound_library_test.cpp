@@ -134,6 +134,21 @@ TEST_F(SoundLibraryTest, WavProblemsNameTheWavFileToo) {
   EXPECT_NE(problems[0].find("broken.wav: truncated"), std::string::npos) << problems[0];
 }
 
+// A file name that is a folder ("audio") ended the program with an uncaught exception
+// (found by fuzz_sound_library; the library is kept in fuzz/corpus/sound_library/).
+TEST_F(SoundLibraryTest, AFolderNamedAsTheFileIsAProblemOfItsEntry) {
+  std::vector<std::string> problems;
+  const SoundLibrary lib = Parse(R"({"categories": ["SFX"], "sounds": {
+      "Folder": {"file": "audio", "category": "SFX"},
+      "Good": {"file": "audio/mono.wav", "category": "SFX"}}})",
+                                 problems);
+  ASSERT_EQ(problems.size(), 1u);
+  EXPECT_NE(problems[0].find("sounds.Folder.file: "), std::string::npos) << problems[0];
+  EXPECT_NE(problems[0].find("is a folder, not a WAV file"), std::string::npos) << problems[0];
+  EXPECT_NE(lib.Find("Good"), nullptr);
+  EXPECT_EQ(lib.Find("Folder"), nullptr);
+}
+
 TEST_F(SoundLibraryTest, TheLibraryShapeItself) {
   struct Case {
     const char* text;

@@ -115,6 +115,10 @@ TEST(WavTest, FileErrorsNameTheFile) {
   EXPECT_NE(error.find("half.wav: truncated"), std::string::npos) << error;
   EXPECT_FALSE(platform::LoadWavFile(dir / "absent.wav", clip, error));
   EXPECT_NE(error.find("absent.wav: cannot be read"), std::string::npos) << error;
+  // A folder opens like a file and then threw while being read (found by fuzz_sound_library).
+  std::filesystem::create_directories(dir / "folder.wav");
+  EXPECT_FALSE(platform::LoadWavFile(dir / "folder.wav", clip, error));
+  EXPECT_NE(error.find("folder.wav: is a folder, not a WAV file"), std::string::npos) << error;
 }
 
 }  // namespace

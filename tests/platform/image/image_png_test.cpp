@@ -3,6 +3,7 @@
 #include <string>
 
 #include "platform/image/image.h"
+#include "support/fuzz_corpus.h"
 #include "support/temp_dir.h"
 
 namespace platform {
@@ -91,6 +92,48 @@ TEST(ImagePngTest, ReadFailuresReturnNothingNamingTheFile) {
     EXPECT_FALSE(Image::ReadPng(file, error).has_value());
     EXPECT_NE(error.find(file.string()), std::string::npos) << error;
   }
+}
+
+// An empty IDAT chunk before the image data made stb_image copy from a null buffer
+// (undefined behaviour the sanitizer build stops on; found by fuzz_png, whose input is
+// kept in fuzz/corpus/png/). Empty chunks carry nothing: the picture reads the same.
+TEST(ImagePngTest, EmptyImageDataChunksAreSkipped) {
+  testsupport::TempDir dir;
+  const Image original = Gradient(5, 4);
+  std::string error;
+  ASSERT_TRUE(original.WritePng(dir / "plain.png", error)) << error;
+  std::string bytes = dir.Read("plain.png");
+  const size_t idat = bytes.find("IDAT");
+  ASSERT_NE(idat, std::string::npos);
+  const std::string empty("\0\0\0\0IDAT\x35\xAF\x06\x1E", 12);  // with its CRC
+  bytes.insert(idat - 4, empty);
+  bytes.insert(idat - 4, empty);
+  dir.Write("padded.png", bytes);
+  const auto read = Image::ReadPng(dir / "padded.png", error);
+  ASSERT_TRUE(read.has_value()) << error;
+  EXPECT_EQ(read->Pixels(), original.Pixels());
+
+  // Also when the file ends inside the empty chunk's CRC.
+  for (const char* file : {"found_empty_first_idat.png", "found_empty_last_idat_cut_crc.png"}) {
+    const std::string found = testsupport::FuzzCorpusFile(std::string("png/") + file);
+    ASSERT_FALSE(found.empty()) << file;
+    dir.Write(file, found);
+    EXPECT_FALSE(Image::ReadPng(dir / file, error)) << file;
+    EXPECT_NE(error.find(file), std::string::npos) << error;
+  }
+}
+
+// A chunk claiming 2 GB in a 1.5 kB file made stb_image grow its buffer to 2 GB before
+// finding the data missing (found by fuzz_png, kept in fuzz/corpus/png/).
+TEST(ImagePngTest, AChunkLongerThanTheFileIsRefusedBeforeDecoding) {
+  testsupport::TempDir dir;
+  const std::string found = testsupport::FuzzCorpusFile("png/found_chunk_past_the_end.png");
+  ASSERT_FALSE(found.empty());
+  dir.Write("long.png", found);
+  std::string error;
+  EXPECT_FALSE(Image::ReadPng(dir / "long.png", error));
+  EXPECT_NE(error.find("long.png: the \"IDAT\" chunk at byte"), std::string::npos) << error;
+  EXPECT_NE(error.find("remain"), std::string::npos) << error;
 }
 
 }  // namespace

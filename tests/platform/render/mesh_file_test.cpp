@@ -27,9 +27,9 @@ TEST(MeshFile, BadRecordsAreRefusedWithTheirLine) {
       {"a fractional index", "v 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 3.5\n",
        "line 4: a face needs three or four position numbers"},
       {"a position far beyond any model", "v 0 0 3e38\n",
-       "line 1: a position's numbers must be from -1000000 to 1000000"},
+       "line 1: a coordinate is beyond +-100000"},
       {"a position with a fourth number", "v 0 0 0 1\n", "line 1: a position needs three numbers"},
-      {"a colour beyond 0 … 1", "c 0 2 0\n", "line 1: a colour's numbers must be from 0 to 1"},
+      {"a colour beyond 0 … 1", "c 0 2 0\n", "line 1: colour channels are between 0 and 1"},
   };
   for (const Case& c : cases) {
     std::string error;

@@ -12,6 +12,7 @@
 #include "platform/render/mesh.h"
 #include "platform/render/mesh_renderer.h"
 #include "support/engine_fixture.h"
+#include "support/fuzz_corpus.h"
 
 namespace rendermeshtest {
 using namespace platform;
@@ -90,6 +91,36 @@ TEST(MeshColours, TheMeshFileColourRecordPaintsTheFacesAfterIt) {
   EXPECT_EQ(error, "line 2: a colour needs three numbers");
   EXPECT_FALSE(Mesh::Parse("s 1\n", error));
   EXPECT_EQ(error, "line 1: unknown record \"s\" (expected v, c or f)");
+}
+
+// Values the loader must refuse rather than hand on: huge coordinates overflow the face
+// normal to NaN (found by fuzz_mesh; the file is kept in fuzz/corpus/mesh/).
+TEST(MeshFile, RefusesCoordinatesAndColoursOutOfRange) {
+  const struct {
+    const char* text;
+    const char* error;
+  } cases[] = {
+      {"v 0 0 0\nv 1e38 0 0\nv 0 1e38 0\nf 1 2 3\n", "line 2: a coordinate is beyond +-100000"},
+      {"v 0 0 0\nv 0 -100001 0\n", "line 2: a coordinate is beyond +-100000"},
+      {"c 1.5 0 0\n", "line 1: colour channels are between 0 and 1"},
+      {"v 0 0 0\nc 0 -0.1 0\n", "line 2: colour channels are between 0 and 1"},
+  };
+  for (const auto& c : cases) {
+    std::string error;
+    EXPECT_FALSE(Mesh::Parse(c.text, error)) << c.text;
+    EXPECT_EQ(error, c.error) << c.text;
+  }
+  std::string error;
+  auto edge = Mesh::Parse("v -100000 0 0\nv 0 0 100000\nv 100000 0 0\nc 0 1 1\nf 1 2 3\n", error);
+  ASSERT_TRUE(edge) << error;
+  ASSERT_EQ(edge->Vertices().size(), 3u);
+  EXPECT_TRUE(std::isfinite(edge->Vertices()[0].normal.y));
+
+  const std::string found = testsupport::FuzzCorpusFile("mesh/huge_coordinate.mesh");
+  ASSERT_FALSE(found.empty());
+  EXPECT_FALSE(Mesh::Parse(found, error));
+  // Its third line has a fourth number, which is refused before the huge coordinate.
+  EXPECT_EQ(error, "line 3: a position needs three numbers");
 }
 
 TEST(MeshColours, TheShippedFinishMeshesLoadInTwoColours) {

@@ -168,7 +168,7 @@ std::unique_ptr<DesktopWindow> DesktopWindow::Open(const Options&, std::string& 
       "this build has no window support (GLFW and OpenGL were not found when it was configured)";
   return nullptr;
 }
-DesktopWindow::DesktopWindow(std::unique_ptr<State> state) : state_(std::move(state)) {}
+DesktopWindow::DesktopWindow(std::unique_ptr<State> state) : state(std::move(state)) {}
 DesktopWindow::~DesktopWindow() = default;
 Renderer::GlFunction DesktopWindow::GetProcAddress(const char*) { return nullptr; }
 int DesktopWindow::Width() const { return 1; }
