@@ -6,6 +6,7 @@
 #include "core/transforms.h"
 #include "support/game_fixture.h"
 
+namespace coretransformstest {
 namespace {
 using namespace platform;
 using namespace core;
@@ -126,3 +127,4 @@ TEST_F(TransformsTest, DestroyWrappersRememberWhoDestroyedWhat) {
 }
 
 }  // namespace
+}  // namespace coretransformstest

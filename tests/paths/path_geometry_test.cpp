@@ -18,8 +18,6 @@ using paths::PathHandler;
 using paths::PathMoveResult;
 using paths::PathParseType;
 using Curve = paths::PathNodeBezierType;
-constexpr auto kLocal = PathParseType::Local;
-constexpr auto kGlobal = PathParseType::Global;
 
 void ExpectNear(Vector3 actual, Vector3 expected, float tolerance, const std::string& what = "") {
   EXPECT_NEAR(actual.x, expected.x, tolerance) << what;

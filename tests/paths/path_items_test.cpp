@@ -16,7 +16,6 @@ using paths::PathHandler;
 using paths::PathItem;
 using paths::PathItemCategory;
 using Category = paths::PathItemCategory;
-constexpr auto kGlobal = paths::PathParseType::Global;
 
 // A straight path of length 100 along +z, so dist points are z and progress is z / 100.
 class PathItemsTest : public PathsTest {

@@ -14,8 +14,6 @@ namespace pathstest {
 namespace {
 using namespace platform;
 using paths::PathHandler;
-constexpr auto kLocal = paths::PathParseType::Local;
-constexpr auto kGlobal = paths::PathParseType::Global;
 
 // Main: 0 → 10 → 20 along z, a three-node quadratic section connected at node 0 (whose
 // authored segment to node 1 is linear). Items on both paths.

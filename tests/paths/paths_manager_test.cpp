@@ -16,8 +16,6 @@ namespace {
 using namespace platform;
 using paths::PathHandler;
 using paths::PathsManager;
-constexpr auto kLocal = paths::PathParseType::Local;
-constexpr auto kGlobal = paths::PathParseType::Global;
 
 class FakeRacer : public Component {};
 

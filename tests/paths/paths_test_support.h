@@ -15,6 +15,10 @@
 
 namespace pathstest {
 
+// Where a position is measured: in the path's own space or in the world.
+inline constexpr auto kLocal = paths::PathParseType::Local;
+inline constexpr auto kGlobal = paths::PathParseType::Global;
+
 // One range of a test item, as content gives it.
 struct TestRange {
   platform::Ref<paths::PathHandler> path;

@@ -2,8 +2,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 
 #include "platform/animation/animator.h"
@@ -12,18 +10,14 @@
 #include "racers/path_follower_animation_handler.h"
 #include "racers/player_body.h"
 #include "racers/racers_test_support.h"
+#include "support/shipped_content.h"
 
 namespace racerstest {
 namespace {
 using namespace platform;
 using Handler = racers::PathFollowerAnimationHandler;
 
-std::string ReadShipped(const std::string& rel) {
-  std::ifstream in(std::filesystem::path(SKEDADDLE_TEST_CONTENT_DIR) / rel);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
+using testsupport::ReadShipped;
 
 class PathFollowerAnimationHandlerTest : public RacerTest {
  protected:

@@ -5,8 +5,6 @@
 
 #include <cmath>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -22,6 +20,7 @@
 #include "racers/player_body.h"
 #include "racers/racers_test_support.h"
 #include "racers/ragdoll_helper.h"
+#include "support/shipped_content.h"
 
 namespace racerstest {
 namespace {
@@ -29,12 +28,7 @@ using namespace platform;
 using racers::RagdollHelper;
 using Death = course::ObstructionDeathType;
 
-std::string ReadShipped(const std::string& rel) {
-  std::ifstream in(std::filesystem::path(SKEDADDLE_TEST_CONTENT_DIR) / rel);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
+using testsupport::ReadShipped;
 
 class PathFollowerDeathTest : public RacerTest {
  protected:

@@ -5,7 +5,9 @@
 #include "platform/engine/time.h"
 #include "support/game_fixture.h"
 #include "ui/screen_manager.h"
+#include "ui/screen_start_of_round.h"
 
+namespace screenmanagertest {
 namespace {
 using namespace platform;
 using ui::ScreenManager;
@@ -63,8 +65,6 @@ TEST_F(ScreenFaderTest, RequestsOutOfTurnStartNothing) {
 
 }  // namespace
 
-#include "ui/screen_start_of_round.h"
-
 namespace {
 using ui::ScreenBase;
 using ui::ScreenStartOfRound;
@@ -119,3 +119,4 @@ TEST_F(ScreenRegistryTest, EnablingAScreenClosesTheActiveOneUnlessItNeedsAManual
 }
 
 }  // namespace
+}  // namespace screenmanagertest
