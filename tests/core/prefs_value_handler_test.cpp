@@ -272,7 +272,9 @@ TEST_F(PrefsValueHandlerTest, ARangedReadFallsBackToTheDefaultOutsideTheRange) {
     // Falling back is not a change: nothing is written until the game sets the key.
     EXPECT_TRUE(PrefsValueHandler::DirtyPrefs().empty());
     EXPECT_EQ(store.HasKey("Ranged"), c.stored.has_value());
-    if (c.stored) EXPECT_EQ(store.GetInt("Ranged"), *c.stored);
+    if (c.stored) {
+      EXPECT_EQ(store.GetInt("Ranged"), *c.stored);
+    }
   }
 }
 

@@ -138,7 +138,9 @@ TEST_F(SceneManagerTest, AStoredRaceIndexOutsideTheRangeStartsFromTheFirstRace) 
     LogCapture log;
     EXPECT_EQ(scenes->CurrentRaceIndex(), c.expected);
     EXPECT_EQ(log.Count(LogLevel::Error), c.logged ? 1 : 0);
-    if (c.logged) EXPECT_TRUE(log.ContainsFragment(LogLevel::Error, "[RaceId]"));
+    if (c.logged) {
+      EXPECT_TRUE(log.ContainsFragment(LogLevel::Error, "[RaceId]"));
+    }
     Destroy(&scenes->GetObject());
     Frames(1);
   }

@@ -339,10 +339,15 @@ TEST_F(PreferencesStoreTest, PartlyReadableFilesKeepEveryGoodValueAndLogEachBadO
     for (const auto& [key, value] : c.kept) {
       SCOPED_TRACE(key);
       ASSERT_TRUE(store->HasKey(key));
-      if (const auto* i = std::get_if<int32_t>(&value)) EXPECT_EQ(store->GetInt(key, -99), *i);
-      if (const auto* f = std::get_if<float>(&value)) EXPECT_EQ(store->GetFloat(key, -99.0f), *f);
-      if (const auto* t = std::get_if<std::string>(&value))
+      if (const auto* i = std::get_if<int32_t>(&value)) {
+        EXPECT_EQ(store->GetInt(key, -99), *i);
+      }
+      if (const auto* f = std::get_if<float>(&value)) {
+        EXPECT_EQ(store->GetFloat(key, -99.0f), *f);
+      }
+      if (const auto* t = std::get_if<std::string>(&value)) {
         EXPECT_EQ(store->GetString(key, "?"), *t);
+      }
     }
     // One error per entry left out, naming the file, then one saying where the copy is.
     const std::vector<std::string> errors = capture.Messages(LogLevel::Error);
