@@ -87,6 +87,11 @@ uint64_t& DormancyChanges() {
   return changes;
 }
 
+bool& SimulateCosmetic() {
+  static bool simulate = true;
+  return simulate;
+}
+
 std::string FormatNumber(float value) {
   std::ostringstream out;
   out << value;
@@ -295,7 +300,8 @@ void PhysicsWorld::Step(float dt) {
 }
 
 bool PhysicsWorld::Dormant(const Rigidbody& b) {
-  return b.dormantWhileKinematic_ && b.isKinematic && !b.hasMovePosition_ && !b.hasMoveRotation_ &&
+  const bool resting = b.isKinematic || (b.cosmetic_ && !physics_detail::SimulateCosmetic());
+  return b.dormantWhileKinematic_ && resting && !b.hasMovePosition_ && !b.hasMoveRotation_ &&
          !b.stepAnyway_;
 }
 

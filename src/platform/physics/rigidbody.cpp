@@ -174,6 +174,12 @@ void Rigidbody::SetDormantWhileKinematic(bool dormant) {
   ++physics_detail::DormancyChanges();
 }
 
+void Rigidbody::SetCosmetic(bool cosmetic) {
+  if (cosmetic == cosmetic_) return;
+  cosmetic_ = cosmetic;
+  ++physics_detail::DormancyChanges();
+}
+
 void Rigidbody::MovePosition(Vector3 position) {
   if (dormantWhileKinematic_ && !hasMovePosition_) ++physics_detail::DormancyChanges();
   hasMovePosition_ = true;

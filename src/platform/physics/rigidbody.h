@@ -76,6 +76,12 @@ class Rigidbody final : public Component {
   // rejoins at the pose of its transform. Raycasts and overlap queries still see it.
   bool IsDormantWhileKinematic() const { return dormantWhileKinematic_; }
   void SetDormantWhileKinematic(bool dormant);
+  // A cosmetic body's motion is only ever seen, never read by play (a ragdoll's bone).
+  // While cosmetic bodies are not simulated (Physics::SetSimulateCosmeticBodies, off in
+  // headless play) a cosmetic body that is dormant while kinematic stays dormant when it
+  // goes dynamic too: it rests where its transform is, with its colliders and joints.
+  bool IsCosmetic() const { return cosmetic_; }
+  void SetCosmetic(bool cosmetic);
   float SleepThreshold() const { return sleepThreshold; }
   void SetSleepThreshold(float t) { sleepThreshold = t; }
   Constraints GetConstraints() const { return constraints; }
@@ -138,6 +144,7 @@ class Rigidbody final : public Component {
   // Kept by the physics world.
   PhysicsWorld* world_ = nullptr;
   bool dormantWhileKinematic_ = false;
+  bool cosmetic_ = false;
   bool stepAnyway_ = false;  // dormant, but jointed to a stepped body
   int index_ = -1;           // in the world's body list this step
   bool known_ = false;       // pose_ holds the last pose the world wrote or read
