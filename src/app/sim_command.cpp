@@ -21,6 +21,9 @@
 #include "platform/engine/scene.h"
 #include "platform/engine/time.h"
 #include "platform/input/input.h"
+#include "platform/physics/physics.h"
+#include "platform/render/camera_rig.h"
+#include "platform/render/particle_system.h"
 #include "platform/storage/preferences_store.h"
 #include "race/level_gameplay.h"
 #include "race/race_hud.h"
@@ -280,12 +283,26 @@ int RunOnce(const SimOptions& options, std::ostream& out, std::ostream& err, Rac
   bool saved = false;
   std::optional<RaceRun> raceRun;
   {
-    // Nothing is drawn: animators need not pose what only drawing reads.
-    struct HeadlessAnimation {
-      bool was = Animator::Headless();
-      HeadlessAnimation() { Animator::SetHeadless(true); }
-      ~HeadlessAnimation() { Animator::SetHeadless(was); }
-    } headlessAnimation;
+    // Nothing is drawn: animators need not pose what only drawing reads, and what only
+    // shows (ragdolls, particles, the camera rig) need not be simulated.
+    struct Unwatched {
+      bool animationWas = Animator::Headless();
+      bool cosmeticWas = Physics::SimulateCosmeticBodies();
+      bool particlesWas = ParticleSystem::Simulated();
+      bool camerasWas = CameraBrain::Running();
+      Unwatched() {
+        Animator::SetHeadless(true);
+        Physics::SetSimulateCosmeticBodies(false);
+        ParticleSystem::SetSimulated(false);
+        CameraBrain::SetRunning(false);
+      }
+      ~Unwatched() {
+        Animator::SetHeadless(animationWas);
+        Physics::SetSimulateCosmeticBodies(cosmeticWas);
+        ParticleSystem::SetSimulated(particlesWas);
+        CameraBrain::SetRunning(camerasWas);
+      }
+    } unwatched;
     Engine engine;
     HeadlessLoop loop(engine, frameStep);
     engine.SceneLoadFailed.Subscribe([&](const std::string& e) {

@@ -1,6 +1,7 @@
 #include "paths/path_handler.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -89,6 +90,29 @@ uint32_t Bits(float f) {
   uint32_t b;
   std::memcpy(&b, &f, sizeof b);
   return b;
+}
+
+// Curve lengths already measured, by the exact bits of the curve's type and control
+// points: the lanes of a course share most curves, and every race of a series measures
+// the same ones again.
+struct ArcQuestion {
+  std::array<uint32_t, 13> bits{};
+  bool operator==(const ArcQuestion&) const = default;
+};
+struct ArcQuestionHash {
+  size_t operator()(const ArcQuestion& q) const {
+    uint64_t h = 1469598103934665603ull;
+    for (uint32_t b : q.bits) h = (h ^ b) * 1099511628211ull;
+    return static_cast<size_t>(h);
+  }
+};
+struct ArcAnswer {
+  float lengthTillTangentA, lengthTillTangentB, totalLength;
+};
+constexpr size_t kMaxArcAnswers = 1 << 14;  // then it starts again
+std::unordered_map<ArcQuestion, ArcAnswer, ArcQuestionHash>& ArcAnswers() {
+  static std::unordered_map<ArcQuestion, ArcAnswer, ArcQuestionHash> answers;
+  return answers;
 }
 
 }  // namespace
@@ -217,6 +241,21 @@ PathHandler::BezierArcLengthData PathHandler::CalculateBezierArcLength(
   const Vector3 p2 = NodePosition(nodes, fromNodeId + 2);
   const bool quadratic = newType == PathNodeBezierType::QuadraticCurve;
   const Vector3 p3 = quadratic ? p2 : NodePosition(nodes, fromNodeId + 3);
+  ArcQuestion question;
+  question.bits[0] = quadratic ? 1u : 2u;
+  const Vector3 points[] = {p0, p1, p2, p3};
+  for (size_t i = 0; i < 4; ++i) {
+    question.bits[1 + 3 * i] = Bits(points[i].x);
+    question.bits[2 + 3 * i] = Bits(points[i].y);
+    question.bits[3 + 3 * i] = Bits(points[i].z);
+  }
+  auto& answers = ArcAnswers();
+  if (const auto known = answers.find(question); known != answers.end()) {
+    arc.lengthTillTangentA = known->second.lengthTillTangentA;
+    arc.lengthTillTangentB = known->second.lengthTillTangentB;
+    arc.totalLength = known->second.totalLength;
+    return arc;
+  }
   // 200 samples: t is accumulated in single precision, the last sample falls just below 1.
   float sum = 0.0f;
   Vector3 previous = p0;
@@ -233,6 +272,8 @@ PathHandler::BezierArcLengthData PathHandler::CalculateBezierArcLength(
     }
   }
   arc.totalLength = sum;
+  if (answers.size() >= kMaxArcAnswers) answers.clear();
+  answers.emplace(question, ArcAnswer{arc.lengthTillTangentA, arc.lengthTillTangentB, sum});
   return arc;
 }
 

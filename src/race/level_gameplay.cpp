@@ -110,14 +110,15 @@ void LevelGameplay::UpdateBeanPodiumPosition() {
   if (NumberOfBots() == 0) return;
   rankScratch.clear();
   for (const auto& ref : allBeans)
-    if (racers::PathFollower* racer = ref.Get()) rankScratch.push_back(racer);
+    if (racers::PathFollower* racer = ref.Get())
+      rankScratch.emplace_back(racer->PercentageTravelledOnCurrentPath(), racer);
+  // By the share of the course run, furthest first (only the shares are compared: the
+  // order is the one the same comparisons always give).
   std::sort(rankScratch.begin(), rankScratch.end(),
-            [](const racers::PathFollower* a, const racers::PathFollower* b) {
-              return a->PercentageTravelledOnCurrentPath() > b->PercentageTravelledOnCurrentPath();
-            });
+            [](const auto& a, const auto& b) { return a.first > b.first; });
   for (size_t i = 0; i < rankScratch.size(); ++i)
-    if (!rankScratch[i]->HasFinishedRace())
-      rankScratch[i]->SetPodiumPosition(static_cast<int>(i) + 1);
+    if (!rankScratch[i].second->HasFinishedRace())
+      rankScratch[i].second->SetPodiumPosition(static_cast<int>(i) + 1);
 }
 
 void LevelGameplay::OnDestroy() {

@@ -19,6 +19,7 @@
 //
 // The level's race state machine (menus, pre-start, countdown, gameplay, pause, end of
 // round) replaces this simple start; the flags, the racer list and the race outcome stay.
+#include <utility>
 #include <vector>
 
 #include "platform/engine/component.h"
@@ -116,7 +117,8 @@ class LevelGameplay : public platform::Component, public racers::IRaceLevel {
   int consecutiveLoses = 0;
   std::vector<platform::Ref<racers::PathFollower>> allBeans;
   // Kept between frames so ranking allocates nothing.
-  std::vector<racers::PathFollower*> rankScratch;
+  // The racers with how far along they are, asked once each per ranking.
+  std::vector<std::pair<float, racers::PathFollower*>> rankScratch;
   platform::Ref<racers::PathFollowerPlayer> player;
   platform::EventToken finishLineToken;
 

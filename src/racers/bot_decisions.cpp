@@ -62,7 +62,13 @@ course::InteractableOnPathBase* BotDecisions::NextDangerousObject(const PathFoll
       racer.DistanceTravelledOnCurrentPath(), found, distance, kGlobal);
   if (result == paths::NextInteractableItemCheckResult::NoRemainingObjects) return nullptr;
   if (distanceFrom) *distanceFrom = distance;
-  return dynamic_cast<course::InteractableOnPathBase*>(found);
+  if (!found) return nullptr;
+  // A live item is still the object it was when last checked.
+  if (lastDangerousItem.Get() != found) {
+    lastDangerousItem = found;
+    lastDangerousObject = dynamic_cast<course::InteractableOnPathBase*>(found);
+  }
+  return lastDangerousObject;
 }
 
 float BotDecisions::DecisionPoint(const PathFollower& racer,

@@ -132,6 +132,11 @@ class BotDecisions {
   float RandomWaitingTime() const;
   bool PredictKill(course::PathObstructionBase& obstruction, PathFollower& racer,
                    bool isSingleObstacle) const;
+
+  // The last item NextDangerousObject found and what it is as an interactable: the same
+  // item comes back frame after frame, and the type check is dear.
+  mutable platform::Ref<paths::PathItem> lastDangerousItem;
+  mutable course::InteractableOnPathBase* lastDangerousObject = nullptr;
 };
 
 }  // namespace racers

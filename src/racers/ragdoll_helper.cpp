@@ -26,8 +26,10 @@ void RagdollHelper::Awake() {
   rigidBodies.clear();
   for (platform::Rigidbody* body : GetObject().GetComponentsInChildren<platform::Rigidbody>(true))
     if (&body->GetObject() != &GetObject()) {
-      // The bones only follow the animation until the bean ragdolls.
+      // The bones only follow the animation until the bean ragdolls; where they fall is
+      // only seen (play reads nothing of it), so unwatched play need not simulate it.
       body->SetDormantWhileKinematic(true);
+      body->SetCosmetic(true);
       rigidBodies.emplace_back(body);
     }
   if (platform::Transform* h = hips.Get())

@@ -4,6 +4,8 @@
 #include <fstream>
 #include <map>
 #include <sstream>
+#include <string>
+#include <unordered_map>
 
 #include <nlohmann/json.hpp>
 
@@ -25,6 +27,12 @@ fs::path& RootStorage() {
 std::map<fs::path, std::shared_ptr<const nlohmann::json>>& Cache() {
   static std::map<fs::path, std::shared_ptr<const nlohmann::json>> cache;
   return cache;
+}
+// Display paths already worked out, by the root, the working folder and the path: every
+// copy of a template names its file, and resolving the folders is dear.
+std::unordered_map<std::string, std::string>& DisplayPaths() {
+  static std::unordered_map<std::string, std::string> shown;
+  return shown;
 }
 }  // namespace
 
@@ -61,13 +69,30 @@ bool TemplateExists(const std::string& templateName) {
   return SafeName(templateName) && fs::is_regular_file(TemplatePath(templateName), ec);
 }
 
-std::string DisplayPath(const fs::path& path) {
+namespace {
+std::string WorkOutDisplayPath(const fs::path& path) {
   std::error_code ec;
   const fs::path root = fs::weakly_canonical(Root(), ec);
   const fs::path full = fs::weakly_canonical(path, ec);
   auto rel = full.lexically_relative(root.parent_path());
   if (!rel.empty() && *rel.begin() != "..") return rel.generic_string();
   return path.generic_string();
+}
+}  // namespace
+
+std::string DisplayPath(const fs::path& path) {
+  std::error_code ec;
+  std::string key = Root().native();
+  key += '\n';
+  key += fs::current_path(ec).native();
+  key += '\n';
+  key += path.native();
+  auto& shown = DisplayPaths();
+  if (auto it = shown.find(key); it != shown.end()) return it->second;
+  std::string display = WorkOutDisplayPath(path);
+  if (shown.size() >= 4096) shown.clear();
+  shown.emplace(std::move(key), display);
+  return display;
 }
 
 namespace {
@@ -184,6 +209,9 @@ std::shared_ptr<const json> LoadJson(const fs::path& path, std::string& error) {
   return doc;
 }
 
-void ClearCache() { Cache().clear(); }
+void ClearCache() {
+  Cache().clear();
+  DisplayPaths().clear();
+}
 
 }  // namespace platform::Content

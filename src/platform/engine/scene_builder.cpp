@@ -143,19 +143,19 @@ bool SceneBuilderImpl::BuildFromTemplate(const std::string& name, Transform* par
     }
   }
   std::string error;
-  auto doc = Content::LoadJson(Content::TemplatePath(name), error);
+  const std::filesystem::path file = Content::TemplatePath(name);
+  auto doc = Content::LoadJson(file, error);
   if (!doc) {
     state.errors.push_back(error);
     return false;
   }
   if (!doc->is_object()) {
-    state.errors.push_back(Content::DisplayPath(Content::TemplatePath(name)) +
-                           ": a template is one object, got " + Shown(*doc));
+    state.errors.push_back(Content::DisplayPath(file) + ": a template is one object, got " +
+                           Shown(*doc));
     return false;
   }
   state.templateStack.push_back(name);
-  *out = BuildObject(*doc, parent, scope, Content::DisplayPath(Content::TemplatePath(name)),
-                     parentPath, state);
+  *out = BuildObject(*doc, parent, scope, Content::DisplayPath(file), parentPath, state);
   state.templateStack.pop_back();
   return *out != nullptr;
 }

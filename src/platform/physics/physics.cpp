@@ -49,6 +49,13 @@ void Physics::SetSubsteps(int substeps) {
   physics_detail::CurrentSettings().substeps = substeps < 1 ? 1 : substeps;
 }
 
+bool Physics::SimulateCosmeticBodies() { return physics_detail::SimulateCosmetic(); }
+void Physics::SetSimulateCosmeticBodies(bool simulate) {
+  if (simulate == physics_detail::SimulateCosmetic()) return;
+  physics_detail::SimulateCosmetic() = simulate;
+  ++physics_detail::DormancyChanges();
+}
+
 void Physics::ResetSettings() {
   const uint32_t version = physics_detail::CurrentSettings().version;
   physics_detail::CurrentSettings() = physics_detail::Settings();

@@ -55,6 +55,12 @@ class Physics {
   static int Substeps();
   static void SetSubsteps(int substeps);
 
+  // Whether bodies marked cosmetic (Rigidbody::SetCosmetic) are simulated once dynamic;
+  // on to start with. Play that nobody watches (headless) switches it off. Not one of the
+  // settings ResetSettings restores: it belongs to the program, not to a game.
+  static bool SimulateCosmeticBodies();
+  static void SetSimulateCosmeticBodies(bool simulate);
+
   // Back to the starting settings (a new game, a test).
   static void ResetSettings();
 

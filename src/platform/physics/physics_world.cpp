@@ -87,6 +87,11 @@ uint64_t& DormancyChanges() {
   return changes;
 }
 
+bool& SimulateCosmetic() {
+  static bool simulate = true;
+  return simulate;
+}
+
 std::string FormatNumber(float value) {
   std::ostringstream out;
   out << value;
@@ -294,7 +299,8 @@ void PhysicsWorld::Step(float dt) {
 }
 
 bool PhysicsWorld::Dormant(const Rigidbody& b) {
-  return b.dormantWhileKinematic && b.isKinematic && !b.hasMovePosition && !b.hasMoveRotation &&
+  const bool resting = b.isKinematic || (b.cosmetic && !physics_detail::SimulateCosmetic());
+  return b.dormantWhileKinematic && resting && !b.hasMovePosition && !b.hasMoveRotation &&
          !b.stepAnyway;
 }
 

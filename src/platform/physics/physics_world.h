@@ -39,6 +39,8 @@ Settings& CurrentSettings();
 // a move asked of it, a joint's connected body): the worlds choose their stepped bodies
 // again when it changes.
 uint64_t& DormancyChanges();
+// Whether cosmetic bodies are simulated once dynamic (Physics::SetSimulateCosmeticBodies).
+bool& SimulateCosmetic();
 // A number for messages: "0.5", "-1", "2".
 std::string FormatNumber(float value);
 }  // namespace physics_detail
@@ -73,7 +75,8 @@ class PhysicsWorld {
   explicit PhysicsWorld(Engine& engine);
   void RetireIfEmpty();
 
-  // A kinematic body marked dormant while kinematic, which nothing needs stepped: it and
+  // A kinematic body marked dormant while kinematic (or such a body gone dynamic that is
+  // cosmetic, while cosmetic bodies are not simulated), which nothing needs stepped: it and
   // its colliders and joints are left out of the step.
   static bool Dormant(const Rigidbody& b);
   // The bodies and joints of this step.

@@ -174,6 +174,12 @@ void Rigidbody::SetDormantWhileKinematic(bool dormant) {
   ++physics_detail::DormancyChanges();
 }
 
+void Rigidbody::SetCosmetic(bool value) {
+  if (value == cosmetic) return;
+  cosmetic = value;
+  ++physics_detail::DormancyChanges();
+}
+
 void Rigidbody::MovePosition(Vector3 position) {
   if (dormantWhileKinematic && !hasMovePosition) ++physics_detail::DormancyChanges();
   hasMovePosition = true;

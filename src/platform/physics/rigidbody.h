@@ -76,6 +76,12 @@ class Rigidbody final : public Component {
   // rejoins at the pose of its transform. Raycasts and overlap queries still see it.
   bool IsDormantWhileKinematic() const { return dormantWhileKinematic; }
   void SetDormantWhileKinematic(bool dormant);
+  // A cosmetic body's motion is only ever seen, never read by play (a ragdoll's bone).
+  // While cosmetic bodies are not simulated (Physics::SetSimulateCosmeticBodies, off in
+  // headless play) a cosmetic body that is dormant while kinematic stays dormant when it
+  // goes dynamic too: it rests where its transform is, with its colliders and joints.
+  bool IsCosmetic() const { return cosmetic; }
+  void SetCosmetic(bool value);
   float SleepThreshold() const { return sleepThreshold; }
   void SetSleepThreshold(float t) { sleepThreshold = t; }
   Constraints GetConstraints() const { return constraints; }
@@ -138,6 +144,7 @@ class Rigidbody final : public Component {
   // Kept by the physics world.
   PhysicsWorld* world = nullptr;
   bool dormantWhileKinematic = false;
+  bool cosmetic = false;
   bool stepAnyway = false;  // dormant, but jointed to a stepped body
   int index = -1;           // in the world's body list this step
   bool known = false;       // pose holds the last pose the world wrote or read

@@ -273,7 +273,15 @@ void CameraBrain::Apply(const Pose& newPose) {
   if (Camera* camera = OutputCamera()) camera->fieldOfView = newPose.fieldOfView;
 }
 
+namespace {
+bool g_brainsRunning = true;
+}  // namespace
+
+bool CameraBrain::Running() { return g_brainsRunning; }
+void CameraBrain::SetRunning(bool running) { g_brainsRunning = running; }
+
 void CameraBrain::RigStep() {
+  if (!g_brainsRunning) return;
   const float deltaTime = Time::DeltaTime();
   VirtualCamera::UpdateAllPoses(deltaTime);
   if (blending) blendElapsed += deltaTime;

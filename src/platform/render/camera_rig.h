@@ -165,6 +165,12 @@ class CameraBrain : public Component {
 
   void CheckConfiguration(std::vector<std::string>& problems) const override;
 
+  // Whether brains move their cameras each frame; on to start with. Off (play nobody
+  // watches: headless `sim`) the rig step does nothing: no virtual camera is followed,
+  // no blend runs, the output camera stays where it is.
+  static bool Running();
+  static void SetRunning(bool running);
+
  protected:
   void OnEnable() override;
   void OnDisable() override;

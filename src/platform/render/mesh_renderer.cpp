@@ -1,6 +1,9 @@
 #include "platform/render/mesh_renderer.h"
 
 #include <algorithm>
+#include <filesystem>
+#include <string>
+#include <unordered_map>
 
 #include "platform/engine/component_registry.h"
 #include "platform/engine/content.h"
@@ -39,6 +42,32 @@ std::vector<BlobShadow*>& Shadows() {
 template <class T>
 void Remove(std::vector<T*>& list, T* item) {
   list.erase(std::remove(list.begin(), list.end(), item), list.end());
+}
+
+// What reading a mesh file said, remembered per path with the file's
+// size and time: every copy of a template checks the same files again, and parsing them
+// each time is what building a scene spent most on.
+struct MeshVerdict {
+  std::uintmax_t size = 0;
+  std::filesystem::file_time_type written;
+  bool loaded = false;
+  bool ok = false;
+  std::string error;
+};
+const MeshVerdict& CheckMeshFile(const std::filesystem::path& file) {
+  static std::unordered_map<std::string, MeshVerdict> verdicts;
+  std::error_code ec;
+  const std::uintmax_t size = std::filesystem::file_size(file, ec);
+  const auto written = std::filesystem::last_write_time(file, ec);
+  MeshVerdict& verdict = verdicts[file.string()];
+  if (verdict.loaded && !ec && verdict.size == size && verdict.written == written) return verdict;
+  verdict = MeshVerdict{};
+  verdict.ok = Mesh::Load(file.string(), verdict.error).has_value();
+  // A file whose size or time cannot be read is read again next time.
+  verdict.loaded = !ec;
+  verdict.size = size;
+  verdict.written = written;
+  return verdict;
 }
 }  // namespace
 
@@ -104,8 +133,9 @@ void MeshRenderer::CheckConfiguration(std::vector<std::string>& problems) const 
       return;
     }
     // The renderer loads it when first drawn: a file it cannot read would draw nothing.
-    std::string error;
-    if (!Mesh::Load(file.string(), error)) {
+    const MeshVerdict& verdict = CheckMeshFile(file);
+    if (!verdict.ok) {
+      std::string error = verdict.error;
       const std::string prefix = file.string() + ": ";
       if (error.rfind(prefix, 0) == 0)
         error = Content::DisplayPath(file) + ": " + error.substr(prefix.size());

@@ -14,6 +14,7 @@ SK_REGISTER_COMPONENT(ParticleSystem);
 
 namespace {
 constexpr float kGravity = -9.81f;
+bool g_simulated = true;
 // Particles fade out over this last fraction of their lives.
 constexpr float kFadeFraction = 1.0f / 3.0f;
 
@@ -98,7 +99,12 @@ void ParticleSystem::Spawn() {
   p.size = startSize;
 }
 
-void ParticleSystem::Update() { Simulate(Time::DeltaTime()); }
+bool ParticleSystem::Simulated() { return g_simulated; }
+void ParticleSystem::SetSimulated(bool simulated) { g_simulated = simulated; }
+
+void ParticleSystem::Update() {
+  if (g_simulated) Simulate(Time::DeltaTime());
+}
 
 void ParticleSystem::Simulate(float deltaTime) {
   if (deltaTime <= 0.0f) return;

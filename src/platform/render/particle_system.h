@@ -1,7 +1,8 @@
 #pragma once
 // ParticleSystem: a burst or a stream of small coloured billboards — death puffs, gem
-// sparkles, trails. It simulates on every front-end (headless too, so tests and effects
-// that follow particles see the same state); the renderer draws what it holds.
+// sparkles, trails. It simulates on every front-end unless switched off for play that
+// nobody watches (SetSimulated(false), headless `sim`: nothing in play reads particles);
+// the renderer draws what it holds.
 //
 // A system plays for `duration` seconds (again and again when looping): it emits
 // `rateOverTime` particles a second plus its bursts at their times. Each particle starts
@@ -87,6 +88,11 @@ class ParticleSystem : public Component {
   Vector3 ParticleWorldPosition(int index) const;
   // Its colour now: the start colour, fading out over the last third of its life.
   Color ParticleColor(int index) const;
+
+  // Whether systems age, move and emit particles each frame; on to start with. Off, a
+  // system keeps its state as it was (play, stop and emit still work).
+  static bool Simulated();
+  static void SetSimulated(bool simulated);
 
   // Every enabled system on an active object, for the renderer.
   static const std::vector<ParticleSystem*>& All();

@@ -474,3 +474,39 @@ TEST_F(PhysicsTest, ADormantBodyAskedToMoveIsSteppedOnceThenRestsAgain) {
 }
 }  // namespace
 }  // namespace physicstest
+
+namespace physicstest {
+namespace {
+// A cosmetic bone (a ragdoll's) gone dynamic falls and meets the floor while cosmetic
+// bodies are simulated; with them off (unwatched play) it rests where its transform is,
+// out of the steps, and a body not marked cosmetic still falls.
+TEST_F(PhysicsTest, ACosmeticBodyGoneDynamicRestsWhileCosmeticBodiesAreNotSimulated) {
+  struct SimulationSwitch {
+    bool was = Physics::SimulateCosmeticBodies();
+    ~SimulationSwitch() { Physics::SetSimulateCosmeticBodies(was); }
+  } restore;
+  for (const bool simulate : {true, false}) {
+    SCOPED_TRACE(simulate ? "simulated" : "not simulated");
+    Physics::SetSimulateCosmeticBodies(simulate);
+    Object* bone = Ball({0.0f, 2.0f, 0.0f}, 0.3f);
+    Rigidbody* body = bone->GetComponent<Rigidbody>();
+    body->SetIsKinematic(true);
+    body->SetDormantWhileKinematic(true);
+    body->SetCosmetic(true);
+    Object* plain = Ball({5.0f, 2.0f, 0.0f}, 0.3f);
+    Steps(2);
+    body->SetIsKinematic(false);
+    body->AddForce({0.0f, -3.0f, 0.0f}, Rigidbody::ForceMode::Impulse);
+    Seconds(0.5f);
+    if (simulate)
+      EXPECT_LT(bone->GetTransform().Position().y, 1.0f);
+    else
+      EXPECT_FLOAT_EQ(bone->GetTransform().Position().y, 2.0f);
+    EXPECT_LT(plain->GetTransform().Position().y, 1.5f) << "not cosmetic: always simulated";
+    Destroy(bone);
+    Destroy(plain);
+    Steps(1);
+  }
+}
+}  // namespace
+}  // namespace physicstest

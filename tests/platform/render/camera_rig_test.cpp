@@ -290,6 +290,25 @@ TEST_F(CameraRigTest, WithoutTargetsTheOutputTakesTheVirtualCamerasOwnTransform)
   EXPECT_EQ(output->fieldOfView, 45.0f);
 }
 
+// Stopped (unwatched play) the rig leaves the output camera where it is and announces
+// nothing; started again it takes up the live camera.
+TEST_F(CameraRigTest, AStoppedRigMovesNothingUntilStartedAgain) {
+  struct Restore {
+    bool was = CameraBrain::Running();
+    ~Restore() { CameraBrain::SetRunning(was); }
+  } restore;
+  MakeVirtual("Cam", 10, {3, 4, 5});
+  MakeBrain();
+  CameraBrain::SetRunning(false);
+  Frames(3);
+  EXPECT_EQ(OutputPosition(), Vector3(0, 0, 0));
+  EXPECT_TRUE(changes.empty());
+  CameraBrain::SetRunning(true);
+  Frames(1);
+  EXPECT_EQ(OutputPosition(), Vector3(3, 4, 5));
+  EXPECT_EQ(changes.size(), 1u);
+}
+
 // ---- which camera is live ----
 
 TEST_F(CameraRigTest, LiveIsTheHighestPriorityThenTheMostRecentlyEnabled) {

@@ -57,6 +57,26 @@ TEST_F(ParticleSystemTest, BurstsRatesAndLifetimesDecideHowManyParticlesLive) {
   }
 }
 
+// Switched off (unwatched play) systems stand still: no ageing, no emission; back on they
+// go on from where they stood.
+TEST_F(ParticleSystemTest, SwitchedOffSystemsStandStillUntilSwitchedOnAgain) {
+  struct Restore {
+    bool was = ParticleSystem::Simulated();
+    ~Restore() { ParticleSystem::SetSimulated(was); }
+  } restore;
+  ParticleSystem* fx = Load(R"("startLifetime": 0.25, "bursts": [{"time": 0, "count": 5},
+                               {"time": 0.5, "count": 3}])");
+  ASSERT_NE(fx, nullptr);
+  ASSERT_EQ(fx->ParticleCount(), 5);
+  ParticleSystem::SetSimulated(false);
+  Frames(40);
+  EXPECT_EQ(fx->ParticleCount(), 5) << "not aged: none died, the later burst not come";
+  EXPECT_FLOAT_EQ(fx->GetParticle(0).age, 0.0f);
+  ParticleSystem::SetSimulated(true);
+  Frames(16);
+  EXPECT_EQ(fx->ParticleCount(), 0) << "aged again: the first burst ran out its life";
+}
+
 TEST_F(ParticleSystemTest, LoopingRepeatsItsBurstsAndStopLetsParticlesRunOut) {
   ParticleSystem* fx = Load(R"("looping": true, "duration": 0.5, "startLifetime": 0.2,
                                "bursts": [{"time": 0, "count": 4}])");

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "platform/engine/engine.h"
 #include "platform/engine/object.h"
@@ -136,6 +137,33 @@ TEST(MeshColours, TheShippedFinishMeshesLoadInTwoColours) {
     EXPECT_TRUE(dark && light) << file << " is chequered";
     ExpectWindingMatchesNormals(*mesh);
   }
+}
+
+// ---- the mesh file check ----
+
+class MeshFileCheckTest : public testsupport::EngineTest {};
+
+// Every copy of a template checks its mesh file; the verdict is remembered, but a file
+// written again is read again.
+TEST_F(MeshFileCheckTest, AMeshFileWrittenAgainIsCheckedAgain) {
+  Object* rock = Object::Create("Rock");
+  auto* renderer = rock->AddComponent<MeshRenderer>();
+  renderer->primitive = MeshRenderer::Primitive::None;
+  renderer->meshFile = "rock.mesh";
+  const auto problems = [&] {
+    std::vector<std::string> found;
+    renderer->CheckConfiguration(found);
+    return found;
+  };
+  content.Write("meshes/rock.mesh", "v 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 3\n");
+  EXPECT_TRUE(problems().empty());
+  EXPECT_TRUE(problems().empty()) << "asked again";
+  content.Write("meshes/rock.mesh", "v 0 0 0\nv 1 0 0\nf 1 2 3\n");
+  auto found = problems();
+  ASSERT_EQ(found.size(), 1u);
+  EXPECT_NE(found[0].find("line 3: position 3 does not exist"), std::string::npos) << found[0];
+  content.Write("meshes/rock.mesh", "v 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 3\n");
+  EXPECT_TRUE(problems().empty()) << "mended";
 }
 
 // ---- the blob shadow ----
