@@ -21,6 +21,11 @@ struct ComponentType {
   std::function<std::unique_ptr<Component>()> create;
   const FieldTableBase* fields = nullptr;
   const MessageTableBase* messages = nullptr;  // from T::DescribeMessages, when it has one
+  // Learned while frames run: the base step ran for a component of this type, so the type has
+  // no such step of its own, and its components still waiting to start leave the step lists.
+  mutable bool lacksUpdate = false;
+  mutable bool lacksLateUpdate = false;
+  mutable bool lacksFixedUpdate = false;
 };
 
 class ComponentRegistry {

@@ -24,8 +24,10 @@ fs::path& RootStorage() {
   }();
   return root;
 }
-std::map<fs::path, std::shared_ptr<const nlohmann::json>>& Cache() {
-  static std::map<fs::path, std::shared_ptr<const nlohmann::json>> cache;
+// Documents read, by the path's text: hashing it is cheaper than comparing paths part by part
+// (every copy of a template asks). Two spellings of one file are read once each.
+std::unordered_map<std::string, std::shared_ptr<const nlohmann::json>>& Cache() {
+  static std::unordered_map<std::string, std::shared_ptr<const nlohmann::json>> cache;
   return cache;
 }
 // Display paths already worked out, by the root, the working folder and the path: every
@@ -186,7 +188,7 @@ std::shared_ptr<const json> ParseJson(const std::string& text, std::string& erro
 
 std::shared_ptr<const json> LoadJson(const fs::path& path, std::string& error) {
   auto& cache = Cache();
-  if (auto it = cache.find(path); it != cache.end()) return it->second;
+  if (auto it = cache.find(path.native()); it != cache.end()) return it->second;
   std::error_code ec;
   if (fs::is_directory(path, ec)) {
     error = DisplayPath(path) + ": is a folder, not a file";
@@ -205,7 +207,7 @@ std::shared_ptr<const json> LoadJson(const fs::path& path, std::string& error) {
     error = DisplayPath(path) + ": " + problem;
     return nullptr;
   }
-  cache[path] = doc;
+  cache[path.native()] = doc;
   return doc;
 }
 

@@ -69,10 +69,11 @@ void Engine::Frame(float unscaledDelta) {
   RunFixedSteps();
   RunPendingStarts();
 
-  RunPhase(updates, &Component::wantsUpdate, &Component::Update);
+  RunPhase(updates, &Component::wantsUpdate, &ComponentType::lacksUpdate, &Component::Update);
   RunRoutines();
   hooks[static_cast<int>(FramePhase::Animation)].Invoke();
-  RunPhase(lateUpdates, &Component::wantsLateUpdate, &Component::LateUpdate);
+  RunPhase(lateUpdates, &Component::wantsLateUpdate, &ComponentType::lacksLateUpdate,
+           &Component::LateUpdate);
   hooks[static_cast<int>(FramePhase::Tweens)].Invoke();
   ProcessDestroys();
   ProcessSceneLoads();
@@ -94,19 +95,24 @@ void Engine::RunFixedSteps() {
     fixedAccumulator -= step;
     ++steps;
     Time::BeginFixedStep();
-    RunPhase(fixedUpdates, &Component::wantsFixedUpdate, &Component::FixedUpdate);
+    RunPhase(fixedUpdates, &Component::wantsFixedUpdate, &ComponentType::lacksFixedUpdate,
+             &Component::FixedUpdate);
     hooks[static_cast<int>(FramePhase::Physics)].Invoke();
     Time::EndFixedStep();
   }
 }
 
 void Engine::RunPhase(std::vector<Component*>& list, bool Component::*wants,
-                      void (Component::*step)()) {
+                      bool ComponentType::*lacks, void (Component::*step)()) {
   // Components made during the phase wait for the next frame.
   for (size_t i = 0, n = list.size(); i < n; ++i) {
     Component* c = list[i];
     if (!c) continue;
+    // A type's overrides are the same for all its components: once one of them ran the base
+    // step, the others (inactive or not yet started ones too) have none either.
+    if (c->type && c->type->*lacks) c->*wants = false;
     if (!(c->*wants)) {
+      if (c->type) const_cast<ComponentType*>(c->type)->*lacks = true;  // a mutable member
       list[i] = nullptr;
       componentsNeedCompact = true;
       continue;

@@ -149,7 +149,8 @@ class Engine {
   void ForEachAwakeComponent(F&& f);
   // One of the component steps, for the components in `list` that may have it; the slot
   // of one whose base version ran (it has no such step) is dropped.
-  void RunPhase(std::vector<Component*>& list, bool Component::*wants, void (Component::*step)());
+  void RunPhase(std::vector<Component*>& list, bool Component::*wants, bool ComponentType::*lacks,
+                void (Component::*step)());
   // The components of one type, in creation order: what the Find functions look through.
   // Kept from call to call: a new component is looked at once, and a destroyed one makes
   // the next call look through them all again.
