@@ -36,6 +36,17 @@ std::unordered_map<std::string, std::string>& DisplayPaths() {
   static std::unordered_map<std::string, std::string> shown;
   return shown;
 }
+// Template files by name, and the names whose file was found: every copy of a template asks
+// both, and joining paths and asking the file system are dear. A file found stays found for
+// the run (its document is remembered too); a missing one is looked for again.
+struct TemplateFiles {
+  std::unordered_map<std::string, fs::path> paths;
+  std::unordered_map<std::string, bool> found;
+};
+TemplateFiles& Templates() {
+  static TemplateFiles files;
+  return files;
+}
 }  // namespace
 
 const fs::path& Root() { return RootStorage(); }
@@ -48,7 +59,12 @@ fs::path ScenePath(const std::string& sceneName) {
   return Root() / "scenes" / (sceneName + ".json");
 }
 fs::path TemplatePath(const std::string& templateName) {
-  return Root() / "templates" / (templateName + ".json");
+  auto& paths = Templates().paths;
+  if (auto it = paths.find(templateName); it != paths.end()) return it->second;
+  fs::path path = Root() / "templates" / (templateName + ".json");
+  if (paths.size() >= 4096) paths.clear();
+  paths.emplace(templateName, path);
+  return path;
 }
 
 namespace {
@@ -67,8 +83,13 @@ bool SceneExists(const std::string& sceneName) {
   return SafeName(sceneName) && fs::is_regular_file(ScenePath(sceneName), ec);
 }
 bool TemplateExists(const std::string& templateName) {
+  auto& found = Templates().found;
+  if (found.count(templateName)) return true;
   std::error_code ec;
-  return SafeName(templateName) && fs::is_regular_file(TemplatePath(templateName), ec);
+  if (!SafeName(templateName) || !fs::is_regular_file(TemplatePath(templateName), ec)) return false;
+  if (found.size() >= 4096) found.clear();
+  found.emplace(templateName, true);
+  return true;
 }
 
 namespace {
@@ -214,6 +235,7 @@ std::shared_ptr<const json> LoadJson(const fs::path& path, std::string& error) {
 void ClearCache() {
   Cache().clear();
   DisplayPaths().clear();
+  Templates() = {};
 }
 
 }  // namespace platform::Content
