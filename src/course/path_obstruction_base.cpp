@@ -59,6 +59,27 @@ void PathObstructionBase::Initialise() {
       collidersData.push_back(
           {platform::Ref<platform::Collider>(c), c->Radius(), c->WorldCenter()});
   }
+  if (platform::Animator* a = animator.Get(); a && AnimatedPartsAreOnlyDrawn(*a))
+    a->SetPoseIsCosmetic(true);
+}
+
+bool PathObstructionBase::AnimatedPartsAreOnlyDrawn(const platform::Animator& a) const {
+  // A kill zone is switched by the clip's events and kills by path range alone; the parts
+  // the clip moves matter to play only when a collider rides on them, when the clip moves
+  // the obstruction itself (its position is read each frame) or when the animator sits
+  // elsewhere than on the obstruction or below it.
+  if (KillCheckType() != ObstructionKillCheckType::KillZoneBased) return false;
+  const platform::AnimatorController* controller = a.Controller().Get();
+  if (!controller) return false;
+  const platform::Transform* self = &GetTransform();
+  const platform::Transform* at = &a.GetTransform();
+  while (at && at != self) at = at->Parent();
+  if (!at) return false;
+  for (size_t i = 0; i < controller->targetPaths.size(); ++i)
+    if (controller->targetPaths[i].empty() && controller->targetMasks[i] != 0 &&
+        &a.GetTransform() == self)
+      return false;
+  return a.GetObject().GetComponentsInChildren<platform::Collider>(true).empty();
 }
 
 void PathObstructionBase::OnRaceCountdownStarted() {

@@ -172,6 +172,9 @@ class PathObstructionBase : public InteractableOnPathBase {
 
  private:
   void RestartAnimation();
+  // True when nothing in play reads where the animator's parts are (headless runs then
+  // need not write their poses).
+  bool AnimatedPartsAreOnlyDrawn(const platform::Animator& a) const;
   platform::Routine StartAnimationAfterDelay(float delay);
   // Start and end of the first range on `path` that ends at or after `distance` (the
   // last range when none does); false without a range on the path.

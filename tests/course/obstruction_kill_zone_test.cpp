@@ -213,6 +213,50 @@ TEST_F(ObstructionTest, TheConfiguredChoicesAnswerTheThreeProperties) {
   EXPECT_TRUE(defaults.ShouldTurnPlayerColliderOff());
 }
 
+TEST_F(ObstructionTest, OnlyAKillZoneWhoseMovingPartsNothingReadsHasACosmeticPose) {
+  struct Row {
+    const char* name;
+    const char* killCheck;
+    const char* curvePath;       // what the clip moves
+    const char* beamComponents;  // components of the moved child "Beam"
+    bool cosmetic;
+  };
+  const Row rows[] = {
+      {"a kill zone moving a bare child", "KillZoneBased", "Beam", "", true},
+      {"a collider rides on the moved part", "KillZoneBased", "Beam",
+       R"({"type": "SphereCollider", "fields": {"radius": 0.5}})", false},
+      {"the clip moves the obstruction itself", "KillZoneBased", "", "", false},
+      {"collision-based", "CollisionBased", "Beam", "", false},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    const std::string name = std::string("beam") + std::to_string(&row - rows);
+    content.Write("data/animation/" + name + ".json",
+                  R"({"layers": [{"name": "Base", "states": [{"name": "Cycle", "clip": {"length": 2,
+        "loop": true, "curves": [{"path": ")" +
+                      std::string(row.curvePath) +
+                      R"(", "position": {"x": [[0, 0], [2, 2]]}}], "events": [)" + Join(kRhythm) +
+                      "]}}]}]}");
+    WriteScene(name, R"({"objects": [
+      {"name": "Path", "components": [{"type": "PathHandler", "id": "path", "fields": {"pathNodes": [
+        {"localPosition": [0, 0, 0]}, {"localPosition": [0, 0, 30]}]}}]},
+      {"name": "Laser", "position": [0, 0, 16], "components": [
+        {"type": "Animator", "fields": {"controller": "animation/)" +
+                         name + R"("}},
+        {"type": "SimpleAnimatorObstruction", "fields": {"killCheckType": ")" +
+                         row.killCheck + R"(", "obstructionVariation": "Laser",
+          "interactionPathZonesInfo": [{"path": "path", "progressPointOnPathStart": 0.5, "progressPointOnPathEnd": 0.6}]}}],
+       "children": [{"name": "Beam", "components": [)" +
+                         row.beamComponents + "]}]}]}");
+    ASSERT_EQ(engine->LoadSceneNow(name), "");
+    auto* laser = FindObjectOfType<SimpleAnimatorObstruction>();
+    ASSERT_NE(laser, nullptr);
+    Frames(1);
+    ASSERT_NE(laser->GetAnimator(), nullptr);
+    EXPECT_EQ(laser->GetAnimator()->PoseIsCosmetic(), row.cosmetic);
+  }
+}
+
 // ---------------------------------------------------------------- switching and the kill check
 
 TEST_F(ObstructionTest, TheClipsEventsSwitchTheKillZoneEveryCycle) {
