@@ -241,6 +241,24 @@ struct RaceOutcome {
   std::map<std::string, int> deathsByObstacle;
 };
 
+namespace {
+// The racers of one run as the JSON summary lists them.
+nlohmann::json RacersJson(const std::vector<RaceRun::Racer>& racers) {
+  nlohmann::json list = nlohmann::json::array();
+  for (const auto& r : racers)
+    list.push_back(
+        {{"name", r.name},
+         {"isPlayer", r.isPlayer},
+         {"finished", r.finished},
+         {"place", r.place},
+         {"finishTime", r.finished ? nlohmann::json(r.finishTime) : nlohmann::json(nullptr)},
+         {"deaths", r.deaths},
+         {"respawns", r.respawns},
+         {"distance", r.distance}});
+  return list;
+}
+}  // namespace
+
 int RunOnce(const SimOptions& options, std::ostream& out, std::ostream& err, RaceOutcome* outcome) {
   const float frameStep = 1.0f / 60.0f;
   long long frames = options.race ? 7200 : 600;  // with a race: 120 s
@@ -396,16 +414,8 @@ int RunOnce(const SimOptions& options, std::ostream& out, std::ostream& err, Rac
                                "place " + std::to_string(r.place))
           << ", deaths " << r.deaths << ", respawns " << r.respawns << ", distance "
           << Fixed(r.distance, 2) << "\n";
-      racersJson.push_back(
-          {{"name", r.name},
-           {"isPlayer", r.isPlayer},
-           {"finished", r.finished},
-           {"place", r.place},
-           {"finishTime", r.finished ? nlohmann::json(r.finishTime) : nlohmann::json(nullptr)},
-           {"deaths", r.deaths},
-           {"respawns", r.respawns},
-           {"distance", r.distance}});
     }
+    racersJson = RacersJson(raceRun->Racers());
   }
   if (raceRun)
     for (const auto& r : raceRun->Racers())
@@ -491,6 +501,7 @@ int RunSim(const SimOptions& options, std::ostream& out, std::ostream& err) {
   std::vector<Totals> totals;
   std::map<std::string, int> deathsByObstacle;
   int playerWins = 0;
+  nlohmann::json runsJson = nlohmann::json::array();  // each run's racers, as a single run
   NullBuffer nothing;
   std::ostream quiet(&nothing);
   out << "sim: " << options.runs << " runs of race " << *options.race << " from seed "
@@ -525,6 +536,8 @@ int RunSim(const SimOptions& options, std::ostream& out, std::ostream& err) {
       }
     }
     out << line << "\n";
+    if (options.json)
+      runsJson.push_back({{"seed", one.seed}, {"racers", RacersJson(outcome.racers)}});
     for (const auto& [kind, n] : outcome.deathsByObstacle) deathsByObstacle[kind] += n;
   }
 
@@ -558,7 +571,8 @@ int RunSim(const SimOptions& options, std::ostream& out, std::ostream& err) {
         {"seed", options.seed},
         {"winRate", winRate},
         {"racers", racersJson},
-        {"deathsByObstacle", byObstacle}};
+        {"deathsByObstacle", byObstacle},
+        {"perRun", runsJson}};
     out << summary.dump() << "\n";
   }
   return 0;

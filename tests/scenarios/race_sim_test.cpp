@@ -184,6 +184,36 @@ TEST_F(RaceSimScenario, LeftToThemselvesTheBotsAllFinishAndTheHarderRacesKillThe
   }
 }
 
+// Runs of a series share one process, and whatever it remembers between runs (documents,
+// templates, path measurements): each run must still end exactly as the same seed does
+// when it is the only run of a fresh process playing on the same saves.
+TEST_F(RaceSimScenario, EveryRunOfASeriesEndsAsTheSameSeedAloneInAFreshProgram) {
+  struct Row {
+    int race;
+    const char* input;
+    unsigned seed;
+  };
+  const Row rows[] = {{0, "--autopilot", 11}, {1, "--hold", 3}, {2, "--autopilot", 7}};
+  constexpr int kRuns = 3;
+  for (const Row& row : rows) {
+    SCOPED_TRACE("race " + std::to_string(row.race) + " " + row.input);
+    TempDir seriesData, aloneData;
+    const std::string race = "--race " + std::to_string(row.race) + " " + row.input;
+    const auto series =
+        Series(race + " --runs " + std::to_string(kRuns) + " --seed " + std::to_string(row.seed),
+               seriesData);
+    ASSERT_EQ(series["perRun"].size(), static_cast<size_t>(kRuns));
+    for (int run = 0; run < kRuns; ++run) {
+      const unsigned seed = row.seed + static_cast<unsigned>(run);
+      const auto alone = Series(race + " --seed " + std::to_string(seed), aloneData);
+      const auto& inSeries = series["perRun"][static_cast<size_t>(run)];
+      EXPECT_EQ(inSeries["seed"], seed);
+      ASSERT_EQ(alone["racers"].size(), 8u);
+      EXPECT_EQ(inSeries["racers"].dump(), alone["racers"].dump()) << "seed " << seed;
+    }
+  }
+}
+
 TEST(RaceSimOptions, BadInputIsRefused) {
   TempDir scripts;
   scripts.Write("bad.txt", "0 down\nsoon up\n");
