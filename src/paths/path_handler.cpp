@@ -758,6 +758,13 @@ Vector3 PathHandler::GetLookDirectionOnPath(float progressPoint, bool onlyRotate
 
 Vector3 PathHandler::GetLookDirectionOnPath(float fromProgressPoint, float toProgressPoint,
                                             bool onlyRotateOnUpAxis, PathParseType newType) const {
+  return LookDirectionBetween(fromProgressPoint, toProgressPoint, nullptr, onlyRotateOnUpAxis,
+                              newType);
+}
+
+Vector3 PathHandler::LookDirectionBetween(float fromProgressPoint, float toProgressPoint,
+                                          const Vector3* positionAtTo, bool onlyRotateOnUpAxis,
+                                          PathParseType newType) const {
   const auto& nodes = GetPathNodes(newType);
   const int count = static_cast<int>(nodes.size());
   if (count == 0) return Vector3::Forward();
@@ -769,8 +776,8 @@ Vector3 PathHandler::GetLookDirectionOnPath(float fromProgressPoint, float toPro
       nodes[static_cast<size_t>(segment)].bezierType == PathNodeBezierType::LinearCurve) {
     direction = NodePosition(nodes, segment + 1) - NodePosition(nodes, segment);
   } else if (fromProgressPoint != toProgressPoint) {
-    direction =
-        GetPositionOnPath(toProgressPoint, newType) - GetPositionOnPath(fromProgressPoint, newType);
+    const Vector3 to = positionAtTo ? *positionAtTo : GetPositionOnPath(toProgressPoint, newType);
+    direction = to - GetPositionOnPath(fromProgressPoint, newType);
   } else {
     // One point: look a short way (0.3 units) ahead, or behind at the very end.
     const float length = GetPathLength(newType);
@@ -840,12 +847,14 @@ PathMoveResult PathHandler::TryUpdatePositionOnPath(PathMovementOutputData& move
   movement.currentSegmentNodeId = GetCurrentSegmentNodeIdOnPath(toProgress, newType);
   movement.totalDistanceTravelled = distance;
 
-  movement.position = movement.currentSegmentNodeId + 1 == count
-                          ? NodePosition(nodes, count - 1)
-                          : GetPositionOnPath(toProgress, newType);
+  const bool atLastNode = movement.currentSegmentNodeId + 1 == count;
+  movement.position =
+      atLastNode ? NodePosition(nodes, count - 1) : GetPositionOnPath(toProgress, newType);
+  // The look direction ends where the racer now stands: that position is not worked out twice.
   if (needsRotationUpdate)
     movement.lookRotation = Quaternion::LookRotation(
-        GetLookDirectionOnPath(fromProgress, toProgress, onlyRotateOnUpAxis, newType),
+        LookDirectionBetween(fromProgress, toProgress, atLastNode ? nullptr : &movement.position,
+                             onlyRotateOnUpAxis, newType),
         Vector3::Up());
 
   for (const auto& entry : StoredInteractableTypesIdentifier)

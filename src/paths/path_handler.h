@@ -326,6 +326,10 @@ class PathHandler : public platform::Component {
   void Awake() override { Initialise(); }
 
  private:
+  // The two-point direction, given the position at `toProgressPoint` when it is known.
+  platform::Vector3 LookDirectionBetween(float fromProgressPoint, float toProgressPoint,
+                                         const platform::Vector3* positionAtTo,
+                                         bool onlyRotateOnUpAxis, PathParseType type) const;
   // The search itself, behind GetClosestProgressPointOnPath's memory.
   float SearchClosestProgressPointOnPath(platform::Vector3 position, float startBounds,
                                          float endBounds, PathParseType type) const;
