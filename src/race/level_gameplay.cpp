@@ -39,9 +39,18 @@ void LevelGameplay::Start() {
     if (racer->IsPlayer()) allBeans.emplace_back(racer);
   for (racers::PathFollower* racer : found)
     if (!racer->IsPlayer()) allBeans.emplace_back(racer);
+  firstPlayer =
+      !allBeans.empty() && allBeans.front()->IsPlayer() ? allBeans.front().Get() : nullptr;
   player = platform::FindObjectOfType<racers::PathFollowerPlayer>();
   if (racers::PathFollowerPlayer* p = player.Get())
     finishLineToken = p->OnFinishedLineReached.Subscribe([this] { OnFinishLineReached(); });
+}
+
+const racers::PathFollower* LevelGameplay::PlayerRacer() const {
+  // Which racers are players never changes, and nothing before the first player is one:
+  // while it lives it is the answer the list would give.
+  if (const racers::PathFollower* first = firstPlayer.Get()) return first;
+  return IRaceLevel::PlayerRacer();
 }
 
 int LevelGameplay::TotalBotsFinishedRace() const {

@@ -61,6 +61,9 @@ class LevelGameplay : public platform::Component, public racers::IRaceLevel {
   const std::vector<platform::Ref<racers::PathFollower>>& AllBeans() const override {
     return allBeans;
   }
+  // The first player of AllBeans as the level started (players come first), while it
+  // lives; else the first live player of the list.
+  const racers::PathFollower* PlayerRacer() const override;
   // Racers other than the player that exist.
   int NumberOfBots() const override;
 
@@ -116,6 +119,7 @@ class LevelGameplay : public platform::Component, public racers::IRaceLevel {
   bool roundEnded = false;
   int consecutiveLoses = 0;
   std::vector<platform::Ref<racers::PathFollower>> allBeans;
+  platform::Ref<racers::PathFollower> firstPlayer;  // the first player of allBeans
   // Kept between frames so ranking allocates nothing.
   // The racers with how far along they are, asked once each per ranking.
   std::vector<std::pair<float, racers::PathFollower*>> rankScratch;

@@ -8,6 +8,12 @@
 #include "racers/race_level.h"
 
 namespace racers {
+
+const PathFollower* IRaceLevel::PlayerRacer() const {
+  for (const auto& ref : AllBeans())
+    if (const PathFollower* racer = ref.Get(); racer && racer->IsPlayer()) return racer;
+  return nullptr;
+}
 using paths::PathMoveResult;
 using platform::Quaternion;
 using platform::Ref;

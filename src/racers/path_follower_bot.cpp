@@ -43,10 +43,7 @@ int PathFollowerBot::AIIndex() const {
 
 const PathFollower* PathFollowerBot::Player() const {
   const IRaceLevel* level = IRaceLevel::Current();
-  if (!level) return nullptr;
-  for (const auto& ref : level->AllBeans())
-    if (const PathFollower* racer = ref.Get(); racer && racer->IsPlayer()) return racer;
-  return nullptr;
+  return level ? level->PlayerRacer() : nullptr;
 }
 
 platform::DataRef<progression::BeanData> PathFollowerBot::InitialBean() const {

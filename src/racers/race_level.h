@@ -23,6 +23,9 @@ class IRaceLevel : public core::IRaceLineup {
   virtual bool IsCountingDown() const = 0;
   // The racers of the level: the player's first, then the bots.
   virtual const std::vector<platform::Ref<PathFollower>>& AllBeans() const = 0;
+  // The player's racer: the first live racer of AllBeans that is the player, or nullptr.
+  // Bots ask it every frame; the level answers from what it remembered at its start.
+  virtual const PathFollower* PlayerRacer() const;
   // NumberOfBots and TotalBotsFinishedRace come from core::IRaceLineup.
   int NumberOfRacers() const final { return static_cast<int>(AllBeans().size()); }
   // The player finished behind a bot (or a bot finished first): the race is lost.

@@ -152,6 +152,27 @@ TEST_F(LevelGameplayTest, TheRacersAreListedPlayerFirst) {
       << "course objects do not race";
   EXPECT_EQ(level->NumberOfBots(), 2);
   EXPECT_EQ(level->TotalBotsFinishedRace(), 0);
+
+  // The player's racer, for the bots that watch it; none once it is gone.
+  EXPECT_EQ(level->PlayerRacer(), player);
+  DestroyImmediate(&player->GetObject());
+  EXPECT_EQ(level->PlayerRacer(), nullptr);
+}
+
+TEST_F(LevelGameplayTest, WithTwoPlayersTheSecondIsThePlayerOnceTheFirstHasGone) {
+  auto racer = [](const std::string& name, bool player) {
+    auto* r = Object::Create(name)->AddComponent<racerstest::TestRacer>();
+    r->player = player;
+    return r;
+  };
+  racer("Bot", false);
+  auto* first = racer("Player", true);
+  auto* second = racer("Player Two", true);
+  LevelGameplay* level = MakeLevel(0.0f);
+  Frames(1);
+  EXPECT_EQ(level->PlayerRacer(), first);
+  DestroyImmediate(&first->GetObject());
+  EXPECT_EQ(level->PlayerRacer(), second);
 }
 
 TEST_F(LevelGameplayTest, TheCountdownBeepsItsLastThreeSecondsThenGoesWithTheMusicAndALossStopsIt) {
