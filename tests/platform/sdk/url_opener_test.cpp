@@ -17,9 +17,8 @@ TEST(UrlOpener, OnlyWebLinksAreOpened) {
     bool opened;
   };
   const Case cases[] = {
-      {"https://example.org/privacy", true}, {"HTTP://example.org", true},
-      {"https://", false},                   {"file:///etc/passwd", false},
-      {"javascript:alert(1)", false},        {"", false},
+      {"https://example.org/privacy", true}, {"HTTP://example.org", true},   {"https://", false},
+      {"file:///etc/passwd", false},         {"javascript:alert(1)", false}, {"", false},
       {" https://example.org", false},
   };
   LogCapture log;
