@@ -52,7 +52,8 @@ TEST(LocIDPropertyField, ReadsNamesAndNumbersWithinTheTable) {
 class LocIDPropertyText : public loctest::LocManagerTest {};
 
 TEST_F(LocIDPropertyText, EnglishOutputIsTheLinesEnglishText) {
-  WriteTable(loctest::Join({loctest::Header(), loctest::LineOf("Game_Title", {"Skedaddle", "Fr"})}));
+  WriteTable(
+      loctest::Join({loctest::Header(), loctest::LineOf("Game_Title", {"Skedaddle", "Fr"})}));
   StartManager();
   localisation::LocManager::SetLanguage(localisation::LocLanguages::French);
   LocIDProperty title(LocIDs::Game_Title);
