@@ -22,10 +22,10 @@ std::vector<std::string> CheckFontOverrideAssets() {
   const std::string suffix = "_FontOverride";
   for (const auto& file : files) {
     const std::string stem = file.stem().string();
-    const bool named = file.extension() == ".json" && stem.size() > suffix.size() &&
-                       stem.compare(stem.size() - suffix.size(), suffix.size(), suffix) == 0 &&
-                       platform::EnumFromName<LocLanguages>(
-                           stem.substr(0, stem.size() - suffix.size()));
+    const bool named =
+        file.extension() == ".json" && stem.size() > suffix.size() &&
+        stem.compare(stem.size() - suffix.size(), suffix.size(), suffix) == 0 &&
+        platform::EnumFromName<LocLanguages>(stem.substr(0, stem.size() - suffix.size()));
     if (!named) {
       problems.push_back(platform::Content::DisplayPath(file) +
                          ": not <Language>_FontOverride.json for one of " +
