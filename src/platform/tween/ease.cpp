@@ -69,40 +69,74 @@ float Ease(EaseType type, float t) {
   if (t > 1.0f) t = 1.0f;
   switch (type) {
     case EaseType::NotUsed:
-    case EaseType::Linear: return t;
-    case EaseType::EaseInQuad: return InQuad(t);
-    case EaseType::EaseOutQuad: return Out(InQuad, t);
-    case EaseType::EaseInOutQuad: return InOut(InQuad, t);
-    case EaseType::EaseInCubic: return InCubic(t);
-    case EaseType::EaseOutCubic: return Out(InCubic, t);
-    case EaseType::EaseInOutCubic: return InOut(InCubic, t);
-    case EaseType::EaseInQuart: return InQuart(t);
-    case EaseType::EaseOutQuart: return Out(InQuart, t);
-    case EaseType::EaseInOutQuart: return InOut(InQuart, t);
-    case EaseType::EaseInQuint: return InQuint(t);
-    case EaseType::EaseOutQuint: return Out(InQuint, t);
-    case EaseType::EaseInOutQuint: return InOut(InQuint, t);
-    case EaseType::EaseInSine: return InSine(t);
-    case EaseType::EaseOutSine: return Out(InSine, t);
-    case EaseType::EaseInOutSine: return InOut(InSine, t);
-    case EaseType::EaseInExpo: return InExpo(t);
-    case EaseType::EaseOutExpo: return Out(InExpo, t);
-    case EaseType::EaseInOutExpo: return InOut(InExpo, t);
-    case EaseType::EaseInCirc: return InCirc(t);
-    case EaseType::EaseOutCirc: return Out(InCirc, t);
-    case EaseType::EaseInOutCirc: return InOut(InCirc, t);
-    case EaseType::EaseInBounce: return InBounce(t);
-    case EaseType::EaseOutBounce: return OutBounce(t);
-    case EaseType::EaseInOutBounce: return InOut(InBounce, t);
-    case EaseType::EaseInBack: return InBack(t);
-    case EaseType::EaseOutBack: return Out(InBack, t);
-    case EaseType::EaseInOutBack: return InOut(InBack, t);
-    case EaseType::EaseInElastic: return InElastic(t);
-    case EaseType::EaseOutElastic: return Out(InElastic, t);
-    case EaseType::EaseInOutElastic: return InOut(InElastic, t);
-    case EaseType::EaseSpring: return t >= 1.0f ? 1.0f : Spring(t);
-    case EaseType::EaseShake: return t >= 1.0f ? 0.0f : Shake(t);
-    case EaseType::Punch: return PunchCurve(t);
+    case EaseType::Linear:
+      return t;
+    case EaseType::EaseInQuad:
+      return InQuad(t);
+    case EaseType::EaseOutQuad:
+      return Out(InQuad, t);
+    case EaseType::EaseInOutQuad:
+      return InOut(InQuad, t);
+    case EaseType::EaseInCubic:
+      return InCubic(t);
+    case EaseType::EaseOutCubic:
+      return Out(InCubic, t);
+    case EaseType::EaseInOutCubic:
+      return InOut(InCubic, t);
+    case EaseType::EaseInQuart:
+      return InQuart(t);
+    case EaseType::EaseOutQuart:
+      return Out(InQuart, t);
+    case EaseType::EaseInOutQuart:
+      return InOut(InQuart, t);
+    case EaseType::EaseInQuint:
+      return InQuint(t);
+    case EaseType::EaseOutQuint:
+      return Out(InQuint, t);
+    case EaseType::EaseInOutQuint:
+      return InOut(InQuint, t);
+    case EaseType::EaseInSine:
+      return InSine(t);
+    case EaseType::EaseOutSine:
+      return Out(InSine, t);
+    case EaseType::EaseInOutSine:
+      return InOut(InSine, t);
+    case EaseType::EaseInExpo:
+      return InExpo(t);
+    case EaseType::EaseOutExpo:
+      return Out(InExpo, t);
+    case EaseType::EaseInOutExpo:
+      return InOut(InExpo, t);
+    case EaseType::EaseInCirc:
+      return InCirc(t);
+    case EaseType::EaseOutCirc:
+      return Out(InCirc, t);
+    case EaseType::EaseInOutCirc:
+      return InOut(InCirc, t);
+    case EaseType::EaseInBounce:
+      return InBounce(t);
+    case EaseType::EaseOutBounce:
+      return OutBounce(t);
+    case EaseType::EaseInOutBounce:
+      return InOut(InBounce, t);
+    case EaseType::EaseInBack:
+      return InBack(t);
+    case EaseType::EaseOutBack:
+      return Out(InBack, t);
+    case EaseType::EaseInOutBack:
+      return InOut(InBack, t);
+    case EaseType::EaseInElastic:
+      return InElastic(t);
+    case EaseType::EaseOutElastic:
+      return Out(InElastic, t);
+    case EaseType::EaseInOutElastic:
+      return InOut(InElastic, t);
+    case EaseType::EaseSpring:
+      return t >= 1.0f ? 1.0f : Spring(t);
+    case EaseType::EaseShake:
+      return t >= 1.0f ? 0.0f : Shake(t);
+    case EaseType::Punch:
+      return PunchCurve(t);
   }
   return t;
 }

@@ -99,7 +99,8 @@ float SafeDuration(float duration) {
   return duration;
 }
 
-void NewTween(Kind kind, Object& target, Vector3 to, float duration, std::uint64_t& idOut, std::uint32_t& slotOut) {
+void NewTween(Kind kind, Object& target, Vector3 to, float duration, std::uint64_t& idOut,
+              std::uint32_t& slotOut) {
   Attach();
   State& s = S();
   std::uint32_t slot;
@@ -128,11 +129,16 @@ Vector3 Current(const TweenData& t) {
       const Vector2 p = t.rect->AnchoredPosition();
       return {p.x, p.y, 0};
     }
-    case Kind::MoveLocal: return t.transform->LocalPosition();
-    case Kind::Scale: return t.transform->LocalScale();
-    case Kind::RotateZ: return {t.transform->LocalEulerAngles().z, 0, 0};
-    case Kind::Alpha: return {t.group->Alpha(), 0, 0};
-    case Kind::Value: return t.from;
+    case Kind::MoveLocal:
+      return t.transform->LocalPosition();
+    case Kind::Scale:
+      return t.transform->LocalScale();
+    case Kind::RotateZ:
+      return {t.transform->LocalEulerAngles().z, 0, 0};
+    case Kind::Alpha:
+      return {t.group->Alpha(), 0, 0};
+    case Kind::Value:
+      return t.from;
   }
   return {};
 }
@@ -140,12 +146,16 @@ Vector3 Current(const TweenData& t) {
 bool TargetAlive(const TweenData& t) {
   if (!t.target) return false;
   switch (t.kind) {
-    case Kind::MoveAnchored: return static_cast<bool>(t.rect);
+    case Kind::MoveAnchored:
+      return static_cast<bool>(t.rect);
     case Kind::MoveLocal:
     case Kind::Scale:
-    case Kind::RotateZ: return static_cast<bool>(t.transform);
-    case Kind::Alpha: return static_cast<bool>(t.group);
-    case Kind::Value: return true;
+    case Kind::RotateZ:
+      return static_cast<bool>(t.transform);
+    case Kind::Alpha:
+      return static_cast<bool>(t.group);
+    case Kind::Value:
+      return true;
   }
   return false;
 }
@@ -156,13 +166,21 @@ bool Write(std::uint32_t slot, float e) {
   TweenData& t = S().slots[slot];
   const Vector3 v = t.from + (t.to - t.from) * e;
   switch (t.kind) {
-    case Kind::MoveAnchored: t.rect->SetAnchoredPosition({v.x, v.y}); break;
-    case Kind::MoveLocal: t.transform->SetLocalPosition(v); break;
-    case Kind::Scale: t.transform->SetLocalScale(v); break;
+    case Kind::MoveAnchored:
+      t.rect->SetAnchoredPosition({v.x, v.y});
+      break;
+    case Kind::MoveLocal:
+      t.transform->SetLocalPosition(v);
+      break;
+    case Kind::Scale:
+      t.transform->SetLocalScale(v);
+      break;
     case Kind::RotateZ:
       t.transform->SetLocalEulerAngles({t.keptAngles.x, t.keptAngles.y, v.x});
       break;
-    case Kind::Alpha: t.group->SetAlpha(v.x); break;
+    case Kind::Alpha:
+      t.group->SetAlpha(v.x);
+      break;
     case Kind::Value:
       if (t.onUpdate) {
         const std::uint64_t id = t.id;

@@ -92,8 +92,10 @@ void LinearLayoutGroup::Arrange(RectTransform& self) {
   const float gap = expandAlong && !controlAlong && spare > 0 && list.size() > 1
                         ? spare / static_cast<float>(list.size())
                         : 0.0f;
-  const float alignAlong = vertical ? 1.0f - AlignmentY(childAlignment) : AlignmentX(childAlignment);
-  const float alignAcross = vertical ? AlignmentX(childAlignment) : 1.0f - AlignmentY(childAlignment);
+  const float alignAlong =
+      vertical ? 1.0f - AlignmentY(childAlignment) : AlignmentX(childAlignment);
+  const float alignAcross =
+      vertical ? AlignmentX(childAlignment) : 1.0f - AlignmentY(childAlignment);
   float pos = (extra > 0 || gap > 0 || spare <= 0) ? 0.0f : spare * alignAlong;
   if (gap > 0) pos = gap * 0.5f;
 
@@ -152,8 +154,8 @@ void GridLayoutGroup::Arrange(RectTransform& self) {
   const RectF r = self.Rect();
   const float w = columns * cellSize.x + (columns - 1) * spacing.x;
   const float h = rows * cellSize.y + (rows - 1) * spacing.y;
-  const float x0 = padding.left +
-                   (r.width - padding.left - padding.right - w) * AlignmentX(childAlignment);
+  const float x0 =
+      padding.left + (r.width - padding.left - padding.right - w) * AlignmentX(childAlignment);
   const float y0 = padding.top + (r.height - padding.top - padding.bottom - h) *
                                      (1.0f - AlignmentY(childAlignment));
   for (size_t i = 0; i < list.size(); ++i) {

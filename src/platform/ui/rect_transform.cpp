@@ -19,10 +19,10 @@ Vector2 Lerp(Vector2 a, Vector2 b, Vector2 t) {
 }
 }  // namespace
 
-#define SK_CHECK_FINITE(value, what)                                       \
-  if (!Finite(value)) {                                                    \
+#define SK_CHECK_FINITE(value, what)                                      \
+  if (!Finite(value)) {                                                   \
     Log::Error(std::string("RectTransform ") + what + " must be finite"); \
-    return;                                                                \
+    return;                                                               \
   }
 
 void RectTransform::SetAnchorMin(Vector2 value) {
@@ -117,7 +117,8 @@ void RectTransform::ApplyLayout(const RectF& parentRect, const Affine2& parentMa
                (anchorMax.y - anchorMin.y) * parentSize.y + sizeDelta.y};
   if (size.x < 0) size.x = 0;
   if (size.y < 0) size.y = 0;
-  const Vector2 reference = parentRect.Min() + Vector2::Scale(Lerp(anchorMin, anchorMax, pivot), parentSize);
+  const Vector2 reference =
+      parentRect.Min() + Vector2::Scale(Lerp(anchorMin, anchorMax, pivot), parentSize);
 
   // Someone else moved the local position since the last layout: the anchored position
   // follows.

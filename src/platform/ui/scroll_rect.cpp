@@ -124,13 +124,15 @@ void ScrollRect::LateUpdate() {
   const float dt = Time::UnscaledDeltaTime();
   const Vector2 position = content->AnchoredPosition();
   if (dragging) {
-    if (dt > 0.0f) velocity = Vector2::Lerp(velocity, (position - lastPosition) * (1.0f / dt), dt * 10.0f);
+    if (dt > 0.0f)
+      velocity = Vector2::Lerp(velocity, (position - lastPosition) * (1.0f / dt), dt * 10.0f);
     lastPosition = position;
     return;
   }
   if (!(dt > 0.0f)) return;
   Vector2 next = position;
-  const Vector2 over = movementType == ScrollMovement::Unrestricted ? Vector2{} : Overshoot(position);
+  const Vector2 over =
+      movementType == ScrollMovement::Unrestricted ? Vector2{} : Overshoot(position);
   for (int axis = 0; axis < 2; ++axis) {
     float& v = axis == 0 ? velocity.x : velocity.y;
     float& p = axis == 0 ? next.x : next.y;

@@ -19,7 +19,8 @@ void UiMessage::Send() const {
   MessageArgs args;
   args.stringArgument = argument;
   float number = 0.0f;
-  if (!argument.empty() && std::sscanf(argument.c_str(), "%f", &number) == 1) args.floatArgument = number;
+  if (!argument.empty() && std::sscanf(argument.c_str(), "%f", &number) == 1)
+    args.floatArgument = number;
   SendMessage(*target, message, args);
 }
 

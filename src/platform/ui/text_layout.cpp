@@ -182,8 +182,7 @@ bool TextLayout::Build(const RichText& text, const FontAtlas& font,
   return Arrange(font, settings, lo);
 }
 
-bool TextLayout::Arrange(const FontAtlas& font, const TextLayoutSettings& settings,
-                         float factor) {
+bool TextLayout::Arrange(const FontAtlas& font, const TextLayoutSettings& settings, float factor) {
   scale = factor;
   placed.clear();
   lines.clear();
@@ -251,7 +250,8 @@ bool TextLayout::Arrange(const FontAtlas& font, const TextLayoutSettings& settin
     width += advance;
     if (isSpace(g.codePoint)) lastBreak = i + 1;
   }
-  if (lineStart < count || count == 0 || glyphs.back().codePoint == U'\n') emitLine(lineStart, count);
+  if (lineStart < count || count == 0 || glyphs.back().codePoint == U'\n')
+    emitLine(lineStart, count);
 
   if (totalHeight > settings.height + 0.01f) fits = false;
   size = {widest, totalHeight};

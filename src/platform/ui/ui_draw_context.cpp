@@ -48,8 +48,8 @@ void UiDrawContext::QuadCorners(const Vector2 corners[4], const Vector2 uvs[4], 
   Triangle(corners[0], corners[2], corners[3], uvs[0], uvs[2], uvs[3], color);
 }
 
-void UiDrawContext::Triangle(Vector2 a, Vector2 b, Vector2 c, Vector2 uvA, Vector2 uvB,
-                             Vector2 uvC, Color color) {
+void UiDrawContext::Triangle(Vector2 a, Vector2 b, Vector2 c, Vector2 uvA, Vector2 uvB, Vector2 uvC,
+                             Color color) {
   color.a *= alpha;
   if (!(color.a > 0.0f)) return;
   const Vector2 p[3] = {matrix.Apply(a), matrix.Apply(b), matrix.Apply(c)};

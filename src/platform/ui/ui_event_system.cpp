@@ -153,10 +153,10 @@ void Release(Pointer& p, Vector2 point, bool canceled) {
   e.dragging = p.dragging;
   Object* pressed = p.pressed.Get();
   const bool click = !canceled && !p.dragging && pressed && First(point).handler == pressed;
-  if (p.dragging)
-    Send<IDragHandler>(p.dragTarget.Get(), [&](IDragHandler& h) { h.OnEndDrag(e); });
+  if (p.dragging) Send<IDragHandler>(p.dragTarget.Get(), [&](IDragHandler& h) { h.OnEndDrag(e); });
   if (!p.released) Send<IPointerHandler>(pressed, [&](IPointerHandler& h) { h.OnPointerUp(e); });
-  if (click) Send<IPointerHandler>(p.pressed.Get(), [&](IPointerHandler& h) { h.OnPointerClick(e); });
+  if (click)
+    Send<IPointerHandler>(p.pressed.Get(), [&](IPointerHandler& h) { h.OnPointerClick(e); });
   p = Pointer{};
 }
 

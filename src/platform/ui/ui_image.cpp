@@ -89,7 +89,8 @@ void RadialFill(UiDrawContext& ctx, const RectF& r, const UvRect& uv, float amou
       while (rel < 0) rel += 2.0f * kPi;
       while (rel >= 2.0f * kPi) rel -= 2.0f * kPi;
       const float step = a1 - a0;
-      const bool inside = step > 0 ? rel > 0 && rel < step : (rel - 2.0f * kPi) < 0 && (rel - 2.0f * kPi) > step;
+      const bool inside =
+          step > 0 ? rel > 0 && rel < step : (rel - 2.0f * kPi) < 0 && (rel - 2.0f * kPi) > step;
       if (inside) {
         ctx.Triangle(c, previous, corner, uvC, UvAt(r, uv, previous), UvAt(r, uv, corner), color);
         previous = corner;
@@ -109,8 +110,8 @@ bool UiImage::SetSprite(std::string_view name) {
     return true;
   }
   if (!atlas || !atlas->Find(name)) {
-    Log::Error("UiImage on \"" + GetObject().Name() + "\": no sprite named \"" +
-               std::string(name) + "\" in its atlas");
+    Log::Error("UiImage on \"" + GetObject().Name() + "\": no sprite named \"" + std::string(name) +
+               "\" in its atlas");
     return false;
   }
   sprite = std::string(name);
@@ -133,7 +134,8 @@ Vector2 UiImage::NativeSize() const {
 }
 
 void UiImage::CheckConfiguration(std::vector<std::string>& problems) const {
-  if (!sprite.empty() && !atlas) problems.push_back("field \"sprite\": names a sprite but \"atlas\" is empty");
+  if (!sprite.empty() && !atlas)
+    problems.push_back("field \"sprite\": names a sprite but \"atlas\" is empty");
   if (!sprite.empty() && atlas && !atlas->Find(sprite))
     problems.push_back("field \"sprite\": no sprite named \"" + sprite + "\" in atlas \"" +
                        atlas.Name() + "\"");

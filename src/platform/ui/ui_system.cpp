@@ -37,7 +37,7 @@ struct GraphicEntry {
 struct CanvasEntry {
   Canvas* canvas = nullptr;
   int order = 0;
-  int index = 0;         // place in the walk, for ties
+  int index = 0;  // place in the walk, for ties
   bool raycastable = true;
   std::vector<GraphicEntry> graphics;
 };
@@ -141,13 +141,20 @@ void Walk(Transform& node, const RectF& parentRect, const Affine2& parentMatrix,
   for (const auto& owned : object.Components()) {
     Component* c = owned.get();
     if (c->IsDestroyPending() && !c->Enabled()) continue;
-    if (auto* r = dynamic_cast<RectTransform*>(c)) rect = r;
-    else if (auto* cv = dynamic_cast<Canvas*>(c)) canvas = cv;
-    else if (auto* g = dynamic_cast<CanvasGroup*>(c)) group = g->Enabled() ? g : group;
-    else if (auto* f = dynamic_cast<ContentSizeFitter*>(c)) fitter = f->Enabled() ? f : fitter;
-    else if (auto* l = dynamic_cast<LayoutGroup*>(c)) layout = l->Enabled() ? l : layout;
-    else if (auto* m = dynamic_cast<RectMask*>(c)) mask = mask || m->Enabled();
-    else if (auto* gr = dynamic_cast<GraphicRaycaster*>(c)) raycasterOff = raycasterOff || !gr->Enabled();
+    if (auto* r = dynamic_cast<RectTransform*>(c))
+      rect = r;
+    else if (auto* cv = dynamic_cast<Canvas*>(c))
+      canvas = cv;
+    else if (auto* g = dynamic_cast<CanvasGroup*>(c))
+      group = g->Enabled() ? g : group;
+    else if (auto* f = dynamic_cast<ContentSizeFitter*>(c))
+      fitter = f->Enabled() ? f : fitter;
+    else if (auto* l = dynamic_cast<LayoutGroup*>(c))
+      layout = l->Enabled() ? l : layout;
+    else if (auto* m = dynamic_cast<RectMask*>(c))
+      mask = mask || m->Enabled();
+    else if (auto* gr = dynamic_cast<GraphicRaycaster*>(c))
+      raycasterOff = raycasterOff || !gr->Enabled();
   }
   if (canvas && !canvas->Enabled()) return;
   if (raycasterOff) w.raycastable = false;

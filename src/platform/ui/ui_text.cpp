@@ -100,8 +100,7 @@ Vector2 UiText::PreferredSize() {
   const FontAtlas* font = UiFonts::Default();
   if (!font) return {};
   if (hasPreferred && measured.text == text && measured.fontSize == fontSize &&
-      measured.bold == bold && measured.richText == richText &&
-      measured.lineSpacing == lineSpacing)
+      measured.bold == bold && measured.richText == richText && measured.lineSpacing == lineSpacing)
     return preferred;
   measured.text = text;
   measured.fontSize = fontSize;
@@ -127,8 +126,7 @@ float UiText::ResolvedFontSize() {
 }
 
 void UiText::CheckConfiguration(std::vector<std::string>& problems) const {
-  if (minSize > maxSize)
-    problems.push_back("field \"minSize\": larger than \"maxSize\"");
+  if (minSize > maxSize) problems.push_back("field \"minSize\": larger than \"maxSize\"");
 }
 
 void UiText::Populate(UiDrawContext& ctx) {

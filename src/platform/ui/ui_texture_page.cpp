@@ -33,7 +33,8 @@ void UiTexturePage::Rebuild() {
   } else {
     // No font: still a white block for solid shapes, where the font's would be.
     for (int y = 0; y < 4; ++y)
-      for (int x = 0; x < 4; ++x) std::memset(out + (static_cast<size_t>(y) * SIZE + x) * 4, 255, 4);
+      for (int x = 0; x < 4; ++x)
+        std::memset(out + (static_cast<size_t>(y) * SIZE + x) * 4, 255, 4);
   }
   shelfX = 0;
   shelfY = fontHeight + 2;
