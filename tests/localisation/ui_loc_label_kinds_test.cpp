@@ -149,3 +149,31 @@ TEST_F(UILocLabelKinds, TheLinkFollowsTheLanguageWithAFallback) {
 }
 
 }  // namespace
+
+namespace {
+using namespace localisation;
+
+class UILocLabelContent : public loctest::LocManagerTest {};
+
+TEST_F(UILocLabelContent, ALabelInASceneNamesItsLineAndShowsIt) {
+  WriteTable(loctest::Join({loctest::Header(), loctest::Line("Game_Title", "Skedaddle")}));
+  // Managers outlive scene loads, as under the GameManager.
+  platform::DontDestroyOnLoad(&StartManager()->GetObject());
+  WriteScene("Title", R"({"objects": [{"name": "Title", "components": [
+      {"type": "UiText", "fields": {"fontSize": 60}},
+      {"type": "UILocLabelText", "fields": {"csvLineNo": "Game_Title", "forceUpperCase": true}}]}]})");
+  ASSERT_EQ(engine->LoadSceneNow("Title"), "");
+  Frames(1);
+  auto* label = platform::FindObjectOfType<UILocLabelText>();
+  ASSERT_NE(label, nullptr);
+  EXPECT_EQ(label->TextLabel()->Text(), "SKEDADDLE");
+
+  WriteScene("Bad", R"({"objects": [{"name": "Title", "components": [
+      {"type": "UiText"}, {"type": "UILocLabelTextMesh", "fields": {"csvLineNo": "Game_Titel"}}]}]})");
+  const std::string error = engine->LoadSceneNow("Bad");
+  EXPECT_NE(error.find("scenes/Bad.json"), std::string::npos) << error;
+  EXPECT_NE(error.find("field \"csvLineNo\""), std::string::npos) << error;
+  EXPECT_NE(error.find("\"Game_Titel\" is not a LocIDs name"), std::string::npos) << error;
+}
+
+}  // namespace
