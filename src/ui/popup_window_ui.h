@@ -43,9 +43,7 @@ class PopupWindowNotifier : public platform::Component {
 // A button that asks for a filled-in request.
 class PopupWindowNotifierWithPopulate : public platform::Component {
  public:
-  static void DescribeFields(platform::FieldTable<PopupWindowNotifierWithPopulate>& t) {
-    (void)t;
-  }
+  static void DescribeFields(platform::FieldTable<PopupWindowNotifierWithPopulate>& t) { (void)t; }
   void ShowPopup();
   PopupMessageBase::PopupInfo popupInfo;
 };

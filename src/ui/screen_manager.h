@@ -59,6 +59,12 @@ class ScreenManager : public core::Manager::ManagerBase<ScreenManager>, public c
     auto it = loadedScreens.find(screenType);
     return it == loadedScreens.end() ? nullptr : dynamic_cast<T*>(it->second.Get());
   }
+  // Registers a screen made elsewhere (not from a template); nothing when the type is
+  // taken or the screen missing.
+  void RegisterScreen(ScreenType screenType, ScreenBase* screen) {
+    if (!screen || GetScreen<ScreenBase>(screenType)) return;
+    loadedScreens[screenType] = screen;
+  }
   // The screen most recently enabled through EnableScreen, while it is active.
   ScreenBase* ActiveScreen() const { return activeScreen.Get(); }
   // Enables the main menu and shows one of its tabs (ScreenRaceSelect … ScreenStore);
