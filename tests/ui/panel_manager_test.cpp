@@ -57,8 +57,7 @@ TEST_F(PanelManagerTest, ReturningToAPanelOutsideTheHistoryGoesToTheFallback) {
   manager->EnableScreen(PanelID::Settings);
   manager->EnableScreen(PanelID::Store);
   manager->ReturnToScreen(PanelID::Pause);
-  EXPECT_TRUE(manager->NavHistory().empty() ||
-              manager->NavHistory().back() == PanelID::MainMenu);
+  EXPECT_TRUE(manager->NavHistory().empty() || manager->NavHistory().back() == PanelID::MainMenu);
   EXPECT_TRUE(manager->IsScreenEnabled(PanelID::MainMenu));
   EXPECT_EQ(manager->PeekLastScreen(), PanelID::MainMenu);
 }

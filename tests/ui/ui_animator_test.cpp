@@ -207,9 +207,7 @@ TEST_F(UIAnimatorTest, EveryKindMovesItsOwnPropertyFromItsStartToItsEnd) {
   auto scaleX = [](RectTransform& r, CanvasGroup&) { return r.GetTransform().LocalScale().x; };
   auto scaleY = [](RectTransform& r, CanvasGroup&) { return r.GetTransform().LocalScale().y; };
   auto alpha = [](RectTransform&, CanvasGroup& g) { return g.Alpha(); };
-  auto angle = [](RectTransform& r, CanvasGroup&) {
-    return r.GetTransform().LocalEulerAngles().z;
-  };
+  auto angle = [](RectTransform& r, CanvasGroup&) { return r.GetTransform().LocalEulerAngles().z; };
   const Vector3 f(10, 20, 0);
   const Vector3 t(50, 80, 0);
   const std::vector<Case> cases = {
