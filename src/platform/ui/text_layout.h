@@ -76,6 +76,7 @@ struct TextLayoutSettings {
   float lineSpacing = 1.0f;  // times the font's line height
   bool autoSize = false;     // find the size between minSize and maxSize that fits
   float minSize = 18.0f, maxSize = 72.0f;
+  float baseSize = 40.0f;  // the size the runs were parsed at (auto-size scales from it)
 };
 
 class TextLayout {
@@ -91,9 +92,8 @@ class TextLayout {
     float baseline = 0;  // y of the baseline
   };
 
-  // Lays `text` out; returns whether it fits the rectangle (without wrapping only the
-  // height counts as not fitting... width overflow too). The base size is `text`'s own run
-  // sizes, scaled by auto-size when set.
+  // Lays `text` out; returns whether it fits the rectangle (no line wider, the lines no
+  // taller). Sizes are the runs' own, all scaled by auto-size when it is set.
   bool Build(const RichText& text, const FontAtlas& font, const TextLayoutSettings& settings);
 
   const std::vector<ShapedGlyph>& Glyphs() const { return glyphs; }
@@ -109,8 +109,7 @@ class TextLayout {
   static Vector2 Measure(const RichText& text, const FontAtlas& font, float lineSpacing);
 
  private:
-  bool Arrange(const FontAtlas& font, const TextLayoutSettings& settings, float factor,
-               bool commit);
+  bool Arrange(const FontAtlas& font, const TextLayoutSettings& settings, float factor);
   std::vector<ShapedGlyph> glyphs;
   std::vector<Placed> placed;
   std::vector<Line> lines;

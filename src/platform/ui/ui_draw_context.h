@@ -22,14 +22,15 @@ class UiDrawContext {
     Vector2 min, max;  // min: the picture's top-left texel, max: its bottom-right
   };
 
-  // Where a sprite sheet's rectangle (pixels from the sheet's top-left) lies on the page;
-  // false when the sheet is not on it (nothing is drawn).
+  // Where a sprite sheet's rectangle (pixels from the sheet's top-left) lies on the page,
+  // and draws from that sheet from now on; false when the sheet cannot be had (nothing
+  // should be drawn).
   virtual bool SheetUv(const SpriteAtlas& atlas, Vector2 pixelPos, Vector2 pixelSize,
-                       UvRect& out) const = 0;
-  // The page's place for a font glyph (pixels of the font atlas).
-  virtual UvRect GlyphUv(float u0, float v0, float u1, float v1) const = 0;
-  // A texel that is fully white and opaque (solid shapes).
-  virtual Vector2 WhiteUv() const = 0;
+                       UvRect& out) = 0;
+  // The page's place for a font glyph (pixels of the font atlas); draws from the page.
+  virtual UvRect GlyphUv(float u0, float v0, float u1, float v1) = 0;
+  // A texel that is fully white and opaque (solid shapes); draws from the page.
+  virtual Vector2 WhiteUv() = 0;
   virtual const FontAtlas* Font() const = 0;
 
   // The element being drawn: its map to the canvas, the groups' alpha, the clip.

@@ -81,6 +81,12 @@ class UiText : public Graphic {
   bool KeyChanged() const;
   RichText parsed;
   TextLayout layout;
+  // The preferred size, kept while what it depends on stays the same.
+  RichText measuredText;
+  TextLayout measuredLayout;
+  Key measured;
+  Vector2 preferred;
+  bool hasPreferred = false;
   Key built;
   bool hasLayout = false;
 };
