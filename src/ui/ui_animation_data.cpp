@@ -8,6 +8,7 @@
 #include "platform/tween/tween.h"
 #include "platform/ui/canvas_group.h"
 #include "platform/ui/rect_transform.h"
+#include "platform/ui/ui_system.h"
 #include "ui/canvas_group_extension.h"
 #include "ui/ui_animator.h"
 
@@ -19,6 +20,12 @@ void PlayRelation(fx::AudioSoundRelationType relation) {
   if (relation == fx::AudioSoundRelationType::DO_NOT_PLAY_AUDIO) return;
   if (fx::ISoundRelationPlayer* audio = core::ServiceSlot<fx::ISoundRelationPlayer>::Current())
     audio->PlayAudio(relation);
+}
+
+// The rectangle's size as it stands now: layout runs once a frame, and a screen enabled
+// this frame was not laid out yet.
+void RefreshLayout(const RectTransform& rect) {
+  if (rect.GetRootCanvas()) UiSystem::UpdateLayout();
 }
 
 void SetLocalRotationZ(Transform& t, float degrees) {
@@ -113,10 +120,12 @@ bool UIAnimator::AnimationData::HandleTween() {
       tweenObject = Tweens::MoveLocal(t, {local.x, to.y, 0.0f}, duration);
       break;
     case UIAnimationType::MoveTotalWidth:
+      RefreshLayout(*rect);
       t.SetLocalPosition({from.x, local.y, 0.0f});
       tweenObject = Tweens::MoveLocal(t, {rect->Width(), local.y, 0.0f}, duration);
       break;
     case UIAnimationType::MoveTotalHeight:
+      RefreshLayout(*rect);
       t.SetLocalPosition({local.x, from.y, 0.0f});
       tweenObject = Tweens::MoveLocal(t, {local.x, rect->Height(), 0.0f}, duration);
       break;

@@ -205,8 +205,12 @@ class ScreenManagerServicesTest : public testsupport::GameTest {
     o->AddComponent<Canvas>();
     o->AddComponent<GraphicRaycaster>();
     auto* group = o->AddComponent<CanvasGroup>();
-    auto* screen = type == ScreenType::ScreenMainMenu ? o->AddComponent<FakeMainMenu>()
-                                                      : o->AddComponent<ui::ScreenStartOfRound>();
+    ScreenBase* screen = nullptr;
+    if (type == ScreenType::ScreenMainMenu) {
+      screen = o->AddComponent<FakeMainMenu>();
+    } else {
+      screen = o->AddComponent<ui::ScreenStartOfRound>();
+    }
     screen->canvasGroup = group;
     screen->visibleHeaderObjects = flags;
     screen->enableAudio = sound;

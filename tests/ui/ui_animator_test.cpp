@@ -7,6 +7,7 @@
 
 #include "platform/engine/log.h"
 #include "platform/tween/tween.h"
+#include "platform/ui/canvas.h"
 #include "platform/ui/canvas_group.h"
 #include "platform/ui/rect_transform.h"
 #include "support/game_fixture.h"
@@ -227,10 +228,13 @@ TEST_F(UIAnimatorTest, EveryKindMovesItsOwnPropertyFromItsStartToItsEnd) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(EnumName(c.type));
-    Object* o = Object::Create("target");
-    auto* rect = o->AddComponent<RectTransform>();
+    // On a canvas, sized this frame: the total-size kinds read the size as it is now.
+    Object* o = Object::Create("canvas");
+    o->AddComponent<Canvas>();
+    Object* target = Object::Create("target", &o->GetTransform());
+    auto* rect = target->AddComponent<RectTransform>();
     rect->SetSizeDelta({200, 300});
-    auto* group = o->AddComponent<CanvasGroup>();
+    auto* group = target->AddComponent<CanvasGroup>();
     Entry e;
     e.rectTransform = rect;
     e.canvasGroup = group;
