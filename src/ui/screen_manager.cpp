@@ -1,5 +1,7 @@
 #include "ui/screen_manager.h"
 
+#include <algorithm>
+
 #include "core/service_slot.h"
 #include "platform/engine/component_registry.h"
 #include "platform/engine/log.h"
@@ -169,6 +171,7 @@ void ScreenManager::MoveItemToTopCanvas(Transform* item) {
     return;
   }
   screens->topCanvasParents.emplace_back(item->Parent());
+  screens->topCanvasSiblingIndices.push_back(item->GetSiblingIndex());
   item->SetParent(top);
   screens->topCanvasItems.emplace_back(item);
 }
@@ -179,11 +182,17 @@ void ScreenManager::RemoveItemToTopCanvas() {
   if (screens->topCanvasItems.empty() || screens->topCanvasParents.empty()) return;
   Ref<Transform> item = screens->topCanvasItems.front();
   Ref<Transform> parent = screens->topCanvasParents.front();
+  const size_t siblingIndex = screens->topCanvasSiblingIndices.front();
   screens->topCanvasItems.pop_front();
   screens->topCanvasParents.pop_front();
+  screens->topCanvasSiblingIndices.pop_front();
   // An item destroyed while lifted has nothing to return; a destroyed parent leaves the
   // item at the root.
-  if (Transform* lifted = item.Get()) lifted->SetParent(parent.Get());
+  Transform* lifted = item.Get();
+  if (!lifted) return;
+  Transform* home = parent.Get();
+  lifted->SetParent(home);
+  if (home) lifted->SetSiblingIndex(std::min(siblingIndex, home->ChildCount() - 1));
 }
 
 // ---- Pop-ups ----

@@ -80,7 +80,8 @@ class ScreenManager : public core::Manager::ManagerBase<ScreenManager>, public c
   CurrencyHeaderBase* CurrencyHeader() const { return currencyHeader.Get(); }
 
   // ---- The top canvas ----
-  // Lifts the item to the top canvas, remembering its parent; items come back first in,
+  // Lifts the item to the top canvas, remembering its parent and its place among the
+  // parent's children (so it comes back drawn where it was); items come back first in,
   // first out.
   static void MoveItemToTopCanvas(platform::Transform* item);
   static void RemoveItemToTopCanvas();
@@ -157,6 +158,8 @@ class ScreenManager : public core::Manager::ManagerBase<ScreenManager>, public c
   std::map<ScreenType, platform::Ref<ScreenBase>> loadedScreens;
   std::deque<platform::Ref<platform::Transform>> topCanvasItems;
   std::deque<platform::Ref<platform::Transform>> topCanvasParents;
+  // Where each lifted item stood among its former parent's children.
+  std::deque<size_t> topCanvasSiblingIndices;
 };
 
 }  // namespace ui
