@@ -140,9 +140,8 @@ void BM_ScreenSwitch(benchmark::State& state) {
   const long long before = bench::Allocations();
   long long switches = 0;
   for (auto _ : state) {
-    s.screens->EnableScreen(toFirst ? ScreenType::ScreenStartOfRound
-                                    : ScreenType::ScreenPreStartOfRound,
-                            true);
+    s.screens->EnableScreen(
+        toFirst ? ScreenType::ScreenStartOfRound : ScreenType::ScreenPreStartOfRound, true);
     s.Frames(1);
     toFirst = !toFirst;
     ++switches;
