@@ -61,15 +61,6 @@ std::string Fixed(double value, int decimals) {
   return buffer;
 }
 
-// The script moved later by `offset` seconds (its times count from the engine's start).
-InputScript ShiftedScript(const InputScript& script, double offset) {
-  std::string text;
-  for (const InputScript::Step& step : script.Steps())
-    text += Fixed(step.time + offset, 6) + (step.down ? " down\n" : " up\n");
-  std::string error;
-  return InputScript::Parse(text, error).value_or(InputScript::Idle());
-}
-
 // Drives a race run: waits for start-up, loads the race scene, starts the input with the
 // race and follows the racers.
 class RaceRun {
@@ -127,7 +118,7 @@ class RaceRun {
         if (!level || !level->IsGameplayActive()) return true;
         // The race is on: the input's times count from here.
         raceStart = Time::TimeSinceStart();
-        Input::PlayScript(ShiftedScript(script, raceStart));
+        Input::PlayScript(script.Shifted(raceStart));
         if (autopilot) AttachAutopilot();
         for (const auto& racer : level->AllBeans())
           if (racer) racers.push_back({racer, racer->GetObject().Name(), racer->IsPlayer()});
