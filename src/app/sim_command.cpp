@@ -26,11 +26,13 @@
 #include "platform/render/particle_system.h"
 #include "platform/storage/preferences_store.h"
 #include "race/level_gameplay.h"
-#include "race/race_hud.h"
 #include "race/scene_manager.h"
 #include "racers/path_follower.h"
 #include "racers/path_follower_player.h"
 #include "racers/player_autopilot.h"
+#include "screens/interface_taps.h"
+#include "screens/screen_change_log.h"
+#include "screens/screen_hud.h"
 
 namespace app {
 namespace fs = std::filesystem;
@@ -193,7 +195,7 @@ class RaceRun {
       const int count = static_cast<int>(racers.size());
       return "  player " +
              (r.finished ? "over the line"
-                         : race::RaceHud::PlaceText(racer->PodiumPosition(), count)) +
+                         : screens::ScreenHUD::PlaceText(racer->PodiumPosition(), count)) +
              ", " + Fixed(100.0 * racer->PercentageTravelledOnCurrentPath(), 0) +
              "% of the course, deaths " + std::to_string(r.deaths) + ", " +
              std::to_string(finishedCount) + "/" + std::to_string(count) + " over the line";
@@ -273,6 +275,9 @@ int RunOnce(const SimOptions& options, std::ostream& out, std::ostream& err, Rac
   bool hasLoadedManagers = false;
   bool saved = false;
   std::optional<RaceRun> raceRun;
+  screens::ScreenChangeLog screenLog;
+  std::string activeScreen = "None";
+  std::string scriptError;
   {
     // Nothing is drawn: animators need not pose what only drawing reads, and what only
     // shows (ragdolls, particles, the camera rig) need not be simulated.
@@ -296,6 +301,8 @@ int RunOnce(const SimOptions& options, std::ostream& out, std::ostream& err, Rac
     } unwatched;
     Engine engine;
     HeadlessLoop loop(engine, frameStep);
+    // Scripted taps land on the interface's elements.
+    screens::UseInterfaceTaps();
     engine.SceneLoadFailed.Subscribe([&](const std::string& e) {
       if (loadError.empty()) loadError = e;
     });
@@ -320,8 +327,16 @@ int RunOnce(const SimOptions& options, std::ostream& out, std::ostream& err, Rac
             << " s  scene " << (scene ? scene->Name() : "(none)")
             << (raceRun ? raceRun->Progress() : std::string()) << "\n";
       }
+      screenLog.Poll(Time::TimeSinceStart());
+      // A tap the script could not place ends the run: what follows it would not be
+      // what the script meant.
+      if (!Input::ScriptError().empty()) {
+        scriptError = Input::ScriptError();
+        return false;
+      }
       return raceRun ? raceRun->AfterFrame() : true;
     });
+    activeScreen = screens::ScreenChangeLog::ActiveScreen();
     if (raceRun) {
       if (raceRun->PlayerFinished())
         out << "sim: the player finished, the run ended at frame " << Time::FrameCount() << "\n";
@@ -364,6 +379,10 @@ int RunOnce(const SimOptions& options, std::ostream& out, std::ostream& err, Rac
         << " frames\n";
     exitCode = exitCode ? exitCode : 3;
   }
+  if (!scriptError.empty()) {
+    err << "error: " << options.scriptFile << ": " << scriptError << "\n";
+    exitCode = exitCode ? exitCode : 3;
+  }
   if (!saved) {
     err << "error: the game could not be saved in " << dataDir.string() << "\n";
     exitCode = exitCode ? exitCode : 4;
@@ -402,9 +421,13 @@ int RunOnce(const SimOptions& options, std::ostream& out, std::ostream& err, Rac
     for (const auto& r : raceRun->Racers())
       if (r.isPlayer)
         out << "result: the player " << (r.finished ? "finished" : "did not finish") << " "
-            << race::RaceHud::PlaceText(r.place, static_cast<int>(raceRun->Racers().size()))
+            << screens::ScreenHUD::PlaceText(r.place, static_cast<int>(raceRun->Racers().size()))
             << (r.finished ? " in " + Fixed(r.finishTime, 2) + " s" : std::string()) << ", "
             << r.deaths << (r.deaths == 1 ? " death" : " deaths") << "\n";
+  nlohmann::json screensJson = nlohmann::json::array();
+  for (const auto& change : screenLog.Changes())
+    screensJson.push_back(
+        {{"time", change.time}, {"screen", EnumName(change.screen)}, {"enabled", change.enabled}});
   if (options.json) {
     nlohmann::json summary = {{"bootScene", options.scene},
                               {"scene", finalScene},
@@ -417,7 +440,9 @@ int RunOnce(const SimOptions& options, std::ostream& out, std::ostream& err, Rac
                               {"storedPlayTime", std::strtod(playTime.c_str(), nullptr)},
                               {"saved", saved},
                               {"errors", errorCount},
-                              {"racers", racersJson}};
+                              {"racers", racersJson},
+                              {"screens", screensJson},
+                              {"activeScreen", activeScreen}};
     out << summary.dump() << "\n";
   }
   return exitCode;
