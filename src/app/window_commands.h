@@ -42,6 +42,9 @@ struct ScreenshotOptions {
   int race = 0;
   double seconds = 3.0;  // after the race scene has loaded
   bool autopilot = false;
+  // An input script played instead of the hold, its times counted from the race scene's
+  // load (as `seconds`); empty: none.
+  std::string scriptFile;
   std::string out;
   int width = 540;
   int height = 960;
@@ -53,7 +56,7 @@ struct ScreenshotOptions {
   bool framesReport = false;
 };
 // Runs the race with fixed 1/60 s frames in a hidden window (the screen held from the
-// start of the race, or the autopilot playing) and writes the frame at `seconds` as a PNG.
+// start of the race, the autopilot playing, or an input script) and writes the frame at `seconds` as a PNG.
 int RunScreenshot(const ScreenshotOptions& options, std::ostream& out, std::ostream& err);
 
 // Boots the game, then loads a race and dresses it for drawing (the course surface, the

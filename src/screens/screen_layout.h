@@ -12,10 +12,9 @@
 namespace screens {
 
 inline float CanvasScale() {
-  return std::min(static_cast<float>(platform::Input::ScreenWidth()) /
-                      platform::UiCanvas::REFERENCE_WIDTH,
-                  static_cast<float>(platform::Input::ScreenHeight()) /
-                      platform::UiCanvas::REFERENCE_HEIGHT);
+  return std::min(
+      static_cast<float>(platform::Input::ScreenWidth()) / platform::UiCanvas::REFERENCE_WIDTH,
+      static_cast<float>(platform::Input::ScreenHeight()) / platform::UiCanvas::REFERENCE_HEIGHT);
 }
 
 // The canvas in reference units: 1080 wide or 1920 high, longer the other way.
@@ -30,8 +29,7 @@ inline platform::Vector2 CanvasSize() {
 inline void PlaceTarget(ui::RaycastTarget& target, float x, float y, float width, float height) {
   const float scale = CanvasScale();
   const float screenHeight = static_cast<float>(platform::Input::ScreenHeight());
-  target.SetRect({x * scale, screenHeight - (y + height) * scale},
-                 {width * scale, height * scale});
+  target.SetRect({x * scale, screenHeight - (y + height) * scale}, {width * scale, height * scale});
 }
 
 }  // namespace screens

@@ -69,9 +69,14 @@ void StartOfRoundView::Draw(UiCanvas& canvas, float secondsLeft) const {
   const std::string text = std::to_string(number);
   const float o = textSize / 36.0f;
   canvas.DrawText({cx + o, y + o * 2.0f}, text, textSize, shadow, UiCanvas::Align::Center);
-  for (const auto& [dx, dy] : {std::pair{-o, 0.0f}, {o, 0.0f}, {0.0f, -o}, {0.0f, o},
-                               {-o * 0.7f, -o * 0.7f}, {o * 0.7f, o * 0.7f},
-                               {-o * 0.7f, o * 0.7f}, {o * 0.7f, -o * 0.7f}})
+  for (const auto& [dx, dy] : {std::pair{-o, 0.0f},
+                               {o, 0.0f},
+                               {0.0f, -o},
+                               {0.0f, o},
+                               {-o * 0.7f, -o * 0.7f},
+                               {o * 0.7f, o * 0.7f},
+                               {-o * 0.7f, o * 0.7f},
+                               {o * 0.7f, -o * 0.7f}})
     canvas.DrawText({cx + dx, y + dy}, text, textSize, inkColor, UiCanvas::Align::Center);
   canvas.DrawText({cx, y}, text, textSize, accentColor, UiCanvas::Align::Center);
 
