@@ -211,6 +211,32 @@ std::shared_ptr<const json> LoadJson(const fs::path& path, std::string& error) {
   return doc;
 }
 
+fs::path TextResourcePath(const std::string& resourceName) {
+  return Root() / (resourceName + ".txt");
+}
+
+bool LoadTextResource(const std::string& resourceName, std::string& text, std::string& error) {
+  if (!SafeName(resourceName)) {
+    error = "\"" + resourceName + "\" is not a resource name";
+    return false;
+  }
+  const fs::path path = TextResourcePath(resourceName);
+  std::error_code ec;
+  if (!fs::is_regular_file(path, ec)) {
+    error = DisplayPath(path) + ": missing";
+    return false;
+  }
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    error = DisplayPath(path) + ": cannot be read";
+    return false;
+  }
+  std::stringstream buffer;
+  buffer << in.rdbuf();
+  text = buffer.str();
+  return true;
+}
+
 void ClearCache() {
   Cache().clear();
   DisplayPaths().clear();

@@ -16,6 +16,13 @@ void SetRoot(std::filesystem::path root);
 
 std::filesystem::path ScenePath(const std::string& sceneName);
 std::filesystem::path TemplatePath(const std::string& templateName);
+// A text resource by name, without its extension: "CSVs/Loc_Strings" is
+// content/CSVs/Loc_Strings.txt.
+std::filesystem::path TextResourcePath(const std::string& resourceName);
+// Reads a text resource whole (not cached: a resource is read once by its owner). False,
+// with `error` naming the file, when the name leaves the content folder or the file
+// cannot be read.
+bool LoadTextResource(const std::string& resourceName, std::string& text, std::string& error);
 bool SceneExists(const std::string& sceneName);
 bool TemplateExists(const std::string& templateName);
 

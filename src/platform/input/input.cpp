@@ -167,7 +167,7 @@ InputScript InputScript::Idle() { return InputScript(); }
 namespace {
 
 constexpr int kMouseButtons = 3;
-constexpr int kKeyCount = static_cast<int>(KeyCode::Alpha9) + 1;
+constexpr int kKeyCount = static_cast<int>(KeyCode::BackQuote) + 1;
 constexpr size_t kReservedTouches = 16;
 constexpr size_t kReservedEvents = 64;
 // A script line counts once unscaled time is within this of it, so frame steps that add

@@ -96,6 +96,7 @@ enum class KeyCode {
   Alpha7,
   Alpha8,
   Alpha9,
+  BackQuote,  // the ` key left of 1 on most keyboards
 };
 
 // Presses of the primary pointer for headless play, from text, one step a line

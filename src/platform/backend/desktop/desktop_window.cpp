@@ -36,6 +36,8 @@ KeyCode ToKeyCode(int key) {
       return KeyCode::LeftArrow;
     case GLFW_KEY_RIGHT:
       return KeyCode::RightArrow;
+    case GLFW_KEY_GRAVE_ACCENT:
+      return KeyCode::BackQuote;
     default:
       return KeyCode::None;
   }
