@@ -53,11 +53,11 @@ SystemLanguage SystemLanguageFromLocale(std::string_view locale) {
     SystemLanguage language;
   };
   static constexpr Code kCodes[] = {
-      {"ar", SystemLanguage::Arabic},   {"en", SystemLanguage::English},
-      {"fr", SystemLanguage::French},   {"de", SystemLanguage::German},
-      {"it", SystemLanguage::Italian},  {"ja", SystemLanguage::Japanese},
-      {"ko", SystemLanguage::Korean},   {"pt", SystemLanguage::Portuguese},
-      {"ru", SystemLanguage::Russian},  {"es", SystemLanguage::Spanish},
+      {"ar", SystemLanguage::Arabic},  {"en", SystemLanguage::English},
+      {"fr", SystemLanguage::French},  {"de", SystemLanguage::German},
+      {"it", SystemLanguage::Italian}, {"ja", SystemLanguage::Japanese},
+      {"ko", SystemLanguage::Korean},  {"pt", SystemLanguage::Portuguese},
+      {"ru", SystemLanguage::Russian}, {"es", SystemLanguage::Spanish},
       {"th", SystemLanguage::Thai},
   };
   if (code == "zh") return ChineseFrom(locale);

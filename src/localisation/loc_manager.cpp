@@ -133,8 +133,9 @@ namespace {
 std::optional<LocIDs> ParseLocID(std::string_view name) {
   auto id = platform::EnumFromName<LocIDs>(name);
   if (!id)
-    platform::Log::Error("LocManager.Get invoked. However LocIDs does not contain a definition for " +
-                         std::string(name) + ".");
+    platform::Log::Error(
+        "LocManager.Get invoked. However LocIDs does not contain a definition for " +
+        std::string(name) + ".");
   return id;
 }
 }  // namespace

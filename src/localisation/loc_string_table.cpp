@@ -77,8 +77,8 @@ std::optional<std::vector<LanguageStrings>> ParseLanguageStrings(std::string_vie
     const auto cells = SplitTableCells(rest);
     if (cells.size() < static_cast<size_t>(kLanguageCount)) {
       error = "Error parsing 'Loc_Strings.csv' line " + std::to_string(k) +
-              ": Incorrect number of columns (has " + std::to_string(cells.size()) +
-              ", expected " + std::to_string(kLanguageCount) + "\n" + std::string(line);
+              ": Incorrect number of columns (has " + std::to_string(cells.size()) + ", expected " +
+              std::to_string(kLanguageCount) + "\n" + std::string(line);
       return std::nullopt;
     }
     LanguageStrings strings;
@@ -103,8 +103,7 @@ std::string FillPlaceholders(std::string_view text, const std::vector<std::strin
         ++j;
       }
       const bool leadingZero = j > i + 2 && text[i + 1] == '0';
-      if (j > i + 1 && !leadingZero && j < text.size() && text[j] == ']' &&
-          index < values.size()) {
+      if (j > i + 1 && !leadingZero && j < text.size() && text[j] == ']' && index < values.size()) {
         out += values[index];
         i = j + 1;
         continue;

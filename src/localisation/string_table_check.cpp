@@ -46,8 +46,7 @@ void CheckTextLine(const std::vector<std::string_view>& cells, int tableLine,
   if (!name.empty()) {
     if (cells[0] != name)
       problems.push_back(where + "the ID column is " + Shown(cells[0]) + ", expected \"" +
-                         std::string(name) + "\" (table line " + std::to_string(tableLine) +
-                         ")");
+                         std::string(name) + "\" (table line " + std::to_string(tableLine) + ")");
     if (cells[english].empty())
       problems.push_back(where + std::string(name) + " has no English text");
   }
@@ -111,8 +110,8 @@ std::vector<std::string> CheckStringTable(std::string_view text, const std::stri
 
 std::vector<std::string> CheckShippedStringTable() {
   const std::string resource = "CSVs/Loc_Strings";
-  const std::string shown = platform::Content::DisplayPath(
-      platform::Content::TextResourcePath(resource));
+  const std::string shown =
+      platform::Content::DisplayPath(platform::Content::TextResourcePath(resource));
   std::string text, error;
   if (!platform::Content::LoadTextResource(resource, text, error)) return {error};
   return CheckStringTable(text, shown);

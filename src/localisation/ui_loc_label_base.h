@@ -64,8 +64,8 @@ class UILocLabelBase : public platform::Component {
   }
   // Substitutes of any kind, each through its text form.
   template <class First, class... Rest>
-    requires(!std::same_as<std::decay_t<First>, std::vector<std::string>>)
-  void SetCSVLineNo(LocIDs id, First&& first, Rest&&... rest) {
+  requires(!std::same_as<std::decay_t<First>, std::vector<std::string>>) void SetCSVLineNo(
+      LocIDs id, First&& first, Rest&&... rest) {
     SetCSVLineNo(id, std::vector<std::string>{SubstituteText(std::forward<First>(first)),
                                               SubstituteText(std::forward<Rest>(rest))...});
   }
@@ -89,7 +89,10 @@ class UILocLabelBase : public platform::Component {
       return value ? "True" : "False";
     } else if constexpr (platform::NamedEnum<D>) {
       return platform::EnumName(value);
-    } else if constexpr (requires { value.has_value(); *value; }) {
+    } else if constexpr (requires {
+                           value.has_value();
+                           *value;
+                         }) {
       return value.has_value() ? SubstituteText(*value) : std::string();
     } else {
       std::ostringstream out;
