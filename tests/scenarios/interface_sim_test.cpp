@@ -57,7 +57,8 @@ TEST_F(InterfaceSimScenario, ATapOnThePauseButtonNeverRunsTheBeanWhereATapOnTheC
   EXPECT_EQ(screens[1].at("enabled"), true);
   EXPECT_EQ(screens[2].at("screen"), "ScreenStartOfRound");
   EXPECT_EQ(screens[2].at("enabled"), false);
-  const double countdown = screens[1].at("time").get<double>() - screens[0].at("time").get<double>();
+  const double countdown =
+      screens[1].at("time").get<double>() - screens[0].at("time").get<double>();
   EXPECT_NEAR(countdown, 3.0, 0.1) << "the three-second countdown";
 }
 

@@ -34,10 +34,18 @@ TEST(ScreenHUDText, PlacesReadAsOrdinalsOverTheRacerCount) {
     const char* ordinal;
   };
   const Case cases[] = {
-      {1, 4, "1st / 4", "1st"},       {2, 4, "2nd / 4", "2nd"},     {3, 8, "3rd / 8", "3rd"},
-      {4, 8, "4th / 8", "4th"},       {11, 12, "11th / 12", "11th"}, {12, 12, "12th / 12", "12th"},
-      {13, 30, "13th / 30", "13th"}, {21, 30, "21st / 30", "21st"}, {22, 30, "22nd / 30", "22nd"},
-      {111, 200, "111th / 200", "111th"}, {0, 4, "", ""},         {2, 0, "", "2nd"},
+      {1, 4, "1st / 4", "1st"},
+      {2, 4, "2nd / 4", "2nd"},
+      {3, 8, "3rd / 8", "3rd"},
+      {4, 8, "4th / 8", "4th"},
+      {11, 12, "11th / 12", "11th"},
+      {12, 12, "12th / 12", "12th"},
+      {13, 30, "13th / 30", "13th"},
+      {21, 30, "21st / 30", "21st"},
+      {22, 30, "22nd / 30", "22nd"},
+      {111, 200, "111th / 200", "111th"},
+      {0, 4, "", ""},
+      {2, 0, "", "2nd"},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(ScreenHUD::PlaceText(c.place, c.racers), c.place_text) << c.place << "/" << c.racers;
@@ -46,8 +54,8 @@ TEST(ScreenHUDText, PlacesReadAsOrdinalsOverTheRacerCount) {
 }
 
 TEST(StartOfRoundViewNumber, ShowsTheWholeSecondsLeftRoundedUpNeverBelowOne) {
-  const std::pair<float, int> cases[] = {{3.0f, 3}, {2.99f, 3}, {2.01f, 3}, {2.0f, 2},
-                                         {1.5f, 2}, {1.0f, 1},  {0.2f, 1},  {0.0f, 1}, {4.0f, 4}};
+  const std::pair<float, int> cases[] = {{3.0f, 3}, {2.99f, 3}, {2.01f, 3}, {2.0f, 2}, {1.5f, 2},
+                                         {1.0f, 1}, {0.2f, 1},  {0.0f, 1},  {4.0f, 4}};
   for (const auto& [left, shown] : cases)
     EXPECT_EQ(screens::StartOfRoundView::NumberShown(left), shown) << left;
 }
@@ -90,8 +98,7 @@ class ScreensTest : public testsupport::GameTest {
 TEST_F(ScreensTest, TheLevelLoadsItsScreensCountsDownOnOneAndRacesOnTheHUD) {
   race::LevelGameplay* level = MakeLevel();
   ASSERT_NE(Hud(), nullptr) << "loaded when the level is created";
-  auto* countdown =
-      manager->GetScreen<ui::ScreenStartOfRound>(ScreenType::ScreenStartOfRound);
+  auto* countdown = manager->GetScreen<ui::ScreenStartOfRound>(ScreenType::ScreenStartOfRound);
   ASSERT_NE(countdown, nullptr);
   EXPECT_FALSE(Hud()->IsEnabled()) << "screens start disabled";
 
