@@ -2,6 +2,7 @@
 #include <ostream>
 
 #include "app/app.h"
+#include "localisation/string_table_check.h"
 #include "paths/path_handler.h"
 #include "paths/paths_manager.h"
 #include "platform/audio/sound_library.h"
@@ -77,11 +78,14 @@ int RunValidate(const ValidateOptions& options, std::ostream& out, std::ostream&
     for (const auto& line : found) out << line << "\n";
     problems += found.size();
   }
-  // With all content: the sound library and the sound files it names too.
+  // With all content: the sound library and the sound files it names too, and the
+  // string table's shape.
   if (options.paths.empty()) {
     std::vector<std::string> found;
     SoundLibrary::Load(SoundLibrary::DefaultPath(), found);
-    ++checked;
+    const auto table = localisation::CheckShippedStringTable();
+    found.insert(found.end(), table.begin(), table.end());
+    checked += 2;
     for (const auto& line : found) out << line << "\n";
     problems += found.size();
   }

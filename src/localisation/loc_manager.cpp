@@ -161,7 +161,7 @@ std::string LocManager::GetWithSubstrings(LocIDs locID,
   return FillPlaceholders(text, substrings);
 }
 
-std::string LocManager::GetWithSubstrings(LocIDs locID, const std::vector<LocIDs>& substrings) {
+std::string LocManager::GetWithSubstrings(LocIDs locID, std::span<const LocIDs> substrings) {
   std::vector<std::string> texts;
   texts.reserve(substrings.size());
   for (LocIDs id : substrings) texts.push_back(Get(id));

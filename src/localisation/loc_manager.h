@@ -9,6 +9,8 @@
 // The text operations are static and work on the registered instance; without one they
 // log the missing-instance error and answer empty.
 #include <array>
+#include <initializer_list>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -49,7 +51,10 @@ class LocManager : public core::Manager::ManagerBase<LocManager> {
   static std::string Get(LocIDs locID, const std::vector<std::string>& subStrings);
   static std::string GetWithSubstrings(LocIDs locID, const std::vector<std::string>& substrings);
   // Each "[k]" replaced by the current-language text of substrings[k].
-  static std::string GetWithSubstrings(LocIDs locID, const std::vector<LocIDs>& substrings);
+  static std::string GetWithSubstrings(LocIDs locID, std::span<const LocIDs> substrings);
+  static std::string GetWithSubstrings(LocIDs locID, std::initializer_list<LocIDs> substrings) {
+    return GetWithSubstrings(locID, std::span<const LocIDs>(substrings.begin(), substrings.size()));
+  }
   // Marks a text to be put in the table later; returns it unchanged.
   static std::string GetLater(std::string input) { return input; }
 

@@ -11,9 +11,15 @@ void UILocLabelBase::Awake() {
   if (!IsTextInitialised()) Init();
 }
 
-void UILocLabelBase::OnEnable() { Refresh(); }
+// The first enable comes just before Start, which refreshes in the same frame.
+void UILocLabelBase::OnEnable() {
+  if (started) Refresh();
+}
 
-void UILocLabelBase::Start() { Refresh(); }
+void UILocLabelBase::Start() {
+  started = true;
+  Refresh();
+}
 
 void UILocLabelBase::Refresh() {
   if (isSetDirectly || !isTranslated) return;

@@ -106,6 +106,9 @@ class UILocLabelBase : public platform::Component {
   void Awake() override;
   void OnEnable() override;
   void Start() override;
+
+ private:
+  bool started = false;
 };
 
 }  // namespace localisation
