@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "localisation/loc_manager.h"
 #include "platform/engine/component_registry.h"
 #include "platform/engine/object.h"
 #include "platform/engine/time.h"
@@ -81,6 +82,7 @@ void StartOfRoundView::Draw(UiCanvas& canvas, float secondsLeft) const {
   canvas.DrawText({cx, y}, text, textSize, accentColor, UiCanvas::Align::Center);
 
   // The hold-to-run prompt: a white pill low on the screen, the text in ink.
+  const std::string holdToRunText = localisation::LocManager::Get(holdToRunLine);
   if (holdToRunText.empty()) return;
   const float promptSize = 84.0f;
   const float width = canvas.MeasureText(holdToRunText, promptSize) + 120.0f;

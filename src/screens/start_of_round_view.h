@@ -6,6 +6,7 @@
 // object and draws through the interface canvas while that screen is enabled.
 #include <string>
 
+#include "localisation/loc_ids.h"
 #include "platform/engine/component.h"
 #include "platform/engine/event.h"
 #include "platform/engine/fields.h"
@@ -26,7 +27,7 @@ class StartOfRoundView : public platform::Component {
   static void DescribeFields(platform::FieldTable<StartOfRoundView>& t) {
     t.Add("accentColor", &StartOfRoundView::accentColor)
         .Add("inkColor", &StartOfRoundView::inkColor)
-        .Add("holdToRunText", &StartOfRoundView::holdToRunText)
+        .Add("holdToRunLine", &StartOfRoundView::holdToRunLine)
         .Add("numberSize", &StartOfRoundView::numberSize)
         .InRange(40, 800);
   }
@@ -34,7 +35,8 @@ class StartOfRoundView : public platform::Component {
   // The number's fill; the prompt's pill.
   platform::Color accentColor{1.0f, 0.8f, 0.2f, 1.0f};
   platform::Color inkColor{0.16f, 0.18f, 0.32f, 1.0f};
-  std::string holdToRunText = "Hold to run!";
+  // The prompt's string-table line; no prompt when the table has no text for it.
+  localisation::LocIDs holdToRunLine = localisation::LocIDs::FTUE_HoldToRun_;
   float numberSize = 400.0f;
 
   // The number on show with `secondsLeft` of the countdown to go: whole seconds rounded

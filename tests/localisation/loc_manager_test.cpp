@@ -93,9 +93,9 @@ TEST_F(LocManagerCore, SubstitutionsFillNumberedPlaceholders) {
   EXPECT_EQ(LocManager::GetWithSubstrings(LocIDs::Confirm_No, std::vector<std::string>{}),
             "[0] of [1], [2] left");
   LocManager::SetLanguage(LocLanguages::German);
-  EXPECT_EQ(LocManager::GetWithSubstrings(LocIDs::Confirm_No,
-                                          {LocIDs::Confirm_Yes, LocIDs::Game_Title}),
-            "Ja of Skedaddle, [2] left");
+  EXPECT_EQ(
+      LocManager::GetWithSubstrings(LocIDs::Confirm_No, {LocIDs::Confirm_Yes, LocIDs::Game_Title}),
+      "Ja of Skedaddle, [2] left");
 }
 
 TEST_F(LocManagerCore, TheStartingLanguageIsTheStoredChoiceElseTheDevices) {
@@ -190,8 +190,9 @@ TEST_F(LocManagerCore, BackQuoteStepsToTheNextLanguageStoresItAndSaysSo) {
 
 TEST_F(LocManagerCore, FontOverridesAreDataAssetsPerLanguage) {
   WriteTable(SmallTable());
-  content.Write("data/Localisation/French_FontOverride.json",
-                R"({"font": "NotoSans", "richTextFont": "NotoSans SDF", "fontSizePercentage": 0.9})");
+  content.Write(
+      "data/Localisation/French_FontOverride.json",
+      R"({"font": "NotoSans", "richTextFont": "NotoSans SDF", "fontSizePercentage": 0.9})");
   content.Write("data/Localisation/German_FontOverride.json", R"({"fontSizePercentage": "big"})");
   LogCapture log;
   auto* manager = StartManager();

@@ -17,19 +17,24 @@ TEST(LocStringTable, LinesAreKeyedByTheirPlaceAmongNonBlankLines) {
     std::vector<std::string> englishByLine;  // index 0 is the header's English cell
   };
   const Case cases[] = {
-      {"plain lines", Line("ID", "ENGLISH") + "\n" + Line("A", "one") + "\n" + Line("B", "two"),
+      {"plain lines",
+       Line("ID", "ENGLISH") + "\n" + Line("A", "one") + "\n" + Line("B", "two"),
        {"ENGLISH", "one", "two"}},
       {"a blank line between lines 3 and 4 is skipped",
        Line("ID", "H") + "\n" + Line("A", "two") + "\n" + Line("B", "three") + "\n\n" +
            Line("C", "four"),
        {"H", "two", "three", "four"}},
       {"white space only lines and a final line feed are skipped",
-       Line("ID", "H") + "\n \t \n\t\n" + Line("A", "two") + "\n", {"H", "two"}},
+       Line("ID", "H") + "\n \t \n\t\n" + Line("A", "two") + "\n",
+       {"H", "two"}},
       {"carriage-return line-feed pairs end lines too",
-       Line("ID", "H") + "\r\n" + Line("A", "two") + "\r\n", {"H", "two"}},
-      {"backslash-n is a line break", Line("ID", "H") + "\n" + Line("A", "Hello\\nthere"),
+       Line("ID", "H") + "\r\n" + Line("A", "two") + "\r\n",
+       {"H", "two"}},
+      {"backslash-n is a line break",
+       Line("ID", "H") + "\n" + Line("A", "Hello\\nthere"),
        {"H", "Hello\nthere"}},
-      {"the ID column is not read", Line("ID", "H") + "\n" + Line("Anything at all", "x"),
+      {"the ID column is not read",
+       Line("ID", "H") + "\n" + Line("Anything at all", "x"),
        {"H", "x"}},
   };
   for (const auto& c : cases) {
@@ -95,7 +100,8 @@ TEST(LocStringTable, PlaceholdersAreFilledInOnePass) {
       {"an empty value removes [0]!", {""}, "an empty value removes !"},
       {"no values: [0]", {}, "no values: [0]"},
       {"not placeholders: [] [x] [01] [0", {"zero", "one"}, "not placeholders: [] [x] [01] [0"},
-      {"substituted text is not searched again: [0]", {"[1]", "no"},
+      {"substituted text is not searched again: [0]",
+       {"[1]", "no"},
        "substituted text is not searched again: [1]"},
       {"[12]", std::vector<std::string>(13, "v"), "v"},
       {"[99999999999999999999]", {"v"}, "[99999999999999999999]"},

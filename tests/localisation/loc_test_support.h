@@ -29,10 +29,9 @@ inline std::string LineOf(const std::string& id, const std::vector<std::string>&
 
 inline std::string Header() {
   std::string line = "ID";
-  for (const char* name :
-       {"ENGLISH", "FRENCH", "ITALIAN", "GERMAN", "SPANISH", "SIMPLIFIED_CHINESE",
-        "TRADITIONAL_CHINESE", "JAPANESE", "KOREAN", "BRAZILIAN_PORTUGUESE", "RUSSIAN", "THAI",
-        "ARABIC"})
+  for (const char* name : {"ENGLISH", "FRENCH", "ITALIAN", "GERMAN", "SPANISH",
+                           "SIMPLIFIED_CHINESE", "TRADITIONAL_CHINESE", "JAPANESE", "KOREAN",
+                           "BRAZILIAN_PORTUGUESE", "RUSSIAN", "THAI", "ARABIC"})
     line += std::string("\t") + name;
   return line;
 }
@@ -65,7 +64,8 @@ class LocManagerTest : public testsupport::GameTest {
   void WriteTable(const std::string& text) { content.Write("CSVs/Loc_Strings.txt", text); }
   // Creates the manager (it initialises at once) and runs its first frame.
   localisation::LocManager* StartManager() {
-    auto* manager = platform::Object::Create("LocManager")->AddComponent<localisation::LocManager>();
+    auto* manager =
+        platform::Object::Create("LocManager")->AddComponent<localisation::LocManager>();
     Frames(1);
     return manager;
   }

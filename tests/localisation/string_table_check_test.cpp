@@ -32,29 +32,43 @@ TEST(StringTableCheck, EachFaultIsNamedWithItsFileLine) {
     std::vector<std::string> problems;
   };
   const Case cases[] = {
-      {"a misspelt header column", [](auto& l) { l[0].replace(l[0].find("FRENCH"), 6, "FRENCHY"); },
+      {"a misspelt header column",
+       [](auto& l) { l[0].replace(l[0].find("FRENCH"), 6, "FRENCHY"); },
        {kFile + ": line 1: header column 3 is \"FRENCHY\", expected \"FRENCH\""}},
       {"a line with a missing column",
        [](auto& l) { l[4] = l[4].substr(0, l[4].rfind('\t')); },
        {kFile + ": line 5: 13 columns, expected 14 (ID and 13 languages, separated by tabs)"}},
-      {"a line with a stray tab", [](auto& l) { l[6] += "\t"; },
+      {"a line with a stray tab",
+       [](auto& l) { l[6] += "\t"; },
        {kFile + ": line 7: 15 columns, expected 14 (ID and 13 languages, separated by tabs)"}},
-      {"a line too few", [](auto& l) { l.pop_back(); },
+      {"a line too few",
+       [](auto& l) { l.pop_back(); },
        {kFile + ": 197 lines, expected 198 (the header and one per table line)"}},
-      {"a blank line does not count, so nothing shifts", [](auto& l) { l.insert(l.begin() + 3, ""); },
+      {"a blank line does not count, so nothing shifts",
+       [](auto& l) { l.insert(l.begin() + 3, ""); },
        {}},
-      {"a named line carrying another ID", [](auto& l) { l[6] = Line("Language", "Text 7"); },
+      {"a named line carrying another ID",
+       [](auto& l) { l[6] = Line("Language", "Text 7"); },
        {kFile + ": line 7: the ID column is \"Language\", expected \"Play\" (table line 7)"}},
-      {"a named line without English", [](auto& l) { l[1] = LineOf("Game_Title", {"", "Titre"}); },
+      {"a named line without English",
+       [](auto& l) {
+         l[1] = LineOf("Game_Title", {"", "Titre"});
+       },
        {kFile + ": line 2: Game_Title has no English text"}},
       {"another language without the English placeholder",
-       [](auto& l) { l[7] = LineOf("Language", {"Pick [0]", "Choisir", "Pick [0]"}); },
+       [](auto& l) {
+         l[7] = LineOf("Language", {"Pick [0]", "Choisir", "Pick [0]"});
+       },
        {kFile + ": line 8: FRENCH uses placeholders none, English uses [0]"}},
       {"another language with an extra placeholder",
-       [](auto& l) { l[7] = LineOf("Language", {"Pick", "Pick", "Pick", "Pick [1]", "Pick"}); },
+       [](auto& l) {
+         l[7] = LineOf("Language", {"Pick", "Pick", "Pick", "Pick [1]", "Pick"});
+       },
        {kFile + ": line 8: GERMAN uses placeholders [1], English uses none"}},
       {"an empty cell of another language",
-       [](auto& l) { l[7] = LineOf("Language", {"Pick", "Pick", "", "Pick"}); },
+       [](auto& l) {
+         l[7] = LineOf("Language", {"Pick", "Pick", "", "Pick"});
+       },
        {kFile + ": line 8: ITALIAN is empty (a label would show its default text)"}},
   };
   for (const auto& c : cases) {

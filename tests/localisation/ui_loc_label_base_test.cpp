@@ -40,11 +40,11 @@ class UILocLabel : public loctest::LocManagerTest {
  protected:
   UILocLabel() {
     platform::DataRef<FontOverrideScriptable>::ClearCache();
-    WriteTable(loctest::Join(
-        {loctest::Header(), Line("Game_Title", "Skedaddle"),
-         LineOf("Confirm_Yes", {"Yes", "Oui", "Sì", "Ja", "Sí", "是", "是", "はい", "예", "Sim",
-                                "Да", "ใช่", "نعم"}),
-         Line("Confirm_No", "[0] of [1]"), LineOf("Confirm_Ok", {"", "D'accord"})}));
+    WriteTable(
+        loctest::Join({loctest::Header(), Line("Game_Title", "Skedaddle"),
+                       LineOf("Confirm_Yes", {"Yes", "Oui", "Sì", "Ja", "Sí", "是", "是", "はい",
+                                              "예", "Sim", "Да", "ใช่", "نعم"}),
+                       Line("Confirm_No", "[0] of [1]"), LineOf("Confirm_Ok", {"", "D'accord"})}));
     content.Write("data/Localisation/French_FontOverride.json", R"({"font": "NotoSans"})");
     StartManager();
   }
