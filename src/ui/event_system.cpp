@@ -5,6 +5,9 @@
 
 #include "platform/engine/component_registry.h"
 #include "platform/input/input.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/graphic.h"
+#include "platform/ui/ui_event_system.h"
 
 namespace ui {
 using namespace platform;
@@ -51,7 +54,16 @@ RaycastTarget* EventSystem::Raycast(Vector2 screenPoint) {
 }
 
 bool EventSystem::IsPointerOverGameObject() const {
-  return Raycast(Input::MousePosition()) != nullptr;
+  return UiEventSystem::IsPointerOverElement() || Raycast(Input::MousePosition()) != nullptr;
+}
+
+Object* EventSystem::ElementUnder(Vector2 screenPoint) {
+  // The interface toolkit's elements first (they are what is drawn), then the plain
+  // rectangles.
+  const UiEventSystem::Hit hit = UiEventSystem::Raycast(Canvas::ScreenToCanvas(screenPoint));
+  if (hit.graphic) return hit.handler ? hit.handler : &hit.graphic->GetObject();
+  RaycastTarget* target = Raycast(screenPoint);
+  return target ? &target->GetObject() : nullptr;
 }
 
 void EventSystem::OnEnable() {
@@ -70,8 +82,7 @@ void EventSystem::OnDisable() {
 
 void EventSystem::ProcessPress() {
   if (Current() != this || !Input::GetMouseButtonDown(0)) return;
-  RaycastTarget* hit = Raycast(Input::MousePosition());
-  SetSelectedGameObject(hit ? &hit->GetObject() : nullptr);
+  SetSelectedGameObject(ElementUnder(Input::MousePosition()));
 }
 
 }  // namespace ui

@@ -9,8 +9,9 @@
 // next press. The player's racer ignores a press while an element is selected, so a
 // touch that begins on a button does not move it.
 //
-// The rectangles are a stand-in: the interface toolkit will give the targets their
-// rectangles from its layout (canvas and rect transforms) and its drawing order.
+// The press is tested against the interface toolkit first (platform/ui: canvases in
+// sorting order, canvas groups, masks; see UiEventSystem), then against RaycastTarget
+// rectangles, which stay for elements placed in screen pixels.
 #include "platform/engine/component.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/fields.h"
@@ -58,6 +59,9 @@ class EventSystem : public platform::Component {
 
   // The topmost active target containing the point, or nullptr.
   static RaycastTarget* Raycast(platform::Vector2 screenPoint);
+  // What a press at this screen point selects: the toolkit's element under it, else the
+  // topmost target; nullptr when none.
+  static platform::Object* ElementUnder(platform::Vector2 screenPoint);
 
  protected:
   void OnEnable() override;

@@ -35,6 +35,8 @@ class Image {
   int Height() const { return height; }
   // RGBA8 rows, top row first (for uploading as a texture).
   const std::vector<std::uint8_t>& Pixels() const { return pixels; }
+  // The same bytes to write in place (the size stays).
+  std::uint8_t* MutableData() { return pixels.data(); }
 
   // The pixel's colour (channels k / 255); transparent black outside the image.
   Color GetPixel(int x, int y) const;

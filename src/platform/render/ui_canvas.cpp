@@ -74,6 +74,12 @@ void UiCanvas::Quad(Vector2 p0, Vector2 p1, Vector2 uv0, Vector2 uv1, Color colo
   vertices.push_back({{a.x, b.y}, {uv0.x, uv1.y}, color});
 }
 
+void UiCanvas::AppendTriangle(const Vector2 pixels[3], const Vector2 uvs[3], Color color,
+                              const UiSprite* sprite) {
+  color = Prepare(sprite, color, 3);
+  for (int i = 0; i < 3; ++i) vertices.push_back({pixels[i], uvs[i], color});
+}
+
 void UiCanvas::FillRect(const UiRect& r, Color color) {
   if (!(r.width > 0.0f && r.height > 0.0f)) return;
   const Vector2 uv = font ? font->WhiteTexel() : Vector2{};

@@ -93,6 +93,11 @@ class UiCanvas {
   // alive until the frame has been drawn.
   const std::vector<Batch>& Batches() const { return batches; }
 
+  // One triangle already in window pixels (top-left origin) with its texture coordinates,
+  // from `sprite` (nullptr: the font atlas); the group alpha applies.
+  void AppendTriangle(const Vector2 pixels[3], const Vector2 uvs[3], Color color,
+                      const UiSprite* sprite);
+
   // A sprite stretched over `rect`, its colours multiplied by `tint`.
   void DrawSprite(const UiRect& rect, const UiSprite& sprite, Color tint = Color::White());
 

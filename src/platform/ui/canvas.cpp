@@ -1,0 +1,94 @@
+#include "platform/ui/canvas.h"
+
+#include <algorithm>
+
+#include "platform/engine/component_registry.h"
+#include "platform/engine/object.h"
+#include "platform/engine/transform.h"
+#include "platform/input/input.h"
+#include "platform/ui/canvas_group.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/ui/ui_system.h"
+
+namespace platform {
+
+SK_REGISTER_COMPONENT(Canvas);
+SK_REGISTER_COMPONENT(GraphicRaycaster);
+SK_REGISTER_COMPONENT(CanvasGroup);
+
+// ---- Canvas ----
+
+void Canvas::Awake() {
+  if (!GetComponent<RectTransform>()) GetObject().AddComponent<RectTransform>();
+}
+
+void Canvas::OnEnable() { UiSystem::AddCanvas(this); }
+void Canvas::OnDisable() { UiSystem::RemoveCanvas(this); }
+
+Canvas* Canvas::ParentCanvas() const {
+  for (Transform* t = GetTransform().Parent(); t; t = t->Parent())
+    if (auto* c = t->GetObject().GetComponent<Canvas>()) return c;
+  return nullptr;
+}
+
+bool Canvas::IsRootCanvas() const { return ParentCanvas() == nullptr; }
+
+int Canvas::EffectiveSortingOrder() const {
+  const Canvas* c = this;
+  while (!c->overrideSorting) {
+    const Canvas* parent = c->ParentCanvas();
+    if (!parent) break;
+    c = parent;
+  }
+  return c->sortingOrder;
+}
+
+RectTransform* Canvas::Rect() const { return GetComponent<RectTransform>(); }
+
+float Canvas::ScaleFactor(int screenWidth, int screenHeight) {
+  const float w = static_cast<float>(std::max(screenWidth, 1));
+  const float h = static_cast<float>(std::max(screenHeight, 1));
+  return std::min(w / REFERENCE_WIDTH, h / REFERENCE_HEIGHT);
+}
+
+Vector2 Canvas::CanvasSize(int screenWidth, int screenHeight) {
+  const float s = ScaleFactor(screenWidth, screenHeight);
+  return {static_cast<float>(std::max(screenWidth, 1)) / s,
+          static_cast<float>(std::max(screenHeight, 1)) / s};
+}
+
+float Canvas::ScaleFactor() { return ScaleFactor(Input::ScreenWidth(), Input::ScreenHeight()); }
+Vector2 Canvas::CanvasSize() { return CanvasSize(Input::ScreenWidth(), Input::ScreenHeight()); }
+
+Vector2 Canvas::ScreenToCanvas(Vector2 screenPixels) {
+  const float s = ScaleFactor();
+  return {screenPixels.x / s, screenPixels.y / s};
+}
+
+Vector2 Canvas::CanvasToScreen(Vector2 canvasPoint) {
+  const float s = ScaleFactor();
+  return {canvasPoint.x * s, canvasPoint.y * s};
+}
+
+// ---- CanvasGroup ----
+
+void CanvasGroup::SetAlpha(float value) {
+  if (!(value > 0.0f)) value = 0.0f;  // NaN too
+  alpha = std::min(value, 1.0f);
+}
+
+GroupState GroupStateOf(const Object& object) {
+  GroupState state;
+  for (const Transform* t = &object.GetTransform(); t; t = t->Parent()) {
+    const CanvasGroup* group = t->GetObject().GetComponent<CanvasGroup>();
+    if (group && group->Enabled()) {
+      state.alpha *= group->alpha;
+      state.interactable = state.interactable && group->interactable;
+      state.blocksRaycasts = state.blocksRaycasts && group->blocksRaycasts;
+      if (group->ignoreParentGroups) break;
+    }
+  }
+  return state;
+}
+
+}  // namespace platform
