@@ -2,6 +2,7 @@
 #include <ostream>
 
 #include "app/app.h"
+#include "localisation/font_override_scriptable.h"
 #include "localisation/string_table_check.h"
 #include "paths/path_handler.h"
 #include "paths/paths_manager.h"
@@ -78,13 +79,15 @@ int RunValidate(const ValidateOptions& options, std::ostream& out, std::ostream&
     for (const auto& line : found) out << line << "\n";
     problems += found.size();
   }
-  // With all content: the sound library and the sound files it names too, and the
-  // string table's shape.
+  // With all content: the sound library and the sound files it names too, the string
+  // table's shape and the languages' font overrides.
   if (options.paths.empty()) {
     std::vector<std::string> found;
     SoundLibrary::Load(SoundLibrary::DefaultPath(), found);
     const auto table = localisation::CheckShippedStringTable();
     found.insert(found.end(), table.begin(), table.end());
+    const auto fonts = localisation::CheckFontOverrideAssets();
+    found.insert(found.end(), fonts.begin(), fonts.end());
     checked += 2;
     for (const auto& line : found) out << line << "\n";
     problems += found.size();

@@ -4,6 +4,7 @@
 // much larger or smaller its text is set. A language without one keeps each label's own
 // font and size.
 #include <string>
+#include <vector>
 
 #include "platform/engine/fields.h"
 
@@ -32,5 +33,9 @@ struct FontOverrideScriptable {
   float fontSizePercentage = 1.0f;
   float richTextFontSizePercentage = 1.0f;
 };
+
+// What `skedaddle validate` says of the overrides in content/data/Localisation/: each
+// file is named "<Language>_FontOverride.json" after a LocLanguages value and loads.
+std::vector<std::string> CheckFontOverrideAssets();
 
 }  // namespace localisation

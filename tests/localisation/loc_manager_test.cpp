@@ -224,3 +224,26 @@ TEST_F(LocManagerCore, OnlyArabicRunsRightToLeft) {
 }
 
 }  // namespace
+
+namespace {
+using namespace localisation;
+
+class FontOverrideFiles : public loctest::LocManagerTest {};
+
+TEST_F(FontOverrideFiles, TheValidatorNamesBadAndStrayOverrides) {
+  platform::DataRef<FontOverrideScriptable>::ClearCache();
+  EXPECT_TRUE(CheckFontOverrideAssets().empty()) << "no folder, nothing to say";
+  content.Write("data/Localisation/French_FontOverride.json", R"({"font": "Noto"})");
+  content.Write("data/Localisation/German_FontOverride.json", R"({"fontSizePercentage": 40})");
+  content.Write("data/Localisation/Klingon_FontOverride.json", R"({})");
+  const auto problems = CheckFontOverrideAssets();
+  ASSERT_EQ(problems.size(), 2u);
+  EXPECT_NE(problems[0].find("German_FontOverride.json"), std::string::npos) << problems[0];
+  EXPECT_NE(problems[0].find("fontSizePercentage"), std::string::npos) << problems[0];
+  EXPECT_NE(problems[1].find("Klingon_FontOverride.json: not <Language>_FontOverride.json"),
+            std::string::npos)
+      << problems[1];
+  platform::DataRef<FontOverrideScriptable>::ClearCache();
+}
+
+}  // namespace
