@@ -32,7 +32,6 @@
 #include "racers/player_autopilot.h"
 #include "screens/interface_taps.h"
 #include "screens/screen_change_log.h"
-#include "screens/screen_hud.h"
 
 namespace app {
 namespace fs = std::filesystem;
@@ -57,6 +56,20 @@ bool PrepareDataDir(const std::string& given, fs::path& dir, std::ostream& err) 
 }
 
 namespace {
+
+// The player's place as sim's report writes it ("2nd / 8"): the report is for developers
+// and read by tests, so it is English whatever the game's language.
+std::string ReportPlace(int place, int racers) {
+  if (place <= 0 || racers <= 0) return "";
+  const int lastTwo = place % 100;
+  const char* suffix = "th";
+  if (lastTwo < 11 || lastTwo > 13) {
+    if (place % 10 == 1) suffix = "st";
+    if (place % 10 == 2) suffix = "nd";
+    if (place % 10 == 3) suffix = "rd";
+  }
+  return std::to_string(place) + suffix + " / " + std::to_string(racers);
+}
 std::string Fixed(double value, int decimals) {
   char buffer[64];
   std::snprintf(buffer, sizeof buffer, "%.*f", decimals, value);
@@ -194,9 +207,8 @@ class RaceRun {
       if (!r.isPlayer || !racer) continue;
       const int count = static_cast<int>(racers.size());
       return "  player " +
-             (r.finished ? "over the line"
-                         : screens::ScreenHUD::PlaceText(racer->PodiumPosition(), count)) +
-             ", " + Fixed(100.0 * racer->PercentageTravelledOnCurrentPath(), 0) +
+             (r.finished ? "over the line" : ReportPlace(racer->PodiumPosition(), count)) + ", " +
+             Fixed(100.0 * racer->PercentageTravelledOnCurrentPath(), 0) +
              "% of the course, deaths " + std::to_string(r.deaths) + ", " +
              std::to_string(finishedCount) + "/" + std::to_string(count) + " over the line";
     }
@@ -421,7 +433,7 @@ int RunOnce(const SimOptions& options, std::ostream& out, std::ostream& err, Rac
     for (const auto& r : raceRun->Racers())
       if (r.isPlayer)
         out << "result: the player " << (r.finished ? "finished" : "did not finish") << " "
-            << screens::ScreenHUD::PlaceText(r.place, static_cast<int>(raceRun->Racers().size()))
+            << ReportPlace(r.place, static_cast<int>(raceRun->Racers().size()))
             << (r.finished ? " in " + Fixed(r.finishTime, 2) + " s" : std::string()) << ", "
             << r.deaths << (r.deaths == 1 ? " death" : " deaths") << "\n";
   nlohmann::json screensJson = nlohmann::json::array();

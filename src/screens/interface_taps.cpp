@@ -3,37 +3,66 @@
 #include "platform/engine/enum_names.h"
 #include "platform/engine/object.h"
 #include "platform/engine/transform.h"
-#include "screens/screen_layout.h"
-#include "ui/event_system.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/graphic.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/ui/ui_event_system.h"
 #include "ui/screen_manager.h"
 #include "ui/screen_type.h"
 
 namespace screens {
 
+namespace {
+
+// The screen (as a ScreenType name) or nullptr with `error` set.
+platform::Object* FindScreen(const std::string& name, std::string& error) {
+  if (!ui::ScreenManager::HasInstance()) {
+    error = "there is no screen manager";
+    return nullptr;
+  }
+  if (platform::Object* found = FindScreenObject(name)) return found;
+  const std::optional<ui::ScreenType> type = platform::EnumFromName<ui::ScreenType>(name);
+  if (!type || *type == ui::ScreenType::Invalid || *type == ui::ScreenType::None ||
+      *type == ui::ScreenType::Count)
+    error = "\"" + name + "\" is not a screen type";
+  else
+    error = "the screen " + name + " is not loaded";
+  return nullptr;
+}
+
+bool IsShown(const platform::Object& element) {
+  if (!element.ActiveInHierarchy()) return false;
+  const auto* rect = element.GetComponent<platform::RectTransform>();
+  for (platform::Canvas* canvas = rect ? rect->GetCanvas() : nullptr; canvas;
+       canvas = canvas->ParentCanvas())
+    if (!canvas->IsActiveAndEnabled()) return false;
+  return rect != nullptr;
+}
+
+}  // namespace
+
+platform::Object* FindScreenObject(const std::string& name) {
+  if (!ui::ScreenManager::HasInstance()) return nullptr;
+  const ui::ScreenManager* manager = ui::ScreenManager::Instance();
+  const std::optional<ui::ScreenType> type = platform::EnumFromName<ui::ScreenType>(name);
+  if (type && *type != ui::ScreenType::Invalid && *type != ui::ScreenType::None &&
+      *type != ui::ScreenType::Count) {
+    ui::ScreenBase* screen = manager->GetScreen<ui::ScreenBase>(*type);
+    return screen ? &screen->GetObject() : nullptr;
+  }
+  return nullptr;
+}
+
 std::optional<platform::Vector2> ResolveInterfaceTap(const platform::InputScript::Step& step,
                                                      std::string& error) {
   if (step.path.empty()) {
-    const float scale = CanvasScale();
-    return platform::Vector2{
-        step.point.x * scale,
-        static_cast<float>(platform::Input::ScreenHeight()) - step.point.y * scale};
+    const platform::Vector2 canvas = platform::Canvas::CanvasSize();
+    return platform::Canvas::CanvasToScreen({step.point.x, canvas.y - step.point.y});
   }
   const std::string& path = step.path;
   const size_t slash = path.find('/');
-  const std::string screenName = path.substr(0, slash);
-  const std::optional<ui::ScreenType> type = platform::EnumFromName<ui::ScreenType>(screenName);
-  if (!type || *type == ui::ScreenType::Invalid || *type == ui::ScreenType::None ||
-      *type == ui::ScreenType::Count) {
-    error = "\"" + screenName + "\" is not a screen type";
-    return std::nullopt;
-  }
-  ui::ScreenBase* screen = ui::ScreenManager::HasInstance()
-                               ? ui::ScreenManager::Instance()->GetScreen<ui::ScreenBase>(*type)
-                               : nullptr;
-  if (!screen) {
-    error = "the screen " + screenName + " is not loaded";
-    return std::nullopt;
-  }
+  platform::Object* screen = FindScreen(path.substr(0, slash), error);
+  if (!screen) return std::nullopt;
   platform::Transform* element = &screen->GetTransform();
   if (slash != std::string::npos) {
     element = screen->GetTransform().Find(std::string_view(path).substr(slash + 1));
@@ -42,17 +71,22 @@ std::optional<platform::Vector2> ResolveInterfaceTap(const platform::InputScript
       return std::nullopt;
     }
   }
-  if (!screen->IsEnabled() || !element->GetObject().ActiveInHierarchy()) {
+  platform::Object& object = element->GetObject();
+  if (!IsShown(object)) {
     error = "the element is not on screen";
     return std::nullopt;
   }
-  const ui::RaycastTarget* target = element->GetObject().GetComponent<ui::RaycastTarget>();
-  if (!target) {
+  const auto* graphic = object.GetComponent<platform::Graphic>();
+  if (!graphic || !graphic->RaycastTarget() || !graphic->IsActiveAndEnabled()) {
     error = "the element takes no touches";
     return std::nullopt;
   }
-  return platform::Vector2{target->position.x + target->size.x * 0.5f,
-                           target->position.y + target->size.y * 0.5f};
+  platform::Vector2 centre;
+  if (!platform::UiEventSystem::ScreenCenterOf(object, centre)) {
+    error = "the element has no rectangle";
+    return std::nullopt;
+  }
+  return centre;
 }
 
 void UseInterfaceTaps() { platform::Input::SetTapResolver(&ResolveInterfaceTap); }

@@ -3,14 +3,20 @@
 // interface, for headless runs, tests and screenshots.
 //
 // A path starts with the ScreenType name of a screen loaded in the screen manager
-// ("ScreenHUD") and goes on by child object names ("ScreenHUD/PauseButton"); the tap
-// lands on the centre of that element's touch target. A point is in reference units
-// (1080 x 1920 from the top-left, y down) on the canvas as it fits the screen.
+// ("ScreenHUD"), or the class name of one of its pop-ups ("ScreenConfirmation"), and goes
+// on by child object names ("ScreenHUD/PauseButton"); the tap lands on the centre of that
+// element's rectangle as the toolkit lays it out. A point is in reference units (1080 x
+// 1920 from the top-left, y down) on the canvas as it fits the screen. Either way the
+// press goes through the event system like a finger's.
 #include <optional>
 #include <string>
 
 #include "platform/input/input.h"
 #include "platform/math/vector2.h"
+
+namespace platform {
+class Object;
+}
 
 namespace screens {
 
@@ -18,6 +24,9 @@ namespace screens {
 // `error` naming what is missing.
 std::optional<platform::Vector2> ResolveInterfaceTap(const platform::InputScript::Step& step,
                                                      std::string& error);
+
+// The root object of the screen or pop-up named `name` (see above), or nullptr.
+platform::Object* FindScreenObject(const std::string& name);
 
 // Makes ResolveInterfaceTap the input's tap resolver.
 void UseInterfaceTaps();

@@ -1,56 +1,59 @@
 #pragma once
 // ScreenHUD: the heads-up display of a race, enabled through the screen manager when
-// gameplay starts: the course map (a bar of the player's share of its path with the
-// bean riding it and a flag at the finish), the pause button and the player's live
+// gameplay starts: the course map (a bar filled to the player's share of its path with
+// the bean riding it and a flag at the finish), the pause button and the player's live
 // place ("2nd / 4"), which becomes the big finishing place once over the line.
 //
-// The pause button is the child object named by `pauseButtonName`; its touch target is
-// placed from the layout every frame, so the event system takes a press on it and the
-// player's racer does not run. A tap released on it raises Pause_OnPress.
-//
-// Layout is in reference units (1080 x 1920, from the top-left corner) and drawn through
-// the interface canvas while the screen is enabled; headless nothing is drawn but the
-// button still takes touches.
-#include <memory>
-#include <string>
-
+// Everything is a toolkit element of the screen's template (content/templates/screens/
+// ScreenHUD.json); the screen only moves the map's fill and bean and fills in the place
+// labels every frame. The pause button is a toolkit Button: a press on it is taken by the
+// event system (the player's racer does not run) and its click raises Pause_OnPress.
+#include "localisation/loc_ids.h"
+#include "localisation/ui_loc_label_base.h"
 #include "platform/engine/event.h"
 #include "platform/engine/fields.h"
-#include "platform/math/color.h"
-#include "platform/math/vector2.h"
+#include "platform/engine/ref.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/ui/selectable.h"
 #include "ui/screen_base.h"
 
-namespace platform {
-class UiCanvas;
-class UiSprite;
-}  // namespace platform
-
 namespace screens {
+
+// The string-table lines of places: an ordinal per ending ("[0]st", "[0]nd", "[0]rd",
+// "[0]th") and the live place over the racer count ("[0] / [1]").
+struct PlaceLines {
+  static constexpr localisation::LocIDs First = static_cast<localisation::LocIDs>(174);
+  static constexpr localisation::LocIDs Second = static_cast<localisation::LocIDs>(175);
+  static constexpr localisation::LocIDs Third = static_cast<localisation::LocIDs>(176);
+  static constexpr localisation::LocIDs Other = static_cast<localisation::LocIDs>(177);
+  static constexpr localisation::LocIDs OfRacers = static_cast<localisation::LocIDs>(178);
+};
 
 class ScreenHUD : public ui::ScreenBase {
  public:
   static void DescribeFields(platform::FieldTable<ScreenHUD>& t) {
     ui::ScreenBase::DescribeFields(t);
-    t.Add("accentColor", &ScreenHUD::accentColor)
-        .Add("inkColor", &ScreenHUD::inkColor)
-        .Add("progressIcon", &ScreenHUD::progressIcon)
-        .Add("pauseButtonName", &ScreenHUD::pauseButtonName)
-        .Add("pauseButtonSize", &ScreenHUD::pauseButtonSize)
-        .InRange(40, 400)
-        .Add("margin", &ScreenHUD::margin)
-        .InRange(0, 300);
+    t.Add("mapFill", &ScreenHUD::mapFill)
+        .Add("mapBean", &ScreenHUD::mapBean)
+        .Add("pauseButton", &ScreenHUD::pauseButton)
+        .Add("placeObject", &ScreenHUD::placeObject)
+        .Add("placeLabel", &ScreenHUD::placeLabel)
+        .Add("finishObject", &ScreenHUD::finishObject)
+        .Add("finishLabel", &ScreenHUD::finishLabel);
   }
 
-  // The screen's one accent: the map's filled share and the pause button.
-  platform::Color accentColor{1.0f, 0.62f, 0.12f, 1.0f};
-  // Text and outlines.
-  platform::Color inkColor{0.16f, 0.18f, 0.32f, 1.0f};
-  // The bean on the map, a PNG under content/; without one a round dot.
-  std::string progressIcon = "sprites/bean_icon.png";
-  std::string pauseButtonName = "PauseButton";
-  float pauseButtonSize = 150.0f;
-  // Space kept free along the screen's edges.
-  float margin = 48.0f;
+  // The map's filled share, a child of the track anchored to its left edge: its width
+  // follows the progress.
+  platform::Ref<platform::RectTransform> mapFill;
+  // The bean riding the map, anchored to the track's left edge: it sits on the fill's end.
+  platform::Ref<platform::RectTransform> mapBean;
+  platform::Ref<platform::Button> pauseButton;
+  // The live place's pill and label.
+  platform::Ref<platform::Object> placeObject;
+  platform::Ref<localisation::UILocLabelBase> placeLabel;
+  // The finishing place, shown once over the line.
+  platform::Ref<platform::Object> finishObject;
+  platform::Ref<localisation::UILocLabelBase> finishLabel;
 
   // What the HUD shows at one moment of a race.
   struct State {
@@ -62,20 +65,16 @@ class ScreenHUD : public ui::ScreenBase {
   // The state now, from the level and its player racer.
   static State Current();
 
-  // "1st / 4", "2nd / 4", "11th / 12", "21st / 30"; "" when the place or the count is
-  // unknown.
-  static std::string PlaceText(int place, int racers);
-  // "1st", "2nd", "3rd", "4th", "11th", "22nd"; "" when the place is unknown.
+  // The ordinal line for a place: First for 1, 21, 31...; Second for 2, 22...; Third for
+  // 3, 23...; Other for the rest and for 11, 12, 13 (and every place ending in them).
+  static localisation::LocIDs OrdinalLine(int place);
+  // The place as the table writes it ("2nd"); "" when unknown.
   static std::string OrdinalText(int place);
+  // "2nd / 4"; "" when the place or the count is unknown.
+  static std::string PlaceText(int place, int racers);
 
-  // The pause button's rectangle in reference units on a canvas of `canvasSize`.
-  struct Rect {
-    float x = 0, y = 0, width = 0, height = 0;
-  };
-  Rect PauseButtonRect(platform::Vector2 canvasSize) const;
-
-  // Draws the screen for `state` on the canvas.
-  void Draw(platform::UiCanvas& canvas, const State& state) const;
+  // Shows `state` on the screen's elements.
+  void Show(const State& state);
 
   // The pause button was tapped.
   void ButtonEvent_Pause();
@@ -83,6 +82,7 @@ class ScreenHUD : public ui::ScreenBase {
 
   void Enable() override;
   void Disable() override;
+  void CheckConfiguration(std::vector<std::string>& problems) const override;
 
  protected:
   void Initialise() override;
@@ -90,16 +90,11 @@ class ScreenHUD : public ui::ScreenBase {
   void OnDestroy() override;
 
  private:
-  // The pause button's object, or nullptr when the template has none.
-  platform::Object* PauseButton() const;
-  // Places the pause button's touch target on the screen from the layout.
-  void PlacePauseButton();
-  const platform::UiSprite* Icon() const;
-
-  mutable std::shared_ptr<const platform::UiSprite> icon;
-  mutable bool iconTried = false;
-  platform::EventToken drawToken;
-  bool subscribed = false;
+  platform::EventToken clickToken;
+  platform::Ref<platform::Button> subscribedButton;
+  // What the labels show, so they are set again only when it changes.
+  int shownPlace = -1, shownRacers = -1;
+  bool shownFinished = false;
 };
 
 }  // namespace screens

@@ -3,18 +3,12 @@
 // the seconds left as a big outlined number ("3", "2", "1") that pops as each one
 // begins, and the hold-to-run prompt under it. It sits beside the screen
 // (ui::ScreenStartOfRound, which the level enables for the countdown) on the screen's
-// object and draws through the interface canvas while that screen is enabled.
-#include <string>
-
-#include "localisation/loc_ids.h"
+// object; both are toolkit elements of the screen's template
+// (content/templates/screens/ScreenStartOfRound.json).
 #include "platform/engine/component.h"
-#include "platform/engine/event.h"
 #include "platform/engine/fields.h"
-#include "platform/math/color.h"
-
-namespace platform {
-class UiCanvas;
-}
+#include "platform/engine/ref.h"
+#include "platform/ui/ui_text.h"
 
 namespace ui {
 class ScreenStartOfRound;
@@ -25,41 +19,42 @@ namespace screens {
 class StartOfRoundView : public platform::Component {
  public:
   static void DescribeFields(platform::FieldTable<StartOfRoundView>& t) {
-    t.Add("accentColor", &StartOfRoundView::accentColor)
-        .Add("inkColor", &StartOfRoundView::inkColor)
-        .Add("holdToRunLine", &StartOfRoundView::holdToRunLine)
-        .Add("numberSize", &StartOfRoundView::numberSize)
-        .InRange(40, 800);
+    t.Add("countdownText", &StartOfRoundView::countdownText)
+        .Add("holdToRunObject", &StartOfRoundView::holdToRunObject)
+        .Add("popScale", &StartOfRoundView::popScale)
+        .InRange(1, 3);
   }
 
-  // The number's fill; the prompt's pill.
-  platform::Color accentColor{1.0f, 0.8f, 0.2f, 1.0f};
-  platform::Color inkColor{0.16f, 0.18f, 0.32f, 1.0f};
-  // The prompt's string-table line; no prompt when the table has no text for it.
-  localisation::LocIDs holdToRunLine = localisation::LocIDs::FTUE_HoldToRun_;
-  float numberSize = 400.0f;
+  // The number.
+  platform::Ref<platform::UiText> countdownText;
+  // The prompt (its label names the line).
+  platform::Ref<platform::Object> holdToRunObject;
+  // The number's scale as its second begins; it settles to 1 over a fifth of a second.
+  float popScale = 1.25f;
 
   // The number on show with `secondsLeft` of the countdown to go: whole seconds rounded
   // up, never below 1.
   static int NumberShown(float secondsLeft);
+  // The number's scale `intoSecond` seconds after it appeared.
+  float PopScaleAt(float intoSecond) const;
   // Seconds of countdown left now, from the level's countdown time and the time the
   // screen has been enabled.
   float SecondsLeft() const;
 
-  void Draw(platform::UiCanvas& canvas, float secondsLeft) const;
+  // Shows the countdown with `secondsLeft` to go.
+  void Show(float secondsLeft);
+
+  void CheckConfiguration(std::vector<std::string>& problems) const override;
 
  protected:
-  void Awake() override;
   void Update() override;
-  void OnDestroy() override;
 
  private:
   ui::ScreenStartOfRound* Screen() const;
 
-  platform::EventToken drawToken;
-  bool subscribed = false;
   bool wasEnabled = false;
   float elapsed = 0.0f;
+  int shownNumber = 0;
 };
 
 }  // namespace screens

@@ -94,7 +94,8 @@ TEST_F(TweenTest, CancellingByTargetOrAllStopsWithoutCompletion) {
   auto* other = Object::Create("Other");
   auto* group = other->AddComponent<CanvasGroup>();
   int completed = 0;
-  TweenHandle a = Tweens::MoveLocal(object->GetTransform(), {5, 0, 0}, 1).SetOnComplete([&] { ++completed; });
+  TweenHandle a =
+      Tweens::MoveLocal(object->GetTransform(), {5, 0, 0}, 1).SetOnComplete([&] { ++completed; });
   Tweens::Scale(object->GetTransform(), {2, 2, 2}, 1).SetOnComplete([&] { ++completed; });
   TweenHandle fade = Tweens::Alpha(*group, 0, 1).SetOnComplete([&] { ++completed; });
   EXPECT_TRUE(Tweens::IsTweening(*object));
@@ -118,7 +119,9 @@ TEST_F(TweenTest, CancellingByTargetOrAllStopsWithoutCompletion) {
 
 TEST_F(TweenTest, UnscaledTweensRunWhileTheGameIsPaused) {
   std::vector<float> values;
-  Tweens::Value(*object, 0, 1, 0.5f, [&](float v) { values.push_back(v); }).SetUseUnscaledTime(true);
+  Tweens::Value(*object, 0, 1, 0.5f, [&](float v) {
+    values.push_back(v);
+  }).SetUseUnscaledTime(true);
   Tweens::MoveAnchored(*rect, {10, 0}, 0.5f);
   Time::SetTimeScale(0);
   Frames(40);

@@ -9,8 +9,8 @@
 #include "platform/ui/ui_image.h"
 #include "platform/ui/ui_system.h"
 #include "platform/ui/ui_text.h"
-#include "ui_test_support.h"
 #include "support/engine_fixture.h"
+#include "ui_test_support.h"
 
 namespace uidrawtest {
 using namespace platform;

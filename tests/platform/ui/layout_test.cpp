@@ -5,11 +5,11 @@
 #include "platform/engine/transform.h"
 #include "platform/input/input.h"
 #include "platform/ui/layout_group.h"
+#include "platform/ui/ui_image.h"
 #include "platform/ui/ui_system.h"
 #include "platform/ui/ui_text.h"
-#include "platform/ui/ui_image.h"
-#include "ui_test_support.h"
 #include "support/engine_fixture.h"
+#include "ui_test_support.h"
 
 namespace uilayouttest {
 using namespace platform;
@@ -25,9 +25,11 @@ TEST_F(UiLayoutTest, TheCanvasIsTheReferenceScaledToTheScreen) {
   struct Case {
     int w, h;
     float canvasW, canvasH;
-  } cases[] = {{1080, 1920, 1080, 1920}, {540, 960, 1080, 1920},   // 9:16
-               {1080, 2340, 1080, 2340}, {720, 1560, 1080, 2340},  // tall 9:19.5
-               {1536, 2048, 1440, 1920}};                          // 3:4 tablet
+  } cases[] = {{1080, 1920, 1080, 1920},
+               {540, 960, 1080, 1920},  // 9:16
+               {1080, 2340, 1080, 2340},
+               {720, 1560, 1080, 2340},    // tall 9:19.5
+               {1536, 2048, 1440, 1920}};  // 3:4 tablet
   for (const Case& c : cases) {
     const Vector2 size = Canvas::CanvasSize(c.w, c.h);
     EXPECT_NEAR(size.x, c.canvasW, 0.01f) << c.w << "x" << c.h;
@@ -42,16 +44,51 @@ TEST_F(UiLayoutTest, AnchorsAndPivotsPlaceRectanglesOnEveryScreenShape) {
     // Expected box on the 1080 x 1920, the tall 1080 x 2340 and the 1440 x 1920 canvas.
     CanvasBox portrait, tall, tablet;
   } cases[] = {
-      {"top-right button", {1, 1}, {1, 1}, {1, 1}, {-20, -20}, {200, 100},
-       {860, 1800, 200, 100}, {860, 2220, 200, 100}, {1220, 1800, 200, 100}},
-      {"centred panel", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {600, 400},
-       {240, 760, 600, 400}, {240, 970, 600, 400}, {420, 760, 600, 400}},
-      {"bottom bar stretched across", {0, 0}, {1, 0}, {0.5f, 0}, {0, 30}, {-40, 160},
-       {20, 30, 1040, 160}, {20, 30, 1040, 160}, {20, 30, 1400, 160}},
-      {"full screen less a margin", {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-100, -200},
-       {50, 100, 980, 1720}, {50, 100, 980, 2140}, {50, 100, 1340, 1720}},
-      {"left edge, pivot at its left", {0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {10, 100}, {300, 80},
-       {10, 1020, 300, 80}, {10, 1230, 300, 80}, {10, 1020, 300, 80}},
+      {"top-right button",
+       {1, 1},
+       {1, 1},
+       {1, 1},
+       {-20, -20},
+       {200, 100},
+       {860, 1800, 200, 100},
+       {860, 2220, 200, 100},
+       {1220, 1800, 200, 100}},
+      {"centred panel",
+       {0.5f, 0.5f},
+       {0.5f, 0.5f},
+       {0.5f, 0.5f},
+       {0, 0},
+       {600, 400},
+       {240, 760, 600, 400},
+       {240, 970, 600, 400},
+       {420, 760, 600, 400}},
+      {"bottom bar stretched across",
+       {0, 0},
+       {1, 0},
+       {0.5f, 0},
+       {0, 30},
+       {-40, 160},
+       {20, 30, 1040, 160},
+       {20, 30, 1040, 160},
+       {20, 30, 1400, 160}},
+      {"full screen less a margin",
+       {0, 0},
+       {1, 1},
+       {0.5f, 0.5f},
+       {0, 0},
+       {-100, -200},
+       {50, 100, 980, 1720},
+       {50, 100, 980, 2140},
+       {50, 100, 1340, 1720}},
+      {"left edge, pivot at its left",
+       {0, 0.5f},
+       {0, 0.5f},
+       {0, 0.5f},
+       {10, 100},
+       {300, 80},
+       {10, 1020, 300, 80},
+       {10, 1230, 300, 80},
+       {10, 1020, 300, 80}},
   };
   const int screens[3][2] = {{1080, 1920}, {1080, 2340}, {1536, 2048}};
   Canvas* canvas = MakeCanvas("Canvas");
@@ -73,10 +110,10 @@ TEST_F(UiLayoutTest, AnchorsAndPivotsPlaceRectanglesOnEveryScreenShape) {
 
 TEST_F(UiLayoutTest, ChildrenFollowTheirParentAndItsScale) {
   Canvas* canvas = MakeCanvas("Canvas");
-  RectTransform* panel = MakeRect("Panel", canvas->GetTransform(), {0.5f, 0.5f}, {0.5f, 0.5f},
-                                  {100, 0}, {400, 200});
-  RectTransform* badge = MakeRect("Badge", panel->GetTransform(), {1, 1}, {0.5f, 0.5f}, {0, 0},
-                                  {40, 40});
+  RectTransform* panel =
+      MakeRect("Panel", canvas->GetTransform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {100, 0}, {400, 200});
+  RectTransform* badge =
+      MakeRect("Badge", panel->GetTransform(), {1, 1}, {0.5f, 0.5f}, {0, 0}, {40, 40});
   UiSystem::UpdateLayout();
   EXPECT_NEAR(badge->CanvasCenter().x, 540 + 100 + 200, 0.01f);
   EXPECT_NEAR(badge->CanvasCenter().y, 960 + 100, 0.01f);
@@ -96,8 +133,7 @@ TEST_F(UiLayoutTest, ChildrenFollowTheirParentAndItsScale) {
 
 TEST_F(UiLayoutTest, MovingTheLocalPositionMovesTheAnchoredPosition) {
   Canvas* canvas = MakeCanvas("Canvas");
-  RectTransform* r =
-      MakeRect("R", canvas->GetTransform(), {0, 0}, {0, 0}, {10, 20}, {50, 50});
+  RectTransform* r = MakeRect("R", canvas->GetTransform(), {0, 0}, {0, 0}, {10, 20}, {50, 50});
   UiSystem::UpdateLayout();
   const Vector3 local = r->GetTransform().LocalPosition();
   r->GetTransform().SetLocalPosition(local + Vector3{5, -7, 0});
@@ -144,7 +180,8 @@ TEST_F(UiLayoutTest, RowsColumnsAndGridsPlaceChildrenInOrder) {
   v->padding.top = v->padding.bottom = 10;
   auto* fit = column->GetObject().AddComponent<ContentSizeFitter>();
   fit->verticalFit = FitMode::PreferredSize;
-  for (int i = 0; i < 4; ++i) MakeRect("Line", column->GetTransform(), {}, {0.5f, 0.5f}, {}, {200, 40});
+  for (int i = 0; i < 4; ++i)
+    MakeRect("Line", column->GetTransform(), {}, {0.5f, 0.5f}, {}, {200, 40});
   UiSystem::UpdateLayout();
   EXPECT_NEAR(column->Height(), 10 + 4 * 40 + 3 * 5 + 10, 0.01f);
 }

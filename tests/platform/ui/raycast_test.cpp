@@ -10,9 +10,9 @@
 #include "platform/ui/ui_event_system.h"
 #include "platform/ui/ui_image.h"
 #include "platform/ui/ui_system.h"
+#include "support/engine_fixture.h"
 #include "ui/event_system.h"
 #include "ui_test_support.h"
-#include "support/engine_fixture.h"
 
 namespace uiraycasttest {
 using namespace platform;

@@ -56,7 +56,8 @@ TEST(UiTextTest, WrappingBreaksAtSpacesAndSplitsWordsLongerThanALine) {
     EXPECT_FLOAT_EQ(layout.PlacedGlyphs()[line.first].pen.x, 0.0f);
   }
   const auto& first = layout.Lines()[0];
-  const auto& lastGlyph = layout.Glyphs()[layout.PlacedGlyphs()[first.first + first.count - 1].glyph];
+  const auto& lastGlyph =
+      layout.Glyphs()[layout.PlacedGlyphs()[first.first + first.count - 1].glyph];
   EXPECT_TRUE(lastGlyph.codePoint == U' ' || lastGlyph.codePoint == U'o' ||
               lastGlyph.codePoint == U'e');
 
