@@ -5,7 +5,6 @@
 #include "localisation/loc_manager.h"
 #include "platform/engine/component_registry.h"
 #include "platform/engine/object.h"
-#include "platform/ui/canvas.h"
 #include "race/level_gameplay.h"
 
 namespace screens {
@@ -78,16 +77,8 @@ void ScreenHUD::OnDestroy() {
 void ScreenHUD::Enable() {
   if (IsEnabled()) return;
   ui::ScreenBase::Enable();
-  if (platform::Canvas* canvas = GetObject().GetComponent<platform::Canvas>())
-    canvas->SetEnabled(true);
   shownPlace = shownRacers = -1;
   Show(Current());
-}
-
-void ScreenHUD::Disable() {
-  ui::ScreenBase::Disable();
-  if (platform::Canvas* canvas = GetObject().GetComponent<platform::Canvas>())
-    canvas->SetEnabled(false);
 }
 
 void ScreenHUD::UpdateScreen() { Show(Current()); }

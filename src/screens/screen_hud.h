@@ -81,7 +81,6 @@ class ScreenHUD : public ui::ScreenBase {
   platform::Event<> Pause_OnPress;
 
   void Enable() override;
-  void Disable() override;
   void CheckConfiguration(std::vector<std::string>& problems) const override;
 
  protected:

@@ -8,7 +8,6 @@
 #include "platform/engine/object.h"
 #include "platform/engine/time.h"
 #include "platform/engine/transform.h"
-#include "platform/ui/canvas.h"
 #include "race/level_gameplay.h"
 #include "ui/screen_start_of_round.h"
 
@@ -48,9 +47,6 @@ void StartOfRoundView::Update() {
     shownNumber = 0;
   }
   if (enabled) elapsed += platform::Time::DeltaTime();
-  if (enabled != wasEnabled)
-    if (platform::Canvas* canvas = GetObject().GetComponent<platform::Canvas>())
-      canvas->SetEnabled(enabled);
   wasEnabled = enabled;
   if (enabled) Show(SecondsLeft());
 }
