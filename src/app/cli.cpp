@@ -151,6 +151,9 @@ int Main(int argc, char** argv) {
                    "\"SECONDS down|up\", \"SECONDS tap PATH\", \"SECONDS tap X Y\")")
       ->check(CLI::ExistingFile)
       ->excludes(shotAutopilot);
+  shotCmd->add_option("--popup", shot.popup,
+                      "Open a pop-up with one of the game's messages as the race scene loads: "
+                      "ScreenConfirmation, ScreenTextPopup, ScreenRewards or ScreenLoading");
   shotCmd->add_option("--out", shot.out, "PNG file to write");
   shotCmd->add_option("--width", shot.width, "Frame width")
       ->check(CLI::Range(16, 8192))

@@ -19,6 +19,7 @@
 #include "platform/render/renderer.h"
 #include "platform/storage/preferences_store.h"
 #include "screens/interface_taps.h"
+#include "screens/popup_samples.h"
 
 namespace app {
 namespace fs = std::filesystem;
@@ -111,7 +112,7 @@ int RunScreenshot(const ScreenshotOptions& options, std::ostream& out, std::ostr
     Input::Reset();
     Input::SetScreenSize(window->Width(), window->Height());
     screens::UseInterfaceTaps();
-    bool scriptStarted = false;
+    bool scriptStarted = false, popupOpened = false;
     bool capture = false, captured = false, firstDrawn = false;
     double firstFrameSeconds = 0.0;
     Image frame(0, 0);
@@ -158,6 +159,14 @@ int RunScreenshot(const ScreenshotOptions& options, std::ostream& out, std::ostr
         err << "error: " << booter.Error() << "\n";
         exitCode = 3;
         break;
+      }
+      if (!options.popup.empty() && !popupOpened && booter.RaceLoaded()) {
+        popupOpened = true;
+        if (!screens::OpenSamplePopup(options.popup, error)) {
+          err << "error: --popup: " << error << "\n";
+          exitCode = 3;
+          break;
+        }
       }
       // A script plays from the race scene's load; a tap it cannot place ends the run.
       if (script && !scriptStarted && booter.RaceLoaded()) {

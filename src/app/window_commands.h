@@ -45,6 +45,9 @@ struct ScreenshotOptions {
   // An input script played instead of the hold, its times counted from the race scene's
   // load (as `seconds`); empty: none.
   std::string scriptFile;
+  // A pop-up opened with one of the game's messages as the race scene loads (its class
+  // name, screens::OpenSamplePopup); empty: none.
+  std::string popup;
   std::string out;
   int width = 540;
   int height = 960;

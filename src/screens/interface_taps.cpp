@@ -1,5 +1,7 @@
 #include "screens/interface_taps.h"
 
+#include <utility>
+
 #include "platform/engine/enum_names.h"
 #include "platform/engine/object.h"
 #include "platform/engine/transform.h"
@@ -44,6 +46,15 @@ bool IsShown(const platform::Object& element) {
 platform::Object* FindScreenObject(const std::string& name) {
   if (!ui::ScreenManager::HasInstance()) return nullptr;
   const ui::ScreenManager* manager = ui::ScreenManager::Instance();
+  // The pop-ups, by class name.
+  const std::pair<const char*, platform::Component*> popups[] = {
+      {"ScreenTextPopup", manager->screenTextPopup.Get()},
+      {"ScreenConfirmation", manager->screenConfirmation.Get()},
+      {"ScreenRewards", manager->screenRewards.Get()},
+      {"ScreenLoading", manager->screenLoading.Get()},
+  };
+  for (const auto& [popupName, popup] : popups)
+    if (popup && name == popupName) return &popup->GetObject();
   const std::optional<ui::ScreenType> type = platform::EnumFromName<ui::ScreenType>(name);
   if (type && *type != ui::ScreenType::Invalid && *type != ui::ScreenType::None &&
       *type != ui::ScreenType::Count) {
