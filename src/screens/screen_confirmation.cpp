@@ -19,8 +19,8 @@ void ScreenConfirmation::OnDestroy() {
   noClick.Release();
 }
 
-void ScreenConfirmation::Enable(std::function<void(bool)> optionChosen,
-                                localisation::LocIDs header, const std::string& headerSubString,
+void ScreenConfirmation::Enable(std::function<void(bool)> optionChosen, localisation::LocIDs header,
+                                const std::string& headerSubString,
                                 localisation::LocIDs description,
                                 const std::string& descriptionSubString, const ui::SpriteRef* icon,
                                 bool showSuperPowerContent,

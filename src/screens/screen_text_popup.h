@@ -63,9 +63,8 @@ class ScreenTextPopup : public ui::TextPopupScreenBase {
               const std::string& descriptionSubString, const ui::SpriteRef* icon,
               bool showSuperPowerContent, std::optional<platform::Color> backgroundColor,
               std::optional<platform::Color> backgroundEdgeColor) override;
-  void EnableWithManualDismiss(std::function<void()> onDismissCallback,
-                               localisation::LocIDs header, const std::string& headerSubString,
-                               localisation::LocIDs description,
+  void EnableWithManualDismiss(std::function<void()> onDismissCallback, localisation::LocIDs header,
+                               const std::string& headerSubString, localisation::LocIDs description,
                                const std::string& descriptionSubString) override;
   virtual void Disable();
   void ButtonEvent_Dismiss() override;
