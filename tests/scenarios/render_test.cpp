@@ -184,6 +184,49 @@ TEST(RenderScenario, AScriptedMomentOfTheCountdownShowsItsNumberAndTheHoldToRunP
   EXPECT_GT(Find(*image, {0.82f, 0.03f, 0.95f, 0.09f}, SkyBlue).share, 0.8f);
 }
 
+TEST(RenderScenario, TheConfirmationPopupShowsItsPanelButtonsAndWords) {
+#if !SKEDADDLE_HAS_GL
+  GTEST_SKIP()
+      << "this build has no OpenGL window (GLFW or OpenGL were missing when it was configured)";
+#endif
+  if (!HaveXvfb()) GTEST_SKIP() << "xvfb-run is not installed (scripts/install-deps installs it)";
+  TempDir out;
+  const auto png = out / "confirm.png";
+  auto run = RunSkedaddle("screenshot --race 0 --seconds 0.5 --width 360 --height 640 --popup "
+                          "ScreenConfirmation --out " +
+                              Quote(png.string()),
+                          kXvfb);
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  std::string error;
+  auto image = Image::ReadPng(png, error);
+  ASSERT_TRUE(image) << error;
+
+  // The panel: a white card in the middle over the dimmed race; the race around it is
+  // darkened (nothing near white outside the card).
+  const Region card{0.15f, 0.3f, 0.85f, 0.38f};
+  EXPECT_GT(Find(*image, card, PaleWhite).share, 0.5f);
+  EXPECT_LT(Find(*image, {0.0f, 0.05f, 1.0f, 0.2f}, PaleWhite).share, 0.01f) << "dimmed";
+  // The header's dark letters at the top of the card.
+  EXPECT_GT(Find(*image, {0.2f, 0.3f, 0.8f, 0.36f}, Ink).share, 0.05f);
+  // The yes button in the accent green on the right, the no button pale grey on the left,
+  // each with its word.
+  auto green = [](const Color& c) { return c.g > 0.6f && c.g - c.r > 0.3f && c.g - c.b > 0.2f; };
+  const Region yes{0.55f, 0.64f, 0.82f, 0.69f}, no{0.18f, 0.64f, 0.45f, 0.69f};
+  EXPECT_GT(Find(*image, yes, green).share, 0.5f);
+  EXPECT_GT(Find(*image, yes, PaleWhite).share, 0.04f) << "its white word";
+  EXPECT_LT(Find(*image, no, green).share, 0.01f);
+  EXPECT_GT(Find(*image, no, Ink).share, 0.03f) << "its dark word";
+  EXPECT_GT(Find(*image, no, [](const Color& c) {
+              return c.r > 0.82f && c.r < 0.95f && c.b > c.r && c.b - c.r < 0.08f;
+            }).share,
+            0.4f)
+      << "the pale grey face";
+  // The energy icon in a green disc between the header and the question.
+  const Match disc = Find(*image, {0.3f, 0.36f, 0.7f, 0.5f}, green);
+  EXPECT_GT(disc.count, 800);
+  EXPECT_NEAR(disc.meanX, 0.5f, 0.03f);
+}
+
 TEST(RenderScenario, AScriptedTapOnAnElementThatIsNotThereIsAnError) {
 #if !SKEDADDLE_HAS_GL
   GTEST_SKIP()
