@@ -192,10 +192,11 @@ TEST(RenderScenario, TheConfirmationPopupShowsItsPanelButtonsAndWords) {
   if (!HaveXvfb()) GTEST_SKIP() << "xvfb-run is not installed (scripts/install-deps installs it)";
   TempDir out;
   const auto png = out / "confirm.png";
-  auto run = RunSkedaddle("screenshot --race 0 --seconds 0.5 --width 360 --height 640 --popup "
-                          "ScreenConfirmation --out " +
-                              Quote(png.string()),
-                          kXvfb);
+  auto run = RunSkedaddle(
+      "screenshot --race 0 --seconds 0.5 --width 360 --height 640 --popup "
+      "ScreenConfirmation --out " +
+          Quote(png.string()),
+      kXvfb);
   ASSERT_EQ(run.exitCode, 0) << run.err;
   std::string error;
   auto image = Image::ReadPng(png, error);
@@ -216,9 +217,11 @@ TEST(RenderScenario, TheConfirmationPopupShowsItsPanelButtonsAndWords) {
   EXPECT_GT(Find(*image, yes, PaleWhite).share, 0.04f) << "its white word";
   EXPECT_LT(Find(*image, no, green).share, 0.01f);
   EXPECT_GT(Find(*image, no, Ink).share, 0.03f) << "its dark word";
-  EXPECT_GT(Find(*image, no, [](const Color& c) {
-              return c.r > 0.82f && c.r < 0.95f && c.b > c.r && c.b - c.r < 0.08f;
-            }).share,
+  EXPECT_GT(Find(*image, no,
+                 [](const Color& c) {
+                   return c.r > 0.82f && c.r < 0.95f && c.b > c.r && c.b - c.r < 0.08f;
+                 })
+                .share,
             0.4f)
       << "the pale grey face";
   // The energy icon in a green disc between the header and the question.

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include <nlohmann/json.hpp>
 #include <functional>
+#include <nlohmann/json.hpp>
 
 #include "localisation/loc_manager.h"
 #include "localisation/loc_test_support.h"
@@ -68,8 +68,8 @@ class PopupsTest : public loctest::LocManagerTest {
   // A finger's tap on the element at `path`, as an input script plays it.
   void Tap(const std::string& path) {
     std::string error;
-    auto script = InputScript::Parse(std::to_string(Time::TimeSinceStart() + 0.02) + " tap " + path,
-                                     error);
+    auto script =
+        InputScript::Parse(std::to_string(Time::TimeSinceStart() + 0.02) + " tap " + path, error);
     ASSERT_TRUE(script) << error;
     Input::PlayScript(*script);
     Frames(4);
@@ -119,8 +119,7 @@ TEST_F(PopupsTest, TheConfirmationAsksOnceAndHearsTheAnswerOfTheButtonPressed) {
   Frames(1);
   EXPECT_TRUE(confirm->simpleContent->ActiveSelf());
   EXPECT_EQ(confirm->simpleImage->SpriteName(), "icon_energy");
-  EXPECT_EQ(screens::DefaultButton::Current(),
-            confirm->yesButtonObject->GetComponent<Button>());
+  EXPECT_EQ(screens::DefaultButton::Current(), confirm->yesButtonObject->GetComponent<Button>());
   Enter();
   EXPECT_EQ(answers, (std::vector<bool>{false, true}));
   EXPECT_TRUE(ignored.empty());
@@ -146,8 +145,8 @@ TEST_F(PopupsTest, ASecondTextPopupIsIgnoredAndTheFirstOnesCallbackRunsOnClose) 
   EXPECT_FALSE(popup->IsEnabled());
 
   // Without a close button only code closes it; the callback runs once.
-  manager->EnableTextPopupScreenWithManualClose([&] { ++second; }, LocIDs::Pause, "",
-                                                LocIDs::Empty, "wait");
+  manager->EnableTextPopupScreenWithManualClose([&] { ++second; }, LocIDs::Pause, "", LocIDs::Empty,
+                                                "wait");
   Frames(1);
   EXPECT_FALSE(popup->closeButtonObject->ActiveSelf());
   EXPECT_EQ(screens::DefaultButton::Current(), nullptr) << "Enter cannot close it";
@@ -205,12 +204,9 @@ TEST(ScreenTemplates, EachNamesItsDefaultButton) {
     const char* name;
     const char* button;  // the button object's name; nullptr: none
   };
-  const Case cases[] = {{"ScreenHUD", "PauseButton"},
-                        {"ScreenStartOfRound", nullptr},
-                        {"ScreenTextPopup", "CloseButton"},
-                        {"ScreenConfirmation", "YesButton"},
-                        {"ScreenRewards", "ClaimButton"},
-                        {"ScreenLoading", nullptr}};
+  const Case cases[] = {{"ScreenHUD", "PauseButton"},       {"ScreenStartOfRound", nullptr},
+                        {"ScreenTextPopup", "CloseButton"}, {"ScreenConfirmation", "YesButton"},
+                        {"ScreenRewards", "ClaimButton"},   {"ScreenLoading", nullptr}};
   for (const Case& c : cases) {
     const auto json = nlohmann::json::parse(
         testsupport::ReadShipped(std::string("templates/screens/") + c.name + ".json"));
