@@ -20,16 +20,16 @@ void PanelManager::DescribeFields(FieldTable<PanelManager>& t) {
 }
 
 void PanelManager::Awake() {
-  if (s_instance) {
+  if (instance) {
     Log::Error("Singleton Instance trying to be set multiple times");
     return;
   }
-  s_instance = this;
+  instance = this;
   Initialize();
 }
 
 void PanelManager::OnDestroy() {
-  if (s_instance.Get() == this) s_instance.Reset();
+  if (instance.Get() == this) instance.Reset();
 }
 
 void PanelManager::Initialize() {

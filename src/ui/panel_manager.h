@@ -21,7 +21,7 @@ class PanelManager : public platform::Component {
   static void DescribeFields(platform::FieldTable<PanelManager>& t);
 
   // The panel manager, or nullptr.
-  static PanelManager* Instance() { return s_instance.Get(); }
+  static PanelManager* Instance() { return instance.Get(); }
 
   // Fills the table from the panels among its children and initialises them.
   void Initialize();
@@ -81,7 +81,7 @@ class PanelManager : public platform::Component {
 
   std::vector<platform::Ref<Panel>> panels;
   std::vector<PanelID> navHistory;  // a stack: the back is the top
-  static inline platform::Ref<PanelManager> s_instance;
+  static inline platform::Ref<PanelManager> instance;
 };
 
 }  // namespace ui
