@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <optional>
 #include <ostream>
 #include <vector>
 
@@ -17,6 +18,8 @@
 #include "platform/input/input.h"
 #include "platform/render/renderer.h"
 #include "platform/storage/preferences_store.h"
+#include "screens/interface_taps.h"
+#include "screens/popup_samples.h"
 
 namespace app {
 namespace fs = std::filesystem;
@@ -65,6 +68,14 @@ int RunScreenshot(const ScreenshotOptions& options, std::ostream& out, std::ostr
     return 2;
   }
   std::string error;
+  std::optional<InputScript> script;
+  if (!options.scriptFile.empty()) {
+    script = InputScript::Load(options.scriptFile, error);
+    if (!script) {
+      err << "error: " << error << "\n";
+      return 2;
+    }
+  }
   // The font loads while the window opens.
   Renderer::Settings rendererSettings;
   rendererSettings.font = Renderer::LoadFontAsync();
@@ -100,6 +111,8 @@ int RunScreenshot(const ScreenshotOptions& options, std::ostream& out, std::ostr
     Engine engine;
     Input::Reset();
     Input::SetScreenSize(window->Width(), window->Height());
+    screens::UseInterfaceTaps();
+    bool scriptStarted = false, popupOpened = false;
     bool capture = false, captured = false, firstDrawn = false;
     double firstFrameSeconds = 0.0;
     Image frame(0, 0);
@@ -147,14 +160,34 @@ int RunScreenshot(const ScreenshotOptions& options, std::ostream& out, std::ostr
         exitCode = 3;
         break;
       }
-      // The screen is held from the moment the race starts (unless the autopilot plays).
-      if (!holding && !options.autopilot && booter.RaceStarted()) {
+      if (!options.popup.empty() && !popupOpened && booter.RaceLoaded()) {
+        popupOpened = true;
+        if (!screens::OpenSamplePopup(options.popup, error)) {
+          err << "error: --popup: " << error << "\n";
+          exitCode = 3;
+          break;
+        }
+      }
+      // A script plays from the race scene's load; a tap it cannot place ends the run.
+      if (script && !scriptStarted && booter.RaceLoaded()) {
+        Input::PlayScript(script->Shifted(Time::UnscaledTime()));
+        scriptStarted = true;
+      }
+      if (!Input::ScriptError().empty()) {
+        err << "error: " << options.scriptFile << ": " << Input::ScriptError() << "\n";
+        exitCode = 3;
+        break;
+      }
+      // The screen is held from the moment the race starts (unless the autopilot or a
+      // script plays).
+      if (!holding && !options.autopilot && !script && booter.RaceStarted()) {
         Input::SubmitMousePosition(window->Width() * 0.5f, window->Height() * 0.5f);
         Input::SubmitMouseButton(0, true);
         holding = true;
       }
     }
     engine.RemoveFrameHook(FramePhase::Render, hook);
+    Input::SetTapResolver(nullptr);
     if (exitCode == 0 && !captured) {
       err << "error: the race did not load in time, so no frame was written\n";
       exitCode = 3;

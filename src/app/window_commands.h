@@ -42,6 +42,12 @@ struct ScreenshotOptions {
   int race = 0;
   double seconds = 3.0;  // after the race scene has loaded
   bool autopilot = false;
+  // An input script played instead of the hold, its times counted from the race scene's
+  // load (as `seconds`); empty: none.
+  std::string scriptFile;
+  // A pop-up opened with one of the game's messages as the race scene loads (its class
+  // name, screens::OpenSamplePopup); empty: none.
+  std::string popup;
   std::string out;
   int width = 540;
   int height = 960;
@@ -53,7 +59,7 @@ struct ScreenshotOptions {
   bool framesReport = false;
 };
 // Runs the race with fixed 1/60 s frames in a hidden window (the screen held from the
-// start of the race, or the autopilot playing) and writes the frame at `seconds` as a PNG.
+// start of the race, the autopilot playing, or an input script) and writes the frame at `seconds` as a PNG.
 int RunScreenshot(const ScreenshotOptions& options, std::ostream& out, std::ostream& err);
 
 // Boots the game, then loads a race and dresses it for drawing (the course surface, the

@@ -27,6 +27,14 @@ void LevelGameplay::SetGameplayActive(bool active) {
 void LevelGameplay::Awake() {
   s_instance = this;
   racers::IRaceLevel::Register(*this, *this);
+  LoadScreens();
+}
+
+void LevelGameplay::LoadScreens() {
+  if (!ui::ScreenManager::HasInstance()) return;
+  ui::ScreenManager* screens = ui::ScreenManager::Instance();
+  for (const ScreenToLoad& entry : screensToLoad)
+    screens->LoadScreen(entry.screenType, entry.screenTemplate);
 }
 
 void LevelGameplay::Start() {
@@ -74,6 +82,8 @@ void LevelGameplay::PlayerLostRace() {
 void LevelGameplay::TransitionToEndOfRound() {
   if (roundEnded) return;
   roundEnded = true;
+  if (ui::ScreenManager::HasInstance())
+    ui::ScreenManager::Instance()->DisableScreen(ui::ScreenType::ScreenHUD);
   OnRoundEnded.Invoke();
 }
 
@@ -164,7 +174,8 @@ void LevelGameplay::FinishCountdown() {
   if (screen) screen->OnCountdownFinished.Invoke();
   countingDown = false;
   gameplayActive = true;
-  if (screen) ui::ScreenManager::Instance()->DisableScreen(ui::ScreenType::ScreenStartOfRound);
+  if (ui::ScreenManager::HasInstance())
+    ui::ScreenManager::Instance()->EnableScreen(ui::ScreenType::ScreenHUD, true);
   platform::Audio::Play("UI_RaceCountDownGo");
   if (!platform::Audio::IsPlaying("Mus_Gameplay")) platform::Audio::Play("Mus_Gameplay");
 }

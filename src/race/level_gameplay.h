@@ -13,6 +13,9 @@
 // its start). The round ends when the player has lost (a bot finished first) or when
 // the player's racer asks for it after its finish.
 //
+// Screens: the level loads its screensToLoad into the screen manager; the HUD screen is
+// enabled when gameplay starts and disabled when the round ends.
+//
 // Sounds: a beep as each of the countdown's last three seconds begins, "GO" and the
 // gameplay music at the start; the end sounds at the player's finish, the losing jingle
 // when the race is lost.
@@ -26,9 +29,11 @@
 #include "platform/engine/event.h"
 #include "platform/engine/fields.h"
 #include "platform/engine/ref.h"
+#include "platform/engine/template_ref.h"
 #include "racers/path_follower.h"
 #include "racers/path_follower_player.h"
 #include "racers/race_level.h"
+#include "ui/screen_type.h"
 
 namespace ui {
 class ScreenStartOfRound;
@@ -38,10 +43,26 @@ namespace race {
 
 class LevelGameplay : public platform::Component, public racers::IRaceLevel {
  public:
+  // A screen the level loads into the screen manager when it is created.
+  struct ScreenToLoad {
+    ui::ScreenType screenType = ui::ScreenType::None;
+    platform::TemplateRef screenTemplate;
+    static void DescribeFields(platform::FieldTable<ScreenToLoad>& t) {
+      t.Add("screenType", &ScreenToLoad::screenType)
+          .Add("screenTemplate", &ScreenToLoad::screenTemplate);
+    }
+  };
+
   static void DescribeFields(platform::FieldTable<LevelGameplay>& t) {
     t.Add("countdownTime", &LevelGameplay::countdownTime).InRange(0, 60);
     t.Add("resetLevelBeforeCountdown", &LevelGameplay::resetLevelBeforeCountdown);
+    t.Add("screensToLoad", &LevelGameplay::screensToLoad);
   }
+
+  // Loaded in order when the level is created (before any racer starts, so racers find
+  // the start-of-round screen); the screen manager keeps a type it already holds, so
+  // screens survive scene loads.
+  std::vector<ScreenToLoad> screensToLoad;
 
   // Seconds of countdown before gameplay starts.
   float countdownTime = 3.0f;
@@ -104,6 +125,7 @@ class LevelGameplay : public platform::Component, public racers::IRaceLevel {
   void ResetLevel();
   // The player crossed the line (it decides win or loss itself).
   void OnFinishLineReached();
+  void LoadScreens();
   void BeginCountdown();
   void PlayCountdownBeep();
   void FinishCountdown();
