@@ -22,11 +22,11 @@ namespace screens {
 // The string-table lines of places: an ordinal per ending ("[0]st", "[0]nd", "[0]rd",
 // "[0]th") and the live place over the racer count ("[0] / [1]").
 struct PlaceLines {
-  static constexpr localisation::LocIDs First = static_cast<localisation::LocIDs>(174);
-  static constexpr localisation::LocIDs Second = static_cast<localisation::LocIDs>(175);
-  static constexpr localisation::LocIDs Third = static_cast<localisation::LocIDs>(176);
-  static constexpr localisation::LocIDs Other = static_cast<localisation::LocIDs>(177);
-  static constexpr localisation::LocIDs OfRacers = static_cast<localisation::LocIDs>(178);
+  static constexpr localisation::LocIDs First = localisation::LocIDs::Place_First;
+  static constexpr localisation::LocIDs Second = localisation::LocIDs::Place_Second;
+  static constexpr localisation::LocIDs Third = localisation::LocIDs::Place_Third;
+  static constexpr localisation::LocIDs Other = localisation::LocIDs::Place_Other;
+  static constexpr localisation::LocIDs OfRacers = localisation::LocIDs::Place_Of_Racers;
 };
 
 class ScreenHUD : public ui::ScreenBase {
