@@ -8,6 +8,7 @@
 #include "platform/engine/content.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/scene_builder.h"
+#include "platform/render/font_atlas.h"
 
 namespace app {
 namespace fs = std::filesystem;
@@ -77,11 +78,17 @@ int RunValidate(const ValidateOptions& options, std::ostream& out, std::ostream&
     for (const auto& line : found) out << line << "\n";
     problems += found.size();
   }
-  // With all content: the sound library and the sound files it names too.
+  // With all content: the sound library and the sound files it names, and the interface
+  // font, baked as the game bakes it.
   if (options.paths.empty()) {
     std::vector<std::string> found;
     SoundLibrary::Load(SoundLibrary::DefaultPath(), found);
-    ++checked;
+    std::string fontError;
+    const fs::path font = FontAtlas::DefaultPath();
+    if (!FontAtlas::Load(font.string(), FontAtlas::kInterfacePixels, fontError,
+                         Content::DisplayPath(font)))
+      found.push_back(fontError);
+    checked += 2;
     for (const auto& line : found) out << line << "\n";
     problems += found.size();
   }

@@ -41,8 +41,7 @@ uint32_t OggPageChecksum(std::span<const uint8_t> page) {
   return crc;
 }
 
-bool ReadOggPages(std::span<const uint8_t> bytes, std::vector<OggPage>& pages,
-                  std::string& error) {
+bool ReadOggPages(std::span<const uint8_t> bytes, std::vector<OggPage>& pages, std::string& error) {
   pages.clear();
   if (bytes.size() < 4 || std::memcmp(bytes.data(), "OggS", 4) != 0) {
     error = "not an Ogg file (it does not start with \"OggS\")";

@@ -29,8 +29,7 @@ struct OggPage {
 // Splits a whole file into its pages. The file must be pages back to back from its first
 // byte to its last, each whole and with the right checksum; false with `error` (no file
 // name) naming the first page that is not.
-bool ReadOggPages(std::span<const uint8_t> bytes, std::vector<OggPage>& pages,
-                  std::string& error);
+bool ReadOggPages(std::span<const uint8_t> bytes, std::vector<OggPage>& pages, std::string& error);
 
 // The checksum a page stores at byte 22, computed over the page with that field as zero.
 uint32_t OggPageChecksum(std::span<const uint8_t> page);

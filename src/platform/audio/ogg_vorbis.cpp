@@ -119,12 +119,11 @@ std::optional<std::string_view> Comment(const stb_vorbis_comment& comments, std:
 }
 
 bool SampleCount(std::string_view key, std::string_view text, size_t& count, std::string& error) {
-  const bool digits = !text.empty() && text.size() <= 12 &&
-                      std::all_of(text.begin(), text.end(),
-                                  [](char c) { return c >= '0' && c <= '9'; });
+  const bool digits =
+      !text.empty() && text.size() <= 12 &&
+      std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
   if (!digits) {
-    error = std::string(key) + " \"" + std::string(text.substr(0, 20)) +
-            "\" is not a sample count";
+    error = std::string(key) + " \"" + std::string(text.substr(0, 20)) + "\" is not a sample count";
     return false;
   }
   count = 0;
@@ -139,8 +138,9 @@ bool ApplyLoop(const stb_vorbis_comment& comments, SoundClip& clip, std::string&
   const auto lengthText = Comment(comments, "LOOPLENGTH");
   if (!startText && !lengthText) return true;
   if (!startText || !lengthText) {
-    error = std::string(startText ? "LOOPSTART without LOOPLENGTH" : "LOOPLENGTH without LOOPSTART") +
-            " (a loop needs both)";
+    error =
+        std::string(startText ? "LOOPSTART without LOOPLENGTH" : "LOOPLENGTH without LOOPSTART") +
+        " (a loop needs both)";
     return false;
   }
   size_t start = 0, length = 0;
@@ -159,12 +159,11 @@ bool ApplyLoop(const stb_vorbis_comment& comments, SoundClip& clip, std::string&
   }
   const size_t channels = static_cast<size_t>(clip.channels);
   const size_t after = frames - start - length;
-  const size_t blend =
-      std::min({static_cast<size_t>(std::lround(kLoopBlendSeconds * clip.sampleRate)), after,
-                length / 2});
-  std::vector<int16_t> loop(clip.samples.begin() + static_cast<std::ptrdiff_t>(start * channels),
-                            clip.samples.begin() +
-                                static_cast<std::ptrdiff_t>((start + length) * channels));
+  const size_t blend = std::min(
+      {static_cast<size_t>(std::lround(kLoopBlendSeconds * clip.sampleRate)), after, length / 2});
+  std::vector<int16_t> loop(
+      clip.samples.begin() + static_cast<std::ptrdiff_t>(start * channels),
+      clip.samples.begin() + static_cast<std::ptrdiff_t>((start + length) * channels));
   // At the seam the clip continues with what followed the loop's end in the file; over
   // the blend it returns to its own first samples.
   const int16_t* next = clip.samples.data() + (start + length) * channels;

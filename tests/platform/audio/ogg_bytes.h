@@ -38,8 +38,8 @@ inline std::string Le32(uint32_t v) {
 }
 
 // A page holding whole packets.
-inline std::string MakePage(const std::vector<std::string>& packets, uint8_t flags,
-                            int64_t granule, uint32_t serial, uint32_t sequence) {
+inline std::string MakePage(const std::vector<std::string>& packets, uint8_t flags, int64_t granule,
+                            uint32_t serial, uint32_t sequence) {
   std::string table, body;
   for (const auto& packet : packets) {
     for (size_t left = packet.size();; left -= 255) {
@@ -90,7 +90,8 @@ inline std::vector<std::string> LaterHeaders(const std::string& file, size_t& ne
       }
     }
   }
-  if (packets.size() != 2 || !packet.empty()) ADD_FAILURE() << "the headers do not end on a page boundary";
+  if (packets.size() != 2 || !packet.empty())
+    ADD_FAILURE() << "the headers do not end on a page boundary";
   nextPage = page;
   return packets;
 }

@@ -111,8 +111,8 @@ TEST(OggVorbisTest, ALoopStartsWhereItsEndLeadsAndFadesIntoItsOwnStart) {
   // Without audio after the loop there is nothing to fade from: the stretch as it is.
   SoundClip clip;
   std::string error;
-  ASSERT_TRUE(Parse(WithComments(Seed("tone_mono.ogg"), {"LOOPSTART=10", "LOOPLENGTH=4400"}), clip,
-                    error))
+  ASSERT_TRUE(
+      Parse(WithComments(Seed("tone_mono.ogg"), {"LOOPSTART=10", "LOOPLENGTH=4400"}), clip, error))
       << error;
   ASSERT_EQ(clip.Frames(), 4400u);
   EXPECT_LT(RmsError(clip, 0, 0, 4400, [](size_t i) { return Sine(0.5, 441.0, 22050, 10.0 + i); }),
@@ -151,18 +151,21 @@ TEST(OggVorbisTest, RefusesDamagedAndUnsupportedFiles) {
       {"cut inside a page header", good.substr(0, last.offset + 20), "cut short inside its header"},
       {"the last page missing", good.substr(0, last.offset),
        "truncated: the last page does not end the stream"},
-      {"a byte changed", [&] {
+      {"a byte changed",
+       [&] {
          std::string b = good;
          b[last.bodyOffset + 5] ^= 0x10;
          return b;
        }(),
-       "page 2 (byte " + std::to_string(last.offset) + ") is damaged (its checksum does not match)"},
+       "page 2 (byte " + std::to_string(last.offset) +
+           ") is damaged (its checksum does not match)"},
       {"data after the end", good + "ID3", "other data where page 3 should start"},
       {"a page missing", good.substr(0, pages[1].offset) + good.substr(last.offset),
        "page 1 is out of sequence (numbered 2"},
       {"a second stream", patched(2, [](std::string& b, size_t at) { b[at + 14] ^= 1; }),
        "page 2 belongs to a second stream"},
-      {"another codec", patched(0, [](std::string& b, size_t at) { b.replace(at + 28, 7, "OpusHea"); }),
+      {"another codec",
+       patched(0, [](std::string& b, size_t at) { b.replace(at + 28, 7, "OpusHea"); }),
        "not Vorbis audio"},
       {"an unknown Ogg version", patched(1, [](std::string& b, size_t at) { b[at + 4] = 1; }),
        "page 1 (byte " + std::to_string(pages[1].offset) + "): unknown Ogg version 1"},
@@ -170,19 +173,24 @@ TEST(OggVorbisTest, RefusesDamagedAndUnsupportedFiles) {
        "the first page does not start a stream"},
       {"an end flag too early", patched(1, [](std::string& b, size_t at) { b[at + 5] |= 4; }),
        "page 1 ends the stream but more pages follow"},
-      {"damaged setup", patched(1, [&](std::string& b, size_t at) {
-         // The setup header follows the short comment header: scramble its codebooks.
-         for (size_t i = pages[1].bodyOffset + 200; i < pages[1].bodyOffset + 400; ++i)
-           b[i] = static_cast<char>(b[i] * 7 + 3);
-         (void)at;
-       }),
+      {"damaged setup",
+       patched(1,
+               [&](std::string& b, size_t at) {
+                 // The setup header follows the short comment header: scramble its codebooks.
+                 for (size_t i = pages[1].bodyOffset + 200; i < pages[1].bodyOffset + 400; ++i)
+                   b[i] = static_cast<char>(b[i] * 7 + 3);
+                 (void)at;
+               }),
        "Vorbis data"},
-      {"longer than allowed", good, "its pages give 0.2 s of audio; sounds may be at most 0.1 s", 0.1},
-      {"more audio than the pages say", withGranule(100), "decodes to more than 0.1 s of audio", 0.1},
+      {"longer than allowed", good, "its pages give 0.2 s of audio; sounds may be at most 0.1 s",
+       0.1},
+      {"more audio than the pages say", withGranule(100), "decodes to more than 0.1 s of audio",
+       0.1},
       {"less audio than the pages say", withGranule(100000), "the audio stops after 4"},
       {"no position at the end", withGranule(-1), "the last page gives no stream position"},
       {"a loop start alone", WithComments(good, {"LOOPSTART=10"}), "LOOPSTART without LOOPLENGTH"},
-      {"a loop length alone", WithComments(good, {"LOOPLENGTH=10"}), "LOOPLENGTH without LOOPSTART"},
+      {"a loop length alone", WithComments(good, {"LOOPLENGTH=10"}),
+       "LOOPLENGTH without LOOPSTART"},
       {"a loop start that is no count", WithComments(good, {"LOOPSTART=1e3", "LOOPLENGTH=10"}),
        "LOOPSTART \"1e3\" is not a sample count"},
       {"a negative loop length", WithComments(good, {"LOOPSTART=0", "LOOPLENGTH=-5"}),
