@@ -85,6 +85,7 @@ bool ReadOggPages(std::span<const uint8_t> bytes, std::vector<OggPage>& pages, s
     OggPage page;
     page.offset = at;
     page.size = size;
+    page.segments = segments;
     page.bodyOffset = at + kHeaderSize + segments;
     page.bodySize = body;
     page.flags = p[5];

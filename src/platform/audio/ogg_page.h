@@ -18,6 +18,7 @@ struct OggPage {
 
   size_t offset = 0;      // of its "OggS"
   size_t size = 0;        // header, segment table and body
+  size_t segments = 0;    // lacing values, at offset + 27: packets end at one below 255
   size_t bodyOffset = 0;  // where the packet data starts
   size_t bodySize = 0;
   uint8_t flags = 0;

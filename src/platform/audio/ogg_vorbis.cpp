@@ -40,9 +40,87 @@ std::string DecoderError(int code) {
   }
 }
 
+// Comments are a title and a few tags; a larger header is refused (stb_vorbis keeps every
+// comment in its fixed memory).
+constexpr size_t kMaxCommentBytes = 64 * 1024;
+
 struct StbClose {
   void operator()(stb_vorbis* v) const { stb_vorbis_close(v); }
 };
+
+// Packet `index` of the stream (counted from 0), assembled across pages; false when it is
+// longer than `maxBytes` or the pages end first.
+bool Packet(std::span<const uint8_t> bytes, const std::vector<OggPage>& pages, size_t index,
+            size_t maxBytes, std::vector<uint8_t>& packet) {
+  size_t current = 0;
+  packet.clear();
+  for (const OggPage& page : pages) {
+    size_t at = page.bodyOffset;
+    for (size_t s = 0; s < page.segments; ++s) {
+      const size_t lacing = bytes[page.offset + 27 + s];
+      if (current == index) {
+        if (packet.size() + lacing > maxBytes) return false;
+        packet.insert(packet.end(), bytes.begin() + static_cast<std::ptrdiff_t>(at),
+                      bytes.begin() + static_cast<std::ptrdiff_t>(at + lacing));
+      }
+      at += lacing;
+      if (lacing < 255) {
+        if (current == index) return true;
+        ++current;
+      }
+    }
+  }
+  return false;
+}
+
+// The comment header, whose lengths stb_vorbis takes on trust (a length near 2^31 overflows
+// its sums and writes outside its memory): every length must fit in what is left.
+bool CheckComments(std::span<const uint8_t> bytes, const std::vector<OggPage>& pages,
+                   std::string& error) {
+  std::vector<uint8_t> packet;
+  if (!Packet(bytes, pages, 1, kMaxCommentBytes, packet)) {
+    error = "the comment header is missing or longer than " +
+            std::to_string(kMaxCommentBytes / 1024) + " KiB";
+    return false;
+  }
+  static constexpr char kCommentId[] = "\x03vorbis";
+  if (packet.size() < 7 || std::memcmp(packet.data(), kCommentId, 7) != 0) {
+    error = "the second packet is not a Vorbis comment header";
+    return false;
+  }
+  size_t at = 7;
+  const auto length = [&](uint64_t& value) {
+    if (packet.size() - at < 4) return false;
+    value = static_cast<uint64_t>(packet[at]) | (static_cast<uint64_t>(packet[at + 1]) << 8) |
+            (static_cast<uint64_t>(packet[at + 2]) << 16) |
+            (static_cast<uint64_t>(packet[at + 3]) << 24);
+    at += 4;
+    return true;
+  };
+  uint64_t vendor = 0, count = 0;
+  if (!length(vendor) || vendor > packet.size() - at) {
+    error = "the comment header's vendor text runs past its end";
+    return false;
+  }
+  at += vendor;
+  if (!length(count) || count > (packet.size() - at) / 4) {
+    error = "the comment header claims more comments than it holds";
+    return false;
+  }
+  for (uint64_t i = 0; i < count; ++i) {
+    uint64_t size = 0;
+    if (!length(size) || size > packet.size() - at) {
+      error = "comment " + std::to_string(i) + " runs past the end of the comment header";
+      return false;
+    }
+    at += size;
+  }
+  if (at >= packet.size() || !(packet[at] & 1)) {
+    error = "the comment header has no end mark";
+    return false;
+  }
+  return true;
+}
 
 // The stream-level checks the decoder does not make. Sets `lastGranule` to the stream
 // length the last pages give.
@@ -89,7 +167,7 @@ bool CheckStream(std::span<const uint8_t> bytes, int64_t& lastGranule, std::stri
     error = "the last page gives no stream position (it ends no packet)";
     return false;
   }
-  return true;
+  return CheckComments(bytes, pages, error);
 }
 
 std::string Seconds(size_t frames, int rate) {

@@ -1,6 +1,7 @@
 #pragma once
 // Takes Ogg Vorbis files apart and puts them back together for the decoder tests: pages
 // patched with their checksum made right again, and the comment header replaced.
+#include <algorithm>
 #include <cstdint>
 #include <span>
 #include <string>
@@ -37,27 +38,43 @@ inline std::string Le32(uint32_t v) {
   return s;
 }
 
-// A page holding whole packets.
-inline std::string MakePage(const std::vector<std::string>& packets, uint8_t flags, int64_t granule,
-                            uint32_t serial, uint32_t sequence) {
-  std::string table, body;
+// Pages holding whole packets (as many as their lacing needs, 255 segments a page), the
+// first numbered `sequence`; `sequence` is left at the number after the last.
+inline std::string MakePages(const std::vector<std::string>& packets, int64_t granule,
+                             uint32_t serial, uint32_t& sequence) {
+  std::vector<std::pair<uint8_t, std::string>> segments;  // lacing value, bytes
   for (const auto& packet : packets) {
-    for (size_t left = packet.size();; left -= 255) {
-      table += static_cast<char>(left >= 255 ? 255 : left);
+    for (size_t at = 0;; at += 255) {
+      const size_t left = packet.size() - at;
+      segments.emplace_back(static_cast<uint8_t>(left >= 255 ? 255 : left),
+                            packet.substr(at, left >= 255 ? 255 : left));
       if (left < 255) break;
     }
-    body += packet;
   }
-  std::string page = "OggS";
-  page += '\0';
-  page += static_cast<char>(flags);
-  for (int i = 0; i < 8; ++i)
-    page += static_cast<char>((static_cast<uint64_t>(granule) >> (8 * i)) & 0xFF);
-  page += Le32(serial) + Le32(sequence) + Le32(0);
-  page += static_cast<char>(table.size());
-  page += table + body;
-  FixChecksum(page, 0, page.size());
-  return page;
+  std::string out;
+  bool continued = false;
+  for (size_t first = 0; first < segments.size(); first += 255) {
+    const size_t count = std::min<size_t>(255, segments.size() - first);
+    std::string table, body;
+    bool ends = false;
+    for (size_t i = first; i < first + count; ++i) {
+      table += static_cast<char>(segments[i].first);
+      body += segments[i].second;
+      ends = ends || segments[i].first < 255;
+    }
+    std::string page = "OggS";
+    page += '\0';
+    page += static_cast<char>(continued ? 1 : 0);
+    const uint64_t position = ends ? static_cast<uint64_t>(granule) : ~uint64_t{0};
+    for (int i = 0; i < 8; ++i) page += static_cast<char>((position >> (8 * i)) & 0xFF);
+    page += Le32(serial) + Le32(sequence++) + Le32(0);
+    page += static_cast<char>(count);
+    page += table + body;
+    FixChecksum(page, 0, page.size());
+    out += page;
+    continued = segments[first + count - 1].first == 255;
+  }
+  return out;
 }
 
 // A Vorbis comment header with these "KEY=value" lines.
@@ -122,18 +139,18 @@ inline std::vector<std::string> CommentsOf(const std::string& file) {
   return comments;
 }
 
-// The file with its comment header replaced: the identification header's page, then the
-// new comments and the original setup header on one page, then the audio pages as they
-// were (renumbered).
-inline std::string WithComments(const std::string& file, const std::vector<std::string>& comments) {
+// The file with its comment header replaced by `packet`: the identification header's page,
+// then the new comment packet and the original setup header on one page, then the audio
+// pages as they were (renumbered).
+inline std::string WithCommentPacket(const std::string& file, const std::string& packet) {
   const auto pages = Pages(file);
   size_t page = 0;
   const auto packets = LaterHeaders(file, page);
   if (packets.size() != 2) return file;
   const auto& first = pages[0];
   std::string out = file.substr(0, first.size);
-  out += MakePage({CommentPacket(comments), packets[1]}, 0, 0, first.serial, first.sequence + 1);
-  uint32_t sequence = first.sequence + 2;
+  uint32_t sequence = first.sequence + 1;
+  out += MakePages({packet, packets[1]}, 0, first.serial, sequence);
   for (; page < pages.size(); ++page, ++sequence) {
     std::string audio = file.substr(pages[page].offset, pages[page].size);
     audio.replace(18, 4, Le32(sequence));
@@ -141,6 +158,10 @@ inline std::string WithComments(const std::string& file, const std::vector<std::
     out += audio;
   }
   return out;
+}
+
+inline std::string WithComments(const std::string& file, const std::vector<std::string>& comments) {
+  return WithCommentPacket(file, CommentPacket(comments));
 }
 
 }  // namespace audiotest

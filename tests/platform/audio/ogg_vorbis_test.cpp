@@ -217,4 +217,52 @@ TEST(OggVorbisTest, RefusesDamagedAndUnsupportedFiles) {
   EXPECT_EQ(clip.Frames(), 4410u);
 }
 
+// stb_vorbis takes the comment header's lengths on trust: one near 2^31 overflowed its sums
+// and it wrote outside its memory; a count past the header's end made it read a list it
+// never got (found by fuzz_ogg_vorbis, kept in fuzz/corpus/ogg_vorbis/). The loader checks
+// every length against what is left first.
+TEST(OggVorbisTest, RefusesCommentHeadersWhoseLengthsDoNotFit) {
+  const std::string good = Seed("tone_mono.ogg");
+  const std::string id = "\x03vorbis";
+  const auto text = [](const std::string& s) { return Le32(static_cast<uint32_t>(s.size())) + s; };
+  struct Case {
+    const char* what;
+    std::string packet;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"a vendor past the end", id + Le32(0x7FFFFFFF) + "abc" + Le32(0) + "\x01",
+       "the comment header's vendor text runs past its end"},
+      {"more comments than bytes", id + text("v") + Le32(0x40000000) + text("A=1") + "\x01",
+       "the comment header claims more comments than it holds"},
+      {"a comment past the end", id + text("v") + Le32(2) + text("A=1") + Le32(0xFFFFFFF0) + "\x01",
+       "comment 1 runs past the end of the comment header"},
+      {"no end mark", id + text("v") + Le32(1) + text("A=1") + "\x00",
+       "the comment header has no end mark"},
+      {"cut before the end mark", id + text("v") + Le32(1) + text("A=1"),
+       "the comment header has no end mark"},
+      {"a setup header where the comments belong", "\x05vorbis" + text("v") + Le32(0) + "\x01",
+       "the second packet is not a Vorbis comment header"},
+      {"too large", id + text("v") + Le32(1) + text("A=" + std::string(70000, 'x')) + "\x01",
+       "the comment header is missing or longer than 64 KiB"},
+  };
+  for (const Case& c : cases) {
+    SoundClip clip;
+    std::string error;
+    EXPECT_FALSE(Parse(WithCommentPacket(good, c.packet), clip, error)) << c.what;
+    EXPECT_NE(error.find(c.message), std::string::npos) << c.what << ": " << error;
+  }
+  SoundClip clip;
+  std::string error;
+  EXPECT_FALSE(Parse(Seed("found_comment_count_past_the_header.ogg"), clip, error));
+  EXPECT_NE(error.find("the comment header"), std::string::npos) << error;
+  // Within bounds all is well: an empty vendor, no comments, a long but allowed comment.
+  for (const std::string& packet :
+       {id + text("") + Le32(0) + "\x01",
+        id + text("v") + Le32(1) + text("A=" + std::string(60000, 'x')) + "\x01"}) {
+    EXPECT_TRUE(Parse(WithCommentPacket(good, packet), clip, error)) << error;
+    EXPECT_EQ(clip.Frames(), 4410u);
+  }
+}
+
 }  // namespace oggvorbistest
