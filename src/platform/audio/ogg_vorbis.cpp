@@ -35,6 +35,10 @@ std::string DecoderError(int code) {
       return "has more channels than the decoder reads";
     case VORBIS_unexpected_eof:
       return "truncated: the Vorbis data ends early";
+    case VORBIS_invalid_setup:
+      return "damaged Vorbis setup header (its codebooks, floors or modes do not add up)";
+    case VORBIS_invalid_stream:
+      return "damaged Vorbis audio packets";
     default:
       return "damaged Vorbis data (decoder error " + std::to_string(code) + ")";
   }

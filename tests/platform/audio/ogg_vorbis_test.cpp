@@ -181,7 +181,7 @@ TEST(OggVorbisTest, RefusesDamagedAndUnsupportedFiles) {
                    b[i] = static_cast<char>(b[i] * 7 + 3);
                  (void)at;
                }),
-       "Vorbis data"},
+       "damaged Vorbis setup header"},
       {"longer than allowed", good, "its pages give 0.2 s of audio; sounds may be at most 0.1 s",
        0.1},
       {"more audio than the pages say", withGranule(100), "decodes to more than 0.1 s of audio",
@@ -263,6 +263,15 @@ TEST(OggVorbisTest, RefusesCommentHeadersWhoseLengthsDoNotFit) {
     EXPECT_TRUE(Parse(WithCommentPacket(good, packet), clip, error)) << error;
     EXPECT_EQ(clip.Frames(), 4410u);
   }
+}
+
+// A codebook claiming thousands of dimensions: stb_vorbis converted a power far beyond
+// int's range to int (undefined behaviour; found by fuzz_ogg_vorbis). Refused cleanly.
+TEST(OggVorbisTest, RefusesACodebookOfManyDimensions) {
+  SoundClip clip;
+  std::string error;
+  EXPECT_FALSE(Parse(Seed("found_codebook_of_many_dimensions.ogg"), clip, error));
+  EXPECT_NE(error.find("damaged Vorbis setup header"), std::string::npos) << error;
 }
 
 }  // namespace oggvorbistest
