@@ -217,10 +217,9 @@ TEST(OggVorbisTest, RefusesDamagedAndUnsupportedFiles) {
   EXPECT_EQ(clip.Frames(), 4410u);
 }
 
-// stb_vorbis takes the comment header's lengths on trust: one near 2^31 overflowed its sums
-// and it wrote outside its memory; a count past the header's end made it read a list it
-// never got (found by fuzz_ogg_vorbis, kept in fuzz/corpus/ogg_vorbis/). The loader checks
-// every length against what is left first.
+// stb_vorbis takes the comment header's lengths on trust: one near 2^31 overflows its sums
+// and it writes outside its memory; a count past the header's end made it read a list it
+// never got. The loader checks every length against what is left first.
 TEST(OggVorbisTest, RefusesCommentHeadersWhoseLengthsDoNotFit) {
   const std::string good = Seed("tone_mono.ogg");
   const std::string id = "\x03vorbis";
@@ -254,8 +253,6 @@ TEST(OggVorbisTest, RefusesCommentHeadersWhoseLengthsDoNotFit) {
   }
   SoundClip clip;
   std::string error;
-  EXPECT_FALSE(Parse(Seed("found_comment_count_past_the_header.ogg"), clip, error));
-  EXPECT_NE(error.find("the comment header"), std::string::npos) << error;
   // Within bounds all is well: an empty vendor, no comments, a long but allowed comment.
   for (const std::string& packet :
        {id + text("") + Le32(0) + "\x01",
@@ -265,13 +262,27 @@ TEST(OggVorbisTest, RefusesCommentHeadersWhoseLengthsDoNotFit) {
   }
 }
 
-// A codebook claiming thousands of dimensions: stb_vorbis converted a power far beyond
-// int's range to int (undefined behaviour; found by fuzz_ogg_vorbis). Refused cleanly.
-TEST(OggVorbisTest, RefusesACodebookOfManyDimensions) {
-  SoundClip clip;
-  std::string error;
-  EXPECT_FALSE(Parse(Seed("found_codebook_of_many_dimensions.ogg"), clip, error));
-  EXPECT_NE(error.find("damaged Vorbis setup header"), std::string::npos) << error;
+// Files fuzz_ogg_vorbis found (kept in fuzz/corpus/ogg_vorbis/), each of which made
+// stb_vorbis do something undefined.
+TEST(OggVorbisTest, RefusesTheFilesTheFuzzerFound) {
+  const struct {
+    const char* file;
+    const char* reason;
+  } cases[] = {
+      // A comment count past the header's end: stb read a list it never got.
+      {"found_comment_count_past_the_header.ogg",
+       "the comment header claims more comments than it holds"},
+      // A codebook of thousands of dimensions: a power far beyond int converted to int.
+      {"found_codebook_of_many_dimensions.ogg", "damaged Vorbis setup header"},
+      // A 31-bit codeword: its mask overflows int (the decoder file is built to wrap).
+      {"found_codeword_of_31_bits.ogg", "damaged Vorbis audio packets after 2304 samples"},
+  };
+  for (const auto& c : cases) {
+    SoundClip clip;
+    std::string error;
+    EXPECT_FALSE(Parse(Seed(c.file), clip, error)) << c.file;
+    EXPECT_NE(error.find(c.reason), std::string::npos) << c.file << ": " << error;
+  }
 }
 
 }  // namespace oggvorbistest
