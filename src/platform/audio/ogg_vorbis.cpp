@@ -273,7 +273,8 @@ bool ParseOggVorbis(std::span<const uint8_t> bytes, SoundClip& clip, std::string
   if (!CheckStream(bytes, lastGranule, error)) return false;
 
   // Every allocation of the decoder comes from this block: a file cannot make it take more.
-  std::unique_ptr<char[]> memory(new char[kVorbisDecoderBytes]);
+  // Zeroed, so that what it reads of damaged data before writing is the same on every run.
+  std::unique_ptr<char[]> memory = std::make_unique<char[]>(kVorbisDecoderBytes);
   const stb_vorbis_alloc alloc{memory.get(), kVorbisDecoderBytes};
   int code = 0;
   std::unique_ptr<stb_vorbis, StbClose> vorbis(
