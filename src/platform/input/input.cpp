@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <fstream>
@@ -11,6 +10,7 @@
 
 #include "platform/engine/engine.h"
 #include "platform/engine/log.h"
+#include "platform/engine/number_text.h"
 #include "platform/engine/time.h"
 
 namespace platform {
@@ -60,9 +60,7 @@ std::optional<InputScript> InputScript::Parse(std::string_view text, std::string
     }
     double time = 0.0;
     const std::string_view timeWord = words[0];
-    const auto [ptr, ec] =
-        std::from_chars(timeWord.data(), timeWord.data() + timeWord.size(), time);
-    if (ec != std::errc() || ptr != timeWord.data() + timeWord.size() || !std::isfinite(time)) {
+    if (!ParseNumber(timeWord, time) || !std::isfinite(time)) {
       error = where + Quoted(timeWord) + " is not a time in seconds";
       return std::nullopt;
     }
