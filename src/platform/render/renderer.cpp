@@ -38,8 +38,17 @@ bool Renderer::IsSoftwareDevice(std::string_view deviceName) {
   return false;
 }
 
+namespace {
+// The web build has no threads: there the font is loaded when it is first asked for.
+#ifdef __EMSCRIPTEN__
+constexpr std::launch kFontLoading = std::launch::deferred;
+#else
+constexpr std::launch kFontLoading = std::launch::async;
+#endif
+}  // namespace
+
 std::shared_future<Renderer::LoadedFont> Renderer::LoadFontAsync() {
-  return std::async(std::launch::async, [] {
+  return std::async(kFontLoading, [] {
     LoadedFont loaded;
     if (auto font = FontAtlas::Load(FontAtlas::DEFAULT_FONT, 64.0f, loaded.error))
       loaded.atlas = std::make_shared<const FontAtlas>(std::move(*font));

@@ -1,0 +1,56 @@
+# Links the web program: skedaddle.js + skedaddle.wasm, the content package skedaddle.data
+# (mounted at /content), and the shell page. Called after src/ has made the skedaddle
+# target.
+
+target_compile_definitions(skedaddle_platform PUBLIC SKEDADDLE_HAS_GL=1 SKEDADDLE_HAS_OPENAL=1)
+target_include_directories(skedaddle_platform SYSTEM PUBLIC "${EMSCRIPTEN_SYSROOT}/include/AL")
+
+# The content package. It is made here rather than by emcc's --preload-file so that its
+# loader runs after web/skedaddle_pre.js, which tells it where the package is under node.
+# Every file under content/ goes in.
+set(content_src "${PROJECT_SOURCE_DIR}/content")
+file(GLOB_RECURSE packaged CONFIGURE_DEPENDS "${content_src}/*")
+set(package_args "${content_src}@/content")
+# The interface font, until it lives in content/: packaged at the path the game reads.
+set(SKEDADDLE_WEB_FONT "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf" CACHE FILEPATH
+    "The interface font packaged with the web build")
+if(EXISTS "${SKEDADDLE_WEB_FONT}")
+  list(APPEND package_args "${SKEDADDLE_WEB_FONT}@${SKEDADDLE_WEB_FONT}")
+  list(APPEND packaged "${SKEDADDLE_WEB_FONT}")
+endif()
+set(data_file "${PROJECT_BINARY_DIR}/skedaddle.data")
+set(data_loader "${PROJECT_BINARY_DIR}/skedaddle_data.js")
+add_custom_command(
+  OUTPUT "${data_file}" "${data_loader}"
+  COMMAND "${EMSCRIPTEN_ROOT_PATH}/tools/file_packager" skedaddle.data --preload ${package_args}
+          --js-output=skedaddle_data.js
+  WORKING_DIRECTORY "${PROJECT_BINARY_DIR}"
+  DEPENDS ${packaged}
+  COMMENT "Packaging content/ into skedaddle.data"
+  VERBATIM)
+add_custom_target(skedaddle_content DEPENDS "${data_file}" "${data_loader}")
+add_dependencies(skedaddle skedaddle_content)
+
+set(pre_js "${PROJECT_SOURCE_DIR}/web/skedaddle_pre.js")
+target_link_options(skedaddle PRIVATE
+  "SHELL:-sENVIRONMENT=web,node"
+  "SHELL:-sMIN_WEBGL_VERSION=2"
+  "SHELL:-sMAX_WEBGL_VERSION=2"
+  "SHELL:-sALLOW_MEMORY_GROWTH=1"
+  "SHELL:-sINITIAL_MEMORY=64MB"
+  "SHELL:-sEXIT_RUNTIME=1"
+  "SHELL:-sFORCE_FILESYSTEM=1"
+  "SHELL:-sEXPORTED_RUNTIME_METHODS=['FS','UTF8ToString']"
+  "SHELL:-sEXPORTED_FUNCTIONS=['_main']"
+  "SHELL:-lopenal"
+  "SHELL:-lidbfs.js"
+  "SHELL:-lnodefs.js"
+  "SHELL:--pre-js ${pre_js}"
+  "SHELL:--pre-js ${data_loader}")
+set_property(TARGET skedaddle APPEND PROPERTY LINK_DEPENDS "${pre_js}" "${data_loader}")
+set_target_properties(skedaddle PROPERTIES SUFFIX ".js")
+
+# The shell page and its icon beside the program.
+foreach(page index.html icon.svg)
+  configure_file("${PROJECT_SOURCE_DIR}/web/${page}" "${PROJECT_BINARY_DIR}/${page}" COPYONLY)
+endforeach()
