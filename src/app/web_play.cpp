@@ -14,6 +14,7 @@
 
 #include "app/app.h"
 #include "app/window_commands.h"
+#include "core/game_manager.h"
 #include "platform/audio/audio.h"
 #include "platform/backend/web/web_saves.h"
 #include "platform/backend/web/web_window.h"
@@ -92,6 +93,15 @@ bool AfterFrame(WebSession& session) {
   return !session.engine->QuitRequested();
 }
 
+// The page hidden or going away: a phone may close it without another word, so the game
+// saves now (the saves are copied to the browser's storage after the flush).
+void SaveForTheBackground(WebSession& session) {
+  if (core::GameManager::HasInstance())
+    core::GameManager::Instance()->Save();
+  else
+    session.store->Flush();
+}
+
 void EndSession() {
   WebSession& session = *g_session;
   if (session.ended) return;
@@ -158,6 +168,9 @@ int RunWebPlay(const PlayOptions& options, std::ostream& out, std::ostream& err)
   session->loop = std::make_unique<WebLoop>(*session->engine, *session->window, *session->renderer);
   g_session = std::move(session);
   WebSession* s = g_session.get();
+  s->window->SetVisibilityListener([s](bool hidden) {
+    if (hidden) SaveForTheBackground(*s);
+  });
   g_session->loop->Start([s] { return AfterFrame(*s); }, [] { EndSession(); });
   return 0;
 }
@@ -224,8 +237,11 @@ EMSCRIPTEN_KEEPALIVE int skedaddle_load_race(int index) {
 EMSCRIPTEN_KEEPALIVE void skedaddle_page_hide() {
   app::WebSession* session = app::g_session.get();
   if (!session || session->ended) return;
-  session->engine->SendApplicationFocus(false);
-  session->engine->SendApplicationPause(true);
+  if (!session->window->Hidden()) {
+    session->engine->SendApplicationFocus(false);
+    session->engine->SendApplicationPause(true);
+  }
+  app::SaveForTheBackground(*session);
 }
 }
 

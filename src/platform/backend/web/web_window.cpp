@@ -75,6 +75,7 @@ struct WebWindow::State {
   bool touchSeen = false;  // a touch screen feeds finger 0; the mouse then stays out
   FingerIds fingers;
   Engine* engine = nullptr;
+  std::function<void(bool)> visibilityListener;
 
   // Canvas (CSS pixels, origin top-left) to screen pixels (origin bottom-left).
   Vector2 ToScreen(long x, long y) const {
@@ -176,6 +177,7 @@ EM_BOOL OnVisibility(int, const EmscriptenVisibilityChangeEvent* event, void* da
       s->engine->SendApplicationFocus(true);
     }
   }
+  if (s->visibilityListener) s->visibilityListener(hidden);
   return EM_FALSE;
 }
 }  // namespace
@@ -258,6 +260,9 @@ int WebWindow::Width() const { return state->width; }
 int WebWindow::Height() const { return state->height; }
 bool WebWindow::Hidden() const { return state->hidden; }
 void WebWindow::SetEngine(Engine* engine) { state->engine = engine; }
+void WebWindow::SetVisibilityListener(std::function<void(bool)> listener) {
+  state->visibilityListener = std::move(listener);
+}
 
 void WebWindow::UpdateSize() {
   double cssWidth = 0, cssHeight = 0;
@@ -342,6 +347,7 @@ int WebWindow::Height() const { return 1; }
 bool WebWindow::Hidden() const { return false; }
 void WebWindow::UpdateSize() {}
 void WebWindow::SetEngine(Engine*) {}
+void WebWindow::SetVisibilityListener(std::function<void(bool)>) {}
 WebLoop::WebLoop(Engine& newEngine, WebWindow& newWindow, Renderer& newRenderer)
     : engine(newEngine), window(newWindow), renderer(newRenderer) {}
 WebLoop::~WebLoop() = default;

@@ -43,6 +43,9 @@ class WebWindow {
   void UpdateSize();
   // Where the window's focus and pause go; nullptr: nowhere.
   void SetEngine(Engine* engine);
+  // Called when the page is hidden (true) or shown again (false), after the engine has
+  // been told: a phone may close a hidden page without another word, so the game saves.
+  void SetVisibilityListener(std::function<void(bool hidden)> listener);
 
   struct State;  // what the browser's event callbacks work on
 
