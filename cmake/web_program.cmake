@@ -54,3 +54,21 @@ set_target_properties(skedaddle PROPERTIES SUFFIX ".js")
 foreach(page index.html icon.svg)
   configure_file("${PROJECT_SOURCE_DIR}/web/${page}" "${PROJECT_BINARY_DIR}/${page}" COPYONLY)
 endforeach()
+
+# The web tests (ctest --preset web): the build under node against the native program, and
+# the page in headless Chromium. They run node and chromium of the host, and the
+# playwright-core that `npm ci --prefix web` installs (make test-web does).
+option(SKEDADDLE_WEB_TESTS "Register the web tests (node, headless Chromium)" ON)
+if(SKEDADDLE_WEB_TESTS)
+  enable_testing()
+  find_program(SKEDADDLE_NODE node NO_CMAKE_FIND_ROOT_PATH REQUIRED)
+  set(SKEDADDLE_NATIVE_BINARY "${PROJECT_SOURCE_DIR}/build/release/skedaddle" CACHE FILEPATH
+      "The native program the web build's results are compared with")
+  set(test_env "SKEDADDLE_WEB_BUILD=${PROJECT_BINARY_DIR}" "SKEDADDLE_NATIVE=${SKEDADDLE_NATIVE_BINARY}")
+  add_test(NAME web_node_sim_matches_native
+    COMMAND ${SKEDADDLE_NODE} --test ${PROJECT_SOURCE_DIR}/web/tests/node_sim.test.js)
+  add_test(NAME web_page_in_headless_chromium
+    COMMAND ${SKEDADDLE_NODE} --test ${PROJECT_SOURCE_DIR}/web/tests/page.test.js)
+  set_tests_properties(web_node_sim_matches_native web_page_in_headless_chromium PROPERTIES
+    ENVIRONMENT "${test_env}" TIMEOUT 300)
+endif()

@@ -226,8 +226,7 @@ EMSCRIPTEN_KEEPALIVE const char* skedaddle_status() {
 EMSCRIPTEN_KEEPALIVE int skedaddle_load_race(int index) {
   app::WebSession* session = app::g_session.get();
   if (!session || session->ended || index < 0) return 0;
-  session->booter =
-      std::make_unique<app::RaceBooter>(*session->engine, index, session->autopilot);
+  session->booter = std::make_unique<app::RaceBooter>(*session->engine, index, session->autopilot);
   session->raceFrameTold = false;
   return 1;
 }

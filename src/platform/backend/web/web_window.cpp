@@ -27,10 +27,11 @@ KeyCode ToKeyCode(const char* code) {
     const char* code;
     KeyCode key;
   };
-  static constexpr Named kNamed[] = {{"Space", KeyCode::Space},       {"Escape", KeyCode::Escape},
-                                     {"Enter", KeyCode::Return},      {"ArrowUp", KeyCode::UpArrow},
-                                     {"ArrowDown", KeyCode::DownArrow}, {"ArrowLeft", KeyCode::LeftArrow},
-                                     {"ArrowRight", KeyCode::RightArrow}};
+  static constexpr Named kNamed[] = {
+      {"Space", KeyCode::Space},          {"Escape", KeyCode::Escape},
+      {"Enter", KeyCode::Return},         {"ArrowUp", KeyCode::UpArrow},
+      {"ArrowDown", KeyCode::DownArrow},  {"ArrowLeft", KeyCode::LeftArrow},
+      {"ArrowRight", KeyCode::RightArrow}};
   for (const Named& named : kNamed)
     if (std::strcmp(code, named.code) == 0) return named.key;
   return KeyCode::None;
@@ -57,8 +58,10 @@ void SuspendAudio(bool suspend) {
         for (var id in AL.contexts) {
           var context = AL.contexts[id];
           if (!context || !context.audioCtx) continue;
-          if ($0) context.audioCtx.suspend();
-          else context.audioCtx.resume();
+          if ($0)
+            context.audioCtx.suspend();
+          else
+            context.audioCtx.resume();
         }
       },
       suspend);
@@ -183,9 +186,11 @@ EM_BOOL OnVisibility(int, const EmscriptenVisibilityChangeEvent* event, void* da
 }  // namespace
 
 std::unique_ptr<WebWindow> WebWindow::Open(std::string& error) {
-  const bool hasCanvas = EM_ASM_INT({
-    return typeof document != 'undefined' && document.querySelector(UTF8ToString($0)) ? 1 : 0;
-  }, kCanvas);
+  const bool hasCanvas = EM_ASM_INT(
+      {
+        return typeof document != 'undefined' && document.querySelector(UTF8ToString($0)) ? 1 : 0;
+      },
+      kCanvas);
   if (!hasCanvas) {
     error = "no page with a canvas to draw in (the web build runs headless under node)";
     return nullptr;
@@ -246,10 +251,11 @@ bool WebWindow::IsSoftwareRenderer() {
       var gl = document.createElement('canvas').getContext('webgl2');
       if (!gl) return 0;
       var info = gl.getExtension('WEBGL_debug_renderer_info');
-      var name = info ? gl.getParameter(info.UNMASKED_RENDERER_WEBGL) : gl.getParameter(gl.RENDERER);
+      var name =
+          info ? gl.getParameter(info.UNMASKED_RENDERER_WEBGL) : gl.getParameter(gl.RENDERER);
       var lose = gl.getExtension('WEBGL_lose_context');
       if (lose) lose.loseContext();
-      return /SwiftShader|llvmpipe|softpipe|Software/i.test(String(name)) ? 1 : 0;
+      return / SwiftShader | llvmpipe | softpipe | Software / i.test(String(name)) ? 1 : 0;
     } catch (e) {
       return 0;
     }
