@@ -74,12 +74,15 @@ function percentile(values, p) {
                 `95th percentile ${percentile(intervals, 0.95).toFixed(1)} ms over ${intervals.length} frames`);
     const memory = () => page.evaluate(() => window.Module.HEAP8 ? window.Module.HEAP8.length : -1);
     const heap = [await memory()];
+    // A race is over once the player is over the line or the round has ended (lost).
+    const over = (s) => s.player && (s.player.finished || (!s.gameplayActive && !s.countingDown));
     for (let race = 1; race <= races; ++race) {
-      await waitForStatus(page, (s) => s.player && s.player.finished, `race ${race} to finish`, 180000);
+      await waitForStatus(page, over, `race ${race} to end`, 180000);
       heap.push(await memory());
+      console.log(`race ${race} over; wasm memory ${(heap[heap.length - 1] / 1048576).toFixed(1)} MiB`);
       if (race === races) break;
       await page.evaluate((n) => window.Module._skedaddle_load_race(n), race % 3);
-      await waitForStatus(page, (s) => s.gameplayActive && s.player && !s.player.finished, `race ${race + 1} to start`, 60000);
+      await waitForStatus(page, (s) => s.gameplayActive && !over(s), `race ${race + 1} to start`, 60000);
     }
     console.log(`wasm memory after each of ${races} autopilot races (MiB): ` +
                 heap.map((b) => (b / 1048576).toFixed(1)).join(' '));

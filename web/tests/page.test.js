@@ -173,11 +173,18 @@ test('a held touch runs the bean, letting go stops it, and a hidden page pauses'
   await context.close();
 });
 
-test('a save made before a reload is there after it', async () => {
+test('the mouse runs the bean too, and a save made before a reload is there after it', async () => {
   // The multisampling choice given on the page is remembered in the saves.
   const { context, page, errors } = await openGame('?race=0&msaa=2');
   const first = await waitForStatus(page, raceRunning, 'the race to start');
   assert.strictEqual(first.samples, 2);
+  // Where no touch came, the mouse is finger 0: its button held runs the bean.
+  const box = await page.locator('#canvas').boundingBox();
+  await page.mouse.move(box.x + box.width / 2, box.y + box.height * 0.6);
+  await page.mouse.down();
+  await waitForStatus(page, (s) => s.player.status === 'Moving', 'the bean to run while the button is held', 20000);
+  await page.mouse.up();
+  await waitForStatus(page, (s) => s.player.status === 'Idle', 'the bean to stop once the button is up', 10000);
   const syncedBefore = await page.evaluate(() => window.Module.skedaddleSaves.synced);
   // Hidden, the game saves, and the saves are copied to the browser's storage.
   await page.evaluate(() => {
