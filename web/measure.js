@@ -73,19 +73,25 @@ function percentile(values, p) {
     console.log(`frame time at ${width}x${height} under SwiftShader: median ${median(intervals).toFixed(1)} ms, ` +
                 `95th percentile ${percentile(intervals, 0.95).toFixed(1)} ms over ${intervals.length} frames`);
     const memory = () => page.evaluate(() => window.Module.HEAP8 ? window.Module.HEAP8.length : -1);
+    const inUse = async () => (await page.evaluate(() => window.Module.status())).heapInUse;
     const heap = [await memory()];
+    const allocated = [await inUse()];
     // A race is over once the player is over the line or the round has ended (lost).
     const over = (s) => s.player && (s.player.finished || (!s.gameplayActive && !s.countingDown));
     for (let race = 1; race <= races; ++race) {
       await waitForStatus(page, over, `race ${race} to end`, 180000);
       heap.push(await memory());
-      console.log(`race ${race} over; wasm memory ${(heap[heap.length - 1] / 1048576).toFixed(1)} MiB`);
+      allocated.push(await inUse());
+      console.log(`race ${race} over; wasm memory ${(heap[heap.length - 1] / 1048576).toFixed(1)} MiB, ` +
+                  `heap in use ${(allocated[allocated.length - 1] / 1048576).toFixed(2)} MiB`);
       if (race === races) break;
       await page.evaluate((n) => window.Module._skedaddle_load_race(n), race % 3);
       await waitForStatus(page, (s) => s.gameplayActive && !over(s), `race ${race + 1} to start`, 60000);
     }
     console.log(`wasm memory after each of ${races} autopilot races (MiB): ` +
                 heap.map((b) => (b / 1048576).toFixed(1)).join(' '));
+    console.log('heap in use at the start and after each race (MiB): ' +
+                allocated.map((b) => (b / 1048576).toFixed(2)).join(' '));
     await context.close();
   } finally {
     await session.close();

@@ -4,6 +4,7 @@
 #ifdef __EMSCRIPTEN__
 
 #include <emscripten.h>
+#include <malloc.h>
 
 #include <filesystem>
 #include <memory>
@@ -181,7 +182,7 @@ int RunWebPlay(const PlayOptions& options, std::ostream& out, std::ostream& err)
 extern "C" {
 
 // The game's state as one JSON object: frames, game and real time, the page's visibility,
-// the race and the player's progress, the heap's size.
+// the race and the player's progress, the bytes allocated on the heap.
 EMSCRIPTEN_KEEPALIVE const char* skedaddle_status() {
   using namespace platform;
   nlohmann::json status;
@@ -198,6 +199,8 @@ EMSCRIPTEN_KEEPALIVE const char* skedaddle_status() {
     status["raceStarted"] = session->booter->RaceStarted();
     status["saves"] = session->store->FlushCount();
   }
+  // The heap: what the game has allocated now (the wasm memory itself only ever grows).
+  status["heapInUse"] = static_cast<double>(mallinfo().uordblks);
   status["time"] = Time::TimeSinceStart();
   status["unscaledTime"] = Time::UnscaledTime();
   if (const race::LevelGameplay* level = race::LevelGameplay::Instance()) {

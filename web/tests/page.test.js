@@ -85,6 +85,8 @@ test('the page loads, sizes its canvas to the window and draws the race', async 
   // The drawing buffer is the page's size times the device pixel ratio.
   assert.strictEqual(drawn.width, 720);
   assert.strictEqual(drawn.height, 1280);
+  // Multisampling on auto is off where the browser draws on the CPU (SwiftShader here).
+  assert.strictEqual(drawn.samples, 0);
   const out = process.env.SKEDADDLE_WEB_SCREENSHOT;
   if (out) fs.writeFileSync(out, shot);
   console.log(`page: data loaded after ${Math.round(times.dataLoaded - times.start)} ms, ` +

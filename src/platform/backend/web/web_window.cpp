@@ -246,20 +246,24 @@ Renderer::GlFunction WebWindow::GetProcAddress(const char*) {
 }
 
 bool WebWindow::IsSoftwareRenderer() {
+  // clang-format off
   return EM_ASM_INT({
     try {
       var gl = document.createElement('canvas').getContext('webgl2');
       if (!gl) return 0;
       var info = gl.getExtension('WEBGL_debug_renderer_info');
-      var name =
-          info ? gl.getParameter(info.UNMASKED_RENDERER_WEBGL) : gl.getParameter(gl.RENDERER);
+      var name = String(info ? gl.getParameter(info.UNMASKED_RENDERER_WEBGL) : gl.getParameter(gl.RENDERER));
       var lose = gl.getExtension('WEBGL_lose_context');
       if (lose) lose.loseContext();
-      return / SwiftShader | llvmpipe | softpipe | Software / i.test(String(name)) ? 1 : 0;
+      var software = 'swiftshader llvmpipe softpipe software'.split(' ');
+      for (var i = 0; i < software.length; ++i)
+        if (name.toLowerCase().indexOf(software[i]) >= 0) return 1;
+      return 0;
     } catch (e) {
       return 0;
     }
   });
+  // clang-format on
 }
 
 int WebWindow::Width() const { return state->width; }
