@@ -35,8 +35,12 @@ int ChooseMultisampling(const std::optional<int>& asked, platform::PreferencesSt
                         std::ostream& err);
 
 // Opens the game window and plays until it is closed. Without a display it says so and
-// plays a short headless demo instead.
+// plays a short headless demo instead. In the web build it is RunWebPlay.
 int RunPlay(const PlayOptions& options, std::ostream& out, std::ostream& err);
+// The game in the browser page's canvas: hands the frames to the browser and returns at
+// once (the game goes on until the page closes). Under node, without a page, the same
+// headless demo as RunPlay without a display.
+int RunWebPlay(const PlayOptions& options, std::ostream& out, std::ostream& err);
 
 struct ScreenshotOptions {
   int race = 0;

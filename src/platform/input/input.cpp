@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -12,6 +11,7 @@
 
 #include "platform/engine/engine.h"
 #include "platform/engine/log.h"
+#include "platform/engine/number_text.h"
 #include "platform/engine/time.h"
 
 namespace platform {
@@ -72,7 +72,7 @@ std::optional<InputScript> InputScript::Parse(std::string_view text, std::string
     }
     double time = 0.0;
     const std::string_view timeWord = words[0];
-    if (!ParseNumber(timeWord, time)) {
+    if (!ParseNumber(timeWord, time) || !std::isfinite(time)) {
       error = where + Quoted(timeWord) + " is not a time in seconds";
       return std::nullopt;
     }
