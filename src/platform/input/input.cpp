@@ -37,9 +37,8 @@ void SplitWords(std::string_view line, std::vector<std::string_view>& words) {
 std::string Quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
 
 // A whole word as a finite number.
-bool ParseNumber(std::string_view word, double& value) {
-  const auto [ptr, ec] = std::from_chars(word.data(), word.data() + word.size(), value);
-  return ec == std::errc() && ptr == word.data() + word.size() && std::isfinite(value);
+bool ParseFiniteNumber(std::string_view word, double& value) {
+  return ParseNumber(word, value) && std::isfinite(value);
 }
 
 // Reference coordinates beyond this are refused: no screen is that big, and the screen
@@ -72,7 +71,7 @@ std::optional<InputScript> InputScript::Parse(std::string_view text, std::string
     }
     double time = 0.0;
     const std::string_view timeWord = words[0];
-    if (!ParseNumber(timeWord, time) || !std::isfinite(time)) {
+    if (!ParseFiniteNumber(timeWord, time)) {
       error = where + Quoted(timeWord) + " is not a time in seconds";
       return std::nullopt;
     }
@@ -107,7 +106,7 @@ std::optional<InputScript> InputScript::Parse(std::string_view text, std::string
       }
       step.action = Action::Tap;
       double x = 0.0, y = 0.0;
-      if (words.size() == 4 && ParseNumber(words[2], x) && ParseNumber(words[3], y)) {
+      if (words.size() == 4 && ParseFiniteNumber(words[2], x) && ParseFiniteNumber(words[3], y)) {
         if (std::abs(x) > kMaxTapCoordinate || std::abs(y) > kMaxTapCoordinate) {
           error = where + "tap " + std::string(words[2]) + " " + std::string(words[3]) +
                   " is far off the screen";
