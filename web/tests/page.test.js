@@ -110,7 +110,7 @@ test('the page loads, sizes its canvas to the window and draws the race', async 
   assert.ok(Math.abs(bean.meanX - 0.5) < 0.12, `the bean across the middle (${bean.meanX})`);
   assert.ok(Math.abs(bean.meanY - 0.68) < 0.15, `the bean below the middle (${bean.meanY})`);
   // The HUD's place pill: white with dark letters.
-  const pill = [0.14, 0.085, 0.4, 0.125];
+  const pill = [0.1, 0.13, 0.3, 0.17];
   assert.ok(find(image, pill, PaleWhite).share > 0.4, 'the place pill');
   assert.ok(find(image, pill, Ink).share > 0.03, "the place pill's letters");
 
