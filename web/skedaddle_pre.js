@@ -55,6 +55,7 @@ if (skedaddleUnderNode) {
     sync: function () {
       var saves = Module['skedaddleSaves'];
       if (!saves.ready) return;
+      saves.mirror();
       if (saves.running) {
         saves.again = true;
         return;
@@ -74,6 +75,42 @@ if (skedaddleUnderNode) {
         }
       });
     },
+    // IndexedDB copies finish later; a tab closed right after a save point would lose that
+    // save. So the preferences file is also copied at once into localStorage (small, and
+    // written before this returns), and put back at start when that copy is the newer.
+    prefsFile: skedaddleSavesFolder + '/skedaddle/prefs.json',
+    mirrorKey: 'skedaddle/prefs.json',
+    mirrored: 0,
+    mirror: function () {
+      var saves = Module['skedaddleSaves'];
+      try {
+        if (!FS.analyzePath(saves.prefsFile).exists) return;
+        var text = FS.readFile(saves.prefsFile, { encoding: 'utf8' });
+        localStorage.setItem(saves.mirrorKey, JSON.stringify({ saved: Date.now(), text: text }));
+        saves.mirrored++;
+      } catch (e) {
+        // A copy that could not be written must not come back later as the newer one.
+        try { localStorage.removeItem(saves.mirrorKey); } catch (ignored) {}
+      }
+    },
+    restore: function () {
+      var saves = Module['skedaddleSaves'];
+      try {
+        var item = localStorage.getItem(saves.mirrorKey);
+        if (!item) return;
+        var copy = JSON.parse(item);
+        if (typeof copy.text !== 'string' || typeof copy.saved !== 'number') return;
+        var found = FS.analyzePath(saves.prefsFile);
+        if (found.exists) {
+          if (FS.stat(saves.prefsFile).mtime.getTime() > copy.saved) return;
+          if (FS.readFile(saves.prefsFile, { encoding: 'utf8' }) === copy.text) return;
+        }
+        FS.mkdirTree(saves.prefsFile.substring(0, saves.prefsFile.lastIndexOf('/')));
+        FS.writeFile(saves.prefsFile, copy.text);
+      } catch (e) {
+        err('skedaddle: the quick copy of the saves could not be read: ' + e);
+      }
+    },
   };
   Module['preRun'] = Module['preRun'] || [];
   Module['preRun'].push(function () {
@@ -83,6 +120,7 @@ if (skedaddleUnderNode) {
     addRunDependency('skedaddle-saves');
     FS.syncfs(true, function (error) {
       if (error) err('skedaddle: the saves could not be read from the browser storage: ' + error);
+      saves.restore();
       saves.ready = true;
       removeRunDependency('skedaddle-saves');
     });

@@ -207,3 +207,33 @@ test('the mouse runs the bean too, and a save made before a reload is there afte
   assert.deepStrictEqual(errors, []);
   await context.close();
 });
+
+test('a save made right before the tab closes is there when the page opens again', async () => {
+  const { context, page, errors } = await openGame('?race=0');
+  await waitForStatus(page, raceRunning, 'the race to start');
+  const prefsFile = () => {
+    const file = window.Module.skedaddleSaves.folder + '/skedaddle/prefs.json';
+    return window.Module.FS.analyzePath(file).exists ? window.Module.FS.readFile(file, { encoding: 'utf8' }) : null;
+  };
+  // From here on the copies to IndexedDB never finish, as when the tab is closed right
+  // after the save point.
+  const before = await page.evaluate((read) => {
+    window.Module.FS.syncfs = function () {};
+    return eval(read)();
+  }, `(${prefsFile})`);
+  const mirroredBefore = await page.evaluate(() => window.Module.skedaddleSaves.mirrored);
+  await page.evaluate(() => {
+    Object.defineProperty(document, 'hidden', { configurable: true, get: () => true });
+    document.dispatchEvent(new Event('visibilitychange'));
+  });
+  await page.waitForFunction((n) => window.Module.skedaddleSaves.mirrored > n, mirroredBefore);
+  const saved = await page.evaluate((read) => eval(read)(), `(${prefsFile})`);
+  assert.notStrictEqual(saved, before, 'hiding the page saved something new');
+
+  await page.goto(session.url);
+  await waitForStatus(page, (s) => s.running && s.frames > 2, 'the game after the reload');
+  const reopened = await page.evaluate((read) => eval(read)(), `(${prefsFile})`);
+  assert.strictEqual(reopened, saved, 'the last save, though its IndexedDB copy never finished');
+  assert.deepStrictEqual(errors, []);
+  await context.close();
+});
