@@ -8,6 +8,7 @@
 #include "platform/engine/enum_names.h"
 #include "platform/engine/fields.h"
 #include "powers/super_power_type.h"
+#include "localisation/loc_id_property.h"
 #include "platform/engine/data_asset.h"
 #include "progression/game_currency_types.h"
 #include "progression/rewards_data.h"
@@ -85,9 +86,9 @@ struct GoalData {
   // For WinWithSuperPower: the power that must have been used in the won race.
   powers::SuperPowerType requiredSuperPower = powers::SuperPowerType::NONE;
   ui::SpriteRef icon;
-  int description = 0;  // string-table line
-  int actionCalloutText =
-      0;  // string-table line popped up when a tracked action of this type succeeds
+  localisation::LocIDProperty description;  // string-table line, with `substrings`
+  // The string-table line popped up when a tracked action of this type succeeds.
+  localisation::LocIDProperty actionCalloutText;
   SessionSettings sessionSetting = SessionSettings::Lifetime;
   int targetLevelIndex = -1;  // the race index a main goal belongs to
   float reqValue = 0.0f;      // the value that completes it

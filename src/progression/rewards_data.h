@@ -5,6 +5,7 @@
 // unlocks through the bean manager or adds to the stored super power count.
 #include <string>
 
+#include "localisation/loc_id_property.h"
 #include "platform/engine/data_asset.h"
 #include "platform/engine/enum_names.h"
 #include "platform/engine/fields.h"
@@ -29,18 +30,18 @@ struct RewardsData {
   RewardType rewardType = RewardType::Currency;
   int amount = 0;  // the currency amount or the number of super powers
 
-  int currencyRewardName = 0;  // string-table lines
-  int currencyRewardDescription = 0;
+  localisation::LocIDProperty currencyRewardName;  // string-table lines
+  localisation::LocIDProperty currencyRewardDescription;
   ui::SpriteRef currencyRewardIcon;
   GameCurrencyTypes currencyType = GameCurrencyTypes::Soft;
 
-  int beanRewardName = 0;
-  int beanRewardDescription = 0;
+  localisation::LocIDProperty beanRewardName;
+  localisation::LocIDProperty beanRewardDescription;
   ui::SpriteRef beanRewardIcon;
   platform::DataRef<BeanData> bean;
 
-  int superPowerRewardName = 0;
-  int superPowerRewardDescription = 0;
+  localisation::LocIDProperty superPowerRewardName;
+  localisation::LocIDProperty superPowerRewardDescription;
   ui::SpriteRef superPowerRewardIcon;
   powers::SuperPowerType superPower = powers::SuperPowerType::NONE;
 
