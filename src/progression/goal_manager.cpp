@@ -46,6 +46,8 @@ void GoalManager::Load() {
   activeMainGoals.clear();
   activeSideGoals.clear();
   saveData = {};
+  // Without definitions no goal can run; the stored goals are left as they are.
+  if (!settings) return;
   if (PrefsValueHandler::GetBool(Prefs::LatestGoalSystemVersion, false)) {
     const std::string text = PrefsValueHandler::GetString(Prefs::GoalSaveData, std::string());
     std::vector<std::string> problems;
@@ -53,7 +55,8 @@ void GoalManager::Load() {
     if (!text.empty()) stored = GoalManagerSaveData::FromJson(text, problems);
     for (const std::string& problem : problems)
       platform::Log::Error("GoalManager: the stored goals are damaged: " + problem +
-                           "; the goals start again from their defaults");
+                           (stored ? "; that entry is left out and replaced by a new goal"
+                                   : "; the goals start again from their defaults"));
     if (stored) {
       saveData = std::move(*stored);
     } else {
@@ -115,13 +118,15 @@ void GoalManager::LoadGoals() {
         if (goal && goal->goalData && goal->goalPriority == priority) continue;
         platform::Log::Error("GoalManager: the stored " + platform::EnumName(kind) + " " +
                              platform::EnumName(priority) + " goal " + slot->ToString() +
-                             (goal ? " (" + goal->goalId + ")" : std::string()) +
-                             " has no goal definition; its slot takes the next goal");
+                             (goal ? " (" + goal->goalId + ") has no goal definition"
+                                   : " is missing from the stored goals") +
+                             "; its slot takes the next goal");
         slot.reset();
       }
 }
 
 void GoalManager::Save() {
+  if (!settings) return;
   PrefsValueHandler::SetString(Prefs::GoalSaveData, saveData.ToJson());
 }
 

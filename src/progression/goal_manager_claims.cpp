@@ -29,7 +29,10 @@ void LoadNextRace() {
 
 bool GoalManager::CanClaimGoal(const core::InstanceId& goalId) const {
   const GoalInstance* goal = GetGoalInstance(goalId);
+  // A finished goal (claimed to the chest) has left play: claiming it again would count
+  // it twice and displace the goal now in its slot.
   if (!goal || !goal->goalData || !goal->complete) return false;
+  if (goal->claimedLevel == ClaimedLevel::Chest) return false;
   const auto left = GetGoalOpenTimeRemaining(goalId);
   return !left || left->count() <= 0;
 }
