@@ -75,6 +75,10 @@ class GoalManager : public core::Manager::ManagerBase<GoalManager> {
   // last main goal of the race, the next race is loaded.
   bool ClaimGoal(const core::InstanceId& goalId, bool loadNextLevelIfFinal, bool save,
                  std::function<void()> rewardClaimedCallback = {});
+  // The card's own marks on a goal: shown unlocked, or its open time over now (the card
+  // makes the second claim right after the first).
+  void SetGoalUnlocked(const core::InstanceId& goalId, bool unlocked);
+  void OpenGoalNow(const core::InstanceId& goalId);
   // The second claim without its checks.
   void ForceNextGoal(const core::InstanceId& goalId);
   // Skips an incomplete goal (skippable, for its skip cost) or rushes a claimed one

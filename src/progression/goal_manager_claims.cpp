@@ -102,6 +102,14 @@ void GoalManager::FinishClaim(GoalInstance& goal) {
   }
 }
 
+void GoalManager::SetGoalUnlocked(const core::InstanceId& goalId, bool unlocked) {
+  if (GoalInstance* goal = Find(goalId)) goal->isUnlocked = unlocked;
+}
+
+void GoalManager::OpenGoalNow(const core::InstanceId& goalId) {
+  if (GoalInstance* goal = Find(goalId)) goal->finishOpenTime = platform::Time::UtcNow();
+}
+
 void GoalManager::ForceNextGoal(const core::InstanceId& goalId) {
   GoalInstance* goal = Find(goalId);
   if (!goal) return;
