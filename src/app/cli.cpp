@@ -146,6 +146,8 @@ int Main(int argc, char** argv) {
   shotCmd->add_flag("--autopilot", shot.autopilot,
                     "Let the autopilot press instead of holding from the start");
   shotCmd->add_option("--out", shot.out, "PNG file to write");
+  shotCmd->add_option("--overlay", shot.overlay,
+                      "A template placed over the race once it has loaded (an interface card)");
   shotCmd->add_option("--width", shot.width, "Frame width")
       ->check(CLI::Range(16, 8192))
       ->capture_default_str();
