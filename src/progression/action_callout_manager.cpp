@@ -5,11 +5,11 @@
 #include "localisation/loc_manager.h"
 #include "platform/engine/component_registry.h"
 #include "platform/engine/engine.h"
+#include "platform/engine/log.h"
+#include "platform/engine/object.h"
 #include "platform/tween/tween.h"
 #include "platform/ui/canvas_group.h"
 #include "platform/ui/ui_text.h"
-#include "platform/engine/log.h"
-#include "platform/engine/object.h"
 #include "progression/action_callout_tracker.h"
 #include "progression/goal_manager.h"
 
@@ -112,7 +112,8 @@ void ActionCalloutManager::SpawnCallout(const std::string& text) {
   platform::RectTransform* parent = calloutParent.Get();
   if (!parent || text.empty()) return;
   std::erase_if(callouts, [](const auto& ref) { return ref.Get() == nullptr; });
-  platform::Object* callout = platform::Object::Create("Callout", &parent->GetObject().GetTransform());
+  platform::Object* callout =
+      platform::Object::Create("Callout", &parent->GetObject().GetTransform());
   auto* rect = callout->AddComponent<platform::RectTransform>();
   rect->SetSizeDelta({900.0f, textFontSize * 1.6f});
   const platform::RectTransform* from = textSpawnPosition.Get();
@@ -129,8 +130,10 @@ void ActionCalloutManager::SpawnCallout(const std::string& text) {
   label->SetRaycastTarget(false);
   label->SetText(text);
   const platform::RectTransform* to = textFadePosition.Get();
-  const platform::Vector2 end = to ? to->AnchoredPosition() : start + platform::Vector2{0.0f, 300.0f};
-  platform::Tweens::MoveAnchored(*rect, end, textAnimationTime).SetEase(platform::EaseType::EaseOutCubic);
+  const platform::Vector2 end =
+      to ? to->AnchoredPosition() : start + platform::Vector2{0.0f, 300.0f};
+  platform::Tweens::MoveAnchored(*rect, end, textAnimationTime)
+      .SetEase(platform::EaseType::EaseOutCubic);
   platform::Tweens::Alpha(*group, 0.0f, textAnimationTime * 0.5f)
       .SetDelay(textAnimationTime * 0.5f)
       .SetOnComplete([callout] { platform::Destroy(callout); });

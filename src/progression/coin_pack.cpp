@@ -30,9 +30,7 @@ std::optional<std::chrono::microseconds> CoinPack::TimeRemaining() const {
   return countdowns->GetTimeRemaining(platform::EnumName(packId));
 }
 
-std::string CoinPack::PriceText() const {
-  return WithIcon(std::to_string(cost), costType, true);
-}
+std::string CoinPack::PriceText() const { return WithIcon(std::to_string(cost), costType, true); }
 
 std::string CoinPack::RewardText() const {
   if (!reward) return {};
@@ -108,9 +106,10 @@ void CoinPack::ButtonEvent_PurchasePack() {
   if (!screens || !reward) return;
   const std::string descriptionText =
       LocManager::GetWithSubstrings(LocIDs::Purchase_Confirmation, {PriceText(), RewardText()});
-  const LocIDs header = reward->Type() == RewardType::Currency     ? LocIDs::Purchase_Coins_Header
-                        : reward->Type() == RewardType::SuperPower ? LocIDs::Purchase_Superpower_Header
-                                                                   : LocIDs::None;
+  const LocIDs header = reward->Type() == RewardType::Currency ? LocIDs::Purchase_Coins_Header
+                        : reward->Type() == RewardType::SuperPower
+                            ? LocIDs::Purchase_Superpower_Header
+                            : LocIDs::None;
   ui::SpriteRef icon;
   if (const platform::UiImage* image = iconImage.Get()) {
     icon.atlas = image->atlas;

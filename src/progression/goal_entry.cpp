@@ -72,8 +72,10 @@ void GoalEntry::SetIsUnlocked(bool unlocked) {
                                             {std::to_string(goal->unlockAtRace)}));
     }
   }
-  if (platform::CanvasGroup* group = unlockedCanvasGroup.Get()) group->SetAlpha(unlocked ? 1.0f : 0.0f);
-  if (platform::CanvasGroup* group = lockedCanvasGroup.Get()) group->SetAlpha(unlocked ? 0.0f : 1.0f);
+  if (platform::CanvasGroup* group = unlockedCanvasGroup.Get())
+    group->SetAlpha(unlocked ? 1.0f : 0.0f);
+  if (platform::CanvasGroup* group = lockedCanvasGroup.Get())
+    group->SetAlpha(unlocked ? 0.0f : 1.0f);
 }
 
 void GoalEntry::ShowRoots(States of, bool shown) {
@@ -89,9 +91,15 @@ void GoalEntry::SetState(States newState) {
   ShowRoots(state, false);
   state = newState;
   switch (state) {
-    case States::InProgress: EnterInProgress(); break;
-    case States::CoinClaim: EnterCoinClaim(); break;
-    case States::Opening: EnterOpening(); break;
+    case States::InProgress:
+      EnterInProgress();
+      break;
+    case States::CoinClaim:
+      EnterCoinClaim();
+      break;
+    case States::Opening:
+      EnterOpening();
+      break;
     case States::ChestClaim:
       if (GoalManager* goals = Goals()) goals->ClaimGoal(goalId, true, false);
       break;
@@ -235,7 +243,8 @@ void GoalEntry::UpdateState() {
       RefreshOpening();
       if (goals->CanClaimGoal(goalId)) SetState(States::ChestClaim);
       break;
-    case States::ChestClaim: break;
+    case States::ChestClaim:
+      break;
   }
 }
 

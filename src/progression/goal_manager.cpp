@@ -86,7 +86,8 @@ void GoalManager::LoadRotations() {
       GoalRotationInstance state;
       state.rotation = data.rotation;
       state.nextMainGoalIndex = std::max(
-          0, PrefsValueHandler::GetInt(Prefs::CompletedMainGoals, 0, PrefsValueHandler::CountRange));
+          0,
+          PrefsValueHandler::GetInt(Prefs::CompletedMainGoals, 0, PrefsValueHandler::CountRange));
       it = saveData.goalRotations.emplace(data.rotation, std::move(state)).first;
     }
     GoalRotationInstance& state = it->second;
@@ -301,8 +302,8 @@ std::string GoalManager::GetNextSideGoal(GoalRotations rotation) {
     int free = -1;
     for (int slot = static_cast<int>(state->sideGoals.size()) - 1; slot >= 0 && free < 0; --slot) {
       const auto& id = state->sideGoals[slot];
-      if (!id || std::find(activeSideGoals.begin(), activeSideGoals.end(), *id) ==
-                     activeSideGoals.end())
+      if (!id ||
+          std::find(activeSideGoals.begin(), activeSideGoals.end(), *id) == activeSideGoals.end())
         free = slot;
     }
     if (free < 0) return {};
@@ -350,8 +351,7 @@ void GoalManager::MoveGoalToComplete(const core::InstanceId& goalId) {
   if (!state || slot < 0) return;
   Slots(*state, goal->goalPriority)[static_cast<size_t>(slot)].reset();
   DeactivateGoal(goalId);
-  (goal->goalPriority == GoalPriority::Main ? saveData.claimedMainGoals
-                                            : saveData.claimedSideGoals)
+  (goal->goalPriority == GoalPriority::Main ? saveData.claimedMainGoals : saveData.claimedSideGoals)
       .push_back(goalId);
 }
 
@@ -374,7 +374,8 @@ int GoalManager::GetGoalSlot(const core::InstanceId& goalId) const {
   if (!goal) return -1;
   const GoalRotationInstance* state = GetGoalRotation(goal->rotation);
   if (!state) return -1;
-  const auto& slots = goal->goalPriority == GoalPriority::Main ? state->mainGoals : state->sideGoals;
+  const auto& slots =
+      goal->goalPriority == GoalPriority::Main ? state->mainGoals : state->sideGoals;
   for (size_t i = 0; i < slots.size(); ++i)
     if (slots[i] && *slots[i] == goalId) return static_cast<int>(i);
   return -1;
@@ -391,7 +392,8 @@ void GoalManager::ProgressGoal(const core::InstanceId& goalId, float amount, boo
   GoalInstance* goal = Find(goalId);
   if (!goal || !goal->goalData) return;
   if (!std::isfinite(amount)) {
-    platform::Log::Error("GoalManager: progress of " + goal->goalId + " by a number that is not finite");
+    platform::Log::Error("GoalManager: progress of " + goal->goalId +
+                         " by a number that is not finite");
     return;
   }
   const float required = goal->goalData->reqValue;
@@ -461,13 +463,15 @@ int GoalManager::GetNumClaimableGoals() const {
 }
 
 int GoalManager::GetNumIncompleteActiveMainGoals() const {
-  return static_cast<int>(std::count_if(activeMainGoals.begin(), activeMainGoals.end(),
-                                        [this](const auto& id) { return !IsGoalProgressComplete(id); }));
+  return static_cast<int>(
+      std::count_if(activeMainGoals.begin(), activeMainGoals.end(),
+                    [this](const auto& id) { return !IsGoalProgressComplete(id); }));
 }
 
 int GoalManager::GetNumIncompleteActiveSideGoals() const {
-  return static_cast<int>(std::count_if(activeSideGoals.begin(), activeSideGoals.end(),
-                                        [this](const auto& id) { return !IsGoalProgressComplete(id); }));
+  return static_cast<int>(
+      std::count_if(activeSideGoals.begin(), activeSideGoals.end(),
+                    [this](const auto& id) { return !IsGoalProgressComplete(id); }));
 }
 
 std::optional<platform::UtcTime> GoalManager::GetGoalOpenEndTime(
@@ -482,8 +486,10 @@ std::optional<std::chrono::microseconds> GoalManager::GetGoalOpenTimeRemaining(
   const auto end = GetGoalOpenEndTime(goalId);
   if (!end) return {};
   const GoalInstance* goal = GetGoalInstance(goalId);
-  const auto longest = goal->goalData ? OpenDuration(*goal->goalData) : std::chrono::microseconds(0);
-  const auto left = std::chrono::duration_cast<std::chrono::microseconds>(*end - platform::Time::UtcNow());
+  const auto longest =
+      goal->goalData ? OpenDuration(*goal->goalData) : std::chrono::microseconds(0);
+  const auto left =
+      std::chrono::duration_cast<std::chrono::microseconds>(*end - platform::Time::UtcNow());
   return std::clamp(left, std::chrono::microseconds(0), longest);
 }
 

@@ -217,12 +217,10 @@ std::string GoalManagerSaveData::ToJson() const {
   for (const auto& [key, goal] : allMainGoals) allMain[key] = InstanceJson(goal);
   for (const auto& [key, goal] : allSideGoals) allSide[key] = InstanceJson(goal);
   for (const auto& [kind, r] : goalRotations)
-    rotations[platform::EnumName(kind)] = {{"nextMainGoalIndex", r.nextMainGoalIndex},
-                                           {"nextSideGoalIndex", r.nextSideGoalIndex},
-                                           {"rotation", static_cast<int>(r.rotation)},
-                                           {"mainGoals", SlotsJson(r.mainGoals)},
-                                           {"sideGoals", SlotsJson(r.sideGoals)},
-                                           {"enabled", r.enabled}};
+    rotations[platform::EnumName(kind)] = {
+        {"nextMainGoalIndex", r.nextMainGoalIndex}, {"nextSideGoalIndex", r.nextSideGoalIndex},
+        {"rotation", static_cast<int>(r.rotation)}, {"mainGoals", SlotsJson(r.mainGoals)},
+        {"sideGoals", SlotsJson(r.sideGoals)},      {"enabled", r.enabled}};
   doc["claimedMainGoals"] = std::move(claimedMain);
   doc["claimedSideGoals"] = std::move(claimedSide);
   doc["allMainGoals"] = std::move(allMain);

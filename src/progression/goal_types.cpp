@@ -9,11 +9,12 @@ void GoalSettings::Check(std::vector<std::string>& problems) const {
   const auto checkGoals = [&](const std::vector<GoalData>& goals, const char* list) {
     for (size_t i = 0; i < goals.size(); ++i) {
       const GoalData& goal = goals[i];
-      const std::string where = std::string(list) + "[" + std::to_string(i) + "] (" +
-                                goal.goalId() + ")";
+      const std::string where =
+          std::string(list) + "[" + std::to_string(i) + "] (" + goal.goalId() + ")";
       if (goal.type == GoalTypes::NONE) problems.push_back(where + ": \"type\" is NONE");
       if (!(goal.reqValue > 0.0f))
-        problems.push_back(where + ": \"reqValue\" must be above 0, or the goal is complete at once");
+        problems.push_back(where +
+                           ": \"reqValue\" must be above 0, or the goal is complete at once");
     }
   };
   checkGoals(mainGoals, "mainGoals");

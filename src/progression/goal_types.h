@@ -5,11 +5,11 @@
 #include <string>
 #include <vector>
 
+#include "localisation/loc_id_property.h"
+#include "platform/engine/data_asset.h"
 #include "platform/engine/enum_names.h"
 #include "platform/engine/fields.h"
 #include "powers/super_power_type.h"
-#include "localisation/loc_id_property.h"
-#include "platform/engine/data_asset.h"
 #include "progression/game_currency_types.h"
 #include "progression/rewards_data.h"
 #include "ui/sprite_ref.h"
@@ -47,7 +47,13 @@ enum class SessionSettings { Lifetime = 0, PerLevel = 1, AtOnce = 2 };
 // finished (second claim: its slot moves on).
 enum class ClaimedLevel { None = 0, Coins = 1, Chest = 2 };
 // What a skip (incomplete goal) or rush (complete goal waiting to open) came to.
-enum class SkipOrRushResult { Sucess = 0, NotEnoughCoins = 1, NotSkippable = 2, NotRushable = 3, Unknown = 4 };
+enum class SkipOrRushResult {
+  Sucess = 0,
+  NotEnoughCoins = 1,
+  NotSkippable = 2,
+  NotRushable = 3,
+  Unknown = 4
+};
 
 }  // namespace progression
 

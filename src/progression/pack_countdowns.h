@@ -17,7 +17,8 @@ class IPackCountdowns {
  public:
   virtual ~IPackCountdowns() = default;
   // The time left; none when no countdown of that name is stored.
-  virtual std::optional<std::chrono::microseconds> GetTimeRemaining(const std::string& id) const = 0;
+  virtual std::optional<std::chrono::microseconds> GetTimeRemaining(
+      const std::string& id) const = 0;
   // A new countdown of the configured duration replaces the old one and is saved
   // (`refresh`).
   virtual void StartCountdown(const std::string& id, bool refresh) = 0;

@@ -36,7 +36,9 @@ bool RewardElementData::SetImageIcon(const platform::UiImage& from) {
   return true;
 }
 
-bool RewardElementData::SetTitleText(int locId) { return SetText(rewardTitle.Get(), LineText(locId)); }
+bool RewardElementData::SetTitleText(int locId) {
+  return SetText(rewardTitle.Get(), LineText(locId));
+}
 bool RewardElementData::SetSubstringText(int locId) {
   return SetText(rewardSubstring.Get(), LineText(locId));
 }

@@ -30,27 +30,36 @@ RewardsData RewardsData::Bean(platform::DataRef<BeanData> bean, ui::SpriteRef ic
 
 int RewardsData::RewardName() const {
   switch (rewardType) {
-    case RewardType::Currency: return currencyRewardName;
-    case RewardType::Bean: return beanRewardName;
-    case RewardType::SuperPower: return superPowerRewardName;
+    case RewardType::Currency:
+      return currencyRewardName;
+    case RewardType::Bean:
+      return beanRewardName;
+    case RewardType::SuperPower:
+      return superPowerRewardName;
   }
   return 0;
 }
 
 int RewardsData::RewardDescription() const {
   switch (rewardType) {
-    case RewardType::Currency: return currencyRewardDescription;
-    case RewardType::Bean: return beanRewardDescription;
-    case RewardType::SuperPower: return superPowerRewardDescription;
+    case RewardType::Currency:
+      return currencyRewardDescription;
+    case RewardType::Bean:
+      return beanRewardDescription;
+    case RewardType::SuperPower:
+      return superPowerRewardDescription;
   }
   return 0;
 }
 
 const ui::SpriteRef* RewardsData::RewardIcon() const {
   switch (rewardType) {
-    case RewardType::Currency: return &currencyRewardIcon;
-    case RewardType::Bean: return &beanRewardIcon;
-    case RewardType::SuperPower: return &superPowerRewardIcon;
+    case RewardType::Currency:
+      return &currencyRewardIcon;
+    case RewardType::Bean:
+      return &beanRewardIcon;
+    case RewardType::SuperPower:
+      return &superPowerRewardIcon;
   }
   return nullptr;
 }

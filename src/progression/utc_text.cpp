@@ -51,8 +51,8 @@ std::optional<platform::UtcTime> UtcFromText(std::string_view text) {
   const year_month_day date{year{y}, month{static_cast<unsigned>(mo)},
                             day{static_cast<unsigned>(d)}};
   if (!date.ok()) return std::nullopt;
-  return platform::UtcTime{sys_days{date}.time_since_epoch() + hours{h} + minutes{mi} +
-                           seconds{s} + microseconds{us}};
+  return platform::UtcTime{sys_days{date}.time_since_epoch() + hours{h} + minutes{mi} + seconds{s} +
+                           microseconds{us}};
 }
 
 }  // namespace progression

@@ -22,8 +22,8 @@
 #include "progression/action_callout_tracker.h"
 #include "progression/currency_manager.h"
 #include "progression/goal_manager.h"
-#include "support/game_fixture.h"
 #include "progression/goal_settings_fixture.h"
+#include "support/game_fixture.h"
 
 namespace {
 using namespace platform;
@@ -239,7 +239,8 @@ TEST_F(ActionCalloutTest, TheShippedManagerTracksEveryActionTheRacerReports) {
 TEST_F(ActionCalloutTest, ATimedActionCountsEachPerformanceAndItsLongestAndLifetimeTimes) {
   store.SetFloat("LongestActionTime_UseClimb", 2.0f);
   store.SetFloat("LifetimeActionTime_UseClimb", 10.0f);
-  WriteTemplate("managers/Timed", R"({"name": "Callouts", "components": [{"type": "ActionCalloutManager"}],
+  WriteTemplate("managers/Timed",
+                R"({"name": "Callouts", "components": [{"type": "ActionCalloutManager"}],
     "children": [{"name": "Climb", "components": [{"type": "ActionCalloutTracker_TimedAction",
       "fields": {"lifetimeGoalTypeToTrack": "UseClimb", "levelGoalTypeToTrack": "UseCrawl"}}]}]})");
   Object* made = Instantiate(TemplateRef{"managers/Timed"});
@@ -293,7 +294,7 @@ TEST_F(ActionCalloutTest, ACalloutShowsItsGoalTypesTextWithTheCoinsOverTheRace) 
   ASSERT_NE(made, nullptr);
   auto* manager = made->GetComponent<ActionCalloutManager>();
   auto swing = testsupport::GoalDef(GoalTypes::UseSwing, 10);
-  swing.actionCalloutText = localisation::LocIDs::Cost;  // "[0] <sprite=[1]>"
+  swing.actionCalloutText = localisation::LocIDs::Cost;      // "[0] <sprite=[1]>"
   auto jump = testsupport::GoalDef(GoalTypes::UseJump, 10);  // no callout text
   StartGoals({swing, jump});
 

@@ -82,7 +82,12 @@ TEST_F(GoalManagerTest, ProgressFollowsTheGoalsCountingRule) {
     bool complete;
   };
   const Case cases[] = {
-      {"three wins complete a lifetime goal of 3", SessionSettings::Lifetime, 3, {1, 1, 1}, 3, true},
+      {"three wins complete a lifetime goal of 3",
+       SessionSettings::Lifetime,
+       3,
+       {1, 1, 1},
+       3,
+       true},
       {"a fourth win is ignored", SessionSettings::Lifetime, 3, {1, 1, 1, 1}, 3, true},
       {"the best single amount, not the sum", SessionSettings::AtOnce, 5, {3, 2}, 3, false},
       {"a larger single amount completes", SessionSettings::AtOnce, 5, {3, 6}, 5, true},
@@ -92,7 +97,8 @@ TEST_F(GoalManagerTest, ProgressFollowsTheGoalsCountingRule) {
   for (const Case& c : cases) {
     completed.clear();
     const auto id =
-        PlayGoals(*goals, {.mainGoals = {GoalDef(GoalTypes::WinRace, c.required, c.session)}}).at(0);
+        PlayGoals(*goals, {.mainGoals = {GoalDef(GoalTypes::WinRace, c.required, c.session)}})
+            .at(0);
     for (float amount : c.amounts) goals->ProgressGoal(GoalTypes::WinRace, amount, false);
     EXPECT_FLOAT_EQ(Goal(id).value, c.value) << c.what;
     EXPECT_EQ(Goal(id).complete, c.complete) << c.what;
@@ -101,9 +107,9 @@ TEST_F(GoalManagerTest, ProgressFollowsTheGoalsCountingRule) {
 }
 
 TEST_F(GoalManagerTest, TheActiveGoalOfATypeIsTheMainOneBeforeTheSideOne) {
-  const auto started = PlayGoals(*goals, {.mainGoals = {GoalDef(GoalTypes::UseSwing, 10, {}, 2)},
-                                          .sideGoals = {GoalDef(GoalTypes::UseSwing, 5),
-                                                        GoalDef(GoalTypes::AvoidFire, 5)}});
+  const auto started = PlayGoals(
+      *goals, {.mainGoals = {GoalDef(GoalTypes::UseSwing, 10, {}, 2)},
+               .sideGoals = {GoalDef(GoalTypes::UseSwing, 5), GoalDef(GoalTypes::AvoidFire, 5)}});
   const GoalData* found = nullptr;
   ASSERT_TRUE(goals->IsGoalActive(GoalTypes::UseSwing, found));
   EXPECT_FLOAT_EQ(found->reqValue, 10.0f);
@@ -118,10 +124,10 @@ TEST_F(GoalManagerTest, TheActiveGoalOfATypeIsTheMainOneBeforeTheSideOne) {
 }
 
 TEST_F(GoalManagerTest, ResettingClearsIncompleteGoalsOnlyAndALevelEndClearsPerLevelGoals) {
-  const auto started = PlayGoals(
-      *goals, {.mainGoals = {GoalDef(GoalTypes::PassBean, 4, SessionSettings::PerLevel)},
-               .sideGoals = {GoalDef(GoalTypes::UseJump, 1, SessionSettings::PerLevel),
-                             GoalDef(GoalTypes::AvoidFire, 9)}});
+  const auto started =
+      PlayGoals(*goals, {.mainGoals = {GoalDef(GoalTypes::PassBean, 4, SessionSettings::PerLevel)},
+                         .sideGoals = {GoalDef(GoalTypes::UseJump, 1, SessionSettings::PerLevel),
+                                       GoalDef(GoalTypes::AvoidFire, 9)}});
   goals->ProgressGoal(GoalTypes::PassBean, 2, false);
   goals->ProgressGoal(GoalTypes::UseJump, 1, false);
   goals->ProgressGoal(GoalTypes::AvoidFire, 3, false);
@@ -140,9 +146,9 @@ TEST_F(GoalManagerTest, AMainGoalIsClaimedTwiceAndItsSlotTakesTheNextGoal) {
   auto reward = std::make_shared<progression::RewardsData>(
       progression::RewardsData::Currency(GameCurrencyTypes::Soft, 25));
   rewarded.reward = DataRef<progression::RewardsData>::Own(reward);
-  const auto first = PlayGoals(*goals, {.mainGoals = {rewarded, GoalDef(GoalTypes::UseJump, 2)},
-                                        .mainSlots = 1})
-                         .at(0);
+  const auto first =
+      PlayGoals(*goals, {.mainGoals = {rewarded, GoalDef(GoalTypes::UseJump, 2)}, .mainSlots = 1})
+          .at(0);
   EXPECT_FALSE(goals->ClaimGoal(first, false, true)) << "incomplete";
   EXPECT_TRUE(claims.empty());
 
@@ -169,7 +175,8 @@ TEST_F(GoalManagerTest, AMainGoalIsClaimedTwiceAndItsSlotTakesTheNextGoal) {
 
 TEST_F(GoalManagerTest, MainGoalsCycleThroughTheirListAndSideGoalsFillTheirSlots) {
   std::vector<GoalData> mains;
-  for (int order = 1; order <= 4; ++order) mains.push_back(GoalDef(GoalTypes::WinRace, 1, {}, order));
+  for (int order = 1; order <= 4; ++order)
+    mains.push_back(GoalDef(GoalTypes::WinRace, 1, {}, order));
   const auto started = PlayGoals(
       *goals, {.mainGoals = mains,
                .sideGoals = {GoalDef(GoalTypes::UseSwing, 1), GoalDef(GoalTypes::UseJump, 1),
@@ -204,8 +211,8 @@ TEST_F(GoalManagerTest, MainGoalsCycleThroughTheirListAndSideGoalsFillTheirSlots
 }
 
 TEST_F(GoalManagerTest, ARotationSwitchedOnLaterFillsItsSlotsAndItsGoalsComeFirst) {
-  auto settings = testsupport::MakeGoalSettings(
-      {.mainGoals = {GoalDef(GoalTypes::WinRace, 3)}, .sideGoals = {GoalDef(GoalTypes::UseSwing, 5)}});
+  auto settings = testsupport::MakeGoalSettings({.mainGoals = {GoalDef(GoalTypes::WinRace, 3)},
+                                                 .sideGoals = {GoalDef(GoalTypes::UseSwing, 5)}});
   progression::GoalRotationData event;
   event.rotation = GoalRotations::Easter2020;
   event.concurrentMainGoals = 0;
@@ -309,9 +316,10 @@ TEST_F(GoalManagerTest, SkipAndRushChargeSoftCurrencyOnlyWhenTheGoalAllowsIt) {
 
 TEST_F(GoalManagerTest, TheGoalsRoundTripThroughTheStoredGoalData) {
   std::shared_ptr<progression::GoalSettings> settings;
-  const GoalLists lists{.mainGoals = {GoalDef(GoalTypes::WinRace, 1), GoalDef(GoalTypes::UseJump, 5)},
-                        .sideGoals = {GoalDef(GoalTypes::PassBean, 8)},
-                        .mainSlots = 1};
+  const GoalLists lists{
+      .mainGoals = {GoalDef(GoalTypes::WinRace, 1), GoalDef(GoalTypes::UseJump, 5)},
+      .sideGoals = {GoalDef(GoalTypes::PassBean, 8)},
+      .mainSlots = 1};
   const auto started = PlayGoals(*goals, lists, &settings);
   goals->CompleteGoal(started[0]);
   goals->ClaimGoal(started[0], false, false);
@@ -344,7 +352,8 @@ TEST_F(GoalManagerTest, TheGoalsRoundTripThroughTheStoredGoalData) {
 
 TEST_F(GoalManagerTest, DamagedStoredGoalsAreReportedAndReplacedByDefaults) {
   std::shared_ptr<progression::GoalSettings> settings;
-  const auto started = PlayGoals(*goals, {.mainGoals = {GoalDef(GoalTypes::WinRace, 3)}}, &settings);
+  const auto started =
+      PlayGoals(*goals, {.mainGoals = {GoalDef(GoalTypes::WinRace, 3)}}, &settings);
   goals->ProgressGoal(GoalTypes::WinRace, 2, true);
   core::PrefsValueHandler::SaveAllDirtyPrefs();
   const auto good = nlohmann::json::parse(store.GetString("GoalSaveData"));
@@ -370,12 +379,12 @@ TEST_F(GoalManagerTest, DamagedStoredGoalsAreReportedAndReplacedByDefaults) {
        damaged([&](auto& d) { d["allMainGoals"][key]["value"] = 1e300; }), false},
       {"an unreadable date",
        damaged([&](auto& d) { d["allMainGoals"][key]["finishOpenTime"] = "yesterday"; }), false},
-      {"a slot number out of range",
-       damaged([&](auto& d) { d["allMainGoals"][key]["slot"] = -3; }), false},
+      {"a slot number out of range", damaged([&](auto& d) { d["allMainGoals"][key]["slot"] = -3; }),
+       false},
       {"a goal whose definition is gone",
        damaged([&](auto& d) { d["allMainGoals"][key]["goalId"] = "UseMover_Lifetime_9"; }), false},
-      {"a rotation that is no object",
-       damaged([](auto& d) { d["goalRotations"]["Default"] = 7; }), false},
+      {"a rotation that is no object", damaged([](auto& d) { d["goalRotations"]["Default"] = 7; }),
+       false},
       {"intact", good.dump(), true},
   };
   for (const Case& c : cases) {

@@ -13,8 +13,7 @@ namespace testsupport {
 
 inline progression::GoalData GoalDef(
     progression::GoalTypes type, float required,
-    progression::SessionSettings session = progression::SessionSettings::Lifetime,
-    int order = 0) {
+    progression::SessionSettings session = progression::SessionSettings::Lifetime, int order = 0) {
   progression::GoalData goal;
   goal.type = type;
   goal.reqValue = required;

@@ -104,7 +104,8 @@ class RewardsTest : public testsupport::GameTest {
     Object* card = Object::Create("Pack");
     card->SetActive(false);
     auto* pack = card->AddComponent<CoinPack>();
-    pack->countdownText = Object::Create("Countdown", &card->GetTransform())->AddComponent<UiText>();
+    pack->countdownText =
+        Object::Create("Countdown", &card->GetTransform())->AddComponent<UiText>();
     pack->contentsText = Object::Create("Contents", &card->GetTransform())->AddComponent<UiText>();
     pack->packId = id;
     pack->cost = cost;
@@ -186,7 +187,8 @@ TEST_F(RewardsTest, AFreePackOpensWhenItsCountdownIsOverAndClaimingStartsItAgain
   CoinPack* pack =
       MakePack(CountdownIds::FreeCoinPack, RewardsData::Currency(GameCurrencyTypes::Soft, 100));
   Frames(1);
-  EXPECT_EQ(pack->countdownText->Text(), localisation::LocManager::Get(localisation::LocIDs::Race_EOR_Claim))
+  EXPECT_EQ(pack->countdownText->Text(),
+            localisation::LocManager::Get(localisation::LocIDs::Race_EOR_Claim))
       << "never claimed: the claim text";
   pack->ButtonEvent_PurchasePack();
   ASSERT_EQ(rewards->shown, pack->reward.Get()) << "opens at once";
@@ -234,9 +236,9 @@ TEST_F(RewardsTest, APricedPackIsBoughtAfterAConfirmationAndOnlyWhenAffordable) 
     ASSERT_TRUE(confirmation->answer) << c.what << ": asks first";
     EXPECT_EQ(confirmation->header, localisation::LocIDs::Purchase_Coins_Header);
     EXPECT_EQ(confirmation->description, localisation::LocIDs::Empty);
-    EXPECT_EQ(confirmation->text,
-              localisation::LocManager::GetWithSubstrings(localisation::LocIDs::Purchase_Confirmation,
-                                                          {pack->PriceText(), pack->RewardText()}));
+    EXPECT_EQ(confirmation->text, localisation::LocManager::GetWithSubstrings(
+                                      localisation::LocIDs::Purchase_Confirmation,
+                                      {pack->PriceText(), pack->RewardText()}));
     confirmation->answer(c.confirmed);
     EXPECT_EQ(rewards->shown != nullptr, c.rewardShown) << c.what;
     if (rewards->shown) rewards->Claim();
@@ -260,8 +262,10 @@ TEST_F(RewardsTest, TheGoalCardClaimsACompleteGoalInTwoStepsAndShowsTheNextGoal)
   card->sliderDuration = 0.5f;
   Object* bar = Object::Create("Bar", &cardObject->GetTransform());
   card->slider = bar->AddComponent<RectTransform>();
-  card->progressCount = Object::Create("Count", &cardObject->GetTransform())->AddComponent<UiText>();
-  card->claimAmountText = Object::Create("Claim", &cardObject->GetTransform())->AddComponent<UiText>();
+  card->progressCount =
+      Object::Create("Count", &cardObject->GetTransform())->AddComponent<UiText>();
+  card->claimAmountText =
+      Object::Create("Claim", &cardObject->GetTransform())->AddComponent<UiText>();
   card->claimIcon = Object::Create("Icon", &cardObject->GetTransform())->AddComponent<UiImage>();
   cardObject->SetActive(true);
   Frames(1);
