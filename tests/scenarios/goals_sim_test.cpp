@@ -26,8 +26,8 @@ std::map<std::string, nlohmann::json> GoalsBySlot(const std::string& out) {
 
 TEST(GoalsSimScenario, TheFirstRaceAdvancesTheRunningGoalsAndTheNextRunReadsThemBack) {
   TempDir data;
-  const std::string args = "sim --json --race 0 --autopilot --seconds 40 --data-dir " +
-                           Quote(data.Path().string());
+  const std::string args =
+      "sim --json --race 0 --autopilot --seconds 40 --data-dir " + Quote(data.Path().string());
   const auto first = RunSkedaddle(args);
   ASSERT_EQ(first.exitCode, 0) << first.err;
   auto goals = GoalsBySlot(first.out);
