@@ -14,6 +14,7 @@
 #include "platform/backend/desktop/desktop_window.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/random.h"
+#include "platform/engine/template_ref.h"
 #include "platform/engine/time.h"
 #include "platform/input/input.h"
 #include "platform/render/renderer.h"
@@ -143,7 +144,15 @@ int RunScreenshot(const ScreenshotOptions& options, std::ostream& out, std::ostr
     long long triangles = 0, culled = 0;
     // Boot and load within 60 s of game time, then the race to the time asked for.
     const long long limit = static_cast<long long>((60.0 + options.seconds) / frameStep);
+    bool overlaid = options.overlay.empty();
     for (long long i = 0; i < limit && !captured; ++i) {
+      if (!overlaid && booter.RaceLoaded()) {
+        overlaid = true;
+        if (!Instantiate(TemplateRef{options.overlay})) {
+          err << "error: the overlay \"" << options.overlay << "\" could not be made\n";
+          return 2;
+        }
+      }
       capture = booter.RaceLoaded() && booter.SinceLoaded() + frameStep >= options.seconds - 1e-6;
       const auto t0 = Clock::now();
       window->PollEvents(engine);

@@ -10,6 +10,7 @@
 
 #include "app/app.h"
 #include "app/current_preferences_scope.h"
+#include "app/goals_json.h"
 #include "core/game_consts.h"
 #include "core/game_manager.h"
 #include "core/prefs_value_handler.h"
@@ -308,6 +309,7 @@ int RunOnce(const SimOptions& options, std::ostream& out, std::ostream& err, Rac
   screens::ScreenChangeLog screenLog;
   std::string activeScreen = "None";
   std::string scriptError;
+  nlohmann::json goalsJson = nlohmann::json::array();
   {
     // Nothing is drawn: animators need not pose what only drawing reads, and what only
     // shows (ragdolls, particles, the camera rig) need not be simulated.
@@ -378,6 +380,7 @@ int RunOnce(const SimOptions& options, std::ostream& out, std::ostream& err, Rac
     }
     seconds = Time::TimeSinceStart();
     loop.Shutdown();  // focus lost, paused, quit: the game saves
+    goalsJson = RunningGoalsJson();
     if (const Scene* scene = engine.ActiveScene()) finalScene = scene->Name();
     if (auto* game = FindObjectOfType<core::GameManager>()) {
       hasLoadedManagers = game->HasLoadedManagers();
@@ -464,7 +467,8 @@ int RunOnce(const SimOptions& options, std::ostream& out, std::ostream& err, Rac
                               {"errors", errorCount},
                               {"racers", racersJson},
                               {"screens", screensJson},
-                              {"activeScreen", activeScreen}};
+                              {"activeScreen", activeScreen},
+                              {"goals", goalsJson}};
     out << summary.dump() << "\n";
   }
   return exitCode;

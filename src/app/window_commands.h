@@ -61,6 +61,8 @@ struct ScreenshotOptions {
   // Print frame and drawing times (median, 99th percentile), draw calls, and how long
   // start-up took to the first drawn frame.
   bool framesReport = false;
+  // A template (an interface card, a screen) placed over the race once it has loaded.
+  std::string overlay;
 };
 // Runs the race with fixed 1/60 s frames in a hidden window (the screen held from the
 // start of the race, the autopilot playing, or an input script) and writes the frame at `seconds` as a PNG.
