@@ -2,6 +2,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <map>
 #include <memory>
 #include <ostream>
@@ -13,6 +14,7 @@
 #include "app/goals_json.h"
 #include "core/game_consts.h"
 #include "core/game_manager.h"
+#include "core/instance_id.h"
 #include "core/prefs_value_handler.h"
 #include "platform/animation/animator.h"
 #include "platform/backend/headless/headless_loop.h"
@@ -57,6 +59,20 @@ bool PrepareDataDir(const std::string& given, fs::path& dir, std::ostream& err) 
 }
 
 namespace {
+
+// New saved objects' ids (goals, ...) follow from the seed and the saves the run starts
+// from: a run is repeatable, and a later run on the saves it left gets fresh ids that
+// cannot collide with the stored ones.
+void SeedInstanceIds(unsigned seed, const fs::path& prefsFile) {
+  uint64_t hash = 1469598103934665603ull;  // FNV-1a over the saved file
+  std::ifstream in(prefsFile, std::ios::binary);
+  char c;
+  while (in.get(c)) {
+    hash ^= static_cast<unsigned char>(c);
+    hash *= 1099511628211ull;
+  }
+  core::InstanceId::SeedForRepeatableRuns(hash ^ seed);
+}
 
 // The player's place as sim's report writes it ("2nd / 8"): the report is for developers
 // and read by tests, so it is English whatever the game's language.
@@ -296,6 +312,7 @@ int RunOnce(const SimOptions& options, std::ostream& out, std::ostream& err, Rac
   PreferencesStore store(dataDir / "prefs.json");
   CurrentPreferencesScope preferences(store);
   Random::InitState(options.seed);
+  SeedInstanceIds(options.seed, store.File());
 
   int exitCode = 0;
   std::string loadError, instantiateError;

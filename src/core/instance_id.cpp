@@ -5,13 +5,26 @@
 
 namespace core {
 
-InstanceId InstanceId::NewId() {
+namespace {
+std::mt19937_64& Generator() {
   static std::mt19937_64 generator = [] {
     std::random_device device;
     std::seed_seq seed{device(), device(), device(), device(),
                        device(), device(), device(), device()};
     return std::mt19937_64(seed);
   }();
+  return generator;
+}
+}  // namespace
+
+void InstanceId::SeedForRepeatableRuns(uint64_t seed) {
+  // Apart from the game's own random numbers, so ids never shift a race's outcome.
+  std::seed_seq sequence{static_cast<uint32_t>(seed), static_cast<uint32_t>(seed >> 32), 0x1d5u};
+  Generator().seed(sequence);
+}
+
+InstanceId InstanceId::NewId() {
+  std::mt19937_64& generator = Generator();
 
   uint8_t bytes[16];
   for (int i = 0; i < 16; i += 8) {

@@ -3,10 +3,12 @@
 
 #include "support/test_name.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -47,6 +49,32 @@ TEST(SimScenario, PlayTimeIsKeptAndGrowsAcrossRuns) {
   auto second = RunSkedaddle(args);
   ASSERT_EQ(second.exitCode, 0) << second.err;
   EXPECT_GT(StoredPlayTime(data), afterFirst + 1.5);
+}
+
+// A seeded run leaves the same saves every time, the ids of saved goals included; a run
+// on the saves an earlier one left gives its new objects ids of their own.
+TEST(SimScenario, ASeededRunSavesTheSameIdsAndALaterRunNewOnes) {
+  TempDir first, second;
+  const std::string args = "sim --race 0 --autopilot --seed 7 --data-dir ";
+  ASSERT_EQ(RunSkedaddle(args + Quote(first.Path().string())).exitCode, 0);
+  ASSERT_EQ(RunSkedaddle(args + Quote(second.Path().string())).exitCode, 0);
+  const std::string saved = first.Read("prefs.json");
+  EXPECT_EQ(saved, second.Read("prefs.json"));
+
+  auto ids = [](const std::string& prefs) {
+    const auto goals = nlohmann::json::parse(
+        nlohmann::json::parse(prefs).at("strings").at("GoalSaveData").get<std::string>());
+    std::vector<std::string> found;
+    for (const char* kind : {"allMainGoals", "allSideGoals"})
+      for (const auto& [id, goal] : goals.at(kind).items()) found.push_back(id);
+    return found;
+  };
+  const auto before = ids(saved);
+  ASSERT_FALSE(before.empty());
+  ASSERT_EQ(RunSkedaddle(args + Quote(first.Path().string())).exitCode, 0);
+  auto after = ids(first.Read("prefs.json"));
+  std::sort(after.begin(), after.end());
+  EXPECT_EQ(std::adjacent_find(after.begin(), after.end()), after.end()) << "an id stored twice";
 }
 
 TEST(SimScenario, AGarbageSaveIsMovedAsideAndTheRunStillSucceeds) {
