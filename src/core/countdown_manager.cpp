@@ -117,7 +117,8 @@ void CountdownManager::StartCountdown(CountdownIds id, bool refresh) {
 
 void CountdownManager::StartCountdown(const std::string& id, float durationMinutes, bool refresh) {
   if (!std::isfinite(durationMinutes)) {
-    platform::Log::Error("Countdown \"" + id + "\" was not started: its duration is not a number.");
+    platform::Log::Error("Countdown \"" + id +
+                         "\" was not started: its duration is not a finite number.");
     return;
   }
   if (durationMinutes > kMaxDurationMinutes) {
@@ -147,15 +148,16 @@ void CountdownManager::RestartCountdownAt(const std::string& id, UtcTime start) 
 }
 
 void CountdownManager::ClearCountdown(const std::string& id) {
-  const auto erased = std::erase_if(countdowns, [&](const auto& entry) { return entry.first == id; });
+  const auto erased =
+      std::erase_if(countdowns, [&](const auto& entry) { return entry.first == id; });
   if (erased) Save();
 }
 
 platform::EventToken CountdownManager::SubscribeOwner(
     const std::string& id, std::function<void(const std::string&)> handler) {
   if (!handler) return {};
-  const platform::EventToken token = OnCountdownComplete.Subscribe(
-      [id, handler](const std::string& ended) {
+  const platform::EventToken token =
+      OnCountdownComplete.Subscribe([id, handler](const std::string& ended) {
         if (ended == id) handler(ended);
       });
   // Ended while nobody listened: the owner acts on it now.

@@ -31,7 +31,13 @@
 
 namespace core {
 
-enum class CountdownIds { None = 0, FreeGemsPack = 1, FreeCoinPack = 2, Energy = 3, RandomLevelEnergy = 4 };
+enum class CountdownIds {
+  None = 0,
+  FreeGemsPack = 1,
+  FreeCoinPack = 2,
+  Energy = 3,
+  RandomLevelEnergy = 4
+};
 
 }  // namespace core
 
