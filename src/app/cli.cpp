@@ -58,6 +58,8 @@ int Main(int argc, char** argv) {
   simCmd->add_option("--data-dir", sim.dataDir,
                      "Folder for saves (default: $XDG_DATA_HOME/skedaddle)");
   simCmd->add_flag("--json", sim.json, "Print the summary as one JSON object on the last line");
+  simCmd->add_option("--utc", sim.utc,
+                     "The UTC clock at boot, as YYYY-MM-DDTHH:MM:SSZ; it then runs with game time");
   auto* raceOpt = simCmd
                       ->add_option("--race", sim.race,
                                    "After start-up, play the race of this index (0 = first)")

@@ -116,6 +116,12 @@ void CurrencyManager::SetCurrency(GameCurrencyTypes type, int amount, bool save)
   if (CurrencyManager* manager = Instance()) manager->Set(type, amount, save);
 }
 
+bool CurrencyManager::PayRaceStart() {
+  if (!CanAfford(GameCurrencyTypes::Energy, RaceStartEnergyCost)) return false;
+  RemoveCurrency(GameCurrencyTypes::Energy, RaceStartEnergyCost, true);
+  return true;
+}
+
 void CurrencyManager::RefillEnergy() { SetCurrency(GameCurrencyTypes::Energy, MaxEnergy, true); }
 
 void CurrencyManager::Add(GameCurrencyTypes newType, int amount, bool save, bool showFlyout) {

@@ -49,6 +49,11 @@ class CurrencyManager : public core::Manager::ManagerBase<CurrencyManager> {
   static void RefillEnergy();
   static bool CanAfford(GameCurrencyTypes type, int amount) { return GetCurrency(type) >= amount; }
 
+  // What starting a race costs, in Energy.
+  static constexpr int RaceStartEnergyCost = 2;
+  // Pays a race start (saved): false, with nothing removed, when the energy is short.
+  static bool PayRaceStart();
+
   static bool IsAtMaxEnergy() { return GetCurrentEnergy() > MaxEnergy - 1; }
   static int GetCurrentEnergy() { return GetCurrency(GameCurrencyTypes::Energy); }
   static bool IsAtMaxRandomLevelEnergy() {

@@ -36,9 +36,9 @@ class CountdownManagerTest : public testsupport::GameTest {
   CountdownManager* MakeManager(bool withTimers = true) {
     auto* manager = Object::Create("Countdowns")->AddComponent<CountdownManager>();
     if (withTimers) {
-      manager->selfManagedTimers = {{CountdownIds::Energy, 10.0f, true, false, true, false},
-                                    {CountdownIds::RandomLevelEnergy, 1440.0f, false, false,
-                                     false, true}};
+      manager->selfManagedTimers = {
+          {CountdownIds::Energy, 10.0f, true, false, true, false},
+          {CountdownIds::RandomLevelEnergy, 1440.0f, false, false, false, true}};
     }
     manager->OnCountdownComplete.Subscribe([this](const std::string& id) { ended.push_back(id); });
     return manager;
@@ -188,17 +188,21 @@ TEST_F(CountdownManagerTest, DamagedStoredCountdownsAreReportedAndReplacedByDefa
   const Case cases[] = {
       {"not JSON", "{\"Energy\": [", false},
       {"not an object", "[1, 2]", false},
-      {"a bad date", "{" + good +
-                         R"(,"Energy":{"startTime":"2024-13-01T00:00:00Z","endTime":"2024-05-01T16:00:00Z","complete":false}})",
+      {"a bad date",
+       "{" + good +
+           R"(,"Energy":{"startTime":"2024-13-01T00:00:00Z","endTime":"2024-05-01T16:00:00Z","complete":false}})",
        true},
-      {"ends before it starts", "{" + good +
-                                    R"(,"Energy":{"startTime":"2024-05-01T16:00:00Z","endTime":"2024-05-01T15:00:00Z","complete":false}})",
+      {"ends before it starts",
+       "{" + good +
+           R"(,"Energy":{"startTime":"2024-05-01T16:00:00Z","endTime":"2024-05-01T15:00:00Z","complete":false}})",
        true},
-      {"no complete flag", "{" + good +
-                               R"(,"Energy":{"startTime":"2024-05-01T14:00:00Z","endTime":"2024-05-01T16:00:00Z"}})",
+      {"no complete flag",
+       "{" + good +
+           R"(,"Energy":{"startTime":"2024-05-01T14:00:00Z","endTime":"2024-05-01T16:00:00Z"}})",
        true},
-      {"a number for a time", "{" + good +
-                                  R"(,"Energy":{"startTime":5,"endTime":"2024-05-01T16:00:00Z","complete":false}})",
+      {"a number for a time",
+       "{" + good +
+           R"(,"Energy":{"startTime":5,"endTime":"2024-05-01T16:00:00Z","complete":false}})",
        true},
   };
   for (const Case& c : cases) {

@@ -98,25 +98,23 @@ TEST_F(EnergyRefillTest, TheIntervalsPassedWhileClosedArePaidOnceEach) {
     int afterFirstFrame;
   };
   const Case cases[] = {
-      {"3.5 intervals", 5, 3.5, 8, 8},
-      {"3.5 intervals from 10", 10, 3.5, 13, 13},
-      {"limited to full", 10, 14.5, 15, 15},
-      {"half an interval", 5, 0.5, 5, 5},
+      {"3.5 intervals", 5, 3.5, 8, 8},       {"3.5 intervals from 10", 10, 3.5, 13, 13},
+      {"limited to full", 10, 14.5, 15, 15}, {"half an interval", 5, 0.5, 5, 5},
       {"exactly one", 5, 1.0, 6, 6},
   };
   for (const Case& c : cases) {
     Time::SetUtcNow(At("2024-05-01T15:00:00Z"));
-    StoreEnergy(c.stored, std::chrono::duration_cast<std::chrono::microseconds>(kInterval *
-                                                                                c.intervalsAgo));
+    StoreEnergy(c.stored,
+                std::chrono::duration_cast<std::chrono::microseconds>(kInterval * c.intervalsAgo));
     Boot();
     EXPECT_EQ(Energy(), c.atStart) << c.what;
     Frames(2);
     EXPECT_EQ(Energy(), c.afterFirstFrame) << c.what << ": the interval under way is not paid";
     // The next point comes when the interval under way ends.
     const double intoInterval = c.intervalsAgo - static_cast<int>(c.intervalsAgo);
-    Time::AdvanceUtc(std::chrono::duration_cast<std::chrono::microseconds>(
-                         kInterval * (1.0 - intoInterval)) +
-                     seconds(1));
+    Time::AdvanceUtc(
+        std::chrono::duration_cast<std::chrono::microseconds>(kInterval * (1.0 - intoInterval)) +
+        seconds(1));
     Frames(2);
     EXPECT_EQ(Energy(), std::min(15, c.atStart + 1)) << c.what;
     Close();
