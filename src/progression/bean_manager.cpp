@@ -54,6 +54,7 @@ void BeanManager::Initialise() {
   if (!PrefsValueHandler::HasKey(Prefs::UnlockedBeans)) {
     SetBeansUnlockedForLevel(core::StoredRaceIndex());
   }
+  OwnDefaultBeans();
   if (isFTUEActive && !ftueBean) {
     const int index = Stored(Prefs::FTUEBean);
     if (index >= 0 && static_cast<size_t>(index) < beanData.size())
@@ -284,6 +285,16 @@ void BeanManager::SetBeansUnlockedForLevel(int levelIndex) {
       // unlock level, a race number, equals this race index).
       UnlockBean(bean->character);
     }
+  }
+  OwnDefaultBeans();
+}
+
+void BeanManager::OwnDefaultBeans() {
+  for (const auto& ref : beanData) {
+    const BeanData* bean = ref.Get();
+    if (bean && bean->isOwnedByDefault && bean->character != Bean::None &&
+        IsUnlocked(bean->character) && !IsOwned(bean->character))
+      PurchaseBean(bean->character);
   }
 }
 

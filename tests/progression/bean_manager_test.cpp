@@ -151,7 +151,8 @@ TEST_F(BeanManagerTest, UnlockingByRace) {
     ASSERT_NE(beans, nullptr) << c.what;
     beans->SetBeansUnlockedForLevel(c.levelIndex);
     EXPECT_EQ(Stored("UnlockedBeans"), c.unlocked) << c.what;
-    EXPECT_EQ(Stored("OwnedBeans"), c.owned) << c.what;
+    // The bean owned by default is owned as soon as it is unlocked.
+    EXPECT_EQ(Stored("OwnedBeans"), c.owned | Bits({Bean::Botch})) << c.what;
     EXPECT_EQ(BeanManager::IsFTUEActive(), c.tutorialActive) << c.what;
     const BeanData* tutorialBean = BeanManager::FTUEBean();
     EXPECT_EQ(tutorialBean ? tutorialBean->character : Bean::None, c.tutorialBean) << c.what;
@@ -215,7 +216,7 @@ TEST_F(BeanManagerTest, UnlockedAndOwnedSetsCombineByBits) {
     EXPECT_EQ(BeanManager::IsOwned(c.beans), c.owned) << BeanManager::CombineBeans(c.beans);
   }
   BeanManager::PurchaseBean({Bean::Stumble, Bean::Clod});
-  EXPECT_EQ(BeanManager::GetTotalBeansOwned(), 2);
+  EXPECT_EQ(BeanManager::GetTotalBeansOwned(), 3) << "with the bean owned by default";
 }
 
 TEST_F(BeanManagerTest, MissingBeansAreReportedWithTheirErrors) {
