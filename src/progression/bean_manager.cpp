@@ -78,6 +78,16 @@ void BeanManager::CheckConfiguration(std::vector<std::string>& problems) const {
                          " holds " + wanted);
     }
   }
+  for (size_t i = 0; i < beanData.size(); ++i) {
+    const BeanData* bean = beanData[i].Get();
+    if (!bean || bean->superPower == course::SuperPowerType::NONE) continue;
+    for (size_t j = 0; j < i; ++j)
+      if (beanData[j] && beanData[j]->superPower == bean->superPower)
+        problems.push_back("field \"beanData[" + std::to_string(i) + "]\": \"" +
+                           beanData[i].Name() + "\" has the super power " +
+                           platform::EnumName(bean->superPower) + " of \"" + beanData[j].Name() +
+                           "\"; each power is one bean's own");
+  }
   if (!beanData.empty() && !ownedByDefault)
     problems.push_back(
         "field \"beanData\": no bean is owned by default, so the player has none to wear");
@@ -174,23 +184,10 @@ Bean BeanManager::GetDefaultBean() const {
 }
 
 const BeanData* BeanManager::GetBeanBySuperPower(powers::SuperPowerType superPower) const {
-  using powers::SuperPowerType;
-  switch (superPower) {
-    case SuperPowerType::InpenetrableFlesh:
-      return GetBeanData(Bean::Mishap);
-    case SuperPowerType::FireProof:
-      return GetBeanData(Bean::Numpty);
-    case SuperPowerType::Invisibility:
-      return GetBeanData(Bean::Clod);
-    case SuperPowerType::ShockProof:
-      return GetBeanData(Bean::Stumble);
-    case SuperPowerType::Quick:
-      return GetBeanData(Bean::Botch);
-    case SuperPowerType::Lucky:
-      return GetBeanData(Bean::Dunce);
-    default:
-      return nullptr;
-  }
+  if (superPower == powers::SuperPowerType::NONE) return nullptr;
+  for (const auto& bean : beanData)
+    if (bean && bean->superPower == superPower) return bean.Get();
+  return nullptr;
 }
 
 // ---------------------------------------------------------------- bots

@@ -91,8 +91,8 @@ void CurrencyHeader::StepCountUps() {
       SetCurrencyAmount(up.type, up.target);
       continue;
     }
-    const double shown = up.start + static_cast<double>(up.target - up.start) * up.timer /
-                                        countUpCurrencyDuration;
+    const double shown =
+        up.start + static_cast<double>(up.target - up.start) * up.timer / countUpCurrencyDuration;
     SetCurrencyAmount(up.type, static_cast<int>(shown));  // truncated toward zero
   }
   std::erase_if(countUps, [&](const CountUp& up) { return up.timer >= countUpCurrencyDuration; });
@@ -147,12 +147,14 @@ void CurrencyHeader::Bind() {
   if (boundManager || !CurrencyManager::HasInstance()) return;
   CurrencyManager* manager = CurrencyManager::Instance();
   boundManager = manager;
-  countUpToken = manager->OnCountUpRequested.Subscribe(
-      [this](GameCurrencyTypes type, int from, int change) { CountUpCurrency(type, from, change); });
+  countUpToken =
+      manager->OnCountUpRequested.Subscribe([this](GameCurrencyTypes type, int from, int change) {
+        CountUpCurrency(type, from, change);
+      });
   amountToken = manager->OnAmountShown.Subscribe(
       [this](GameCurrencyTypes type, int amount) { SetCurrencyAmount(type, amount); });
-  for (GameCurrencyTypes kind : {GameCurrencyTypes::Soft, GameCurrencyTypes::Hard,
-                                 GameCurrencyTypes::Energy})
+  for (GameCurrencyTypes kind :
+       {GameCurrencyTypes::Soft, GameCurrencyTypes::Hard, GameCurrencyTypes::Energy})
     SetCurrencyAmount(kind, CurrencyManager::GetCurrency(kind));
   currentEnergy = CurrencyManager::GetCurrentEnergy();
 }

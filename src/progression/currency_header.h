@@ -34,7 +34,7 @@ class CurrencyHeader : public ui::CurrencyHeaderBase {
   // Configured.
   std::vector<platform::Ref<platform::Object>> headerObjects;  // by flag bit
   platform::Ref<platform::CanvasGroup> canvasGroup;
-  float countUpCurrencyDuration = 1.0f;  // seconds
+  float countUpCurrencyDuration = 1.0f;            // seconds
   platform::Ref<platform::UiText> gemsAmountText;  // Soft
   platform::Ref<platform::RectTransform> softCurrencyTarget;
   platform::Ref<platform::UiText> crystalsAmountText;  // Hard
