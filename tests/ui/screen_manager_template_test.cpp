@@ -24,6 +24,9 @@ class ShippedScreenManagerTest : public testsupport::GameTest {
   ShippedScreenManagerTest() {
     WriteTemplate("managers/ScreenManager",
                   testsupport::ReadShipped("templates/managers/ScreenManager.json"));
+    // The currency header it holds draws from the interface atlas.
+    for (const char* file : {"data/ui/ui_atlas.json", "sprites/ui_atlas.png"})
+      content.Write(file, testsupport::ReadShipped(file));
     Input::SetScreenSize(1080, 2340);
     Frames(1);
     Object* made = Instantiate(TemplateRef{"managers/ScreenManager"});
