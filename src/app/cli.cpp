@@ -148,6 +148,9 @@ int Main(int argc, char** argv) {
   shotCmd->add_flag("--autopilot", shot.autopilot,
                     "Let the autopilot press instead of holding from the start");
   shotCmd->add_option("--out", shot.out, "PNG file to write");
+  shotCmd->add_option("--show", shot.show,
+                      "Also show: header (the currency header with a fly-out) or beans (the bean "
+                      "select screen)");
   shotCmd->add_option("--width", shot.width, "Frame width")
       ->check(CLI::Range(16, 8192))
       ->capture_default_str();

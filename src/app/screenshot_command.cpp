@@ -65,6 +65,10 @@ int RunScreenshot(const ScreenshotOptions& options, std::ostream& out, std::ostr
     return 2;
   }
   std::string error;
+  if (const std::string bad = ScreenshotStage::Check(options.show); !bad.empty()) {
+    err << "error: " << bad << "\n";
+    return 2;
+  }
   // The font loads while the window opens.
   Renderer::Settings rendererSettings;
   rendererSettings.font = Renderer::LoadFontAsync();
@@ -124,6 +128,7 @@ int RunScreenshot(const ScreenshotOptions& options, std::ostream& out, std::ostr
       return 2;
     }
     RaceBooter booter(engine, options.race, options.autopilot);
+    ScreenshotStage stage(options.show);
     bool holding = false;
     std::vector<double> frameTimes, loopTimes;
     std::vector<int> drawCalls;
@@ -132,6 +137,7 @@ int RunScreenshot(const ScreenshotOptions& options, std::ostream& out, std::ostr
     const long long limit = static_cast<long long>((60.0 + options.seconds) / frameStep);
     for (long long i = 0; i < limit && !captured; ++i) {
       capture = booter.RaceLoaded() && booter.SinceLoaded() + frameStep >= options.seconds - 1e-6;
+      if (booter.RaceLoaded()) stage.Step(booter.SinceLoaded(), options.seconds);
       const auto t0 = Clock::now();
       window->PollEvents(engine);
       engine.Frame(frameStep);

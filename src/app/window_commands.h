@@ -51,6 +51,24 @@ struct ScreenshotOptions {
   // Print frame and drawing times (median, 99th percentile), draw calls, and how long
   // start-up took to the first drawn frame.
   bool framesReport = false;
+  // What else the frame shows over the race: "header" (the currency header with coins
+  // flying to it), "beans" (the bean select screen), or nothing.
+  std::string show;
+};
+
+// Dresses the race for a screenshot with what `show` names (ScreenshotOptions::show);
+// Step after each frame once the race is loaded, with the seconds since then and the
+// moment of the capture.
+class ScreenshotStage {
+ public:
+  explicit ScreenshotStage(std::string show) : show(std::move(show)) {}
+  // "" when `show` is known, else what is wrong with it.
+  static std::string Check(const std::string& show);
+  void Step(double sinceLoaded, double captureAt);
+
+ private:
+  std::string show;
+  bool shown = false, flown = false;
 };
 // Runs the race with fixed 1/60 s frames in a hidden window (the screen held from the
 // start of the race, or the autopilot playing) and writes the frame at `seconds` as a PNG.

@@ -57,7 +57,9 @@ bool CurrencyHeader::IsCurrencyVisible(std::span<const ui::HeaderFlags> flags) c
 void CurrencyHeader::Show(platform::UiText* text, const std::string& value) {
   if (!text) return;
   // The pass-through line "[0]": the number is the whole text in every language.
-  text->SetText(localisation::LocManager::Get(localisation::LocIDs::Empty, {value}));
+  text->SetText(localisation::LocManager::HasInstance()
+                    ? localisation::LocManager::Get(localisation::LocIDs::Empty, {value})
+                    : value);
 }
 
 void CurrencyHeader::SetCurrencyAmount(GameCurrencyTypes type, int amount) {

@@ -116,6 +116,13 @@ void CurrencyManager::SetCurrency(GameCurrencyTypes type, int amount, bool save)
   if (CurrencyManager* manager = Instance()) manager->Set(type, amount, save);
 }
 
+const ui::SpriteRef* CurrencyManager::GetCurrencySprite(GameCurrencyTypes type) {
+  if (!HasInstance()) return nullptr;
+  for (const CurrencyData& entry : Instance()->currencyData)
+    if (entry.Type == type && !entry.Icon.Empty()) return &entry.Icon;
+  return nullptr;
+}
+
 bool CurrencyManager::PayRaceStart() {
   if (!CanAfford(GameCurrencyTypes::Energy, RaceStartEnergyCost)) return false;
   RemoveCurrency(GameCurrencyTypes::Energy, RaceStartEnergyCost, true);

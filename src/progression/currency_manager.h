@@ -21,15 +21,32 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/manager.h"
 #include "platform/engine/event.h"
 #include "progression/game_currency_types.h"
+#include "ui/sprite_ref.h"
 
 namespace progression {
 
 class CurrencyManager : public core::Manager::ManagerBase<CurrencyManager> {
  public:
+  // A currency's picture (configured).
+  struct CurrencyData {
+    static void DescribeFields(platform::FieldTable<CurrencyData>& t) {
+      t.Add("Type", &CurrencyData::Type).Add("Icon", &CurrencyData::Icon);
+    }
+    GameCurrencyTypes Type = GameCurrencyTypes::Soft;
+    ui::SpriteRef Icon;
+  };
+  static void DescribeFields(platform::FieldTable<CurrencyManager>& t) {
+    t.Add("currencyData", &CurrencyManager::currencyData);
+  }
+  std::vector<CurrencyData> currencyData;
+  // The first picture of that kind, or nullptr (also without a manager).
+  static const ui::SpriteRef* GetCurrencySprite(GameCurrencyTypes type);
+
   static constexpr int MaxEnergy = 15;
   static constexpr int MaxRandomLevelEnergy = 3;
   // The countdown whose completion adds an energy point.
