@@ -192,7 +192,8 @@ void BeanSelector::PurchaseBean(bool purchased) {
   CurrencyManager::RemoveCurrency(cost.type, cost.amount, true);
   BeanManager::PurchaseBean(beanData->character);
   SetState(UnlockState::Owned);
-  const int beanIndex = BeanManager::HasInstance() ? BeanManager::Instance()->IndexOf(beanData) : -1;
+  const int beanIndex =
+      BeanManager::HasInstance() ? BeanManager::Instance()->IndexOf(beanData) : -1;
   SelectBean(beanIndex >= 0 ? beanIndex : index);
 }
 

@@ -22,7 +22,14 @@ class ScreenBeanSelect;
 
 class BeanSelector : public platform::Component {
  public:
-  enum class UnlockState { FTUE = 0, Uninteractable = 1, Locked = 2, Unlocked = 3, Owned = 4, Equipped = 5 };
+  enum class UnlockState {
+    FTUE = 0,
+    Uninteractable = 1,
+    Locked = 2,
+    Unlocked = 3,
+    Owned = 4,
+    Equipped = 5
+  };
 
   static void DescribeFields(platform::FieldTable<BeanSelector>& t);
   static void DescribeMessages(platform::MessageTable<BeanSelector>& m) {

@@ -33,8 +33,8 @@ void ScreenBeanSelect::SetBeanData() {
   if (!BeanManager::HasInstance()) return;
   const BeanManager& beans = *BeanManager::Instance();
   const int index = core::PrefsValueHandler::GetInt(Prefs::CurrentBeanIndex, -1);
-  const int selected = core::PrefsValueHandler::GetInt(
-      Prefs::SelectedBean, static_cast<int>(beans.GetDefaultBean()));
+  const int selected = core::PrefsValueHandler::GetInt(Prefs::SelectedBean,
+                                                       static_cast<int>(beans.GetDefaultBean()));
   selectedBean.Reset();
   std::vector<BeanSelector*> cards;
   for (const auto& ref : beanSelectors) {

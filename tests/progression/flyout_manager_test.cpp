@@ -32,10 +32,10 @@ using T = GameCurrencyTypes;
 class FlyoutTest : public testsupport::GameTest {
  protected:
   FlyoutTest() {
-    for (const char* file : {"templates/managers/ScreenManager.json", "data/ui/ui_atlas.json",
-                             "sprites/ui_atlas.png", "templates/ui/flyouts/Hard.json",
-                             "templates/ui/flyouts/Soft.json", "templates/ui/flyouts/Energy.json",
-                             "templates/managers/FlyoutManager.json"})
+    for (const char* file :
+         {"templates/managers/ScreenManager.json", "data/ui/ui_atlas.json", "sprites/ui_atlas.png",
+          "templates/ui/flyouts/Hard.json", "templates/ui/flyouts/Soft.json",
+          "templates/ui/flyouts/Energy.json", "templates/managers/FlyoutManager.json"})
       content.Write(file, testsupport::ReadShipped(file));
     Time::SetUtcNow(*core::ParseUtc("2024-05-01T15:00:00Z"));
     Instantiate(TemplateRef{"managers/ScreenManager"});
@@ -69,8 +69,8 @@ TEST_F(FlyoutTest, IconsSplitTheAmountAndTheQueueHoldsAtMostMaxCoins) {
   const Case cases[] = {{1, 1, 1, 1}, {30, 30, 1, 1}, {100, 100, 1, 1}, {250, 100, 2, 52}};
   for (const Case& c : cases) {
     FlyoutManager::Instance()->Spawn(T::Hard, FlyoutManager::SpawnSpace::UI, c.amount,
-                                     FlyoutManager::FlyoutAnim::Curved, std::nullopt,
-                                     std::nullopt, Vector3{0, 0, 0});
+                                     FlyoutManager::FlyoutAnim::Curved, std::nullopt, std::nullopt,
+                                     Vector3{0, 0, 0});
     const auto& queue = flyouts->SpawnQueue();
     ASSERT_EQ(queue.size(), c.icons) << c.amount;
     EXPECT_EQ(queue.front().value, c.first) << c.amount;
