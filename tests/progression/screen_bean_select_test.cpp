@@ -64,8 +64,10 @@ TEST_F(BeanSelectTest, CardsShowWhatIsStoredInUnlockOrder) {
     State state;
     bool interactable;
   };
-  const Case cases[] = {{Bean::Botch, State::Equipped, true}, {Bean::Clod, State::Unlocked, true},
-                        {Bean::Dunce, State::Owned, true},    {Bean::Mishap, State::Locked, false},
+  const Case cases[] = {{Bean::Botch, State::Equipped, true},
+                        {Bean::Clod, State::Unlocked, true},
+                        {Bean::Dunce, State::Owned, true},
+                        {Bean::Mishap, State::Locked, false},
                         {Bean::Stumble, State::Locked, false}};
   for (const Case& c : cases) {
     BeanSelector* card = Card(c.bean);
@@ -80,8 +82,8 @@ TEST_F(BeanSelectTest, CardsShowWhatIsStoredInUnlockOrder) {
   EXPECT_EQ(screen->nameText->Text(), "Botch");
   EXPECT_EQ(screen->superPowerText->Text(), "Quick");
   size_t previous = 0;
-  for (Bean bean : {Bean::Botch, Bean::Clod, Bean::Dunce, Bean::Mishap, Bean::Numpty,
-                    Bean::Stumble}) {
+  for (Bean bean :
+       {Bean::Botch, Bean::Clod, Bean::Dunce, Bean::Mishap, Bean::Numpty, Bean::Stumble}) {
     const size_t place = Card(bean)->GetTransform().GetSiblingIndex();
     EXPECT_GE(place, previous) << EnumName(bean) << ": on screen by the race that unlocks it";
     previous = place;
