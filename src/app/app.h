@@ -38,6 +38,9 @@ struct SimOptions {
   // With a race: play it this many times, with seeds seed, seed + 1, ..., and report the
   // series (win rate, each racer's mean place, finish rate, finish time, deaths).
   int runs = 1;
+  // The UTC clock at boot ("YYYY-MM-DDTHH:MM:SSZ"); it then runs with game time. Empty:
+  // the system clock at boot.
+  std::string utc;
 };
 
 // Boots the scene headless, runs the frames, saves at quit and prints a line per second

@@ -58,6 +58,8 @@ int Main(int argc, char** argv) {
   simCmd->add_option("--data-dir", sim.dataDir,
                      "Folder for saves (default: $XDG_DATA_HOME/skedaddle)");
   simCmd->add_flag("--json", sim.json, "Print the summary as one JSON object on the last line");
+  simCmd->add_option("--utc", sim.utc,
+                     "The UTC clock at boot, as YYYY-MM-DDTHH:MM:SSZ; it then runs with game time");
   auto* raceOpt = simCmd
                       ->add_option("--race", sim.race,
                                    "After start-up, play the race of this index (0 = first)")
@@ -157,6 +159,9 @@ int Main(int argc, char** argv) {
   shotCmd->add_option("--out", shot.out, "PNG file to write");
   shotCmd->add_option("--overlay", shot.overlay,
                       "A template placed over the race once it has loaded (an interface card)");
+  shotCmd->add_option("--show", shot.show,
+                      "Also show: header (the currency header with a fly-out) or beans (the bean "
+                      "select screen)");
   shotCmd->add_option("--width", shot.width, "Frame width")
       ->check(CLI::Range(16, 8192))
       ->capture_default_str();

@@ -69,6 +69,10 @@ int RunScreenshot(const ScreenshotOptions& options, std::ostream& out, std::ostr
     return 2;
   }
   std::string error;
+  if (const std::string bad = ScreenshotStage::Check(options.show); !bad.empty()) {
+    err << "error: " << bad << "\n";
+    return 2;
+  }
   std::optional<InputScript> script;
   if (!options.scriptFile.empty()) {
     script = InputScript::Load(options.scriptFile, error);
@@ -138,6 +142,7 @@ int RunScreenshot(const ScreenshotOptions& options, std::ostream& out, std::ostr
       return 2;
     }
     RaceBooter booter(engine, options.race, options.autopilot);
+    ScreenshotStage stage(options.show);
     bool holding = false;
     std::vector<double> frameTimes, loopTimes;
     std::vector<int> drawCalls;
@@ -154,6 +159,7 @@ int RunScreenshot(const ScreenshotOptions& options, std::ostream& out, std::ostr
         }
       }
       capture = booter.RaceLoaded() && booter.SinceLoaded() + frameStep >= options.seconds - 1e-6;
+      if (booter.RaceLoaded()) stage.Step(booter.SinceLoaded(), options.seconds);
       const auto t0 = Clock::now();
       window->PollEvents(engine);
       engine.Frame(frameStep);

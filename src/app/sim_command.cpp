@@ -16,6 +16,7 @@
 #include "core/game_manager.h"
 #include "core/instance_id.h"
 #include "core/prefs_value_handler.h"
+#include "core/utc_text.h"
 #include "platform/animation/animator.h"
 #include "platform/backend/headless/headless_loop.h"
 #include "platform/engine/engine.h"
@@ -28,6 +29,8 @@
 #include "platform/render/camera_rig.h"
 #include "platform/render/particle_system.h"
 #include "platform/storage/preferences_store.h"
+#include "progression/bean_manager.h"
+#include "progression/currency_manager.h"
 #include "race/level_gameplay.h"
 #include "race/scene_manager.h"
 #include "racers/path_follower.h"
@@ -281,6 +284,65 @@ nlohmann::json RacersJson(const std::vector<RaceRun::Racer>& racers) {
 }
 }  // namespace
 
+namespace {
+// What the player holds when the run ends: the amounts, and the beans by name.
+struct ProgressionState {
+  bool known = false;
+  std::vector<std::pair<std::string, int>> currencies;
+  std::vector<std::string> unlocked, owned;
+  std::string selected;
+
+  static ProgressionState Read() {
+    using progression::BeanManager;
+    using progression::CurrencyManager;
+    using progression::GameCurrencyTypes;
+    ProgressionState state;
+    if (CurrencyManager::HasInstance()) {
+      state.known = true;
+      for (GameCurrencyTypes kind :
+           {GameCurrencyTypes::Soft, GameCurrencyTypes::Hard, GameCurrencyTypes::Energy,
+            GameCurrencyTypes::RandomLevelEnergy})
+        state.currencies.emplace_back(EnumName(kind), CurrencyManager::GetCurrency(kind));
+    }
+    if (BeanManager::HasInstance()) {
+      state.known = true;
+      for (const auto& bean : BeanManager::AllBeanData()) {
+        if (!bean || bean->character == progression::Bean::None) continue;
+        if (BeanManager::IsUnlocked(bean->character)) state.unlocked.push_back(bean->BeanName());
+        if (BeanManager::IsOwned(bean->character)) state.owned.push_back(bean->BeanName());
+      }
+      if (const auto* worn = BeanManager::Instance()->GetPlayerBeanData())
+        state.selected = worn->BeanName();
+    }
+    return state;
+  }
+
+  std::string Text() const {
+    std::string text = "progression: currencies";
+    for (const auto& [name, amount] : currencies) text += " " + name + " " + std::to_string(amount);
+    auto list = [](const std::vector<std::string>& names) {
+      std::string joined;
+      for (const auto& name : names) joined += (joined.empty() ? "" : ", ") + name;
+      return joined.empty() ? std::string("none") : joined;
+    };
+    text += "; beans unlocked " + list(unlocked) + ", owned " + list(owned) + ", selected " +
+            (selected.empty() ? std::string("none") : selected);
+    return text;
+  }
+
+  void AddTo(nlohmann::json& summary) const {
+    if (!known) return;
+    nlohmann::json amounts = nlohmann::json::object();
+    for (const auto& [name, amount] : currencies) amounts[name] = amount;
+    summary["currencies"] = amounts;
+    summary["beans"] = {
+        {"unlocked", unlocked},
+        {"owned", owned},
+        {"selected", selected.empty() ? nlohmann::json(nullptr) : nlohmann::json(selected)}};
+  }
+};
+}  // namespace
+
 int RunOnce(const SimOptions& options, std::ostream& out, std::ostream& err, RaceOutcome* outcome) {
   const float frameStep = 1.0f / 60.0f;
   long long frames = options.race ? 7200 : 600;  // with a race: 120 s
@@ -327,6 +389,7 @@ int RunOnce(const SimOptions& options, std::ostream& out, std::ostream& err, Rac
   std::string activeScreen = "None";
   std::string scriptError;
   nlohmann::json goalsJson = nlohmann::json::array();
+  ProgressionState progressionState;
   {
     // Nothing is drawn: animators need not pose what only drawing reads, and what only
     // shows (ragdolls, particles, the camera rig) need not be simulated.
@@ -352,6 +415,7 @@ int RunOnce(const SimOptions& options, std::ostream& out, std::ostream& err, Rac
     HeadlessLoop loop(engine, frameStep);
     // Scripted taps land on the interface's elements.
     screens::UseInterfaceTaps();
+    if (!options.utc.empty()) Time::UseSimulatedClock(*core::ParseUtc(options.utc));
     engine.SceneLoadFailed.Subscribe([&](const std::string& e) {
       if (loadError.empty()) loadError = e;
     });
@@ -398,6 +462,7 @@ int RunOnce(const SimOptions& options, std::ostream& out, std::ostream& err, Rac
     seconds = Time::TimeSinceStart();
     loop.Shutdown();  // focus lost, paused, quit: the game saves
     goalsJson = RunningGoalsJson();
+    progressionState = ProgressionState::Read();
     if (const Scene* scene = engine.ActiveScene()) finalScene = scene->Name();
     if (auto* game = FindObjectOfType<core::GameManager>()) {
       hasLoadedManagers = game->HasLoadedManagers();
@@ -443,6 +508,7 @@ int RunOnce(const SimOptions& options, std::ostream& out, std::ostream& err, Rac
       << "\", managers " << managersLoaded << "/" << managersConfigured
       << (hasLoadedManagers ? " loaded" : " (start-up not finished)") << ", stored play time "
       << playTime << " s, " << errorCount << " error(s) logged\n";
+  if (progressionState.known) out << progressionState.Text() << "\n";
   nlohmann::json racersJson = nlohmann::json::array();
   if (raceRun) {
     if (raceRun->Racers().empty())
@@ -486,6 +552,7 @@ int RunOnce(const SimOptions& options, std::ostream& out, std::ostream& err, Rac
                               {"screens", screensJson},
                               {"activeScreen", activeScreen},
                               {"goals", goalsJson}};
+    progressionState.AddTo(summary);
     out << summary.dump() << "\n";
   }
   return exitCode;
@@ -514,6 +581,8 @@ std::string CheckSimOptions(const SimOptions& options) {
     return "--seconds must be above 0, got " + Fixed(*options.seconds, 2);
   if (options.seconds && *options.seconds > kMaxSimSeconds)
     return "--seconds must be at most " + Fixed(kMaxSimSeconds, 0) + " (" + longest + ")";
+  if (!options.utc.empty() && !core::ParseUtc(options.utc))
+    return "--utc must be a UTC date-time like 2024-05-01T12:00:00Z, got \"" + options.utc + "\"";
   if (options.race && *options.race < 0)
     return "--race must be 0 or more, got " + std::to_string(*options.race);
   if (options.runs < 1 || options.runs > kMaxSimRuns)

@@ -63,6 +63,24 @@ struct ScreenshotOptions {
   bool framesReport = false;
   // A template (an interface card, a screen) placed over the race once it has loaded.
   std::string overlay;
+  // What else the frame shows over the race: "header" (the currency header with coins
+  // flying to it), "beans" (the bean select screen), or nothing.
+  std::string show;
+};
+
+// Dresses the race for a screenshot with what `show` names (ScreenshotOptions::show);
+// Step after each frame once the race is loaded, with the seconds since then and the
+// moment of the capture.
+class ScreenshotStage {
+ public:
+  explicit ScreenshotStage(std::string show) : show(std::move(show)) {}
+  // "" when `show` is known, else what is wrong with it.
+  static std::string Check(const std::string& show);
+  void Step(double sinceLoaded, double captureAt);
+
+ private:
+  std::string show;
+  bool shown = false, flown = false;
 };
 // Runs the race with fixed 1/60 s frames in a hidden window (the screen held from the
 // start of the race, the autopilot playing, or an input script) and writes the frame at `seconds` as a PNG.

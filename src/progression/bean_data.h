@@ -2,8 +2,14 @@
 // BeanData: one bean as designers describe it (content/data/beans/NAME.json): which bean
 // it is, its price and the race at which it unlocks, what the racer wearing it takes
 // (speed, death linger time, body, super power) and what the unlock announcement shows.
+// Its name and description are string-table lines (by LocIDs name), its icon a picture of
+// the bean icon atlas, and `superPower` names the power that is the bean's own (the bean
+// a super power card recommends); `superPowerData` is that power's asset once powers
+// exist as content.
 #include <string>
 
+#include "course/super_power_type.h"
+#include "localisation/loc_ids.h"
 #include "platform/engine/data_asset.h"
 #include "platform/engine/enum_names.h"
 #include "platform/engine/fields.h"
@@ -12,6 +18,7 @@
 #include "powers/super_powers_data.h"
 #include "progression/bean.h"
 #include "progression/game_currency_types.h"
+#include "ui/sprite_ref.h"
 
 namespace progression {
 
@@ -27,24 +34,25 @@ struct BeanData {
 
   Bean character = Bean::None;  // one bit
   bool isOwnedByDefault = false;
-  std::string icon;
-  std::string mapIcon;      // shown on the race progress bar
-  int beanName = 0;         // string-table line
-  int beanDescription = 0;  // string-table line
+  ui::SpriteRef icon;
+  ui::SpriteRef mapIcon;  // shown on the race progress bar
+  localisation::LocIDs beanName = localisation::LocIDs::None;
+  localisation::LocIDs beanDescription = localisation::LocIDs::None;
   // The race number (race index + 1) at which the bean unlocks; -1 from the start.
   int unlockLevel = -1;
   CostData cost;
   float baseMovementSpeed = 9.0f;
-  float deathLingerDuration = 2.5f;                           // seconds
-  platform::TemplateRef playerBody;                           // the body the wearing racer shows
-  platform::DataRef<powers::SuperPowersData> superPowerData;  // the bean's own power; may be empty
+  float deathLingerDuration = 2.5f;  // seconds
+  platform::TemplateRef playerBody;  // the body the wearing racer shows
+  course::SuperPowerType superPower = course::SuperPowerType::NONE;  // the bean's own power
+  platform::DataRef<powers::SuperPowersData> superPowerData;         // its asset; may be empty
   std::string rewardData;  // what the unlock announcement shows, by name
   platform::Vector3 bodyOffset;
 
   Bean Character() const { return character; }
   bool IsOwnedByDefault() const { return isOwnedByDefault; }
-  int Name() const { return beanName; }
-  int BeanDescription() const { return beanDescription; }
+  localisation::LocIDs Name() const { return beanName; }
+  localisation::LocIDs BeanDescription() const { return beanDescription; }
   // The bean's value name ("Botch").
   std::string BeanName() const { return platform::EnumName(character); }
 
@@ -62,6 +70,7 @@ struct BeanData {
         .Add("deathLingerDuration", &BeanData::deathLingerDuration)
         .InRange(0, 60)
         .Add("playerBody", &BeanData::playerBody)
+        .Add("superPower", &BeanData::superPower)
         .Add("superPowerData", &BeanData::superPowerData)
         .Add("rewardData", &BeanData::rewardData)
         .Add("bodyOffset", &BeanData::bodyOffset);

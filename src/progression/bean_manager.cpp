@@ -54,6 +54,7 @@ void BeanManager::Initialise() {
   if (!PrefsValueHandler::HasKey(Prefs::UnlockedBeans)) {
     SetBeansUnlockedForLevel(core::StoredRaceIndex());
   }
+  OwnDefaultBeans();
   if (isFTUEActive && !ftueBean) {
     const int index = Stored(Prefs::FTUEBean);
     if (index >= 0 && static_cast<size_t>(index) < beanData.size())
@@ -76,6 +77,16 @@ void BeanManager::CheckConfiguration(std::vector<std::string>& problems) const {
                          ", but the list is in bean bit order: index " + std::to_string(i) +
                          " holds " + wanted);
     }
+  }
+  for (size_t i = 0; i < beanData.size(); ++i) {
+    const BeanData* bean = beanData[i].Get();
+    if (!bean || bean->superPower == course::SuperPowerType::NONE) continue;
+    for (size_t j = 0; j < i; ++j)
+      if (beanData[j] && beanData[j]->superPower == bean->superPower)
+        problems.push_back("field \"beanData[" + std::to_string(i) + "]\": \"" +
+                           beanData[i].Name() + "\" has the super power " +
+                           platform::EnumName(bean->superPower) + " of \"" + beanData[j].Name() +
+                           "\"; each power is one bean's own");
   }
   if (!beanData.empty() && !ownedByDefault)
     problems.push_back(
@@ -173,23 +184,10 @@ Bean BeanManager::GetDefaultBean() const {
 }
 
 const BeanData* BeanManager::GetBeanBySuperPower(powers::SuperPowerType superPower) const {
-  using powers::SuperPowerType;
-  switch (superPower) {
-    case SuperPowerType::InpenetrableFlesh:
-      return GetBeanData(Bean::Mishap);
-    case SuperPowerType::FireProof:
-      return GetBeanData(Bean::Numpty);
-    case SuperPowerType::Invisibility:
-      return GetBeanData(Bean::Clod);
-    case SuperPowerType::ShockProof:
-      return GetBeanData(Bean::Stumble);
-    case SuperPowerType::Quick:
-      return GetBeanData(Bean::Botch);
-    case SuperPowerType::Lucky:
-      return GetBeanData(Bean::Dunce);
-    default:
-      return nullptr;
-  }
+  if (superPower == powers::SuperPowerType::NONE) return nullptr;
+  for (const auto& bean : beanData)
+    if (bean && bean->superPower == superPower) return bean.Get();
+  return nullptr;
 }
 
 // ---------------------------------------------------------------- bots
@@ -284,6 +282,16 @@ void BeanManager::SetBeansUnlockedForLevel(int levelIndex) {
       // unlock level, a race number, equals this race index).
       UnlockBean(bean->character);
     }
+  }
+  OwnDefaultBeans();
+}
+
+void BeanManager::OwnDefaultBeans() {
+  for (const auto& ref : beanData) {
+    const BeanData* bean = ref.Get();
+    if (bean && bean->isOwnedByDefault && bean->character != Bean::None &&
+        IsUnlocked(bean->character) && !IsOwned(bean->character))
+      PurchaseBean(bean->character);
   }
 }
 

@@ -110,6 +110,8 @@ class BeanManager : public core::Manager::ManagerBase<BeanManager> {
 
  private:
   void ActivateFTUE(const BeanData* bean);
+  // A bean owned by default is owned as soon as it is unlocked (nothing to buy).
+  void OwnDefaultBeans();
   const BeanData* FirstBean() const;
   const BeanData* Choose(int aiIndex, const std::vector<Bean>& beansInUse);
   // Keeps the bean as bot `aiIndex`'s and returns it.

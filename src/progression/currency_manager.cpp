@@ -1,8 +1,13 @@
 #include "progression/currency_manager.h"
 
+#include <algorithm>
+#include <chrono>
+
+#include "core/countdown_manager.h"
 #include "core/game_consts.h"
 #include "core/prefs_value_handler.h"
 #include "platform/engine/component_registry.h"
+#include "platform/engine/time.h"
 
 namespace progression {
 
@@ -30,12 +35,61 @@ int CurrencyManager::DefaultAmount(GameCurrencyTypes type) {
 }
 
 void CurrencyManager::Initialise() {
-  // The energies' catch-up with their refill countdowns joins with the countdowns.
-  for (GameCurrencyTypes kind : kAllKinds)
-    Add(kind,
-        core::PrefsValueHandler::GetInt(PrefKey(kind), DefaultAmount(kind),
-                                        core::PrefsValueHandler::CountRange),
-        false, false);
+  for (GameCurrencyTypes kind : kAllKinds) {
+    int amount = core::PrefsValueHandler::GetInt(PrefKey(kind), DefaultAmount(kind),
+                                                 core::PrefsValueHandler::CountRange);
+    if (kind == GameCurrencyTypes::Energy && amount <= MaxEnergy - 1) {
+      amount = CatchUp(EnergyCountdownId, amount, MaxEnergy);
+      SubscribeEnergyRefill();
+    }
+    Add(kind, amount, false, false);
+  }
+  // The randomiser's plays: a midnight that passed while the game was closed refills them
+  // here, when the owner subscribes.
+  if (core::CountdownManager::HasInstance()) {
+    randomLevelRefillToken = core::CountdownManager::Instance()->SubscribeOwner(
+        std::string(RandomLevelEnergyCountdownId),
+        [this](const std::string& id) { OnRandomLevelEnergyCountdownComplete(id); });
+  }
+}
+
+void CurrencyManager::OnDestroy() {
+  UnsubscribeEnergyRefill();
+  if (randomLevelRefillToken && core::CountdownManager::HasInstance())
+    core::CountdownManager::Instance()->OnCountdownComplete.Unsubscribe(randomLevelRefillToken);
+  randomLevelRefillToken = {};
+}
+
+int CurrencyManager::CatchUp(std::string_view countdownId, int amount, int full) {
+  if (!core::CountdownManager::HasInstance()) return amount;
+  core::CountdownManager& countdowns = *core::CountdownManager::Instance();
+  const std::string id(countdownId);
+  const auto start = countdowns.GetStartTime(id);
+  const auto length = countdowns.GetDuration(id);
+  if (!start || !length) return amount;
+  using std::chrono::seconds;
+  const long long interval = std::chrono::duration_cast<seconds>(*length).count();
+  // A start in the future (the clock was set back) has paid nothing yet.
+  const long long elapsed = std::max<long long>(
+      0, std::chrono::duration_cast<seconds>(platform::Time::UtcNow() - *start).count());
+  if (interval <= 0) return amount;
+  const long long intervals = elapsed / interval;
+  if (intervals <= 0) return amount;
+  // The interval under way continues from where the last paid one ended.
+  countdowns.RestartCountdownAt(id, *start + seconds(intervals * interval));
+  return static_cast<int>(std::min<long long>(full, amount + intervals));
+}
+
+void CurrencyManager::SubscribeEnergyRefill() {
+  if (energyRefillToken || !core::CountdownManager::HasInstance()) return;
+  energyRefillToken = core::CountdownManager::Instance()->OnCountdownComplete.Subscribe(
+      [this](const std::string& id) { OnEnergyCountdownComplete(id); });
+}
+
+void CurrencyManager::UnsubscribeEnergyRefill() {
+  if (energyRefillToken && core::CountdownManager::HasInstance())
+    core::CountdownManager::Instance()->OnCountdownComplete.Unsubscribe(energyRefillToken);
+  energyRefillToken = {};
 }
 
 void CurrencyManager::Save() {
@@ -62,6 +116,19 @@ void CurrencyManager::SetCurrency(GameCurrencyTypes type, int amount, bool save)
   if (CurrencyManager* manager = Instance()) manager->Set(type, amount, save);
 }
 
+const ui::SpriteRef* CurrencyManager::GetCurrencySprite(GameCurrencyTypes type) {
+  if (!HasInstance()) return nullptr;
+  for (const CurrencyData& entry : Instance()->currencyData)
+    if (entry.Type == type && !entry.Icon.Empty()) return &entry.Icon;
+  return nullptr;
+}
+
+bool CurrencyManager::PayRaceStart() {
+  if (!CanAfford(GameCurrencyTypes::Energy, RaceStartEnergyCost)) return false;
+  RemoveCurrency(GameCurrencyTypes::Energy, RaceStartEnergyCost, true);
+  return true;
+}
+
 void CurrencyManager::RefillEnergy() { SetCurrency(GameCurrencyTypes::Energy, MaxEnergy, true); }
 
 void CurrencyManager::Add(GameCurrencyTypes newType, int amount, bool save, bool showFlyout) {
@@ -70,6 +137,7 @@ void CurrencyManager::Add(GameCurrencyTypes newType, int amount, bool save, bool
   if (!slot) slot = 0;
   OnCountUpRequested.Invoke(newType, *slot, amount);
   *slot += amount;
+  if (newType == GameCurrencyTypes::Energy && *slot > MaxEnergy - 1) UnsubscribeEnergyRefill();
   if (showFlyout) OnFlyoutRequested.Invoke(newType, amount);
   if (save) Save();
 }
@@ -78,6 +146,16 @@ void CurrencyManager::Remove(GameCurrencyTypes newType, int amount, bool save) {
   if (!IsKind(newType)) return;
   std::optional<int>& slot = Slot(newType);
   if (!slot) return;
+  // Dropping from full starts the refill countdown.
+  if (core::CountdownManager::HasInstance()) {
+    core::CountdownManager& countdowns = *core::CountdownManager::Instance();
+    if (newType == GameCurrencyTypes::RandomLevelEnergy && *slot > MaxRandomLevelEnergy - 1)
+      countdowns.StartCountdown(core::CountdownIds::RandomLevelEnergy, true);
+    if (newType == GameCurrencyTypes::Energy && *slot > MaxEnergy - 1) {
+      SubscribeEnergyRefill();
+      countdowns.StartCountdown(core::CountdownIds::Energy, true);
+    }
+  }
   OnCountUpRequested.Invoke(newType, *slot, -amount);
   *slot -= amount;
   OnAmountShown.Invoke(newType, *slot);
@@ -94,6 +172,14 @@ void CurrencyManager::Set(GameCurrencyTypes newType, int amount, bool save) {
 void CurrencyManager::OnEnergyCountdownComplete(std::string_view id) {
   if (id == EnergyCountdownId && Slot(GameCurrencyTypes::Energy).value_or(0) <= MaxEnergy - 1)
     Add(GameCurrencyTypes::Energy, 1, true, true);
+}
+
+void CurrencyManager::OnRandomLevelEnergyCountdownComplete(std::string_view id) {
+  if (id != RandomLevelEnergyCountdownId) return;
+  if (Slot(GameCurrencyTypes::RandomLevelEnergy).value_or(0) <= MaxRandomLevelEnergy - 1)
+    Set(GameCurrencyTypes::RandomLevelEnergy, MaxRandomLevelEnergy, true);
+  if (core::CountdownManager::HasInstance())
+    core::CountdownManager::Instance()->ClearCountdown(std::string(RandomLevelEnergyCountdownId));
 }
 
 }  // namespace progression

@@ -34,6 +34,18 @@ using progression::BeanManager;
 constexpr std::pair<const char*, int> kBeans[] = {{"Botch", 1},  {"Clod", 3},   {"Dunce", 5},
                                                   {"Mishap", 7}, {"Numpty", 9}, {"Stumble", -1}};
 
+// Each bean's own super power.
+constexpr std::pair<Bean, SuperPowerType> kOwnPowers[] = {
+    {Bean::Botch, SuperPowerType::Quick},      {Bean::Clod, SuperPowerType::Invisibility},
+    {Bean::Dunce, SuperPowerType::Lucky},      {Bean::Mishap, SuperPowerType::InpenetrableFlesh},
+    {Bean::Numpty, SuperPowerType::FireProof}, {Bean::Stumble, SuperPowerType::ShockProof}};
+
+SuperPowerType OwnPower(Bean bean) {
+  for (const auto& [b, power] : kOwnPowers)
+    if (b == bean) return power;
+  return SuperPowerType::NONE;
+}
+
 int Bits(std::initializer_list<Bean> beans) { return BeanManager::CombineBeans(beans); }
 
 class BeanManagerTest : public testsupport::GameTest {
@@ -46,7 +58,9 @@ class BeanManagerTest : public testsupport::GameTest {
                     std::string(R"({"character": ")") + name + R"(", "unlockLevel": )" +
                         std::to_string(unlockLevel) +
                         (std::string(name) == "Botch" ? R"(, "isOwnedByDefault": true)" : "") +
-                        R"(, "cost": {"amount": 100, "type": "Soft"}})");
+                        R"(, "superPower": ")" +
+                        EnumName(OwnPower(EnumFromName<Bean>(name).value_or(Bean::None))) +
+                        R"(", "cost": {"amount": 100, "type": "Soft"}})");
       list += std::string(list.empty() ? "" : ", ") + "\"beans/" + name + "\"";
     }
     WriteTemplate(
@@ -151,7 +165,8 @@ TEST_F(BeanManagerTest, UnlockingByRace) {
     ASSERT_NE(beans, nullptr) << c.what;
     beans->SetBeansUnlockedForLevel(c.levelIndex);
     EXPECT_EQ(Stored("UnlockedBeans"), c.unlocked) << c.what;
-    EXPECT_EQ(Stored("OwnedBeans"), c.owned) << c.what;
+    // The bean owned by default is owned as soon as it is unlocked.
+    EXPECT_EQ(Stored("OwnedBeans"), c.owned | Bits({Bean::Botch})) << c.what;
     EXPECT_EQ(BeanManager::IsFTUEActive(), c.tutorialActive) << c.what;
     const BeanData* tutorialBean = BeanManager::FTUEBean();
     EXPECT_EQ(tutorialBean ? tutorialBean->character : Bean::None, c.tutorialBean) << c.what;
@@ -215,7 +230,7 @@ TEST_F(BeanManagerTest, UnlockedAndOwnedSetsCombineByBits) {
     EXPECT_EQ(BeanManager::IsOwned(c.beans), c.owned) << BeanManager::CombineBeans(c.beans);
   }
   BeanManager::PurchaseBean({Bean::Stumble, Bean::Clod});
-  EXPECT_EQ(BeanManager::GetTotalBeansOwned(), 2);
+  EXPECT_EQ(BeanManager::GetTotalBeansOwned(), 3) << "with the bean owned by default";
 }
 
 TEST_F(BeanManagerTest, MissingBeansAreReportedWithTheirErrors) {
@@ -366,9 +381,25 @@ TEST_F(BeanManagerTest, TheShippedBeansAreInBitOrderWithBotchOwned) {
     EXPECT_GT(list[i]->unlockLevel, previousUnlock)
         << list[i]->BeanName() << ": unlocks follow progress";
     previousUnlock = list[i]->unlockLevel;
-    EXPECT_EQ(list[i]->playerBody.name, "beans/Bean");
-    EXPECT_EQ(list[i]->cost.type, progression::GameCurrencyTypes::Soft);
+    const std::string name = list[i]->BeanName();
+    EXPECT_EQ(list[i]->playerBody.name, "beans/" + name) << "each bean its own body";
+    EXPECT_EQ(list[i]->superPower, OwnPower(list[i]->character)) << name;
+    EXPECT_EQ(EnumName(list[i]->Name()), "Hero_Bean_" + name);
+    EXPECT_EQ(EnumName(list[i]->BeanDescription()), "Hero_Bean_" + name + "_Description");
+    EXPECT_NE(list[i]->icon.Get(), nullptr) << name << ": its icon is in the atlas";
+    // Beans are bought with the coins races pay; the default bean is free.
+    EXPECT_EQ(list[i]->cost.type, progression::GameCurrencyTypes::Hard) << name;
+    EXPECT_EQ(list[i]->cost.amount > 0, i != 0) << name;
   }
+}
+
+TEST_F(BeanManagerTest, TwoBeansWithOnePowerAreRefused) {
+  content.Write("data/beans/Clod.json",
+                R"({"character": "Clod", "unlockLevel": 3, "superPower": "Quick"})");
+  LogCapture log;
+  EXPECT_EQ(Instantiate(TemplateRef{"managers/Beans"}), nullptr);
+  EXPECT_TRUE(log.ContainsFragment(LogLevel::Error, "has the super power Quick of"))
+      << ::testing::PrintToString(log.Messages(LogLevel::Error));
 }
 
 }  // namespace

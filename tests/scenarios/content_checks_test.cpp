@@ -2,6 +2,8 @@
 // the commands report failures through their exit codes.
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include "support/test_name.h"
 
 #include <filesystem>
@@ -135,7 +137,12 @@ TEST(ExitCodes, AManagerThatFailsToLoadFailsTheRun) {
   const auto run =
       RunSkedaddle(content.Arg() + " sim --seconds 2 --data-dir " + Quote(data.Path().string()));
   EXPECT_EQ(run.exitCode, 2) << run.out << run.err;
-  EXPECT_NE(run.err.find("1 of 14 managers failed to load"), std::string::npos) << run.err;
+  std::ifstream bootFile(content.root() / "scenes/Boot.json");
+  const auto boot = nlohmann::json::parse(bootFile);
+  const size_t managers = boot["objects"][0]["components"][0]["fields"]["managerTemplates"].size();
+  EXPECT_NE(run.err.find("1 of " + std::to_string(managers) + " managers failed to load"),
+            std::string::npos)
+      << run.err;
   EXPECT_NE(run.err.find("content/templates/managers/HapticsManager.json"), std::string::npos)
       << run.err;
 }

@@ -24,11 +24,12 @@ class ShippedScreenManagerTest : public testsupport::GameTest {
   ShippedScreenManagerTest() {
     WriteTemplate("managers/ScreenManager",
                   testsupport::ReadShipped("templates/managers/ScreenManager.json"));
-    // The pop-ups it holds.
+    // The pop-ups and the currency header it holds, and the atlas they draw from.
     for (const char* file :
          {"templates/screens/ScreenTextPopup.json", "templates/screens/ScreenConfirmation.json",
           "templates/screens/ScreenRewards.json", "templates/screens/ScreenLoading.json",
-          "data/ui/ui_atlas.json", "data/ui/currency_icons.json"})
+          "data/ui/ui_atlas.json", "data/ui/currency_icons.json",
+          "sprites/ui_atlas.png"})
       content.Write(file, testsupport::ReadShipped(file));
     Input::SetScreenSize(1080, 2340);
     Frames(1);

@@ -1,0 +1,45 @@
+#include "app/window_commands.h"
+#include "platform/engine/template_ref.h"
+#include "progression/currency_manager.h"
+#include "progression/screen_bean_select.h"
+#include "race/race_hud.h"
+#include "ui/screen_manager.h"
+
+namespace app {
+
+std::string ScreenshotStage::Check(const std::string& show) {
+  if (show.empty() || show == "header" || show == "beans") return {};
+  return "--show must be header or beans, got \"" + show + "\"";
+}
+
+void ScreenshotStage::Step(double sinceLoaded, double captureAt) {
+  if (show.empty() || !ui::ScreenManager::HasInstance()) return;
+  ui::ScreenManager& screens = *ui::ScreenManager::Instance();
+  if (!shown) {
+    shown = true;
+    // The race's own strip along the top gives the header its place.
+    for (race::RaceHud* hud : platform::FindObjectsOfType<race::RaceHud>()) hud->SetEnabled(false);
+    if (show == "beans") {
+      screens.LoadScreen(ui::ScreenType::ScreenBeanSelect,
+                         platform::TemplateRef{"screens/ScreenBeanSelect"});
+      screens.EnableScreen(ui::ScreenType::ScreenBeanSelect, true);
+    } else {
+      ui::ScreenManager::SetHeaderItemActive(ui::HeaderFlags::Gameplay);
+    }
+    if (ui::CurrencyHeaderBase* header = screens.CurrencyHeader()) {
+      header->SetCanvasGroupActive(true);
+      if (show == "header") {
+        const ui::HeaderFlags items[] = {ui::HeaderFlags::Both, ui::HeaderFlags::Soft};
+        header->SetHeaderObjectEnabled(items);
+      }
+    }
+  }
+  // A win's coins, earned a moment before the frame, fly to the header.
+  if (show == "header" && !flown && sinceLoaded >= captureAt - 0.35) {
+    flown = true;
+    progression::CurrencyManager::AddCurrency(progression::GameCurrencyTypes::Hard, 30, false,
+                                              true);
+  }
+}
+
+}  // namespace app
