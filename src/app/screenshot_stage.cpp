@@ -2,7 +2,6 @@
 #include "platform/engine/template_ref.h"
 #include "progression/currency_manager.h"
 #include "progression/screen_bean_select.h"
-#include "race/race_hud.h"
 #include "ui/screen_manager.h"
 
 namespace app {
@@ -15,10 +14,12 @@ std::string ScreenshotStage::Check(const std::string& show) {
 void ScreenshotStage::Step(double sinceLoaded, double captureAt) {
   if (show.empty() || !ui::ScreenManager::HasInstance()) return;
   ui::ScreenManager& screens = *ui::ScreenManager::Instance();
+  // The race's own strip along the top gives the header its place (the HUD comes on
+  // when the race starts, so it is kept off on every frame).
+  if (ui::ScreenBase* hud = screens.GetScreen<ui::ScreenBase>(ui::ScreenType::ScreenHUD))
+    if (hud->IsEnabled()) screens.DisableScreen(ui::ScreenType::ScreenHUD);
   if (!shown) {
     shown = true;
-    // The race's own strip along the top gives the header its place.
-    for (race::RaceHud* hud : platform::FindObjectsOfType<race::RaceHud>()) hud->SetEnabled(false);
     if (show == "beans") {
       screens.LoadScreen(ui::ScreenType::ScreenBeanSelect,
                          platform::TemplateRef{"screens/ScreenBeanSelect"});

@@ -83,8 +83,8 @@ void ScreenTextPopup::ButtonEvent_Dismiss() {
   Disable();
 }
 
-void ScreenTextPopup::SetBeanBackground(const std::string& beanIcon) {
-  if (platform::UiImage* image = beanBackground.Get()) image->SetSprite(beanIcon);
+void ScreenTextPopup::SetBeanBackground(const ui::SpriteRef& beanIcon) {
+  if (platform::UiImage* image = beanBackground.Get()) beanIcon.ApplyTo(*image);
 }
 
 }  // namespace screens

@@ -69,7 +69,7 @@ class ScreenTextPopup : public ui::TextPopupScreenBase {
   virtual void Disable();
   void ButtonEvent_Dismiss() override;
   // The bean picture behind the message: a sprite of the image's atlas.
-  void SetBeanBackground(const std::string& beanIcon);
+  void SetBeanBackground(const ui::SpriteRef& beanIcon);
 
  protected:
   void Awake() override;

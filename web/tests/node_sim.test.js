@@ -43,7 +43,9 @@ for (const [words] of cases) {
     const results = {};
     for (const program of ['web', 'native']) {
       const data = tempDir();
-      const r = run(program, ['sim', ...words.split(' '), '--json', '--data-dir', data]);
+      // One clock for both: countdowns are saved by the time of day.
+      const r = run(program, ['sim', ...words.split(' '), '--json', '--utc', '2027-01-01T12:00:00Z',
+                              '--data-dir', data]);
       assert.strictEqual(r.code, 0, `${program}: ${r.err}`);
       results[program] = {
         summary: lastLine(r.out),
