@@ -35,7 +35,11 @@ class FlyoutTest : public testsupport::GameTest {
     for (const char* file :
          {"templates/managers/ScreenManager.json", "data/ui/ui_atlas.json", "sprites/ui_atlas.png",
           "templates/ui/flyouts/Hard.json", "templates/ui/flyouts/Soft.json",
-          "templates/ui/flyouts/Energy.json", "templates/managers/FlyoutManager.json"})
+          "templates/ui/flyouts/Energy.json", "templates/managers/FlyoutManager.json",
+          // The pop-ups the screen manager holds.
+          "templates/screens/ScreenTextPopup.json", "templates/screens/ScreenConfirmation.json",
+          "templates/screens/ScreenRewards.json", "templates/screens/ScreenLoading.json",
+          "data/ui/currency_icons.json"})
       content.Write(file, testsupport::ReadShipped(file));
     Time::SetUtcNow(*core::ParseUtc("2024-05-01T15:00:00Z"));
     Instantiate(TemplateRef{"managers/ScreenManager"});

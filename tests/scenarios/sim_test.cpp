@@ -56,7 +56,8 @@ TEST(SimScenario, PlayTimeIsKeptAndGrowsAcrossRuns) {
 TEST(SimScenario, ASeededRunSavesTheSameIdsAndALaterRunNewOnes) {
   TempDir first, second;
   // A fixed clock: countdowns (energy) are stored by the time of day.
-  const std::string args = "sim --race 0 --autopilot --seed 7 --utc 2027-01-01T12:00:00Z --data-dir ";
+  const std::string args =
+      "sim --race 0 --autopilot --seed 7 --utc 2027-01-01T12:00:00Z --data-dir ";
   ASSERT_EQ(RunSkedaddle(args + Quote(first.Path().string())).exitCode, 0);
   ASSERT_EQ(RunSkedaddle(args + Quote(second.Path().string())).exitCode, 0);
   const std::string saved = first.Read("prefs.json");

@@ -28,8 +28,7 @@ class ShippedScreenManagerTest : public testsupport::GameTest {
     for (const char* file :
          {"templates/screens/ScreenTextPopup.json", "templates/screens/ScreenConfirmation.json",
           "templates/screens/ScreenRewards.json", "templates/screens/ScreenLoading.json",
-          "data/ui/ui_atlas.json", "data/ui/currency_icons.json",
-          "sprites/ui_atlas.png"})
+          "data/ui/ui_atlas.json", "data/ui/currency_icons.json", "sprites/ui_atlas.png"})
       content.Write(file, testsupport::ReadShipped(file));
     Input::SetScreenSize(1080, 2340);
     Frames(1);
