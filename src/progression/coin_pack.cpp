@@ -25,9 +25,9 @@ std::string WithIcon(const std::string& text, GameCurrencyTypes type, bool space
 }  // namespace
 
 std::optional<std::chrono::microseconds> CoinPack::TimeRemaining() const {
-  const IPackCountdowns* countdowns = core::ServiceSlot<IPackCountdowns>::Current();
-  if (!countdowns || packId == CountdownIds::None) return std::nullopt;
-  return countdowns->GetTimeRemaining(platform::EnumName(packId));
+  if (packId == core::CountdownIds::None || !core::CountdownManager::HasInstance())
+    return std::nullopt;
+  return core::CountdownManager::Instance()->GetTimeRemaining(platform::EnumName(packId));
 }
 
 std::string CoinPack::PriceText() const { return WithIcon(std::to_string(cost), costType, true); }
@@ -55,7 +55,7 @@ void CoinPack::Awake() {
         contents->SetText(std::to_string(reward->Amount()));
       break;
     default:
-      if (packId == CountdownIds::None)
+      if (packId == core::CountdownIds::None)
         if (platform::UiText* price = countdownText.Get()) price->SetText(PriceText());
       break;
   }
@@ -65,7 +65,7 @@ void CoinPack::Update() {
   if (reward && reward->Type() == RewardType::SuperPower) return;
   platform::UiText* label = countdownText.Get();
   if (!label) return;
-  if (packId == CountdownIds::None) {
+  if (packId == core::CountdownIds::None) {
     label->SetText(PriceText());
     return;
   }
@@ -89,16 +89,16 @@ void CoinPack::ShowReward(std::function<void()> claimed) {
 }
 
 void CoinPack::ButtonEvent_PurchasePack() {
-  if (packId != CountdownIds::None) {
+  if (packId != core::CountdownIds::None) {
     const auto left = TimeRemaining();
     if (left && left->count() > 0) {
       platform::Log::Info("CANT OPEN");
       return;
     }
-    const std::string id = platform::EnumName(packId);
+    const core::CountdownIds id = packId;
     ShowReward([id] {
-      if (IPackCountdowns* countdowns = core::ServiceSlot<IPackCountdowns>::Current())
-        countdowns->StartCountdown(id, true);
+      if (core::CountdownManager::HasInstance())
+        core::CountdownManager::Instance()->StartCountdown(id, true);
     });
     return;
   }
@@ -131,7 +131,7 @@ void CoinPack::CheckConfiguration(std::vector<std::string>& problems) const {
   const int kind = static_cast<int>(costType);
   if (kind < 0 || kind >= static_cast<int>(GameCurrencyTypes::Count))
     problems.push_back("\"costType\": not a currency");
-  if (packId == CountdownIds::None && cost <= 0)
+  if (packId == core::CountdownIds::None && cost <= 0)
     problems.push_back("\"cost\": a priced pack must cost more than 0");
 }
 

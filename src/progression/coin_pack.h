@@ -5,12 +5,13 @@
 // countdown again. Either way the content comes through the rewards pop-up, which grants
 // it on claim. No real money is involved.
 //
-// The countdowns belong to the countdown manager, reached through IPackCountdowns; with
-// none registered a free pack reads as claimable and claiming it starts nothing.
+// The countdowns belong to the countdown manager (named by the pack's CountdownIds value);
+// without one a free pack reads as claimable and claiming it starts nothing.
 #include <chrono>
 #include <optional>
 #include <string>
 
+#include "core/countdown_manager.h"
 #include "platform/engine/component.h"
 #include "platform/engine/data_asset.h"
 #include "platform/engine/fields.h"
@@ -18,7 +19,6 @@
 #include "platform/ui/ui_image.h"
 #include "platform/ui/ui_text.h"
 #include "progression/game_currency_types.h"
-#include "progression/pack_countdowns.h"
 #include "progression/rewards_data.h"
 
 namespace progression {
@@ -41,7 +41,7 @@ class CoinPack : public platform::Component {
   platform::Ref<platform::UiText> countdownText;  // the price, the time left or the claim text
   platform::Ref<platform::UiImage> iconImage;     // shown in the confirmation pop-up
   platform::Ref<platform::UiText> amountText;     // a super power pack's amount; may be empty
-  CountdownIds packId = CountdownIds::None;
+  core::CountdownIds packId = core::CountdownIds::None;
   int cost = 0;
   GameCurrencyTypes costType = GameCurrencyTypes::Hard;
   platform::DataRef<RewardsData> reward;

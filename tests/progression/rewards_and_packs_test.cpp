@@ -71,22 +71,6 @@ class FakeConfirmation : public ui::ConfirmationScreenBase {
   std::string text;
 };
 
-class FakeCountdowns : public Component, public IPackCountdowns {
- public:
-  std::optional<std::chrono::microseconds> GetTimeRemaining(const std::string& id) const override {
-    const auto it = ends.find(id);
-    if (it == ends.end()) return std::nullopt;
-    return std::chrono::duration_cast<std::chrono::microseconds>(it->second - Time::UtcNow());
-  }
-  void StartCountdown(const std::string& id, bool refresh) override {
-    (void)refresh;
-    ends[id] = Time::UtcNow() + std::chrono::hours(4);
-    ++started;
-  }
-  std::map<std::string, UtcTime> ends;
-  int started = 0;
-};
-
 class RewardsTest : public testsupport::GameTest {
  protected:
   RewardsTest() {
@@ -101,7 +85,7 @@ class RewardsTest : public testsupport::GameTest {
   ~RewardsTest() override { Time::UseSystemClock(); }
 
   // A pack card giving `reward`; its texts on child objects.
-  CoinPack* MakePack(CountdownIds id, RewardsData reward, int cost = 0) {
+  CoinPack* MakePack(core::CountdownIds id, RewardsData reward, int cost = 0) {
     Object* card = Object::Create("Pack");
     card->SetActive(false);
     auto* pack = card->AddComponent<CoinPack>();
@@ -183,20 +167,24 @@ TEST_F(RewardsTest, ADrawerShowsTheGoalsCurrencyAndAnElementWithoutAPartRefusesI
 }
 
 TEST_F(RewardsTest, AFreePackOpensWhenItsCountdownIsOverAndClaimingStartsItAgain) {
-  auto* countdowns = Object::Create("Countdowns")->AddComponent<FakeCountdowns>();
-  core::ServiceSlot<IPackCountdowns>::Register(*countdowns, *countdowns);
-  CoinPack* pack =
-      MakePack(CountdownIds::FreeCoinPack, RewardsData::Currency(GameCurrencyTypes::Soft, 100));
+  // The free pack's timer: four hours, nothing stored yet.
+  auto* countdowns = Object::Create("Countdowns")->AddComponent<core::CountdownManager>();
+  countdowns->selfManagedTimers = {
+      {core::CountdownIds::FreeCoinPack, 240.0f, false, false, false, false}};
+  countdowns->Load();
+  CoinPack* pack = MakePack(core::CountdownIds::FreeCoinPack,
+                            RewardsData::Currency(GameCurrencyTypes::Soft, 100));
   Frames(1);
   EXPECT_EQ(pack->countdownText->Text(),
             localisation::LocManager::Get(localisation::LocIDs::Race_EOR_Claim))
       << "never claimed: the claim text";
   pack->ButtonEvent_PurchasePack();
   ASSERT_EQ(rewards->shown, pack->reward.Get()) << "opens at once";
-  EXPECT_EQ(countdowns->started, 0) << "the countdown starts on the claim, not the press";
+  EXPECT_FALSE(countdowns->IsActive(core::CountdownIds::FreeCoinPack))
+      << "the countdown starts on the claim, not the press";
   rewards->Claim();
   EXPECT_EQ(CurrencyManager::GetCurrency(GameCurrencyTypes::Soft), 100);
-  EXPECT_EQ(countdowns->started, 1);
+  EXPECT_TRUE(countdowns->IsActive(core::CountdownIds::FreeCoinPack));
   ASSERT_TRUE(pack->TimeRemaining());
   EXPECT_EQ(std::chrono::duration_cast<std::chrono::hours>(*pack->TimeRemaining()).count(), 4);
 
@@ -207,13 +195,12 @@ TEST_F(RewardsTest, AFreePackOpensWhenItsCountdownIsOverAndClaimingStartsItAgain
   Time::AdvanceUtc(std::chrono::hours(4));
   pack->ButtonEvent_PurchasePack();
   EXPECT_EQ(rewards->shown, pack->reward.Get()) << "open again once the time is up";
-  core::ServiceSlot<IPackCountdowns>::Unregister(*countdowns);
 }
 
 TEST_F(RewardsTest, APricedPackIsBoughtAfterAConfirmationAndOnlyWhenAffordable) {
   RewardsData coins = RewardsData::Currency(GameCurrencyTypes::Soft, 100);
   coins.currencyRewardName = localisation::LocIDs::Goal_CollectSoft;
-  CoinPack* pack = MakePack(CountdownIds::None, coins, 20);
+  CoinPack* pack = MakePack(core::CountdownIds::None, coins, 20);
   EXPECT_EQ(pack->PriceText(), "20 <sprite=1>");
   EXPECT_EQ(pack->RewardText(),
             "100 " + localisation::LocManager::Get(localisation::LocIDs::Goal_CollectSoft) +
