@@ -120,7 +120,7 @@ void LevelGameplay::UpdateBeanPodiumPosition() {
   rankScratch.clear();
   for (const auto& ref : allBeans)
     if (racers::PathFollower* racer = ref.Get())
-      rankScratch.emplace_back(racer->PercentageTravelledOnCurrentPath(), racer);
+      rankScratch.emplace_back(racer->RaceProgress(), racer);
   // By the share of the course run, furthest first (only the shares are compared: the
   // order is the one the same comparisons always give).
   std::sort(rankScratch.begin(), rankScratch.end(),

@@ -32,7 +32,8 @@ TEST_F(ShippedRaceTest, HoldingThroughTheFirstRaceSwitchesToEachSectionsCamera) 
   ASSERT_NE(player, nullptr);
 
   std::vector<std::string> liveCameras;
-  for (int frame = 0; frame < 60 * 30 && !player->HasFinishedRace(); ++frame) {
+  // Over the line the bean walks on to the podium of its end-of-race stage.
+  for (int frame = 0; frame < 60 * 30 && !player->HasReachedEndOfPath(); ++frame) {
     Frames(1);
     // A bot over the line first ends the race for the player; play it out to the line.
     if (auto* level = race::LevelGameplay::Instance();
