@@ -22,11 +22,17 @@ class ShippedRaceTest : public testsupport::GameTest {
  protected:
   ShippedRaceTest() { Content::SetRoot(SKEDADDLE_TEST_CONTENT_DIR); }
   ~ShippedRaceTest() override { Input::Reset(); }
+  // The first race, going from its menu straight into the race.
+  void LoadRace() {
+    ASSERT_EQ(engine->LoadSceneNow("Race 1.00"), "");
+    ASSERT_NE(race::LevelGameplay::Instance(), nullptr);
+    race::LevelGameplay::Instance()->startRaceAtOnce = true;
+  }
 };
 
 TEST_F(ShippedRaceTest, HoldingThroughTheFirstRaceSwitchesToEachSectionsCamera) {
   LogCapture log;
-  ASSERT_EQ(engine->LoadSceneNow("Race 1.00"), "");
+  LoadRace();
   Input::PlayScript(InputScript::HoldFromStart());
   auto* player = FindObjectOfType<racers::PathFollowerPlayer>();
   ASSERT_NE(player, nullptr);
@@ -64,7 +70,7 @@ TEST_F(ShippedRaceTest, HoldingThroughTheFirstRaceSwitchesToEachSectionsCamera) 
 }
 
 TEST_F(ShippedRaceTest, ARunningBeanPlaysItsFootstepsWhereItRuns) {
-  ASSERT_EQ(engine->LoadSceneNow("Race 1.00"), "");
+  LoadRace();
   Input::PlayScript(InputScript::HoldFromStart());
   auto* player = FindObjectOfType<racers::PathFollowerPlayer>();
   ASSERT_NE(player, nullptr);

@@ -338,7 +338,7 @@ class RacerTest : public testsupport::GameTest {
   // racers before its countdown, so a test sees a racer from its own first placement), a
   // paths manager with the master path "main" of `nodes`, and `objects`.
   // `pathsFields` adds fields to the paths manager ("key": value pairs, each followed by a
-  // comma).
+  // comma). The level goes from its menu straight into the race.
   void LoadRace(const std::vector<std::string>& objects, const std::string& nodes = StraightNodes(),
                 float countdownTime = 0.0f, bool withLevel = true,
                 const std::string& pathsFields = "") {
@@ -346,7 +346,8 @@ class RacerTest : public testsupport::GameTest {
     if (withLevel)
       json +=
           R"({"name": "Level", "components": [{"type": "LevelGameplay", "fields": {"countdownTime": )" +
-          std::to_string(countdownTime) + R"(, "resetLevelBeforeCountdown": false}}]},)";
+          std::to_string(countdownTime) +
+          R"(, "resetLevelBeforeCountdown": false, "startRaceAtOnce": true}}]},)";
     json += R"({"name": "Paths", "components": [{"type": "PathsManager", "fields": {)" +
             pathsFields + R"("masterPaths": ["main"]}}]},)";
     json +=

@@ -127,7 +127,7 @@ TEST(ExitCodes, AManagerThatFailsToLoadFailsTheRun) {
   const auto run =
       RunSkedaddle(content.Arg() + " sim --seconds 2 --data-dir " + Quote(data.Path().string()));
   EXPECT_EQ(run.exitCode, 2) << run.out << run.err;
-  EXPECT_NE(run.err.find("1 of 14 managers failed to load"), std::string::npos) << run.err;
+  EXPECT_NE(run.err.find("1 of 15 managers failed to load"), std::string::npos) << run.err;
   EXPECT_NE(run.err.find("content/templates/managers/HapticsManager.json"), std::string::npos)
       << run.err;
 }
