@@ -30,7 +30,8 @@ void LevelBase::LevelBegin() {
   ui::ScreenManager* screens = ui::ScreenManager::Instance();
   for (const LevelScreens& entry : screensToLoad)
     if (entry.ScreenType != defaultScreenEnabled) screens->DisableScreen(entry.ScreenType);
-  if (defaultScreenEnabled != ui::ScreenType::None) screens->EnableScreen(defaultScreenEnabled, true);
+  if (defaultScreenEnabled != ui::ScreenType::None)
+    screens->EnableScreen(defaultScreenEnabled, true);
 }
 
 void LevelBase::LoadScreens() {

@@ -84,7 +84,8 @@ void LevelGameplay::TransitionToEndOfRound() {
     ui::ScreenManager* screens = ui::ScreenManager::Instance();
     if (screens->IsRewardScreenEnabled()) return;
     waitingForRoundEnd = true;
-    screens->EnableRewardsScreen(reward, [this] { RequestRatingThenEndRound(); }, true);
+    screens->EnableRewardsScreen(
+        reward, [this] { RequestRatingThenEndRound(); }, true);
     // Without the pop-up there is nothing to claim: the round ends as without a reward.
     if (screens->IsRewardScreenEnabled()) return;
     waitingForRoundEnd = false;
@@ -116,8 +117,8 @@ void LevelGameplay::SetTrialBean(progression::Bean bean) {
 }
 
 void LevelGameplay::FlagSuperPowerAsUsedThisRace(powers::SuperPowerType superPowerType) {
-  if (std::find(superPowersUsedThisRace.begin(), superPowersUsedThisRace.end(),
-                superPowerType) == superPowersUsedThisRace.end())
+  if (std::find(superPowersUsedThisRace.begin(), superPowersUsedThisRace.end(), superPowerType) ==
+      superPowersUsedThisRace.end())
     superPowersUsedThisRace.push_back(superPowerType);
 }
 
@@ -131,7 +132,8 @@ void LevelGameplay::RefreshHandPlacedCollectibles() {
     course::InteractableCollectibleOnPathBase* gems = manuallyPlacedGems[i].Get();
     if (gems) gems->ClearAndRefresh(path);
     // Each group numbers its gems on from the group before it.
-    if (i > 0 && gems && previous) gems->ReassignCollectableIDs(path, previous->CollectibleCount(path));
+    if (i > 0 && gems && previous)
+      gems->ReassignCollectableIDs(path, previous->CollectibleCount(path));
     previous = gems;
   }
 }

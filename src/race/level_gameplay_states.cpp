@@ -39,49 +39,44 @@ void LevelGameplay::InitialiseStates() {
   const bool hasScreens = ui::ScreenManager::HasInstance();
 
   AddState(Usage::Idle, {}, {}, {});
-  AddState(
-      Usage::Title,
-      [this] {
-        Bindings(Usage::Title)
-            .Bind<ITitleScreen>(ScreenType::ScreenTitle, &ITitleScreen::Start_OnPress,
-                                [this] { TransitionFromTitleToMainMenu(); });
-        EnableScreen(ScreenType::ScreenTitle);
-      },
-      {}, {});
+  AddState(Usage::Title,
+           [this] {
+             Bindings(Usage::Title)
+                 .Bind<ITitleScreen>(ScreenType::ScreenTitle, &ITitleScreen::Start_OnPress,
+                                     [this] { TransitionFromTitleToMainMenu(); });
+             EnableScreen(ScreenType::ScreenTitle);
+           },
+           {}, {});
   AddState(
       Usage::MainMenu, [this] { EnterMainMenu(); }, [this] { UpdateMainMenu(); }, {});
   if (hasScreens) {
-    AddState(
-        Usage::Settings,
-        [this] {
-          EnableScreen(ScreenType::ScreenSettings);
-          ScreenEventBindings& b = Bindings(Usage::Settings);
-          b.Bind<ISettingsScreen>(ScreenType::ScreenSettings, &ISettingsScreen::Credits_OnPress,
-                                  [this] { TransitionFromSettingsToCredits(); });
-          b.Bind<ISettingsScreen>(ScreenType::ScreenSettings, &ISettingsScreen::Close_OnPress,
-                                  [this] { TransitionFromSettingsToMainMenu(); });
-        },
-        {}, {});
-    AddState(
-        Usage::Credits,
-        [this] {
-          EnableScreen(ScreenType::ScreenCredits);
-          Bindings(Usage::Credits)
-              .Bind<ICreditsScreen>(ScreenType::ScreenCredits, &ICreditsScreen::Close_OnPress,
-                                    [this] { TransitionFromCreditsToSettings(); });
-        },
-        {}, {});
+    AddState(Usage::Settings,
+             [this] {
+               EnableScreen(ScreenType::ScreenSettings);
+               ScreenEventBindings& b = Bindings(Usage::Settings);
+               b.Bind<ISettingsScreen>(ScreenType::ScreenSettings,
+                                       &ISettingsScreen::Credits_OnPress,
+                                       [this] { TransitionFromSettingsToCredits(); });
+               b.Bind<ISettingsScreen>(ScreenType::ScreenSettings, &ISettingsScreen::Close_OnPress,
+                                       [this] { TransitionFromSettingsToMainMenu(); });
+             },
+             {}, {});
+    AddState(Usage::Credits,
+             [this] {
+               EnableScreen(ScreenType::ScreenCredits);
+               Bindings(Usage::Credits)
+                   .Bind<ICreditsScreen>(ScreenType::ScreenCredits, &ICreditsScreen::Close_OnPress,
+                                         [this] { TransitionFromCreditsToSettings(); });
+             },
+             {}, {});
   }
-  AddState(
-      Usage::RaceSelect, [this] { EnterRaceSelect(); }, {}, {});
+  AddState(Usage::RaceSelect, [this] { EnterRaceSelect(); }, {}, {});
   AddState(
       Usage::BeanSelect, [this] { SetMainMenuTab(ScreenType::ScreenBeanSelect); }, {},
       // The bean chosen on the screen goes on the player's racer.
       [this] { SetNewActiveBean(); });
-  AddState(
-      Usage::Goals, [this] { SetMainMenuTab(ScreenType::ScreenGoals); }, {}, {});
-  AddState(
-      Usage::Store, [this] { SetMainMenuTab(ScreenType::ScreenStore); }, {}, {});
+  AddState(Usage::Goals, [this] { SetMainMenuTab(ScreenType::ScreenGoals); }, {}, {});
+  AddState(Usage::Store, [this] { SetMainMenuTab(ScreenType::ScreenStore); }, {}, {});
   AddState(
       Usage::LoadLevel,
       [this] {
@@ -90,11 +85,9 @@ void LevelGameplay::InitialiseStates() {
         if (startRaceAtOnce) ChangeState(Usage::PreStartOfRound);
       },
       [this] { ChangeState(Usage::PreStartOfRound); }, {});
+  AddState(Usage::PreStartOfRound, [this] { EnterPreStartOfRound(); }, {}, {});
   AddState(
-      Usage::PreStartOfRound, [this] { EnterPreStartOfRound(); }, {}, {});
-  AddState(
-      Usage::StartOfRound, [this] { EnterStartOfRound(); }, [this] { UpdateStartOfRound(); },
-      {});
+      Usage::StartOfRound, [this] { EnterStartOfRound(); }, [this] { UpdateStartOfRound(); }, {});
   AddState(
       Usage::Gameplay, [this] { EnterGameplay(); }, [this] { UpdateBeanPodiumPosition(); }, {});
   AddState(
@@ -103,11 +96,9 @@ void LevelGameplay::InitialiseStates() {
       Usage::PreEndOfRound, [this] { EnterPreEndOfRound(); }, {}, [this] { ExitPreEndOfRound(); });
   AddState(
       Usage::EndOfRound, [this] { EnterEndOfRound(); }, {}, [this] { ExitEndOfRound(); });
-  AddState(
-      Usage::ReturnToMainMenu, [this] { EnterReturnToMainMenu(); }, {}, {});
-  AddState(
-      Usage::RaceRandomiser, [this] { SetMainMenuTab(ScreenType::ScreenRaceRandomiser); }, {},
-      {});
+  AddState(Usage::ReturnToMainMenu, [this] { EnterReturnToMainMenu(); }, {}, {});
+  AddState(Usage::RaceRandomiser, [this] { SetMainMenuTab(ScreenType::ScreenRaceRandomiser); }, {},
+           {});
   states.Start(Usage::MainMenu);
 }
 
@@ -139,8 +130,7 @@ void LevelGameplay::UpdateMainMenu() {
 void LevelGameplay::EnterRaceSelect() {
   SetMainMenuTab(ScreenType::ScreenRaceSelect);
   Bindings(Usage::RaceSelect)
-      .Bind<IRaceSelectScreen>(ScreenType::ScreenRaceSelect,
-                               &IRaceSelectScreen::StartRace_OnPress,
+      .Bind<IRaceSelectScreen>(ScreenType::ScreenRaceSelect, &IRaceSelectScreen::StartRace_OnPress,
                                [this] { TransitionFromMainMenuToGameplay(); });
   RefreshHandPlacedCollectibles();
   if (startRaceAtOnce) TransitionFromMainMenuToGameplay();
@@ -273,8 +263,7 @@ void LevelGameplay::ExitPreEndOfRound() {
 
 void LevelGameplay::EnterEndOfRound() {
   ScreenEventBindings& b = Bindings(Usage::EndOfRound);
-  b.Bind<IEndOfRoundScreen>(ScreenType::ScreenEndOfRound,
-                            &IEndOfRoundScreen::AdvanceToMenu_OnPress,
+  b.Bind<IEndOfRoundScreen>(ScreenType::ScreenEndOfRound, &IEndOfRoundScreen::AdvanceToMenu_OnPress,
                             [this] { TransitionFromEndOfRoundToMainMenu(); });
   b.Bind<IEndOfRoundScreen>(ScreenType::ScreenEndOfRound, &IEndOfRoundScreen::Continue_OnPress,
                             [this] { TransitionFromEndOfRoundToPreStartOfRound(); });

@@ -25,8 +25,7 @@ class ScreenEventBindings {
 
   // Subscribes `handler` to the screen's `event`; false (nothing bound) without the screen.
   template <class I>
-  bool Bind(ui::ScreenType screenType, platform::Event<> I::*event,
-            std::function<void()> handler) {
+  bool Bind(ui::ScreenType screenType, platform::Event<> I::*event, std::function<void()> handler) {
     I* screen = FindScreen<I>(screenType);
     if (!screen) return false;
     platform::Event<>& bound = screen->*event;

@@ -12,7 +12,8 @@ namespace services {
 SK_REGISTER_COMPONENT(RateMe);
 
 void RateMe::Initialise() {
-  hasShownPopup = core::PrefsValueHandler::GetBool(core::GameConsts::Prefs::RateWasSeenPrior, false);
+  hasShownPopup =
+      core::PrefsValueHandler::GetBool(core::GameConsts::Prefs::RateWasSeenPrior, false);
 }
 
 bool RateMe::ShowRateMe(std::function<void()> callback) {

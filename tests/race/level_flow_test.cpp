@@ -43,9 +43,7 @@ class FlowScreen : public ui::ScreenBase,
  public:
   std::vector<powers::SuperPowerType> offered;
   std::vector<std::string> calls;
-  std::vector<powers::SuperPowerType> GetSuperPowerElementTypes() const override {
-    return offered;
-  }
+  std::vector<powers::SuperPowerType> GetSuperPowerElementTypes() const override { return offered; }
   void DisableAllSuperPowers() override { calls.push_back("DisableAllSuperPowers"); }
   void ResetAllSuperPowers() override { calls.push_back("ResetAllSuperPowers"); }
   void SetMapRacers(const std::vector<Ref<racers::PathFollower>>&) override {
@@ -97,11 +95,9 @@ class FakeConfirmation : public ui::ConfirmationScreenBase {
 };
 
 constexpr ScreenType kFlowScreens[] = {
-    ScreenType::ScreenTitle,          ScreenType::ScreenSettings,
-    ScreenType::ScreenCredits,        ScreenType::ScreenRaceSelect,
-    ScreenType::ScreenPreStartOfRound, ScreenType::ScreenHUD,
-    ScreenType::ScreenPause,          ScreenType::ScreenPreEndOfRound,
-    ScreenType::ScreenEndOfRound};
+    ScreenType::ScreenTitle,      ScreenType::ScreenSettings,        ScreenType::ScreenCredits,
+    ScreenType::ScreenRaceSelect, ScreenType::ScreenPreStartOfRound, ScreenType::ScreenHUD,
+    ScreenType::ScreenPause,      ScreenType::ScreenPreEndOfRound,   ScreenType::ScreenEndOfRound};
 
 class LevelFlowTest : public testsupport::GameTest {
  public:
@@ -118,8 +114,7 @@ class LevelFlowTest : public testsupport::GameTest {
       }
       menu = Object::Create("Main Menu")->AddComponent<FlowMainMenu>();
       screens->RegisterScreen(ScreenType::ScreenMainMenu, menu);
-      startOfRound =
-          Object::Create("Start Of Round")->AddComponent<ui::ScreenStartOfRound>();
+      startOfRound = Object::Create("Start Of Round")->AddComponent<ui::ScreenStartOfRound>();
       screens->RegisterScreen(ScreenType::ScreenStartOfRound, startOfRound);
       rewards = Object::Create("Rewards")->AddComponent<FakeRewards>();
       confirmation = Object::Create("Confirmation")->AddComponent<FakeConfirmation>();
@@ -205,8 +200,8 @@ TEST_F(LevelFlowTest, ButtonsLeadFromStateToStateAndOnlyWhileTheirStateIsCurrent
          t.Frames(1);
          t.level->TransitionFromMainMenuToSettings();
        },
-       pressOn(ScreenType::ScreenSettings, &race::ISettingsScreen::Credits_OnPress),
-       Usage::Credits, ScreenType::ScreenCredits},
+       pressOn(ScreenType::ScreenSettings, &race::ISettingsScreen::Credits_OnPress), Usage::Credits,
+       ScreenType::ScreenCredits},
       {"settings closed", change(Usage::Settings),
        pressOn(ScreenType::ScreenSettings, &race::ISettingsScreen::Close_OnPress), Usage::MainMenu,
        ScreenType::ScreenMainMenu},
@@ -311,7 +306,8 @@ TEST_F(LevelFlowTest, PauseStopsTimeEvenWithoutScreensAndEveryWayOutRestartsIt) 
                            "contain a definition for Settings."));
 }
 
-TEST_F(LevelFlowTest, PressingStartTwiceEntersOneLoadAndPreStartClearsTheMapThenTheCountdownSetsIt) {
+TEST_F(LevelFlowTest,
+       PressingStartTwiceEntersOneLoadAndPreStartClearsTheMapThenTheCountdownSetsIt) {
   MakeLevel();
   Frames(1);
   Press(ScreenType::ScreenRaceSelect, &race::IRaceSelectScreen::StartRace_OnPress);

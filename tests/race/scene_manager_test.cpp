@@ -198,8 +198,8 @@ TEST_F(SceneProgressionTest, ContinuingWalksTheSubLevelsThenTheNextRacesAndTheLi
     const char* scene;
     int raceIndex, subLevel;
   };
-  const Step steps[] = {{"Race B.1", 1, 1}, {"Race B.2", 1, 2}, {"Race C", 2, 0},
-                        {"Race A", 3, 0},   {"Race B", 4, 0}};
+  const Step steps[] = {
+      {"Race B.1", 1, 1}, {"Race B.2", 1, 2}, {"Race C", 2, 0}, {"Race A", 3, 0}, {"Race B", 4, 0}};
   for (const Step& step : steps) {
     scenes->LoadNextRaceScene();
     Settle();
