@@ -9,6 +9,7 @@
 
 #include "core/game_consts.h"
 #include "core/prefs_value_handler.h"
+#include "course/interactable_collectible_on_path_base.h"
 #include "platform/engine/log.h"
 #include "platform/engine/object.h"
 #include "platform/engine/time.h"
@@ -92,6 +93,27 @@ class FakeConfirmation : public ui::ConfirmationScreenBase {
   }
   std::vector<localisation::LocIDs> headers;
   std::function<void(bool)> answer;
+};
+
+// A hand-placed row of gems that records what the level asks of it.
+class FakeRow : public course::InteractableCollectibleOnPathBase {
+ public:
+  int gems = 0;
+  std::vector<std::string>* log = nullptr;
+  void ClearAndRefresh(const paths::PathHandler*) override { Note("refresh"); }
+  void ReassignCollectableIDs(const paths::PathHandler*, int existing) override {
+    Note("renumber from " + std::to_string(existing));
+  }
+  int CollectibleCount(const paths::PathHandler*) const override { return gems; }
+  void ClearAlreadyCollectedCollectibles(const paths::PathHandler*) override { Note("keep"); }
+
+ protected:
+  void Initialise() override {}
+
+ private:
+  void Note(const std::string& what) {
+    if (log) log->push_back(GetObject().Name() + " " + what);
+  }
 };
 
 constexpr ScreenType kFlowScreens[] = {
@@ -441,6 +463,35 @@ TEST_F(LevelFlowTest, LossesInARowCountUntilTheMenuAndUnusedOfferedPowersAreCoun
   level->TransitionFromGameplayToPause();
   Press(ScreenType::ScreenPause, &race::IPauseScreen::Exit_OnPress);
   EXPECT_EQ(level->ConsecutiveLoses(), 0) << "the menu starts the count again";
+}
+
+TEST_F(LevelFlowTest, HandPlacedGemsAreShownAgainForEachAttemptAndKeptOnContinue) {
+  std::vector<std::string> log;
+  int count = 3;
+  for (const char* name : {"Row A", "Row B", "Row C"}) {
+    auto* row = Object::Create(name)->AddComponent<FakeRow>();
+    row->gems = count++;
+    row->log = &log;
+  }
+  MakeLevel();
+  ASSERT_EQ(level->ManuallyPlacedGems().size(), 3u);
+  Frames(1);  // the race select tab
+  const std::vector<std::string> refreshed = {"Row A refresh", "Row B refresh",
+                                              "Row B renumber from 3", "Row C refresh",
+                                              "Row C renumber from 4"};
+  EXPECT_EQ(log, refreshed) << "each row numbers on from the one before it";
+  log.clear();
+  ToGameplay();
+  level->PlayerLostRace();
+  Press(ScreenType::ScreenPreEndOfRound, &race::IPreEndOfRoundScreen::Restart_OnPress);
+  EXPECT_EQ(log, refreshed) << "a restart shows them again";
+  log.clear();
+  Press(ScreenType::ScreenPreStartOfRound, &race::IPreStartOfRoundScreen::Continue_OnPress);
+  Frames(70);
+  level->PlayerLostRace();
+  Press(ScreenType::ScreenPreEndOfRound, &race::IPreEndOfRoundScreen::Continue_OnPress);
+  EXPECT_EQ(log, (std::vector<std::string>{"Row A keep", "Row B keep", "Row C keep"}))
+      << "continuing keeps what was collected";
 }
 
 }  // namespace

@@ -68,8 +68,7 @@ class RaceLoopTest : public testsupport::GameTest {
     // A reference, not a pointer: a new level may take the old one's address.
     Ref<LevelGameplay> seen;
     int framesInRound = 0;
-    for (int frame = 0; frame < 60 * 60 * 12 && static_cast<int>(played.size()) < rounds;
-         ++frame) {
+    for (int frame = 0; frame < 60 * 60 * 12 && static_cast<int>(played.size()) < rounds; ++frame) {
       Frames(1);
       ++framesInRound;
       LevelGameplay* level = LevelGameplay::Instance();
