@@ -8,6 +8,7 @@
 #include "platform/engine/data_asset.h"
 #include "platform/engine/log.h"
 #include "race/level_data.h"
+#include "race/level_gameplay.h"
 #include "race/scene_manager.h"
 #include "support/game_fixture.h"
 #include "ui/screen_manager.h"
@@ -254,6 +255,30 @@ TEST_F(SceneProgressionTest, ASecondContinueWhileLoadingIsRefusedAndTheDebugStep
   Settle();
   EXPECT_EQ(scenes->CurrentRaceIndex(), 0);
   EXPECT_EQ(Active(), "Race A");
+}
+
+// The scene loader drives the level of the scene it loaded, once a frame: the level's
+// countdown takes its time, not half of it.
+TEST_F(SceneProgressionTest, TheLoadedLevelIsUpdatedOnceAFrameByTheSceneLoader) {
+  WriteScene("Race C", R"({"objects": [{"name": "Level", "components": [{"type": "LevelGameplay",
+    "fields": {"countdownTime": 1, "startRaceAtOnce": true}}]}]})");
+  SceneManager* scenes = Boot(2);
+  ASSERT_NE(scenes, nullptr);
+  ASSERT_EQ(Active(), "Race C");
+  auto* level = race::LevelGameplay::Instance();
+  ASSERT_NE(level, nullptr);
+  EXPECT_EQ(scenes->CurrentScene(), level);
+  for (int i = 0; i < 200 && !level->IsCountingDown(); ++i) Frames(1);
+  ASSERT_TRUE(level->IsCountingDown());
+  Frames(50);
+  EXPECT_TRUE(level->IsCountingDown()) << "50 frames of a one-second countdown";
+  Frames(15);
+  EXPECT_TRUE(level->IsGameplayActive());
+
+  scenes->LoadNextRaceScene();
+  Frames(1);
+  for (int i = 0; i < 60 && race::LevelGameplay::Instance(); ++i) Frames(1);
+  EXPECT_EQ(scenes->CurrentScene(), nullptr) << "the level goes before the next scene comes";
 }
 
 }  // namespace
