@@ -494,5 +494,35 @@ TEST_F(LevelFlowTest, HandPlacedGemsAreShownAgainForEachAttemptAndKeptOnContinue
       << "continuing keeps what was collected";
 }
 
+TEST_F(LevelFlowTest, TheMenuTabsLeadToTheirStatesAndShowTheirTab) {
+  MakeLevel();
+  Frames(1);
+  struct Row {
+    ScreenType tab;
+    Usage expected;
+  };
+  const Row rows[] = {{ScreenType::ScreenGoals, Usage::Goals},
+                      {ScreenType::ScreenStore, Usage::Store},
+                      {ScreenType::ScreenBeanSelect, Usage::BeanSelect},
+                      {ScreenType::ScreenRaceRandomiser, Usage::RaceRandomiser},
+                      {ScreenType::ScreenHUD, Usage::RaceRandomiser},  // not a tab: no change
+                      {ScreenType::ScreenRaceSelect, Usage::RaceSelect}};
+  for (const Row& row : rows) {
+    menu->tabs.clear();
+    level->ChangeActiveTab(row.tab);
+    EXPECT_EQ(level->CurrentState(), row.expected) << EnumName(row.tab);
+    if (row.tab != ScreenType::ScreenHUD) {
+      EXPECT_EQ(menu->tabs, std::vector<ScreenType>{row.tab});
+    }
+  }
+  // The shortcuts from elsewhere open the menu first.
+  level->ChangeState(Usage::Settings);
+  level->TransitionToTheStore();
+  EXPECT_EQ(level->CurrentState(), Usage::Store);
+  EXPECT_EQ(Active(), ScreenType::ScreenMainMenu);
+  level->TransitionToTheRaceSelect();
+  EXPECT_EQ(level->CurrentState(), Usage::RaceSelect);
+}
+
 }  // namespace
 }  // namespace levelflowtest
