@@ -6,7 +6,7 @@ JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 BUILD = cmake --build --preset
 CONFIGURE = cmake --preset
 
-.PHONY: all deps play test test-plain test-sanitize bench fuzz validate clean
+.PHONY: all deps play test test-plain test-sanitize test-web web serve bench fuzz validate clean
 
 all: deps
 	$(CONFIGURE) release >/dev/null
@@ -21,9 +21,9 @@ play: deps
 	$(BUILD) release -j $(JOBS) --target skedaddle
 	./build/release/skedaddle play
 
-# Every test, once in a plain release build and once under the address and undefined
-# behaviour sanitizers.
-test: test-plain test-sanitize
+# Every test, once in a plain release build, once under the address and undefined
+# behaviour sanitizers, and the web build's (under node and in headless Chromium).
+test: test-plain test-sanitize test-web
 
 test-plain: deps
 	$(CONFIGURE) release >/dev/null
@@ -34,6 +34,28 @@ test-sanitize: deps
 	$(CONFIGURE) asan >/dev/null
 	$(BUILD) asan -j $(JOBS)
 	ctest --preset asan -j $(JOBS)
+
+# The web build (emscripten): build/web/ holds index.html, skedaddle.js, .wasm and .data.
+web: deps
+	$(CONFIGURE) web >/dev/null
+	$(BUILD) web -j $(JOBS)
+
+# Serves build/web on http://$(HOST):$(PORT)/. 127.0.0.1 answers this computer only; for a
+# phone on the same network: `make serve HOST=0.0.0.0`, then open
+# http://<this computer's address>:$(PORT)/ on the phone.
+HOST ?= 127.0.0.1
+PORT ?= 8080
+serve: web
+	HOST=$(HOST) PORT=$(PORT) node web/serve.js build/web
+
+# The web build's tests: its sim under node against the native program, and the page in
+# headless Chromium (playwright-core from web/package-lock.json, installed by deps).
+test-web: deps
+	$(CONFIGURE) release >/dev/null
+	$(BUILD) release -j $(JOBS) --target skedaddle
+	$(CONFIGURE) web >/dev/null
+	$(BUILD) web -j $(JOBS)
+	ctest --preset web -j $(JOBS)
 
 bench: deps
 	$(CONFIGURE) release >/dev/null

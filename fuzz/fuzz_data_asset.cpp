@@ -9,8 +9,8 @@
 #include "powers/super_powers_data.h"
 #include "progression/bean_data.h"
 #include "progression/goal_types.h"
-#include "race/difficulty_manager.h"
 #include "race/level_data.h"
+#include "racers/bot_difficulty.h"
 
 namespace {
 template <class T>
@@ -35,7 +35,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   LoadAs<platform::AnimationClip>();
   LoadAs<platform::AnimatorController>();
   LoadAs<race::LevelData>();
-  LoadAs<race::DifficultySettings>();
+  LoadAs<racers::DifficultySettings>();
   LoadAs<progression::BeanData>();
   LoadAs<progression::GoalSettings>();
   LoadAs<powers::SuperPowersData>();

@@ -1,5 +1,5 @@
-// Fuzzes input scripts ("SECONDS down|up" lines): any text parses to finite,
-// non-negative, never decreasing times, or fails with "line N: ...".
+// Fuzzes input scripts ("SECONDS down|up|tap ..." lines): any text parses to finite,
+// non-negative, never decreasing times and finite tap points, or fails with "line N: ...".
 #include <cmath>
 
 #include "fuzz_support.h"
@@ -17,6 +17,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   for (const auto& step : script->Steps()) {
     FUZZ_CHECK(std::isfinite(step.time));
     FUZZ_CHECK(step.time >= previous);
+    FUZZ_CHECK(std::isfinite(step.point.x) && std::isfinite(step.point.y));
     previous = step.time;
   }
   return 0;

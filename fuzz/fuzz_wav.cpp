@@ -6,7 +6,7 @@
 #include "platform/audio/wav.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  platform::WavClip clip;
+  platform::SoundClip clip;
   std::string error;
   if (!platform::ParseWav(std::span<const uint8_t>(data, size), clip, error)) {
     FUZZ_CHECK(!error.empty());

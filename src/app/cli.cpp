@@ -143,9 +143,20 @@ int Main(int argc, char** argv) {
                    "The frame at this time after the race scene has loaded (at most 4 hours)")
       ->check(CLI::Range(0.0, kMaxSimSeconds))
       ->capture_default_str();
-  shotCmd->add_flag("--autopilot", shot.autopilot,
-                    "Let the autopilot press instead of holding from the start");
+  auto* shotAutopilot = shotCmd->add_flag(
+      "--autopilot", shot.autopilot, "Let the autopilot press instead of holding from the start");
+  shotCmd
+      ->add_option("--script", shot.scriptFile,
+                   "Play an input script instead of holding (times from the race scene's load; "
+                   "\"SECONDS down|up\", \"SECONDS tap PATH\", \"SECONDS tap X Y\")")
+      ->check(CLI::ExistingFile)
+      ->excludes(shotAutopilot);
+  shotCmd->add_option("--popup", shot.popup,
+                      "Open a pop-up with one of the game's messages as the race scene loads: "
+                      "ScreenConfirmation, ScreenTextPopup, ScreenRewards or ScreenLoading");
   shotCmd->add_option("--out", shot.out, "PNG file to write");
+  shotCmd->add_option("--overlay", shot.overlay,
+                      "A template placed over the race once it has loaded (an interface card)");
   shotCmd->add_option("--width", shot.width, "Frame width")
       ->check(CLI::Range(16, 8192))
       ->capture_default_str();

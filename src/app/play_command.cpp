@@ -40,6 +40,9 @@ int ChooseMultisampling(const std::optional<int>& asked, PreferencesStore& store
 }
 
 int RunPlay(const PlayOptions& options, std::ostream& out, std::ostream& err) {
+#ifdef __EMSCRIPTEN__
+  return RunWebPlay(options, out, err);
+#endif
   std::string error;
   // The font loads while the window opens.
   Renderer::Settings rendererSettings;

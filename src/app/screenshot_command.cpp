@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <optional>
 #include <ostream>
 #include <vector>
 
@@ -13,10 +14,13 @@
 #include "platform/backend/desktop/desktop_window.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/random.h"
+#include "platform/engine/template_ref.h"
 #include "platform/engine/time.h"
 #include "platform/input/input.h"
 #include "platform/render/renderer.h"
 #include "platform/storage/preferences_store.h"
+#include "screens/interface_taps.h"
+#include "screens/popup_samples.h"
 
 namespace app {
 namespace fs = std::filesystem;
@@ -65,6 +69,14 @@ int RunScreenshot(const ScreenshotOptions& options, std::ostream& out, std::ostr
     return 2;
   }
   std::string error;
+  std::optional<InputScript> script;
+  if (!options.scriptFile.empty()) {
+    script = InputScript::Load(options.scriptFile, error);
+    if (!script) {
+      err << "error: " << error << "\n";
+      return 2;
+    }
+  }
   // The font loads while the window opens.
   Renderer::Settings rendererSettings;
   rendererSettings.font = Renderer::LoadFontAsync();
@@ -100,6 +112,8 @@ int RunScreenshot(const ScreenshotOptions& options, std::ostream& out, std::ostr
     Engine engine;
     Input::Reset();
     Input::SetScreenSize(window->Width(), window->Height());
+    screens::UseInterfaceTaps();
+    bool scriptStarted = false, popupOpened = false;
     bool capture = false, captured = false, firstDrawn = false;
     double firstFrameSeconds = 0.0;
     Image frame(0, 0);
@@ -130,7 +144,15 @@ int RunScreenshot(const ScreenshotOptions& options, std::ostream& out, std::ostr
     long long triangles = 0, culled = 0;
     // Boot and load within 60 s of game time, then the race to the time asked for.
     const long long limit = static_cast<long long>((60.0 + options.seconds) / frameStep);
+    bool overlaid = options.overlay.empty();
     for (long long i = 0; i < limit && !captured; ++i) {
+      if (!overlaid && booter.RaceLoaded()) {
+        overlaid = true;
+        if (!Instantiate(TemplateRef{options.overlay})) {
+          err << "error: the overlay \"" << options.overlay << "\" could not be made\n";
+          return 2;
+        }
+      }
       capture = booter.RaceLoaded() && booter.SinceLoaded() + frameStep >= options.seconds - 1e-6;
       const auto t0 = Clock::now();
       window->PollEvents(engine);
@@ -147,14 +169,34 @@ int RunScreenshot(const ScreenshotOptions& options, std::ostream& out, std::ostr
         exitCode = 3;
         break;
       }
-      // The screen is held from the moment the race starts (unless the autopilot plays).
-      if (!holding && !options.autopilot && booter.RaceStarted()) {
+      if (!options.popup.empty() && !popupOpened && booter.RaceLoaded()) {
+        popupOpened = true;
+        if (!screens::OpenSamplePopup(options.popup, error)) {
+          err << "error: --popup: " << error << "\n";
+          exitCode = 3;
+          break;
+        }
+      }
+      // A script plays from the race scene's load; a tap it cannot place ends the run.
+      if (script && !scriptStarted && booter.RaceLoaded()) {
+        Input::PlayScript(script->Shifted(Time::UnscaledTime()));
+        scriptStarted = true;
+      }
+      if (!Input::ScriptError().empty()) {
+        err << "error: " << options.scriptFile << ": " << Input::ScriptError() << "\n";
+        exitCode = 3;
+        break;
+      }
+      // The screen is held from the moment the race starts (unless the autopilot or a
+      // script plays).
+      if (!holding && !options.autopilot && !script && booter.RaceStarted()) {
         Input::SubmitMousePosition(window->Width() * 0.5f, window->Height() * 0.5f);
         Input::SubmitMouseButton(0, true);
         holding = true;
       }
     }
     engine.RemoveFrameHook(FramePhase::Render, hook);
+    Input::SetTapResolver(nullptr);
     if (exitCode == 0 && !captured) {
       err << "error: the race did not load in time, so no frame was written\n";
       exitCode = 3;

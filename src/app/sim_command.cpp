@@ -10,6 +10,7 @@
 
 #include "app/app.h"
 #include "app/current_preferences_scope.h"
+#include "app/goals_json.h"
 #include "core/game_consts.h"
 #include "core/game_manager.h"
 #include "core/prefs_value_handler.h"
@@ -26,11 +27,12 @@
 #include "platform/render/particle_system.h"
 #include "platform/storage/preferences_store.h"
 #include "race/level_gameplay.h"
-#include "race/race_hud.h"
 #include "race/scene_manager.h"
 #include "racers/path_follower.h"
 #include "racers/path_follower_player.h"
 #include "racers/player_autopilot.h"
+#include "screens/interface_taps.h"
+#include "screens/screen_change_log.h"
 
 namespace app {
 namespace fs = std::filesystem;
@@ -55,19 +57,24 @@ bool PrepareDataDir(const std::string& given, fs::path& dir, std::ostream& err) 
 }
 
 namespace {
+
+// The player's place as sim's report writes it ("2nd / 8"): the report is for developers
+// and read by tests, so it is English whatever the game's language.
+std::string ReportPlace(int place, int racers) {
+  if (place <= 0 || racers <= 0) return "";
+  const int lastTwo = place % 100;
+  const char* suffix = "th";
+  if (lastTwo < 11 || lastTwo > 13) {
+    if (place % 10 == 1) suffix = "st";
+    if (place % 10 == 2) suffix = "nd";
+    if (place % 10 == 3) suffix = "rd";
+  }
+  return std::to_string(place) + suffix + " / " + std::to_string(racers);
+}
 std::string Fixed(double value, int decimals) {
   char buffer[64];
   std::snprintf(buffer, sizeof buffer, "%.*f", decimals, value);
   return buffer;
-}
-
-// The script moved later by `offset` seconds (its times count from the engine's start).
-InputScript ShiftedScript(const InputScript& script, double offset) {
-  std::string text;
-  for (const InputScript::Step& step : script.Steps())
-    text += Fixed(step.time + offset, 6) + (step.down ? " down\n" : " up\n");
-  std::string error;
-  return InputScript::Parse(text, error).value_or(InputScript::Idle());
 }
 
 // Drives a race run: waits for start-up, loads the race scene, starts the input with the
@@ -130,7 +137,7 @@ class RaceRun {
         if (!level || !level->IsGameplayActive()) return true;
         // The race is on: the input's times count from here.
         raceStart = Time::TimeSinceStart();
-        Input::PlayScript(ShiftedScript(script, raceStart));
+        Input::PlayScript(script.Shifted(raceStart));
         if (autopilot) AttachAutopilot();
         for (const auto& racer : level->AllBeans())
           if (racer) racers.push_back({racer, racer->GetObject().Name(), racer->IsPlayer()});
@@ -204,9 +211,8 @@ class RaceRun {
       if (!r.isPlayer || !racer) continue;
       const int count = static_cast<int>(racers.size());
       return "  player " +
-             (r.finished ? "over the line"
-                         : race::RaceHud::PlaceText(racer->PodiumPosition(), count)) +
-             ", " + Fixed(100.0 * racer->PercentageTravelledOnCurrentPath(), 0) +
+             (r.finished ? "over the line" : ReportPlace(racer->PodiumPosition(), count)) + ", " +
+             Fixed(100.0 * racer->PercentageTravelledOnCurrentPath(), 0) +
              "% of the course, deaths " + std::to_string(r.deaths) + ", " +
              std::to_string(finishedCount) + "/" + std::to_string(count) + " over the line";
     }
@@ -303,6 +309,10 @@ int RunOnce(const SimOptions& options, std::ostream& out, std::ostream& err, Rac
   bool hasLoadedManagers = false;
   bool saved = false;
   std::optional<RaceRun> raceRun;
+  screens::ScreenChangeLog screenLog;
+  std::string activeScreen = "None";
+  std::string scriptError;
+  nlohmann::json goalsJson = nlohmann::json::array();
   {
     // Nothing is drawn: animators need not pose what only drawing reads, and what only
     // shows (ragdolls, particles, the camera rig) need not be simulated.
@@ -326,6 +336,8 @@ int RunOnce(const SimOptions& options, std::ostream& out, std::ostream& err, Rac
     } unwatched;
     Engine engine;
     HeadlessLoop loop(engine, frameStep);
+    // Scripted taps land on the interface's elements.
+    screens::UseInterfaceTaps();
     engine.SceneLoadFailed.Subscribe([&](const std::string& e) {
       if (loadError.empty()) loadError = e;
     });
@@ -350,8 +362,16 @@ int RunOnce(const SimOptions& options, std::ostream& out, std::ostream& err, Rac
             << " s  scene " << (scene ? scene->Name() : "(none)")
             << (raceRun ? raceRun->Progress() : std::string()) << "\n";
       }
+      screenLog.Poll(Time::TimeSinceStart());
+      // A tap the script could not place ends the run: what follows it would not be
+      // what the script meant.
+      if (!Input::ScriptError().empty()) {
+        scriptError = Input::ScriptError();
+        return false;
+      }
       return raceRun ? raceRun->AfterFrame() : true;
     });
+    activeScreen = screens::ScreenChangeLog::ActiveScreen();
     if (raceRun) {
       if (raceRun->PlayerFinished())
         out << "sim: the player finished, the run ended at frame " << Time::FrameCount() << "\n";
@@ -363,6 +383,7 @@ int RunOnce(const SimOptions& options, std::ostream& out, std::ostream& err, Rac
     }
     seconds = Time::TimeSinceStart();
     loop.Shutdown();  // focus lost, paused, quit: the game saves
+    goalsJson = RunningGoalsJson();
     if (const Scene* scene = engine.ActiveScene()) finalScene = scene->Name();
     if (auto* game = FindObjectOfType<core::GameManager>()) {
       hasLoadedManagers = game->HasLoadedManagers();
@@ -392,6 +413,10 @@ int RunOnce(const SimOptions& options, std::ostream& out, std::ostream& err, Rac
   if (raceRun && raceRun->Racers().empty()) {
     err << "error: race \"" << raceRun->SceneName() << "\" did not start within " << ran
         << " frames\n";
+    exitCode = exitCode ? exitCode : 3;
+  }
+  if (!scriptError.empty()) {
+    err << "error: " << options.scriptFile << ": " << scriptError << "\n";
     exitCode = exitCode ? exitCode : 3;
   }
   if (!saved) {
@@ -424,9 +449,13 @@ int RunOnce(const SimOptions& options, std::ostream& out, std::ostream& err, Rac
     for (const auto& r : raceRun->Racers())
       if (r.isPlayer)
         out << "result: the player " << (r.finished ? "finished" : "did not finish") << " "
-            << race::RaceHud::PlaceText(r.place, static_cast<int>(raceRun->Racers().size()))
+            << ReportPlace(r.place, static_cast<int>(raceRun->Racers().size()))
             << (r.finished ? " in " + Fixed(r.finishTime, 2) + " s" : std::string()) << ", "
             << r.deaths << (r.deaths == 1 ? " death" : " deaths") << "\n";
+  nlohmann::json screensJson = nlohmann::json::array();
+  for (const auto& change : screenLog.Changes())
+    screensJson.push_back(
+        {{"time", change.time}, {"screen", EnumName(change.screen)}, {"enabled", change.enabled}});
   if (options.json) {
     nlohmann::json summary = {{"bootScene", options.scene},
                               {"scene", finalScene},
@@ -439,7 +468,10 @@ int RunOnce(const SimOptions& options, std::ostream& out, std::ostream& err, Rac
                               {"storedPlayTime", std::strtod(playTime.c_str(), nullptr)},
                               {"saved", saved},
                               {"errors", errorCount},
-                              {"racers", racersJson}};
+                              {"racers", racersJson},
+                              {"screens", screensJson},
+                              {"activeScreen", activeScreen},
+                              {"goals", goalsJson}};
     out << summary.dump() << "\n";
   }
   return exitCode;

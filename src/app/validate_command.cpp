@@ -10,6 +10,7 @@
 #include "platform/engine/content.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/scene_builder.h"
+#include "platform/render/font_atlas.h"
 
 namespace app {
 namespace fs = std::filesystem;
@@ -79,11 +80,17 @@ int RunValidate(const ValidateOptions& options, std::ostream& out, std::ostream&
     for (const auto& line : found) out << line << "\n";
     problems += found.size();
   }
-  // With all content: the sound library and the sound files it names too, the string
-  // table's shape and the languages' font overrides.
+  // With all content: the sound library and the sound files it names, the interface
+  // font (baked as the game bakes it), the string table's shape and the languages' font
+  // overrides.
   if (options.paths.empty()) {
     std::vector<std::string> found;
     SoundLibrary::Load(SoundLibrary::DefaultPath(), found);
+    std::string fontError;
+    const fs::path font = FontAtlas::DefaultPath();
+    if (!FontAtlas::Load(font.string(), FontAtlas::kInterfacePixels, fontError,
+                         Content::DisplayPath(font)))
+      found.push_back(fontError);
     const auto table = localisation::CheckShippedStringTable();
     found.insert(found.end(), table.begin(), table.end());
     const auto fonts = localisation::CheckFontOverrideAssets();

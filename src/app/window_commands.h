@@ -35,13 +35,23 @@ int ChooseMultisampling(const std::optional<int>& asked, platform::PreferencesSt
                         std::ostream& err);
 
 // Opens the game window and plays until it is closed. Without a display it says so and
-// plays a short headless demo instead.
+// plays a short headless demo instead. In the web build it is RunWebPlay.
 int RunPlay(const PlayOptions& options, std::ostream& out, std::ostream& err);
+// The game in the browser page's canvas: hands the frames to the browser and returns at
+// once (the game goes on until the page closes). Under node, without a page, the same
+// headless demo as RunPlay without a display.
+int RunWebPlay(const PlayOptions& options, std::ostream& out, std::ostream& err);
 
 struct ScreenshotOptions {
   int race = 0;
   double seconds = 3.0;  // after the race scene has loaded
   bool autopilot = false;
+  // An input script played instead of the hold, its times counted from the race scene's
+  // load (as `seconds`); empty: none.
+  std::string scriptFile;
+  // A pop-up opened with one of the game's messages as the race scene loads (its class
+  // name, screens::OpenSamplePopup); empty: none.
+  std::string popup;
   std::string out;
   int width = 540;
   int height = 960;
@@ -51,9 +61,11 @@ struct ScreenshotOptions {
   // Print frame and drawing times (median, 99th percentile), draw calls, and how long
   // start-up took to the first drawn frame.
   bool framesReport = false;
+  // A template (an interface card, a screen) placed over the race once it has loaded.
+  std::string overlay;
 };
 // Runs the race with fixed 1/60 s frames in a hidden window (the screen held from the
-// start of the race, or the autopilot playing) and writes the frame at `seconds` as a PNG.
+// start of the race, the autopilot playing, or an input script) and writes the frame at `seconds` as a PNG.
 int RunScreenshot(const ScreenshotOptions& options, std::ostream& out, std::ostream& err);
 
 // Boots the game, then loads a race and dresses it for drawing (the course surface, the

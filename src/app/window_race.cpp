@@ -10,7 +10,6 @@
 #include "platform/render/camera_rig.h"
 #include "platform/render/mesh_renderer.h"
 #include "race/level_gameplay.h"
-#include "race/race_hud.h"
 #include "race/scene_manager.h"
 #include "racers/path_follower.h"
 #include "racers/path_follower_player.h"
@@ -76,7 +75,6 @@ bool RaceBooter::AfterFrame() {
 
 void RaceBooter::Dress() {
   course::PathSurface::AddToMasterPaths();
-  race::RaceHud::AddToLevel();
   // A racer put back at its checkpoint is cut to, not swept to across the course.
   for (VirtualCamera* camera : FindObjectsOfType<VirtualCamera>(true))
     if (camera->warpDistance <= 0.0f) camera->warpDistance = kCameraWarpDistance;

@@ -1,11 +1,11 @@
 #include "core/play_time_tracker.h"
 
-#include <charconv>
 #include <cmath>
 #include <string>
 
 #include "core/prefs_value_handler.h"
 #include "platform/engine/component_registry.h"
+#include "platform/engine/number_text.h"
 
 namespace core {
 using namespace platform;
@@ -35,9 +35,7 @@ float PlayTimeTracker::GetMinutesInTrack() const {
 PlayTimeTracker::TimeSpan PlayTimeTracker::StoredGlobalPlayTime() const {
   const std::string text = PrefsValueHandler::GetString(kStoredGlobalPlayTime, std::string("0"));
   double seconds = 0.0;
-  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), seconds);
-  if (error != std::errc() || end != text.data() + text.size() || !std::isfinite(seconds) ||
-      seconds < 0.0) {
+  if (!platform::ParseNumber(text, seconds) || !std::isfinite(seconds) || seconds < 0.0) {
     // A damaged total must not stop the game or poison the next save.
     Log::Warning("StoredGlobalPlayTime holds \"" + text +
                  "\", which is no number of seconds; counting from 0.");
@@ -47,10 +45,7 @@ PlayTimeTracker::TimeSpan PlayTimeTracker::StoredGlobalPlayTime() const {
 }
 
 void PlayTimeTracker::SetStoredGlobalPlayTime(TimeSpan span) {
-  char buffer[64];
-  const auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, span.count());
-  PrefsValueHandler::SetString(kStoredGlobalPlayTime,
-                               error == std::errc() ? std::string(buffer, end) : "0");
+  PrefsValueHandler::SetString(kStoredGlobalPlayTime, platform::ShortestText(span.count()));
 }
 
 PlayTimeTracker::TimeSpan PlayTimeTracker::GlobalPlayTime() const {

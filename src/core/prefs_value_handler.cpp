@@ -1,10 +1,10 @@
 #include "core/prefs_value_handler.h"
 
 #include <algorithm>
-#include <charconv>
 #include <memory>
 
 #include "platform/engine/log.h"
+#include "platform/engine/number_text.h"
 #include "platform/storage/preferences_store.h"
 
 namespace core {
@@ -82,11 +82,7 @@ std::string PrefsValueHandler::BoxedValueToString(const BoxedValue& value) {
   struct Visitor {
     std::string operator()(bool v) const { return v ? "true" : "false"; }
     std::string operator()(int v) const { return std::to_string(v); }
-    std::string operator()(float v) const {
-      char buffer[32];
-      auto result = std::to_chars(buffer, buffer + sizeof(buffer), v);
-      return std::string(buffer, result.ptr);
-    }
+    std::string operator()(float v) const { return platform::ShortestText(v); }
     std::string operator()(const std::string& v) const { return v; }
     std::string operator()(std::monostate) const { return {}; }
   };

@@ -27,7 +27,12 @@ bool IsLanguage(LocLanguages language) {
 }
 }  // namespace
 
-LocManager* LocManager::Current() { return Instance(); }
+// Texts asked for outside a running engine (a tool, a test without a scene) are empty
+// rather than fatal.
+LocManager* LocManager::Current() {
+  if (!platform::Engine::HasCurrent()) return nullptr;
+  return Instance();
+}
 
 void LocManager::Initialise() {
   LoadFontOverrides();

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -15,6 +14,7 @@
 #include "platform/engine/component_registry.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/log.h"
+#include "platform/engine/number_text.h"
 #include "platform/engine/transform.h"
 #include "platform/math/mathf.h"
 
@@ -29,11 +29,7 @@ using platform::Mathf::Clamp01;
 namespace {
 
 // Shortest text that reads back as the same float ("-0.1", "2.5").
-std::string FormatFloat(float value) {
-  char buffer[32];
-  const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
-  return std::string(buffer, result.ptr);
-}
+std::string FormatFloat(float value) { return platform::ShortestText(value); }
 
 const char* CurveName(PathNodeBezierType type) {
   switch (type) {

@@ -1,8 +1,15 @@
 #include "progression/action_callout_manager.h"
 
+#include <algorithm>
+
+#include "localisation/loc_manager.h"
 #include "platform/engine/component_registry.h"
+#include "platform/engine/engine.h"
 #include "platform/engine/log.h"
 #include "platform/engine/object.h"
+#include "platform/tween/tween.h"
+#include "platform/ui/canvas_group.h"
+#include "platform/ui/ui_text.h"
 #include "progression/action_callout_tracker.h"
 #include "progression/goal_manager.h"
 
@@ -57,6 +64,22 @@ ActionCalloutManager::StatsData ActionCalloutManager::GetActionStats(GoalTypes a
   return tracker ? tracker->GetStatsData() : StatsData{};
 }
 
+void ActionCalloutManager::StartTrackingTimedAction(GoalTypes action) {
+  if (auto* timed = dynamic_cast<ActionCalloutTracker_TimedAction*>(GetTracker(action)))
+    timed->StartTrackingAction();
+}
+
+void ActionCalloutManager::StopTrackingTimedAction(GoalTypes action) {
+  if (auto* timed = dynamic_cast<ActionCalloutTracker_TimedAction*>(GetTracker(action)))
+    timed->StopTrackingAction();
+}
+
+ActionCalloutManager::TimedStatsData ActionCalloutManager::GetTimedActionStats(
+    GoalTypes action) const {
+  const auto* timed = dynamic_cast<const ActionCalloutTracker_TimedAction*>(GetTracker(action));
+  return timed ? timed->GetTimedStatsData() : TimedStatsData{};
+}
+
 void ActionCalloutManager::ProgressGoal(GoalTypes goalType, float amount, bool save) {
   if (GoalManager* goals = GoalManager::Instance()) goals->ProgressGoal(goalType, amount, save);
 }
@@ -70,6 +93,51 @@ void ActionCalloutManager::OnTrackedActionTriggered(ActionCalloutTracker_Base& t
   (void)tracker;
   if (goalType == GoalTypes::NONE) return;
   OnCalloutRequested.Invoke(goalType, coinsAwarded);
+  const GoalManager* goals = GoalManager::HasInstance() ? GoalManager::Instance() : nullptr;
+  const int line = goals ? goals->GetGoalActionCalloutText(goalType) : 0;
+  if (line == 0) return;
+  const auto id = static_cast<localisation::LocIDs>(line);
+  lastCalloutText = coinsAwarded > 0
+                        ? localisation::LocManager::Get(id, {std::to_string(coinsAwarded)})
+                        : localisation::LocManager::Get(id);
+  SpawnCallout(lastCalloutText);
+}
+
+int ActionCalloutManager::CalloutsShowing() const {
+  return static_cast<int>(std::count_if(callouts.begin(), callouts.end(),
+                                        [](const auto& ref) { return ref.Get() != nullptr; }));
+}
+
+void ActionCalloutManager::SpawnCallout(const std::string& text) {
+  platform::RectTransform* parent = calloutParent.Get();
+  if (!parent || text.empty()) return;
+  std::erase_if(callouts, [](const auto& ref) { return ref.Get() == nullptr; });
+  platform::Object* callout =
+      platform::Object::Create("Callout", &parent->GetObject().GetTransform());
+  auto* rect = callout->AddComponent<platform::RectTransform>();
+  rect->SetSizeDelta({900.0f, textFontSize * 1.6f});
+  const platform::RectTransform* from = textSpawnPosition.Get();
+  const platform::Vector2 start = from ? from->AnchoredPosition() : platform::Vector2{0.0f, 0.0f};
+  rect->SetAnchoredPosition(start);
+  auto* group = callout->AddComponent<platform::CanvasGroup>();
+  group->SetBlocksRaycasts(false);
+  group->SetInteractable(false);
+  auto* label = callout->AddComponent<platform::UiText>();
+  label->SetFontSize(textFontSize);
+  label->SetBold(true);
+  label->SetColor(textColour);
+  label->outlineWidth = 4.0f;
+  label->SetRaycastTarget(false);
+  label->SetText(text);
+  const platform::RectTransform* to = textFadePosition.Get();
+  const platform::Vector2 end =
+      to ? to->AnchoredPosition() : start + platform::Vector2{0.0f, 300.0f};
+  platform::Tweens::MoveAnchored(*rect, end, textAnimationTime)
+      .SetEase(platform::EaseType::EaseOutCubic);
+  platform::Tweens::Alpha(*group, 0.0f, textAnimationTime * 0.5f)
+      .SetDelay(textAnimationTime * 0.5f)
+      .SetOnComplete([callout] { platform::Destroy(callout); });
+  callouts.emplace_back(callout);
 }
 
 void ActionCalloutManager::OnNewLevelStarted() {

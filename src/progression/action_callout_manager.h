@@ -11,6 +11,7 @@
 // warned about and the later tracker wins).
 #include <map>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "core/manager.h"
@@ -18,6 +19,7 @@
 #include "platform/engine/fields.h"
 #include "platform/engine/ref.h"
 #include "platform/math/color.h"
+#include "platform/ui/rect_transform.h"
 #include "progression/goal_types.h"
 
 namespace progression {
@@ -35,14 +37,37 @@ class ActionCalloutManager : public core::Manager::ManagerBase<ActionCalloutMana
     int lifetimeSuccessesCount = 0;
   };
 
+  // A timed tracker's times, in seconds.
+  struct TimedStatsData {
+    bool isActionCurrentlyBeingPerformed = false;
+    float durationActionHasPerformed = 0.0f;  // the current or last performance
+    std::vector<float> accumulatedDurationActionPerformedPerSubLevel;
+    float accumulatedDurationActionHasPerformedThisSession = 0.0f;
+    float longestTimeThisActionHasBeenPerformed = 0.0f;
+    float lifetimeDurationActionHasPerformed = 0.0f;
+  };
+
   static void DescribeFields(platform::FieldTable<ActionCalloutManager>& t) {
     t.Add("textColour", &ActionCalloutManager::textColour)
-        .Add("textAnimationTime", &ActionCalloutManager::textAnimationTime);
+        .Add("textAnimationTime", &ActionCalloutManager::textAnimationTime)
+        .InRange(0.05, 60)
+        .Add("calloutParent", &ActionCalloutManager::calloutParent)
+        .Add("textSpawnPosition", &ActionCalloutManager::textSpawnPosition)
+        .Add("textFadePosition", &ActionCalloutManager::textFadePosition)
+        .Add("textFontSize", &ActionCalloutManager::textFontSize)
+        .InRange(8, 400);
   }
 
-  // How the interface shows a callout.
+  // How the interface shows a callout: a text spawned under `calloutParent` (an
+  // interface rectangle of a canvas; no callouts are drawn without it) at
+  // `textSpawnPosition` (else the parent's centre), moving to `textFadePosition` (else
+  // straight up) and fading out over textAnimationTime seconds in textColour.
   platform::Color textColour = platform::Color::White();
   float textAnimationTime = 2.0f;
+  platform::Ref<platform::RectTransform> calloutParent;
+  platform::Ref<platform::RectTransform> textSpawnPosition;
+  platform::Ref<platform::RectTransform> textFadePosition;
+  float textFontSize = 64.0f;
 
   // A success of the action: its tracker, if any, counts it.
   void RequestActionCallout(GoalTypes action, std::optional<int> additionalAwardedCoins = {});
@@ -50,6 +75,12 @@ class ActionCalloutManager : public core::Manager::ManagerBase<ActionCalloutMana
   void RequestActionFailure(GoalTypes action);
   // The counts of the action's tracker; zeros without one.
   StatsData GetActionStats(GoalTypes action) const;
+  // A timed tracker's performance of the action starts or stops (nothing for an action
+  // without a timed tracker).
+  void StartTrackingTimedAction(GoalTypes action);
+  void StopTrackingTimedAction(GoalTypes action);
+  // Zeros for no tracker or one that is not timed.
+  TimedStatsData GetTimedActionStats(GoalTypes action) const;
   // The tracker registered for the action, or nullptr.
   ActionCalloutTracker_Base* GetTracker(GoalTypes action) const;
 
@@ -64,6 +95,10 @@ class ActionCalloutManager : public core::Manager::ManagerBase<ActionCalloutMana
                                 int coinsAwarded);
   // Raised for each callout: the goal type and the coins to show.
   platform::Event<GoalTypes, int> OnCalloutRequested;
+  // The text of the last callout shown ("" before any).
+  const std::string& LastCalloutText() const { return lastCalloutText; }
+  // Callouts on screen now.
+  int CalloutsShowing() const;
 
   // Level events, forwarded to every tracker.
   void OnNewLevelStarted();
@@ -84,7 +119,11 @@ class ActionCalloutManager : public core::Manager::ManagerBase<ActionCalloutMana
  private:
   void Register(GoalTypes type, ActionCalloutTracker_Base& tracker, bool replace);
 
+  void SpawnCallout(const std::string& text);
+
   std::map<GoalTypes, platform::Ref<ActionCalloutTracker_Base>> trackers;
+  std::string lastCalloutText;
+  std::vector<platform::Ref<platform::Object>> callouts;
   // Each tracker once, in registration order.
   std::vector<platform::Ref<ActionCalloutTracker_Base>> allTrackers;
 };

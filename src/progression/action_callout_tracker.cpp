@@ -1,6 +1,7 @@
 #include "progression/action_callout_tracker.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "core/game_consts.h"
 #include "core/prefs_value_handler.h"
@@ -12,6 +13,7 @@
 namespace progression {
 
 SK_REGISTER_COMPONENT(ActionCalloutTracker_OnActionPerformed);
+SK_REGISTER_COMPONENT(ActionCalloutTracker_TimedAction);
 
 namespace {
 double SecondsBetween(platform::UtcTime from, platform::UtcTime to) {
@@ -114,6 +116,74 @@ bool ActionCalloutTracker_OnActionPerformed::OnActionSuccess(
   if (!ActionCalloutTracker_Base::OnActionSuccess(additionalAwardedCoins)) return false;
   if (!audioToPlayWhenTriggered.empty()) platform::Audio::Play(audioToPlayWhenTriggered);
   return true;
+}
+
+std::string ActionCalloutTracker_TimedAction::LongestTimePrefKey() const {
+  return core::GameConsts::Prefs::LongestActionTime + platform::EnumName(LifetimeGoalType());
+}
+
+std::string ActionCalloutTracker_TimedAction::LifetimeTimePrefKey() const {
+  return core::GameConsts::Prefs::LifetimeActionTime + platform::EnumName(LifetimeGoalType());
+}
+
+namespace {
+// A stored time in seconds; a damaged one (not finite, negative) reads as 0.
+float ReadSeconds(const std::string& key) {
+  const float stored = core::PrefsValueHandler::GetFloat(key, 0.0f);
+  return std::isfinite(stored) && stored > 0.0f ? stored : 0.0f;
+}
+}  // namespace
+
+void ActionCalloutTracker_TimedAction::Awake() {
+  ActionCalloutTracker_Base::Awake();
+  timedStatsData = {};
+  timedStatsData.longestTimeThisActionHasBeenPerformed = ReadSeconds(LongestTimePrefKey());
+  timedStatsData.lifetimeDurationActionHasPerformed = ReadSeconds(LifetimeTimePrefKey());
+}
+
+void ActionCalloutTracker_TimedAction::Update() {
+  if (timedStatsData.isActionCurrentlyBeingPerformed)
+    timedStatsData.durationActionHasPerformed += platform::Time::DeltaTime();
+}
+
+float ActionCalloutTracker_TimedAction::accumulatedDurationActionPerformedThisSubLevel() const {
+  const auto index = static_cast<size_t>(CurrentSubLevel());
+  const auto& times = timedStatsData.accumulatedDurationActionPerformedPerSubLevel;
+  return index < times.size() ? times[index] : 0.0f;
+}
+
+void ActionCalloutTracker_TimedAction::StartTrackingAction() {
+  if (timedStatsData.isActionCurrentlyBeingPerformed) return;
+  timedStatsData.isActionCurrentlyBeingPerformed = true;
+  timedStatsData.durationActionHasPerformed = 0.0f;
+  if (!audioToPlayWhenStartAction.empty()) platform::Audio::Play(audioToPlayWhenStartAction);
+}
+
+void ActionCalloutTracker_TimedAction::StopTrackingAction() {
+  if (!timedStatsData.isActionCurrentlyBeingPerformed) return;
+  if (!audioToPlayWhenStopAction.empty()) platform::Audio::Play(audioToPlayWhenStopAction);
+  timedStatsData.isActionCurrentlyBeingPerformed = false;
+  const float performed = timedStatsData.durationActionHasPerformed;
+  auto& perSubLevel = timedStatsData.accumulatedDurationActionPerformedPerSubLevel;
+  const auto index = static_cast<size_t>(CurrentSubLevel());
+  if (perSubLevel.size() <= index) perSubLevel.resize(index + 1, 0.0f);
+  perSubLevel[index] += performed;
+  timedStatsData.accumulatedDurationActionHasPerformedThisSession += performed;
+  timedStatsData.lifetimeDurationActionHasPerformed += performed;
+  timedStatsData.longestTimeThisActionHasBeenPerformed =
+      std::max(timedStatsData.longestTimeThisActionHasBeenPerformed, performed);
+  ActionCalloutManager* manager = Manager();
+  if (!manager) return;
+  for (GoalTypes goal : {LifetimeGoalType(), LevelGoalType()})
+    if (goal != GoalTypes::NONE) manager->ProgressGoal(goal, performed, false);
+}
+
+void ActionCalloutTracker_TimedAction::Save() {
+  ActionCalloutTracker_Base::Save();
+  core::PrefsValueHandler::SetFloat(LongestTimePrefKey(),
+                                    timedStatsData.longestTimeThisActionHasBeenPerformed);
+  core::PrefsValueHandler::SetFloat(LifetimeTimePrefKey(),
+                                    timedStatsData.lifetimeDurationActionHasPerformed);
 }
 
 }  // namespace progression

@@ -111,4 +111,52 @@ class ActionCalloutTracker_OnActionPerformed : public ActionCalloutTracker_Base 
   bool OnActionSuccess(std::optional<int> additionalAwardedCoins) override;
 };
 
+// A tracker of actions that last (balancing, hanging on): the time each performance
+// lasts goes to the goals as progress in seconds. Stored besides the lifetime count:
+// "LongestActionTime_" and "LifetimeActionTime_" + the lifetime goal type's name.
+class ActionCalloutTracker_TimedAction : public ActionCalloutTracker_Base {
+ public:
+  using TimedStatsData = ActionCalloutManager::TimedStatsData;
+
+  static void DescribeFields(platform::FieldTable<ActionCalloutTracker_TimedAction>& t) {
+    ActionCalloutTracker_Base::DescribeFields(t);
+    t.Add("levelGoalTypeToTrack", &ActionCalloutTracker_TimedAction::levelGoalTypeToTrack)
+        .Add("lifetimeGoalTypeToTrack", &ActionCalloutTracker_TimedAction::lifetimeGoalTypeToTrack)
+        .Add("audioToPlayWhenStartAction",
+             &ActionCalloutTracker_TimedAction::audioToPlayWhenStartAction)
+        .Add("audioToPlayWhenStopAction",
+             &ActionCalloutTracker_TimedAction::audioToPlayWhenStopAction);
+  }
+
+  GoalTypes levelGoalTypeToTrack = GoalTypes::NONE;
+  GoalTypes lifetimeGoalTypeToTrack = GoalTypes::NONE;
+  std::string audioToPlayWhenStartAction;  // sound identifiers; empty for none
+  std::string audioToPlayWhenStopAction;
+
+  GoalTypes LevelGoalType() const override { return levelGoalTypeToTrack; }
+  GoalTypes LifetimeGoalType() const override { return lifetimeGoalTypeToTrack; }
+  GoalTypes ConsecutiveGoalType() const override { return GoalTypes::NONE; }
+
+  // Starts a performance (nothing when one is running).
+  void StartTrackingAction();
+  // Ends the running performance: its time joins the sub-level, session and lifetime
+  // totals and the longest time, and progresses the lifetime then the level goal.
+  void StopTrackingAction();
+  const TimedStatsData& GetTimedStatsData() const { return timedStatsData; }
+  float accumulatedDurationActionPerformedThisSubLevel() const;
+
+  void Save() override;
+
+ protected:
+  void Awake() override;
+  // Times the running performance.
+  void Update() override;
+
+ private:
+  std::string LongestTimePrefKey() const;
+  std::string LifetimeTimePrefKey() const;
+
+  TimedStatsData timedStatsData;
+};
+
 }  // namespace progression

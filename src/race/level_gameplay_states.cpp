@@ -246,6 +246,9 @@ void LevelGameplay::EnterPreEndOfRound() {
                                &IPreEndOfRoundScreen::Restart_OnPress,
                                [this] { TransitionFromPreEndOfRoundToPreStartOfRound(); });
   if (IHUDScreen* hud = HUD()) hud->DisableAllSuperPowers();
+  // The race is over: its heads-up display goes even where no pre-end screen replaces it.
+  if (ui::ScreenManager::HasInstance())
+    ui::ScreenManager::Instance()->DisableScreen(ScreenType::ScreenHUD);
   EnableScreen(ScreenType::ScreenPreEndOfRound);
   // One more race without each offered power the player did not use.
   if (auto* preStart = ScreenEventBindings::FindScreen<IPreStartOfRoundScreen>(

@@ -247,3 +247,15 @@ TEST_F(FontOverrideFiles, TheValidatorNamesBadAndStrayOverrides) {
 }
 
 }  // namespace
+
+// Texts asked for where no engine runs (a tool, a test without a scene) are empty and
+// the program goes on.
+TEST(LocManagerWithoutEngine, TextsAreEmptyAndNothingStops) {
+  ASSERT_FALSE(platform::Engine::HasCurrent());
+  EXPECT_EQ(LocManager::Get(LocIDs::Play), "");
+  std::string out = "stale";
+  EXPECT_FALSE(LocManager::Get(LocIDs::Play, out));
+  EXPECT_EQ(out, "");
+  EXPECT_FALSE(LocManager::IsValidCSVLineNo(2));
+  EXPECT_FALSE(LocManager::IsLanguageRightToLeft());
+}

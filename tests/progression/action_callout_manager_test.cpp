@@ -5,11 +5,14 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "core/prefs_value_handler.h"
+#include "localisation/loc_manager.h"
 #include "platform/audio/audio.h"
 #include "platform/engine/content.h"
 #include "platform/engine/log.h"
@@ -19,12 +22,12 @@
 #include "progression/action_callout_tracker.h"
 #include "progression/currency_manager.h"
 #include "progression/goal_manager.h"
+#include "progression/goal_settings_fixture.h"
 #include "support/game_fixture.h"
 
 namespace {
 using namespace platform;
 using progression::ActionCalloutManager;
-using progression::GoalInstance;
 using progression::GoalManager;
 using progression::GoalTypes;
 
@@ -65,11 +68,9 @@ class ActionCalloutTest : public testsupport::GameTest {
     Time::AdvanceUtc(
         std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::duration<double>(s)));
   }
-  const GoalInstance* StartGoal(GoalTypes type, float required) {
-    GoalInstance goal;
-    goal.goalData.type = type;
-    goal.goalData.reqValue = required;
-    return goals->ActivateGoal(goal);
+  // Runs one main goal per definition; their ids, in order.
+  std::vector<core::InstanceId> StartGoals(std::vector<progression::GoalData> definitions) {
+    return testsupport::PlayGoals(*goals, {.mainGoals = std::move(definitions)});
   }
 
   GoalManager* goals = nullptr;
@@ -128,8 +129,10 @@ TEST_F(ActionCalloutTest, ASuccessProgressesEachGoalTypeAndCallsOutTheLast) {
   (void)currency;
   ActionCalloutManager* manager = MakeManager(
       {R"({"lifetimeGoalTypeToTrack": "UseJump", "levelGoalTypeToTrack": "UseMover", "coinReward": 2})"});
-  const auto lifetimeGoal = StartGoal(GoalTypes::UseJump, 10)->instanceId;
-  const auto levelGoal = StartGoal(GoalTypes::UseMover, 10)->instanceId;
+  const auto started = StartGoals({testsupport::GoalDef(GoalTypes::UseJump, 10),
+                                   testsupport::GoalDef(GoalTypes::UseMover, 10)});
+  const auto lifetimeGoal = started.at(0);
+  const auto levelGoal = started.at(1);
   manager->RequestActionCallout(GoalTypes::UseJump, 3);
   EXPECT_FLOAT_EQ(goals->GetGoalInstance(lifetimeGoal)->value, 1.0f);
   EXPECT_FLOAT_EQ(goals->GetGoalInstance(levelGoal)->value, 1.0f);
@@ -146,7 +149,7 @@ TEST_F(ActionCalloutTest, ASuccessProgressesEachGoalTypeAndCallsOutTheLast) {
 TEST_F(ActionCalloutTest, AFailureBreaksTheStreakAndResetsTheConsecutiveGoal) {
   ActionCalloutManager* manager = MakeManager(
       {R"({"lifetimeGoalTypeToTrack": "PassBean", "consecutiveGoalTypeToTrack": "AvoidHazard"})"});
-  const auto streakGoal = StartGoal(GoalTypes::AvoidHazard, 5)->instanceId;
+  const auto streakGoal = StartGoals({testsupport::GoalDef(GoalTypes::AvoidHazard, 5)}).at(0);
   manager->RequestActionCallout(GoalTypes::PassBean);
   manager->RequestActionCallout(GoalTypes::PassBean);
   EXPECT_FLOAT_EQ(goals->GetGoalInstance(streakGoal)->value, 2.0f);
@@ -159,7 +162,7 @@ TEST_F(ActionCalloutTest, AFailureBreaksTheStreakAndResetsTheConsecutiveGoal) {
 TEST_F(ActionCalloutTest, ANewLevelRestartsTheLevelsCountsAndGoal) {
   ActionCalloutManager* manager = MakeManager(
       {R"({"lifetimeGoalTypeToTrack": "AvoidLaser", "levelGoalTypeToTrack": "AvoidShock"})"});
-  const auto levelGoal = StartGoal(GoalTypes::AvoidShock, 5)->instanceId;
+  const auto levelGoal = StartGoals({testsupport::GoalDef(GoalTypes::AvoidShock, 5)}).at(0);
   manager->RequestActionCallout(GoalTypes::AvoidLaser);
   manager->RequestActionCallout(GoalTypes::AvoidLaser);
   manager->OnNewLevelStarted();
@@ -231,6 +234,78 @@ TEST_F(ActionCalloutTest, TheShippedManagerTracksEveryActionTheRacerReports) {
   }
   EXPECT_GT(manager->GetTracker(GoalTypes::PassBean)->spamCooldownTime, 0.0f)
       << "passing a crowd of beans at once is one callout";
+}
+
+TEST_F(ActionCalloutTest, ATimedActionCountsEachPerformanceAndItsLongestAndLifetimeTimes) {
+  store.SetFloat("LongestActionTime_UseClimb", 2.0f);
+  store.SetFloat("LifetimeActionTime_UseClimb", 10.0f);
+  WriteTemplate("managers/Timed",
+                R"({"name": "Callouts", "components": [{"type": "ActionCalloutManager"}],
+    "children": [{"name": "Climb", "components": [{"type": "ActionCalloutTracker_TimedAction",
+      "fields": {"lifetimeGoalTypeToTrack": "UseClimb", "levelGoalTypeToTrack": "UseCrawl"}}]}]})");
+  Object* made = Instantiate(TemplateRef{"managers/Timed"});
+  ASSERT_NE(made, nullptr);
+  auto* manager = made->GetComponent<ActionCalloutManager>();
+  const auto started = StartGoals({testsupport::GoalDef(GoalTypes::UseClimb, 100),
+                                   testsupport::GoalDef(GoalTypes::UseCrawl, 100)});
+  std::vector<float> climbProgress;
+  for (float seconds : {1.5f, 2.5f}) {
+    manager->StartTrackingTimedAction(GoalTypes::UseClimb);
+    manager->StartTrackingTimedAction(GoalTypes::UseClimb);  // already running: nothing
+    Frames(static_cast<int>(seconds * 60.0f + 0.5f));
+    manager->StopTrackingTimedAction(GoalTypes::UseClimb);
+    manager->StopTrackingTimedAction(GoalTypes::UseClimb);  // not running: nothing
+    climbProgress.push_back(goals->GetGoalInstance(started[0])->value);
+  }
+  const auto stats = manager->GetTimedActionStats(GoalTypes::UseClimb);
+  EXPECT_FALSE(stats.isActionCurrentlyBeingPerformed);
+  EXPECT_NEAR(stats.durationActionHasPerformed, 2.5f, 0.02f);
+  EXPECT_NEAR(stats.longestTimeThisActionHasBeenPerformed, 2.5f, 0.02f);
+  EXPECT_NEAR(stats.lifetimeDurationActionHasPerformed, 14.0f, 0.04f) << "10 stored + 4";
+  EXPECT_NEAR(stats.accumulatedDurationActionHasPerformedThisSession, 4.0f, 0.04f);
+  ASSERT_EQ(climbProgress.size(), 2u);
+  EXPECT_NEAR(climbProgress[0], 1.5f, 0.02f);
+  EXPECT_NEAR(climbProgress[1], 4.0f, 0.04f) << "1.5 then 2.5 seconds of progress";
+  EXPECT_NEAR(goals->GetGoalInstance(started[1])->value, 4.0f, 0.04f) << "the level goal too";
+  EXPECT_EQ(manager->GetTimedActionStats(GoalTypes::UseSwing).longestTimeThisActionHasBeenPerformed,
+            0.0f)
+      << "no tracker: zeros";
+
+  manager->Save();
+  core::PrefsValueHandler::SaveAllDirtyPrefs();
+  EXPECT_NEAR(store.GetFloat("LongestActionTime_UseClimb"), 2.5f, 0.02f);
+  EXPECT_NEAR(store.GetFloat("LifetimeActionTime_UseClimb"), 14.0f, 0.04f);
+}
+
+TEST_F(ActionCalloutTest, ACalloutShowsItsGoalTypesTextWithTheCoinsOverTheRace) {
+  WriteTemplate("managers/Shown", R"({"name": "Callouts",
+    "components": [{"type": "ActionCalloutManager", "fields": {"calloutParent": "canvas", "textAnimationTime": 1}}],
+    "children": [
+      {"name": "Canvas", "components": [{"type": "Canvas"}, {"type": "RectTransform", "id": "canvas"}]},
+      {"name": "Swing", "components": [{"type": "ActionCalloutTracker_OnActionPerformed",
+        "fields": {"lifetimeGoalTypeToTrack": "UseSwing", "coinReward": 2}}]},
+      {"name": "Jump", "components": [{"type": "ActionCalloutTracker_OnActionPerformed",
+        "fields": {"lifetimeGoalTypeToTrack": "UseJump"}}]}]})");
+  // The shipped string table, read by a language manager.
+  std::ifstream table(std::string(SKEDADDLE_TEST_CONTENT_DIR) + "/CSVs/Loc_Strings.txt");
+  content.Write("CSVs/Loc_Strings.txt", std::string(std::istreambuf_iterator<char>(table), {}));
+  Object::Create("Loc")->AddComponent<localisation::LocManager>();
+  Object* made = Instantiate(TemplateRef{"managers/Shown"});
+  ASSERT_NE(made, nullptr);
+  auto* manager = made->GetComponent<ActionCalloutManager>();
+  auto swing = testsupport::GoalDef(GoalTypes::UseSwing, 10);
+  swing.actionCalloutText = localisation::LocIDs::Cost;      // "[0] <sprite=[1]>"
+  auto jump = testsupport::GoalDef(GoalTypes::UseJump, 10);  // no callout text
+  StartGoals({swing, jump});
+
+  manager->RequestActionCallout(GoalTypes::UseJump);
+  EXPECT_EQ(manager->CalloutsShowing(), 0) << "a goal type without a text shows nothing";
+  manager->RequestActionCallout(GoalTypes::UseSwing, 3);
+  EXPECT_EQ(manager->LastCalloutText().rfind("5 ", 0), 0u)
+      << "2 + 3 coins substituted: " << manager->LastCalloutText();
+  EXPECT_EQ(manager->CalloutsShowing(), 1);
+  Frames(90);
+  EXPECT_EQ(manager->CalloutsShowing(), 0) << "gone after its animation time";
 }
 
 }  // namespace

@@ -14,13 +14,16 @@
 #include "platform/engine/random.h"
 #include "platform/engine/scene.h"
 #include "platform/storage/preferences_store.h"
+#include "platform/ui/selectable.h"
 #include "progression/bean_manager.h"
 #include "race/level_gameplay.h"
 #include "race/scene_manager.h"
 #include "racers/path_follower_player.h"
 #include "racers/player_autopilot.h"
+#include "screens/default_button.h"
 #include "support/game_fixture.h"
 #include "support/temp_dir.h"
+#include "ui/screen_manager.h"
 #include "ui/screen_type.h"
 
 namespace raceloopstest {
@@ -86,6 +89,16 @@ class RaceLoopTest : public testsupport::GameTest {
         level->ChangeActiveTab(ui::ScreenType::ScreenRaceSelect);
         ++tutorials;
       }
+      // A pop-up over the finished race (the rating question at its race): the player
+      // presses its default button.
+      if (ui::ScreenManager::HasInstance() && level->Player() &&
+          level->Player()->HasFinishedRace() &&
+          (ui::ScreenManager::Instance()->IsConfirmationScreenEnabled() ||
+           ui::ScreenManager::Instance()->IsRewardScreenEnabled()))
+        if (Button* button = screens::DefaultButton::Current()) {
+          button->Press();
+          ++popupsAnswered;
+        }
       if (cutLastRoundAfterFrames >= 0 && static_cast<int>(played.size()) == rounds - 1 &&
           level->CurrentState() == Usage::Gameplay && framesInRound > cutLastRoundAfterFrames)
         return played;
@@ -108,6 +121,7 @@ class RaceLoopTest : public testsupport::GameTest {
   }
 
   int tutorials = 0;
+  int popupsAnswered = 0;
   testsupport::TempDir saves;
   std::unique_ptr<PreferencesStore> saveFile;
 };
@@ -130,6 +144,7 @@ TEST_F(RaceLoopTest, SevenRoundsFromAFreshSaveWalkTheRaceListAndRepeatIt) {
   EXPECT_GE(wins, 4) << "the autopilot wins most of the first races";
   EXPECT_EQ(log.Count(LogLevel::Error), 0);
   EXPECT_EQ(tutorials, 1) << "the bean tutorial's menu came once, at the fourth race";
+  EXPECT_EQ(popupsAnswered, rounds[3].won ? 1 : 0) << "the rating question after a fourth won";
   EXPECT_EQ(race::SceneManager::Instance()->CurrentRaceIndex(), 6);
 }
 

@@ -68,7 +68,15 @@ INSTANTIATE_TEST_SUITE_P(
                 "content/scenes/Race 1.07.json)"},
         Refused{"bad-mesh",
                 "component MeshRenderer: meshFile \"arrow.mesh\": content/meshes/arrow.mesh: line "
-                "4: position 3 does not exist (2 so far)"}),
+                "4: position 3 does not exist (2 so far)"},
+        // Cut short: the game would have no text.
+        Refused{"bad-font",
+                "content/fonts/DejaVuSans-Bold.ttf: not a usable TrueType font (the head table "
+                "lies outside the file)"},
+        // Cut short: it would play a fraction of itself, or noise.
+        Refused{"bad-sound",
+                "content/data/audio/library.json: sounds.UI_Tick.file: content/audio/ui_tick.ogg: "
+                "truncated: page 1 (byte 58)"}),
     [](const ::testing::TestParamInfo<Refused>& info) {
       return testsupport::TestName(info.param.fixture);
     });

@@ -135,13 +135,118 @@ TEST(RenderScenario, ARaceFrameShowsSkyCourseThePlayersBeanAndTheHud) {
   EXPECT_NEAR(bean.meanX, 0.5f, 0.12f);
   EXPECT_NEAR(bean.meanY, 0.68f, 0.15f);
 
-  // HUD: the place pill (white with dark letters) under a progress bar with some fill.
-  const Region pill{0.14f, 0.085f, 0.4f, 0.125f};
-  EXPECT_GT(Find(*image, pill, PaleWhite).share, 0.4f);
-  EXPECT_GT(Find(*image, pill, Ink).share, 0.03f);
-  const Region bar{0.12f, 0.04f, 0.86f, 0.056f};
+  // HUD: the course map across the top with some of it filled, the live place in a white
+  // pill with dark letters under it, the orange pause button with its white bars at the
+  // top right.
+  const Region bar{0.12f, 0.058f, 0.7f, 0.072f};
   EXPECT_GT(Find(*image, bar, BarTrack).share, 0.4f);
   EXPECT_GT(Find(*image, bar, BarFill).count, 40);
+  const Region pill{0.1f, 0.13f, 0.3f, 0.17f};
+  EXPECT_GT(Find(*image, pill, PaleWhite).share, 0.4f);
+  EXPECT_GT(Find(*image, pill, Ink).share, 0.03f);
+  const Region pause{0.82f, 0.027f, 0.95f, 0.09f};
+  EXPECT_GT(Find(*image, pause, BarFill).share, 0.45f);
+  const Match bars = Find(*image, pause, PaleWhite);
+  EXPECT_GT(bars.share, 0.08f);
+  EXPECT_NEAR(bars.meanX, 0.885f, 0.02f) << "the bars sit in the button's middle";
+}
+
+TEST(RenderScenario, AScriptedMomentOfTheCountdownShowsItsNumberAndTheHoldToRunPrompt) {
+#if !SKEDADDLE_HAS_GL
+  GTEST_SKIP()
+      << "this build has no OpenGL window (GLFW or OpenGL were missing when it was configured)";
+#endif
+  if (!HaveXvfb()) GTEST_SKIP() << "xvfb-run is not installed (scripts/install-deps installs it)";
+  TempDir out;
+  out.Write("taps.txt", "0.2 tap 540 1500\n");  // a tap on the course: nothing on screen
+  const auto png = out / "countdown.png";
+  auto run = RunSkedaddle("screenshot --race 0 --seconds 1.5 --width 360 --height 640 --script " +
+                              Quote((out / "taps.txt").string()) + " --out " + Quote(png.string()),
+                          kXvfb);
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  std::string error;
+  auto image = Image::ReadPng(png, error);
+  ASSERT_TRUE(image) << error;
+
+  // The number: yellow, outlined in ink, in the middle of the screen.
+  auto numberYellow = [](const Color& c) { return c.r > 0.9f && c.g > 0.7f && c.b < 0.35f; };
+  const Region middle{0.3f, 0.3f, 0.7f, 0.55f};
+  const Match number = Find(*image, middle, numberYellow);
+  EXPECT_GT(number.count, 500);
+  EXPECT_NEAR(number.meanX, 0.5f, 0.05f);
+  EXPECT_GT(Find(*image, middle, Ink).count, 200) << "its outline";
+  // The prompt: a white-rimmed yellow pill low on the screen with dark words in it.
+  const Region prompt{0.25f, 0.75f, 0.75f, 0.8f};
+  EXPECT_GT(Find(*image, prompt, numberYellow).share, 0.4f);
+  EXPECT_GT(Find(*image, prompt, Ink).share, 0.05f);
+  EXPECT_GT(Find(*image, {0.25f, 0.742f, 0.75f, 0.746f}, PaleWhite).share, 0.5f) << "its rim";
+  // No HUD yet: the top right corner is sky.
+  EXPECT_GT(Find(*image, {0.82f, 0.03f, 0.95f, 0.09f}, SkyBlue).share, 0.8f);
+}
+
+TEST(RenderScenario, TheConfirmationPopupShowsItsPanelButtonsAndWords) {
+#if !SKEDADDLE_HAS_GL
+  GTEST_SKIP()
+      << "this build has no OpenGL window (GLFW or OpenGL were missing when it was configured)";
+#endif
+  if (!HaveXvfb()) GTEST_SKIP() << "xvfb-run is not installed (scripts/install-deps installs it)";
+  TempDir out;
+  const auto png = out / "confirm.png";
+  auto run = RunSkedaddle(
+      "screenshot --race 0 --seconds 0.5 --width 360 --height 640 --popup "
+      "ScreenConfirmation --out " +
+          Quote(png.string()),
+      kXvfb);
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  std::string error;
+  auto image = Image::ReadPng(png, error);
+  ASSERT_TRUE(image) << error;
+
+  // The panel: a white card in the middle over the dimmed race; the race around it is
+  // darkened (nothing near white outside the card).
+  const Region card{0.15f, 0.3f, 0.85f, 0.38f};
+  EXPECT_GT(Find(*image, card, PaleWhite).share, 0.5f);
+  EXPECT_LT(Find(*image, {0.0f, 0.05f, 1.0f, 0.2f}, PaleWhite).share, 0.01f) << "dimmed";
+  // The header's dark letters at the top of the card.
+  EXPECT_GT(Find(*image, {0.2f, 0.3f, 0.8f, 0.36f}, Ink).share, 0.05f);
+  // The yes button in the accent green on the right, the no button pale grey on the left,
+  // each with its word.
+  auto green = [](const Color& c) { return c.g > 0.6f && c.g - c.r > 0.3f && c.g - c.b > 0.2f; };
+  const Region yes{0.55f, 0.64f, 0.82f, 0.69f}, no{0.18f, 0.64f, 0.45f, 0.69f};
+  EXPECT_GT(Find(*image, yes, green).share, 0.5f);
+  EXPECT_GT(Find(*image, yes, PaleWhite).share, 0.04f) << "its white word";
+  EXPECT_LT(Find(*image, no, green).share, 0.01f);
+  EXPECT_GT(Find(*image, no, Ink).share, 0.03f) << "its dark word";
+  EXPECT_GT(Find(*image, no,
+                 [](const Color& c) {
+                   return c.r > 0.82f && c.r < 0.95f && c.b > c.r && c.b - c.r < 0.08f;
+                 })
+                .share,
+            0.4f)
+      << "the pale grey face";
+  // The energy icon in a green disc between the header and the question.
+  const Match disc = Find(*image, {0.3f, 0.36f, 0.7f, 0.5f}, green);
+  EXPECT_GT(disc.count, 800);
+  EXPECT_NEAR(disc.meanX, 0.5f, 0.03f);
+}
+
+TEST(RenderScenario, AScriptedTapOnAnElementThatIsNotThereIsAnError) {
+#if !SKEDADDLE_HAS_GL
+  GTEST_SKIP()
+      << "this build has no OpenGL window (GLFW or OpenGL were missing when it was configured)";
+#endif
+  if (!HaveXvfb()) GTEST_SKIP() << "xvfb-run is not installed (scripts/install-deps installs it)";
+  TempDir out;
+  out.Write("taps.txt", "0.5 tap ScreenHUD/PauseButton\n");  // the HUD is not up yet
+  const auto png = out / "never.png";
+  auto run = RunSkedaddle("screenshot --race 0 --seconds 2 --width 180 --height 320 --script " +
+                              Quote((out / "taps.txt").string()) + " --out " + Quote(png.string()),
+                          kXvfb);
+  EXPECT_NE(run.exitCode, 0);
+  EXPECT_NE(run.err.find("tap ScreenHUD/PauseButton: the element is not on screen"),
+            std::string::npos)
+      << run.err;
+  EXPECT_FALSE(std::filesystem::exists(png));
 }
 
 TEST(RenderScenario, AGameInAWindowStoppedByTheSystemSavesBeforeItQuits) {

@@ -2,6 +2,7 @@
 // A running engine with its own content folder, for tests that load scenes and templates.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
 
 #include "platform/backend/headless/headless_loop.h"
@@ -15,6 +16,12 @@ namespace testsupport {
 class EngineTest : public ::testing::Test {
  protected:
   EngineTest() {
+    // The interface font comes along, as in the shipped content: texts lay out and draw.
+    const std::filesystem::path fonts = std::filesystem::path(content.Path()) / "fonts";
+    std::filesystem::create_directories(fonts);
+    std::filesystem::copy_file(
+        std::filesystem::path(SKEDADDLE_TEST_CONTENT_DIR) / "fonts" / "DejaVuSans-Bold.ttf",
+        fonts / "DejaVuSans-Bold.ttf");
     platform::Content::SetRoot(content.Path());
     engine = std::make_unique<platform::Engine>();
     loop = std::make_unique<platform::HeadlessLoop>(*engine);

@@ -24,6 +24,12 @@ class ShippedScreenManagerTest : public testsupport::GameTest {
   ShippedScreenManagerTest() {
     WriteTemplate("managers/ScreenManager",
                   testsupport::ReadShipped("templates/managers/ScreenManager.json"));
+    // The pop-ups it holds.
+    for (const char* file :
+         {"templates/screens/ScreenTextPopup.json", "templates/screens/ScreenConfirmation.json",
+          "templates/screens/ScreenRewards.json", "templates/screens/ScreenLoading.json",
+          "data/ui/ui_atlas.json", "data/ui/currency_icons.json"})
+      content.Write(file, testsupport::ReadShipped(file));
     Input::SetScreenSize(1080, 2340);
     Frames(1);
     Object* made = Instantiate(TemplateRef{"managers/ScreenManager"});

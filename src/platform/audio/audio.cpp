@@ -209,9 +209,9 @@ void Audio::UploadClips() {
   for (const auto& [id, def] : s.library.sounds) {
     auto& clips = s.clips[id];
     for (const auto& file : def.files) {
-      WavClip clip;
+      SoundClip clip;
       std::string error;
-      if (!LoadWavFile(file, clip, error)) {
+      if (!LoadSoundFile(file, clip, error)) {
         Log::Warning("Audio: " + error);
       } else if (const uint32_t handle = Output()->AddClip(clip)) {
         clips.push_back(handle);

@@ -66,7 +66,7 @@ std::string AudioOutput::DeviceName() const {
   return name ? name : "";
 }
 
-uint32_t AudioOutput::AddClip(const WavClip& clip) {
+uint32_t AudioOutput::AddClip(const SoundClip& clip) {
   if (clip.samples.empty()) return 0;
   alGetError();
   ALuint buffer = 0;
@@ -189,7 +189,7 @@ std::unique_ptr<AudioOutput> AudioOutput::Open(std::string& error) {
 AudioOutput::AudioOutput(std::unique_ptr<Impl> impl) : impl(std::move(impl)) {}
 AudioOutput::~AudioOutput() = default;
 std::string AudioOutput::DeviceName() const { return ""; }
-uint32_t AudioOutput::AddClip(const WavClip&) { return 0; }
+uint32_t AudioOutput::AddClip(const SoundClip&) { return 0; }
 void AudioOutput::ClearClips() {}
 uint32_t AudioOutput::StartVoice(uint32_t, const VoiceSettings&) { return 0; }
 void AudioOutput::SetVoiceGain(uint32_t, float) {}

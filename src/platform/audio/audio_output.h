@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/audio/wav.h"
+#include "platform/audio/sound_clip.h"
 #include "platform/math/vector3.h"
 
 namespace platform::detail {
@@ -46,7 +46,7 @@ class AudioOutput {
   std::string DeviceName() const;
 
   // A clip for voices to play; 0 when the device refuses it.
-  uint32_t AddClip(const WavClip& clip);
+  uint32_t AddClip(const SoundClip& clip);
   // Stops every voice and forgets every clip.
   void ClearClips();
 

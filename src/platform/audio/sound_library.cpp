@@ -5,7 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "platform/audio/wav.h"
+#include "platform/audio/sound_clip.h"
 #include "platform/engine/content.h"
 
 namespace platform {
@@ -146,7 +146,8 @@ SoundLibrary SoundLibrary::Parse(const json& doc, const std::string& displayName
         for (size_t i = 0; i < list->size(); ++i)
           files.emplace_back("files[" + std::to_string(i) + "]", &(*list)[i]);
     } else {
-      r.Problem("file", "missing (the WAV file to play, relative to the content folder)");
+      r.Problem("file",
+                "missing (the sound file to play, .wav or .ogg, relative to the content folder)");
     }
     std::vector<int> channels;
     for (const auto& [field, value] : files) {
@@ -156,9 +157,9 @@ SoundLibrary SoundLibrary::Parse(const json& doc, const std::string& displayName
         continue;
       }
       const fs::path path = contentRoot / value->get<std::string>();
-      WavClip clip;
+      SoundClip clip;
       std::string error;
-      if (!LoadWavFile(path, clip, error)) {
+      if (!LoadSoundFile(path, clip, error)) {
         r.Problem(field, error);
         continue;
       }

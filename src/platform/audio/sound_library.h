@@ -6,8 +6,8 @@
 //   {
 //     "categories": ["Music", "SFX", ...],
 //     "sounds": {
-//       "Mus_Gameplay": { "file": "audio/music_gameplay.wav", "category": "Music", "loop": true },
-//       "Footstep": { "files": ["audio/footstep_1.wav", "audio/footstep_2.wav"], "category": "SFX",
+//       "Mus_Gameplay": { "file": "audio/music_gameplay.ogg", "category": "Music", "loop": true },
+//       "Footstep": { "files": ["audio/footstep_1.ogg", "audio/footstep_2.ogg"], "category": "SFX",
 //                     "volume": 0.4, "positional": true, "maxDistance": 30 }
 //     }
 //   }
@@ -16,8 +16,9 @@
 // random. Fields: file or files (required), category (required, one of "categories"),
 // loop (false), volume (1, in 0…1), positional (false), referenceDistance (2: full volume
 // up to this distance), maxDistance (50: silent from here; above referenceDistance).
-// Every file is decoded while reading, so a broken WAV is reported with the entry that
-// names it. Each problem names the library file and the field.
+// Files are WAV or Ogg Vorbis (sound_clip.h). Every file is decoded while reading, so a
+// broken one is reported with the entry that names it. Each problem names the library file
+// and the field.
 #include <filesystem>
 #include <map>
 #include <string>

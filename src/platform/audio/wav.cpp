@@ -1,11 +1,7 @@
 #include "platform/audio/wav.h"
 
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <optional>
-
-#include "platform/engine/content.h"
 
 namespace platform {
 
@@ -77,7 +73,7 @@ bool ReadFormat(const uint8_t* p, uint32_t size, Format& f, std::string& error) 
 }
 }  // namespace
 
-bool ParseWav(std::span<const uint8_t> bytes, WavClip& clip, std::string& error) {
+bool ParseWav(std::span<const uint8_t> bytes, SoundClip& clip, std::string& error) {
   if (bytes.size() < 12 || std::memcmp(bytes.data(), "RIFF", 4) != 0 ||
       std::memcmp(bytes.data() + 8, "WAVE", 4) != 0) {
     error = "not a WAV file (no RIFF/WAVE header)";
@@ -135,32 +131,6 @@ bool ParseWav(std::span<const uint8_t> bytes, WavClip& clip, std::string& error)
   } else {
     for (size_t i = 0; i < clip.samples.size(); ++i)
       clip.samples[i] = static_cast<int16_t>((data[i] - 128) * 256);
-  }
-  return true;
-}
-
-bool LoadWavFile(const std::filesystem::path& file, WavClip& clip, std::string& error) {
-  std::error_code ec;
-  // A folder opens like a file, and reading it then throws.
-  if (std::filesystem::is_directory(file, ec)) {
-    error = Content::DisplayPath(file) + ": is a folder, not a WAV file";
-    return false;
-  }
-  std::ifstream in(file, std::ios::binary);
-  if (!in) {
-    error = Content::DisplayPath(file) + ": cannot be read (missing or unreadable)";
-    return false;
-  }
-  std::vector<uint8_t> bytes;
-  try {
-    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  } catch (const std::exception& e) {
-    error = Content::DisplayPath(file) + ": cannot be read (" + e.what() + ")";
-    return false;
-  }
-  if (!ParseWav(bytes, clip, error)) {
-    error = Content::DisplayPath(file) + ": " + error;
-    return false;
   }
   return true;
 }

@@ -34,20 +34,29 @@ void Routine::promise_type::unhandled_exception() {
   if (task) task->stopped = true;
 }
 
-coro::coroutine_handle<> Routine::FinalAwaiter::await_suspend(Handle h) noexcept {
+void Routine::FinalAwaiter::await_suspend(Handle h) noexcept {
   auto& promise = h.promise();
-  if (promise.continuation) return promise.continuation;
+  if (promise.continuation) {
+    // Started by the parent's awaiter, which is still on the stack: it sees the end and
+    // lets the parent go on. Otherwise the engine resumes the parent once this returns.
+    if (!promise.startingInAwaiter && promise.task) promise.task->next = promise.continuation;
+    return;
+  }
   if (promise.task) {
     promise.task->resume = {};
     promise.task->wait = WaitKind::None;
   }
-  return coro::noop_coroutine();
 }
 
-coro::coroutine_handle<> Routine::Awaiter::await_suspend(coro::coroutine_handle<> parent) noexcept {
-  child.promise().continuation = parent;
-  child.promise().task = detail::CurrentTask();
-  return child;
+bool Routine::Awaiter::await_suspend(coro::coroutine_handle<> parent) noexcept {
+  auto& promise = child.promise();
+  promise.continuation = parent;
+  promise.task = detail::CurrentTask();
+  promise.startingInAwaiter = true;
+  child.resume();
+  promise.startingInAwaiter = false;
+  // Ended at once: the parent goes on without suspending.
+  return !child.done();
 }
 
 bool RoutineHandle::IsRunning() const {
@@ -132,7 +141,11 @@ void Engine::ResumeTask(RoutineTask& task) {
   task.predicate = nullptr;
   auto h = task.resume;
   task.resume = {};
-  h.resume();
+  // A routine that ends hands its parent over in `next`.
+  while (h) {
+    h.resume();
+    h = std::exchange(task.next, {});
+  }
   task.running = false;
   currentTask = newPrevious;
 }

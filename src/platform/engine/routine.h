@@ -32,14 +32,19 @@ class [[nodiscard]] Routine {
   struct promise_type;
   using Handle = coro::coroutine_handle<promise_type>;
 
+  // Awaiting and finishing hand control on without symmetric transfer (an await_suspend
+  // returning a handle needs WebAssembly tail calls, which older phone browsers lack):
+  // a routine awaited from another starts inside the awaiter, and one that ends later
+  // leaves its parent to the engine to resume in the same routine step.
   struct FinalAwaiter {
     bool await_ready() noexcept { return false; }
-    coro::coroutine_handle<> await_suspend(Handle h) noexcept;
+    void await_suspend(Handle h) noexcept;
     void await_resume() noexcept {}
   };
 
   struct promise_type {
     coro::coroutine_handle<> continuation;  // the routine awaiting this one, if any
+    bool startingInAwaiter = false;         // being run by its parent's awaiter right now
     RoutineTask* task = nullptr;
     Routine get_return_object() { return Routine(Handle::from_promise(*this)); }
     coro::suspend_always initial_suspend() noexcept { return {}; }
@@ -60,7 +65,7 @@ class [[nodiscard]] Routine {
   struct Awaiter {
     Handle child;
     bool await_ready() const noexcept { return !child || child.done(); }
-    coro::coroutine_handle<> await_suspend(coro::coroutine_handle<> parent) noexcept;
+    bool await_suspend(coro::coroutine_handle<> parent) noexcept;
     void await_resume() const noexcept {}
   };
   Awaiter operator co_await() && noexcept { return Awaiter{handle}; }
@@ -92,6 +97,7 @@ struct RoutineTask {
   Component* owner = nullptr;
   Routine::Handle root;
   coro::coroutine_handle<> resume;  // the innermost suspended routine
+  coro::coroutine_handle<> next;    // a parent whose awaited routine just ended: resumed next
   WaitKind wait = WaitKind::None;
   int64_t waitFrame = 0;
   double waitUntil = 0.0;

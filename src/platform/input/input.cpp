@@ -2,15 +2,16 @@
 
 #include <algorithm>
 #include <array>
-#include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <fstream>
 #include <memory>
 #include <sstream>
 
 #include "platform/engine/engine.h"
 #include "platform/engine/log.h"
+#include "platform/engine/number_text.h"
 #include "platform/engine/time.h"
 
 namespace platform {
@@ -35,12 +36,22 @@ void SplitWords(std::string_view line, std::vector<std::string_view>& words) {
 
 std::string Quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
 
+// A whole word as a finite number.
+bool ParseFiniteNumber(std::string_view word, double& value) {
+  return ParseNumber(word, value) && std::isfinite(value);
+}
+
+// Reference coordinates beyond this are refused: no screen is that big, and the screen
+// point made from them stays a sane float.
+constexpr double kMaxTapCoordinate = 1e5;
+
 }  // namespace
 
 std::optional<InputScript> InputScript::Parse(std::string_view text, std::string& error) {
   InputScript script;
   std::vector<std::string_view> words;
   std::string_view previousTime;
+  bool held = false;  // a "down" not yet released
   int lineNumber = 0;
   size_t at = 0;
   while (at <= text.size()) {
@@ -55,14 +66,12 @@ std::optional<InputScript> InputScript::Parse(std::string_view text, std::string
 
     const std::string where = "line " + std::to_string(lineNumber) + ": ";
     if (words.size() < 2) {
-      error = where + "expected \"SECONDS down|up\", got " + Quoted(words[0]);
+      error = where + "expected \"SECONDS down|up|tap\", got " + Quoted(words[0]);
       return std::nullopt;
     }
     double time = 0.0;
     const std::string_view timeWord = words[0];
-    const auto [ptr, ec] =
-        std::from_chars(timeWord.data(), timeWord.data() + timeWord.size(), time);
-    if (ec != std::errc() || ptr != timeWord.data() + timeWord.size() || !std::isfinite(time)) {
+    if (!ParseFiniteNumber(timeWord, time)) {
       error = where + Quoted(timeWord) + " is not a time in seconds";
       return std::nullopt;
     }
@@ -76,15 +85,47 @@ std::optional<InputScript> InputScript::Parse(std::string_view text, std::string
       return std::nullopt;
     }
     const std::string_view action = words[1];
-    if (action != "down" && action != "up") {
-      error = where + Quoted(action) + " is neither down nor up";
+    Step step;
+    step.time = time;
+    step.line = lineNumber;
+    if (action == "down" || action == "up") {
+      if (words.size() > 2) {
+        error = where + "unexpected " + Quoted(words[2]) + " after " + Quoted(action);
+        return std::nullopt;
+      }
+      step.action = action == "down" ? Action::Down : Action::Up;
+      held = step.action == Action::Down;
+    } else if (action == "tap") {
+      if (words.size() < 3) {
+        error = where + "tap needs an interface path or X Y after it";
+        return std::nullopt;
+      }
+      if (held) {
+        error = where + "tap while the pointer is held down (add an \"up\" before it)";
+        return std::nullopt;
+      }
+      step.action = Action::Tap;
+      double x = 0.0, y = 0.0;
+      if (words.size() == 4 && ParseFiniteNumber(words[2], x) && ParseFiniteNumber(words[3], y)) {
+        if (std::abs(x) > kMaxTapCoordinate || std::abs(y) > kMaxTapCoordinate) {
+          error = where + "tap " + std::string(words[2]) + " " + std::string(words[3]) +
+                  " is far off the screen";
+          return std::nullopt;
+        }
+        step.point = {static_cast<float>(x), static_cast<float>(y)};
+      } else {
+        // A path: the rest of the line, words joined by single spaces (names may hold
+        // spaces).
+        for (size_t i = 2; i < words.size(); ++i) {
+          if (i > 2) step.path += ' ';
+          step.path += words[i];
+        }
+      }
+    } else {
+      error = where + Quoted(action) + " is not down, up or tap";
       return std::nullopt;
     }
-    if (words.size() > 2) {
-      error = where + "unexpected " + Quoted(words[2]) + " after " + Quoted(action);
-      return std::nullopt;
-    }
-    script.steps.push_back({time, action == "down"});
+    script.steps.push_back(std::move(step));
     previousTime = timeWord;
   }
   error.clear();
@@ -106,8 +147,16 @@ std::optional<InputScript> InputScript::Load(const std::string& path, std::strin
 
 InputScript InputScript::HoldFromStart() {
   InputScript script;
-  script.steps.push_back({0.0, true});
+  Step press;
+  press.action = Action::Down;
+  script.steps.push_back(press);
   return script;
+}
+
+InputScript InputScript::Shifted(double offset) const {
+  InputScript shifted = *this;
+  for (Step& step : shifted.steps) step.time += offset;
+  return shifted;
 }
 
 InputScript InputScript::Idle() { return InputScript(); }
@@ -153,6 +202,9 @@ struct State {
   std::vector<QueuedEvent> queue;
   InputScript script;
   size_t scriptNext = 0;
+  bool tapReleaseDue = false;  // a scripted tap pressed last frame lifts this frame
+  std::string scriptError;
+  TapResolver tapResolver;
   int64_t lastFrame = 0;  // the Time frame whose events were taken in last
   int screenWidth = 1080;
   int screenHeight = 1920;
@@ -182,6 +234,7 @@ void ClearState(bool keepScreen) {
   s.queue.clear();
   s.script = InputScript::Idle();
   s.scriptNext = 0;
+  s.tapReleaseDue = false;
   s.lastFrame = Time::FrameCount();
   if (keepScreen) {
     s.screenWidth = width;
@@ -189,6 +242,8 @@ void ClearState(bool keepScreen) {
   } else {
     s.screenWidth = 1080;
     s.screenHeight = 1920;
+    s.scriptError.clear();
+    s.tapResolver = nullptr;
   }
 }
 
@@ -304,6 +359,26 @@ void TakeIn(const QueuedEvent& e) {
 
 void Queue(QueuedEvent e) { S().queue.push_back(e); }
 
+std::string PointText(Vector2 point) {
+  char buffer[64];
+  std::snprintf(buffer, sizeof buffer, "%g %g", point.x, point.y);
+  return buffer;
+}
+
+Vector2 DefaultReferenceToScreen(const State& s, Vector2 reference) {
+  const float scale = std::min(static_cast<float>(s.screenWidth) / 1080.0f,
+                               static_cast<float>(s.screenHeight) / 1920.0f);
+  return {reference.x * scale, static_cast<float>(s.screenHeight) - reference.y * scale};
+}
+
+std::optional<Vector2> ResolveTap(const State& s, const InputScript::Step& step,
+                                  std::string& error) {
+  if (s.tapResolver) return s.tapResolver(step, error);
+  if (step.path.empty()) return DefaultReferenceToScreen(s, step.point);
+  error = "no interface to find it in";
+  return std::nullopt;
+}
+
 void BeginFrame() {
   State& s = S();
   s.lastFrame = Time::FrameCount();
@@ -313,9 +388,32 @@ void BeginFrame() {
   const double now = Time::UnscaledTime();
   const Vector2 centre{static_cast<float>(s.screenWidth) * 0.5f,
                        static_cast<float>(s.screenHeight) * 0.5f};
+  if (s.tapReleaseDue) {
+    Queue({QueuedEvent::Kind::MouseButton, 0, false, TouchPhase::Began, {}});
+    s.tapReleaseDue = false;
+  }
   while (s.scriptNext < steps.size() && steps[s.scriptNext].time <= now + kScriptTimeTolerance) {
-    Queue({QueuedEvent::Kind::MousePosition, 0, false, TouchPhase::Moved, centre});
-    Queue({QueuedEvent::Kind::MouseButton, 0, steps[s.scriptNext].down, TouchPhase::Began, centre});
+    const InputScript::Step& step = steps[s.scriptNext];
+    if (step.action == InputScript::Action::Tap) {
+      // A tap lifts in the next frame; a step due in the same frame waits for it.
+      if (s.tapReleaseDue) break;
+      std::string error;
+      const std::optional<Vector2> at = ResolveTap(s, step, error);
+      if (!at) {
+        s.scriptError = "line " + std::to_string(step.line) + ": tap " +
+                        (step.path.empty() ? PointText(step.point) : step.path) + ": " + error;
+        Log::Error("Input script: " + s.scriptError);
+        s.scriptNext = steps.size();  // the script stops here
+        break;
+      }
+      Queue({QueuedEvent::Kind::MousePosition, 0, false, TouchPhase::Moved, *at});
+      Queue({QueuedEvent::Kind::MouseButton, 0, true, TouchPhase::Began, *at});
+      s.tapReleaseDue = true;
+    } else {
+      Queue({QueuedEvent::Kind::MousePosition, 0, false, TouchPhase::Moved, centre});
+      Queue({QueuedEvent::Kind::MouseButton, 0, step.action == InputScript::Action::Down,
+             TouchPhase::Began, centre});
+    }
     ++s.scriptNext;
   }
 
@@ -445,7 +543,17 @@ void Input::PlayScript(InputScript script) {
   Sync();
   S().script = std::move(script);
   S().scriptNext = 0;
+  S().tapReleaseDue = false;
+  S().scriptError.clear();
 }
+
+void Input::SetTapResolver(TapResolver resolver) { S().tapResolver = std::move(resolver); }
+
+Vector2 Input::ReferenceToScreen(Vector2 reference) {
+  return DefaultReferenceToScreen(S(), reference);
+}
+
+const std::string& Input::ScriptError() { return S().scriptError; }
 
 void Input::Reset() {
   Sync();

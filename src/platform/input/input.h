@@ -31,6 +31,7 @@
 // stays: it belongs to the window). Reset() puts everything back, screen size included.
 //
 // Steady state allocates nothing: the queue and the touch list keep their storage.
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -98,16 +99,31 @@ enum class KeyCode {
   BackQuote,  // the ` key left of 1 on most keyboards
 };
 
-// Presses of the primary pointer for headless play, from text: one "SECONDS down|up" a
-// line (whitespace-separated), times in unscaled game seconds since the engine started,
-// never decreasing; '#' starts a comment, blank lines are allowed. Played with
-// Input::PlayScript: at each frame every line whose time has been reached is submitted
-// as a press or release of mouse button 0 (finger 0) at the screen centre.
+// Presses of the primary pointer for headless play, from text, one step a line
+// (whitespace-separated), times in unscaled game seconds since the engine started, never
+// decreasing; '#' starts a comment, blank lines are allowed:
+//   SECONDS down       press mouse button 0 (finger 0) at the screen centre
+//   SECONDS up         release it
+//   SECONDS tap PATH   press on the interface element at the object path PATH (e.g.
+//                      "ScreenHUD/PauseButton") and release one frame later
+//   SECONDS tap X Y    the same at reference-resolution coordinates (1080 x 1920, from
+//                      the top-left corner, y down)
+// A tap is a finger's tap: the pointer moves there, goes down in one frame and up in the
+// next, so the event system sees it as any press. A tap while a "down" is held is refused
+// (it would release the held press). Played with Input::PlayScript: at each frame every
+// step whose time has been reached is submitted. Where a tap lands is asked of the tap
+// resolver (Input::SetTapResolver), which knows the interface; a tap it cannot place
+// (an unknown path) stops the script and is kept as Input::ScriptError().
 class InputScript {
  public:
+  enum class Action { Down, Up, Tap };
   struct Step {
     double time = 0.0;
-    bool down = false;
+    Action action = Action::Down;
+    // A tap's target: an object path, or (path empty) `point` in reference units.
+    std::string path;
+    Vector2 point;
+    int line = 0;  // the script line it came from (0 when made in code)
   };
 
   // The script, or nullopt with `error` set to "line N: what is wrong".
@@ -120,10 +136,17 @@ class InputScript {
   static InputScript Idle();
 
   const std::vector<Step>& Steps() const { return steps; }
+  // The same steps `offset` seconds later (a script whose times count from a later start).
+  InputScript Shifted(double offset) const;
 
  private:
   std::vector<Step> steps;
 };
+
+// Places a scripted tap: the screen point (pixels, origin bottom-left) for the step, or
+// nullopt with `error` saying why (an unknown path names it).
+using TapResolver =
+    std::function<std::optional<Vector2>(const InputScript::Step& step, std::string& error)>;
 
 class Input {
  public:
@@ -160,6 +183,15 @@ class Input {
   // Plays the script from the next frame on, in place of any script before (Idle() stops
   // scripted input). Its times are unscaled game time since the engine started.
   static void PlayScript(InputScript script);
+  // Where scripted taps land. Without one (or with an empty one) a tap at X Y maps the
+  // 1080 x 1920 reference onto the screen at the largest scale that fits, anchored at the
+  // top-left corner, and a tap at a path fails.
+  static void SetTapResolver(TapResolver resolver);
+  // The reference point X Y (top-left origin, y down) in screen pixels by that default.
+  static Vector2 ReferenceToScreen(Vector2 reference);
+  // The first scripted tap that could not be placed, as "line N: tap PATH: why"; "" while
+  // none failed. The script stops at such a tap. PlayScript and Reset clear it.
+  static const std::string& ScriptError();
 
   // Everything back to its start, screen size included (a new engine or test).
   static void Reset();

@@ -9,6 +9,7 @@
 #define STBTT_STATIC
 #include <stb/stb_truetype.h>
 
+#include "platform/engine/content.h"
 #include "platform/render/font_check.h"
 
 namespace platform {
@@ -19,48 +20,53 @@ constexpr char32_t kLast = 0xFF;
 constexpr int kReservedRows = 4;  // the white block above the packed glyphs
 }  // namespace
 
+std::filesystem::path FontAtlas::DefaultPath() {
+  return Content::Root() / "fonts" / "DejaVuSans-Bold.ttf";
+}
+
 std::optional<FontAtlas> FontAtlas::Load(const std::string& fontFile, float pixelHeight,
-                                         std::string& error) {
+                                         std::string& error, const std::string& shownAs) {
+  const std::string& shown = shownAs.empty() ? fontFile : shownAs;
   std::error_code ec;
   // A folder opens like a file, and reading it then throws.
   if (std::filesystem::is_directory(fontFile, ec)) {
-    error = fontFile + ": is a folder, not a font file";
+    error = shown + ": is a folder, not a font file";
     return std::nullopt;
   }
   std::ifstream in(fontFile, std::ios::binary);
   if (!in) {
-    error = fontFile + ": cannot be read";
+    error = shown + ": cannot be read";
     return std::nullopt;
   }
   std::vector<unsigned char> data;
   try {
     data.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
   } catch (const std::exception& e) {
-    error = fontFile + ": cannot be read (" + e.what() + ")";
+    error = shown + ": cannot be read (" + e.what() + ")";
     return std::nullopt;
   }
   // stb_truetype trusts the file's offsets: check them before it reads any.
   fontcheck::FontLayout layout;
   std::string problem;
   if (!fontcheck::CheckFont(data, layout, problem)) {
-    error = fontFile + ": not a usable TrueType font (" + problem + ")";
+    error = shown + ": not a usable TrueType font (" + problem + ")";
     return std::nullopt;
   }
   stbtt_fontinfo info;
   const int start = stbtt_GetFontOffsetForIndex(data.data(), 0);
   if (start < 0 || !stbtt_InitFont(&info, data.data(), start)) {
-    error = fontFile + ": not a TrueType font";
+    error = shown + ": not a TrueType font";
     return std::nullopt;
   }
   std::vector<int> baked;
   for (char32_t cp = kFirst; cp <= kLast; ++cp)
     baked.push_back(stbtt_FindGlyphIndex(&info, static_cast<int>(cp)));
   if (!fontcheck::CheckGlyphs(data, layout, baked, problem)) {
-    error = fontFile + ": not a usable TrueType font (" + problem + ")";
+    error = shown + ": not a usable TrueType font (" + problem + ")";
     return std::nullopt;
   }
   if (!(pixelHeight >= 4.0f && pixelHeight <= 256.0f)) {
-    error = fontFile + ": size " + std::to_string(pixelHeight) + " is outside 4..256 pixels";
+    error = shown + ": size " + std::to_string(pixelHeight) + " is outside 4..256 pixels";
     return std::nullopt;
   }
 
@@ -106,7 +112,7 @@ std::optional<FontAtlas> FontAtlas::Load(const std::string& fontFile, float pixe
     atlas.width = 0;
   }
   if (atlas.width == 0) {
-    error = fontFile + ": the glyphs do not fit a 4096 x 4096 texture";
+    error = shown + ": the glyphs do not fit a 4096 x 4096 texture";
     return std::nullopt;
   }
   for (int y = 0; y < kReservedRows; ++y)
@@ -133,7 +139,7 @@ std::optional<FontAtlas> FontAtlas::Load(const std::string& fontFile, float pixe
     atlas.present[i] = true;
   }
   if (!atlas.Find(U'?')) {
-    error = fontFile + ": the font has no '?' glyph";
+    error = shown + ": the font has no '?' glyph";
     return std::nullopt;
   }
   return atlas;

@@ -5,6 +5,7 @@
 // A 4 x 4 block of full coverage sits in the top-left corner, so solid shapes can be
 // drawn from the same texture (WhiteTexel).
 #include <cstdint>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -24,13 +25,18 @@ class FontAtlas {
     float advance = 0;
   };
 
-  // Where the game's interface font is installed.
-  static constexpr const char* DEFAULT_FONT = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+  // The game's interface font in the content folder (a subset of DejaVu Sans Bold cut by
+  // scripts/make-font; its licence lies beside it).
+  static std::filesystem::path DefaultPath();
+  // The size the renderer bakes it at (text is drawn scaled from it).
+  static constexpr float kInterfacePixels = 64.0f;
 
   // Bakes the font at `pixelHeight` (the em height in pixels). nullopt with `error` naming
-  // the file when it cannot be read or is not a font.
+  // the file when it cannot be read or is not a font. Messages name it `shownAs` when given
+  // (Content::DisplayPath is for the main thread only; a caller loading on another thread
+  // works the name out first), else as `fontFile` is written. Safe on any thread.
   static std::optional<FontAtlas> Load(const std::string& fontFile, float pixelHeight,
-                                       std::string& error);
+                                       std::string& error, const std::string& shownAs = {});
 
   int Width() const { return width; }
   int Height() const { return height; }

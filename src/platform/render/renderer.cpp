@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "platform/engine/content.h"
 #include "platform/engine/engine.h"
 #include "platform/render/camera.h"
 #include "platform/render/font_atlas.h"
@@ -38,10 +39,23 @@ bool Renderer::IsSoftwareDevice(std::string_view deviceName) {
   return false;
 }
 
+namespace {
+// The web build has no threads: there the font is loaded when it is first asked for.
+#ifdef __EMSCRIPTEN__
+constexpr std::launch kFontLoading = std::launch::deferred;
+#else
+constexpr std::launch kFontLoading = std::launch::async;
+#endif
+}  // namespace
+
 std::shared_future<Renderer::LoadedFont> Renderer::LoadFontAsync() {
-  return std::async(std::launch::async, [] {
+  // The content folder and the name messages show are worked out here, on the caller's
+  // thread: neither may be asked from the loading thread.
+  std::string file = FontAtlas::DefaultPath().string();
+  std::string shown = Content::DisplayPath(file);
+  return std::async(kFontLoading, [file = std::move(file), shown = std::move(shown)] {
     LoadedFont loaded;
-    if (auto font = FontAtlas::Load(FontAtlas::DEFAULT_FONT, 64.0f, loaded.error))
+    if (auto font = FontAtlas::Load(file, FontAtlas::kInterfacePixels, loaded.error, shown))
       loaded.atlas = std::make_shared<const FontAtlas>(std::move(*font));
     return loaded;
   });

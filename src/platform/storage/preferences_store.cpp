@@ -267,6 +267,12 @@ bool SyncFolder(const fs::path& folder) {
   return synced;
 }
 
+PreferencesStore::SyncHook g_syncHook = nullptr;
+
+void AfterDurableWrite() {
+  if (g_syncHook) g_syncHook();
+}
+
 // Enough numbered backups for any real history of damaged files.
 constexpr int kMaxCorruptCopies = 1000;
 
@@ -312,6 +318,8 @@ std::optional<fs::path> WriteCorruptCopy(const fs::path& file, const std::string
 PreferencesStore* g_currentPreferences = nullptr;
 }  // namespace
 
+void PreferencesStore::SetSyncHook(SyncHook hook) { g_syncHook = hook; }
+
 PreferencesStore::PreferencesStore(std::filesystem::path newFile) : file(std::move(newFile)) {
   if (!file.empty()) LoadFile();
 }
@@ -347,12 +355,14 @@ void PreferencesStore::SetAsideCorruptFile(const std::string& text, const std::s
   int err = 0;
   std::optional<fs::path> aside = WriteCorruptCopy(file, text, err);
   if (aside && ::unlink(file.c_str()) == 0) {
+    AfterDurableWrite();
     Log::Error("Preferences file " + Quoted(file) + " is unreadable (" + reason +
                "); moved it to " + Quoted(*aside) + " and starting from defaults");
     return;
   }
   if (aside) {
     // The copy is safe; the file stays until the next flush replaces it.
+    AfterDurableWrite();
     Log::Error("Preferences file " + Quoted(file) + " is unreadable (" + reason +
                "); copied it to " + Quoted(*aside) + " and starting from defaults");
     return;
@@ -370,6 +380,7 @@ void PreferencesStore::KeepCopyOfPartlyReadFile(const std::string& text,
   const std::string kept =
       std::to_string(values.size()) + " readable value" + (values.size() == 1 ? "" : "s");
   if (std::optional<fs::path> aside = WriteCorruptCopy(file, text, err)) {
+    AfterDurableWrite();
     Log::Error("Preferences file " + Quoted(file) + ": loaded the " + kept +
                "; the file as it was is kept in " + Quoted(*aside));
   } else {
@@ -461,6 +472,7 @@ bool PreferencesStore::Flush() {
     return fail("cannot sync folder " + Quoted(folder), std::strerror(err));
   }
   ::close(dirFd);
+  AfterDurableWrite();
   return true;
 }
 

@@ -60,6 +60,12 @@ class PreferencesStore {
   // How many times Flush was called (whether or not it had a file to write).
   int FlushCount() const { return flushCount; }
 
+  // Called after every change the store has made durable on disk: a flush that wrote its
+  // file, a damaged file moved or copied aside. A front-end whose files live in memory
+  // (the browser's) copies them to lasting storage from here. nullptr: none.
+  using SyncHook = void (*)();
+  static void SetSyncHook(SyncHook hook);
+
   size_t Size() const { return values.size(); }
 
  private:

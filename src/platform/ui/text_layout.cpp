@@ -4,6 +4,8 @@
 #include <charconv>
 #include <cmath>
 
+#include "platform/engine/number_text.h"
+
 namespace platform {
 
 namespace {
@@ -21,10 +23,10 @@ bool ParseHexColor(std::string_view hex, Color& out) {
   return true;
 }
 
-bool ParseNumber(std::string_view text, float& out) {
-  if (text.empty()) return false;
-  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
-  return ec == std::errc() && end == text.data() + text.size() && std::isfinite(out);
+// A tag's number: the whole text, finite (the portable parser: the web's library has no
+// floating-point from_chars).
+bool ParseTagNumber(std::string_view text, float& out) {
+  return !text.empty() && ParseNumber(text, out) && std::isfinite(out);
 }
 
 void AppendUtf8(std::string& s, char32_t c) {
@@ -97,7 +99,7 @@ void RichText::Parse(std::string_view text, const TextStyle& base, bool markup) 
           std::string_view value = tag.substr(5);
           const bool percent = !value.empty() && value.back() == '%';
           if (percent) value.remove_suffix(1);
-          if (ParseNumber(value, number) && number > 0) {
+          if (ParseTagNumber(value, number) && number > 0) {
             style.size = percent ? style.size * number / 100.0f : number;
             handled = push(TagKind::Size, style);
           }

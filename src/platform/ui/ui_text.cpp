@@ -1,5 +1,9 @@
 #include "platform/ui/ui_text.h"
 
+#include <filesystem>
+#include <map>
+#include <memory>
+
 #include <cmath>
 #include <optional>
 
@@ -22,14 +26,19 @@ const FontAtlas* g_font = nullptr;
 const FontAtlas* UiFonts::Default() {
   if (g_font) return g_font;
   if (const FontAtlas* drawn = UiCanvas::Main().Font()) return drawn;
-  // Headless: the same font at the renderer's size, loaded once for the run.
-  static const std::optional<FontAtlas> loaded = [] {
+  // Headless: the content's font at the renderer's size, loaded once per content folder
+  // (tests switch folders; a folder without the font stays without text and is not
+  // asked again). Fonts are kept for the run: labels may hold on to them.
+  static std::map<std::filesystem::path, std::unique_ptr<FontAtlas>> loaded;
+  const std::filesystem::path path = FontAtlas::DefaultPath();
+  auto it = loaded.find(path);
+  if (it == loaded.end()) {
     std::string error;
-    auto font = FontAtlas::Load(FontAtlas::DEFAULT_FONT, 64.0f, error);
+    auto font = FontAtlas::Load(path.string(), FontAtlas::kInterfacePixels, error);
     if (!font) Log::Error("The interface font could not be loaded: " + error);
-    return font;
-  }();
-  return loaded ? &*loaded : nullptr;
+    it = loaded.emplace(path, font ? std::make_unique<FontAtlas>(std::move(*font)) : nullptr).first;
+  }
+  return it->second.get();
 }
 
 void UiFonts::SetDefault(const FontAtlas* font) { g_font = font; }

@@ -13,7 +13,7 @@
 #include <unistd.h>
 
 #include "platform/audio/audio.h"
-#include "platform/audio/wav.h"
+#include "platform/audio/sound_clip.h"
 #include "platform/audio/wav_bytes.h"
 #include "platform/engine/content.h"
 #include "platform/engine/log.h"
@@ -194,9 +194,9 @@ std::pair<double, double> Listen(const std::string& id, const Vector3& at) {
   }
   EXPECT_FALSE(Audio::IsPlaying(id));
   Audio::CloseDevice();  // the writer finishes the file
-  platform::WavClip out;
+  platform::SoundClip out;
   std::string error;
-  EXPECT_TRUE(platform::LoadWavFile(WaveOutput(), out, error)) << error;
+  EXPECT_TRUE(platform::LoadSoundFile(WaveOutput(), out, error)) << error;
   EXPECT_EQ(out.channels, 2);
   double left = 0, right = 0;
   for (size_t i = 0; i + 1 < out.samples.size(); i += 2) {

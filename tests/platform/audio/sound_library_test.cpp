@@ -4,13 +4,18 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <nlohmann/json.hpp>
 
 #include "platform/audio/audio.h"
+#include "platform/audio/ogg_bytes.h"
+#include "platform/audio/ogg_vorbis.h"
 #include "platform/audio/wav_bytes.h"
 #include "platform/engine/content.h"
+#include "support/fuzz_corpus.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -26,6 +31,7 @@ class SoundLibraryTest : public ::testing::Test {
     content.Write("audio/mono2.wav", Wav16(1, 22050, Tone(660.0, 0.05)));
     content.Write("audio/stereo.wav", Wav16(2, 22050, Tone(440.0, 0.05)));
     content.Write("audio/broken.wav", Wav16(1, 22050, Tone(440.0, 0.05)).substr(0, 60));
+    content.Write("audio/stereo.ogg", testsupport::FuzzCorpusFile("ogg_vorbis/tone_stereo.ogg"));
     Audio::Reset();
   }
   ~SoundLibraryTest() override {
@@ -105,6 +111,9 @@ TEST_F(SoundLibraryTest, BadEntriesNameTheFileAndFieldAndTheRestLoad) {
        "lib.json: sounds.Bad.maxDistance: must be above referenceDistance"},
       {R"({"file": "audio/stereo.wav", "category": "SFX", "positional": true})",
        "lib.json: sounds.Bad.positional: a positional sound needs mono files"},
+      {R"({"files": ["audio/mono.wav", "audio/stereo.ogg"], "category": "SFX", "positional": true})",
+       "lib.json: sounds.Bad.positional: a positional sound needs mono files"},
+      {R"({"file": "audio/mono.mp3", "category": "SFX"})", "lib.json: sounds.Bad.file: "},
       {R"({"file": "audio/mono.wav", "category": "SFX", "volum": 0.5})",
        "lib.json: sounds.Bad.volum: unknown field"},
       {R"("audio/mono.wav")", "lib.json: sounds.Bad: must be an object"},
@@ -144,7 +153,7 @@ TEST_F(SoundLibraryTest, AFolderNamedAsTheFileIsAProblemOfItsEntry) {
                                  problems);
   ASSERT_EQ(problems.size(), 1u);
   EXPECT_NE(problems[0].find("sounds.Folder.file: "), std::string::npos) << problems[0];
-  EXPECT_NE(problems[0].find("is a folder, not a WAV file"), std::string::npos) << problems[0];
+  EXPECT_NE(problems[0].find("is a folder, not a sound file"), std::string::npos) << problems[0];
   EXPECT_NE(lib.Find("Good"), nullptr);
   EXPECT_EQ(lib.Find("Folder"), nullptr);
 }
@@ -261,6 +270,49 @@ TEST(ShippedSoundLibraryTest, HasEverySoundTheGamePlays) {
     const auto doc = nlohmann::json::parse(in, nullptr, false);
     if (!doc.is_discarded()) scan(doc, entry.path());
   }
+}
+
+// Every looping sound is stored with its loop's surroundings (LOOPSTART/LOOPLENGTH, and
+// audio after the loop enough for the fade): lossy coding changes the loop's two ends each
+// its own way, and joined as they are they step and click on every repeat. Repeating, the
+// clip's end runs on into what the encoder put after it, as in one continuous stream.
+TEST(ShippedSoundLibraryTest, LoopsRunOnAcrossTheirSeamAsOneStream) {
+  platform::Content::SetRoot(SKEDADDLE_TEST_CONTENT_DIR);
+  std::vector<std::string> problems;
+  const SoundLibrary lib = SoundLibrary::Load(SoundLibrary::DefaultPath(), problems);
+  ASSERT_TRUE(problems.empty()) << problems[0];
+  int loops = 0;
+  for (const auto& [id, def] : lib.sounds) {
+    if (!def.loop) continue;
+    for (const fs::path& file : def.files) {
+      ++loops;
+      std::ifstream in(file, std::ios::binary);
+      const std::string bytes{std::istreambuf_iterator<char>(in), {}};
+      size_t start = 0, length = 0;
+      for (const std::string& c : CommentsOf(bytes)) {
+        if (c.rfind("LOOPSTART=", 0) == 0) start = std::stoul(c.substr(10));
+        if (c.rfind("LOOPLENGTH=", 0) == 0) length = std::stoul(c.substr(11));
+      }
+      ASSERT_GT(length, 0u) << id << ": " << file << " has no LOOPSTART/LOOPLENGTH";
+      platform::SoundClip clip, stream;
+      std::string error;
+      ASSERT_TRUE(platform::ParseOggVorbis(Bytes(bytes), clip, error)) << file << ": " << error;
+      ASSERT_TRUE(platform::ParseOggVorbis(Bytes(WithComments(bytes, {})), stream, error))
+          << file << ": " << error;
+      const size_t channels = static_cast<size_t>(clip.channels);
+      const auto blend =
+          static_cast<size_t>(std::lround(platform::kLoopBlendSeconds * clip.sampleRate));
+      ASSERT_EQ(clip.Frames(), length) << file;
+      ASSERT_GE(stream.Frames(), start + length + blend) << file << ": too little after the loop";
+      for (size_t c = 0; c < channels; ++c) {
+        EXPECT_EQ(clip.samples[(length - 1) * channels + c],
+                  stream.samples[(start + length - 1) * channels + c])
+            << file;
+        EXPECT_NEAR(clip.samples[c], stream.samples[(start + length) * channels + c], 32) << file;
+      }
+    }
+  }
+  EXPECT_GE(loops, 4) << "the two music loops and the two power loops";
 }
 
 }  // namespace

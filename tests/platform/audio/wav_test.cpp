@@ -4,13 +4,12 @@
 #include <gtest/gtest.h>
 
 #include "platform/audio/wav_bytes.h"
-#include "support/temp_dir.h"
 
 namespace {
 using namespace audiotest;
-using platform::WavClip;
+using platform::SoundClip;
 
-bool Parse(const std::string& bytes, WavClip& clip, std::string& error) {
+bool Parse(const std::string& bytes, SoundClip& clip, std::string& error) {
   return platform::ParseWav({reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()}, clip,
                             error);
 }
@@ -59,7 +58,7 @@ TEST(WavTest, DecodesPcmLayouts) {
        {1, 2}},
   };
   for (const Case& c : cases) {
-    WavClip clip;
+    SoundClip clip;
     std::string error;
     ASSERT_TRUE(Parse(c.bytes, clip, error)) << c.what << ": " << error;
     EXPECT_EQ(clip.sampleRate, c.rate) << c.what;
@@ -99,26 +98,11 @@ TEST(WavTest, RefusesBrokenAndUnsupportedFiles) {
       {"no samples", Riff(fmt16 + Chunk("data", "")), "no samples"},
   };
   for (const Case& c : cases) {
-    WavClip clip;
+    SoundClip clip;
     std::string error;
     EXPECT_FALSE(Parse(c.bytes, clip, error)) << c.what;
     EXPECT_NE(error.find(c.message), std::string::npos) << c.what << ": " << error;
   }
-}
-
-TEST(WavTest, FileErrorsNameTheFile) {
-  testsupport::TempDir dir;
-  dir.Write("half.wav", Wav16(1, 22050, Tone(440.0, 0.1)).substr(0, 100));
-  WavClip clip;
-  std::string error;
-  EXPECT_FALSE(platform::LoadWavFile(dir / "half.wav", clip, error));
-  EXPECT_NE(error.find("half.wav: truncated"), std::string::npos) << error;
-  EXPECT_FALSE(platform::LoadWavFile(dir / "absent.wav", clip, error));
-  EXPECT_NE(error.find("absent.wav: cannot be read"), std::string::npos) << error;
-  // A folder opens like a file and then threw while being read (found by fuzz_sound_library).
-  std::filesystem::create_directories(dir / "folder.wav");
-  EXPECT_FALSE(platform::LoadWavFile(dir / "folder.wav", clip, error));
-  EXPECT_NE(error.find("folder.wav: is a folder, not a WAV file"), std::string::npos) << error;
 }
 
 }  // namespace

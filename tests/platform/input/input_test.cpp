@@ -313,10 +313,12 @@ TEST(InputScriptParse, ReadsTimesActionsCommentsAndBlankLines) {
   EXPECT_EQ(error, "");
   const auto& steps = script->Steps();
   ASSERT_EQ(steps.size(), 4u);
-  const InputScript::Step expected[] = {{0.5, true}, {0.75, false}, {0.75, true}, {3.0, false}};
+  using A = InputScript::Action;
+  const std::pair<double, A> expected[] = {
+      {0.5, A::Down}, {0.75, A::Up}, {0.75, A::Down}, {3.0, A::Up}};
   for (size_t i = 0; i < steps.size(); ++i) {
-    EXPECT_DOUBLE_EQ(steps[i].time, expected[i].time) << i;
-    EXPECT_EQ(steps[i].down, expected[i].down) << i;
+    EXPECT_DOUBLE_EQ(steps[i].time, expected[i].first) << i;
+    EXPECT_EQ(steps[i].action, expected[i].second) << i;
   }
   EXPECT_TRUE(InputScript::Parse("", error)->Steps().empty());
   EXPECT_TRUE(InputScript::Parse("# nothing\n\n", error)->Steps().empty());
@@ -328,20 +330,62 @@ TEST(InputScriptParse, ABadLineIsReportedWithItsNumber) {
     const char* error;
   };
   const Case cases[] = {
-      {"0.5", "line 1: expected \"SECONDS down|up\", got \"0.5\""},
-      {"# start\n1 down\n\ndown", "line 4: expected \"SECONDS down|up\", got \"down\""},
+      {"0.5", "line 1: expected \"SECONDS down|up|tap\", got \"0.5\""},
+      {"# start\n1 down\n\ndown", "line 4: expected \"SECONDS down|up|tap\", got \"down\""},
       {"soon down", "line 1: \"soon\" is not a time in seconds"},
       {"1.5s down", "line 1: \"1.5s\" is not a time in seconds"},
       {"nan down", "line 1: \"nan\" is not a time in seconds"},
       {"inf up", "line 1: \"inf\" is not a time in seconds"},
       {"-1 down", "line 1: the time -1 is negative"},
       {"1 down\n0.5 up", "line 2: the time 0.5 is before the previous line's 1"},
-      {"1 press", "line 1: \"press\" is neither down nor up"},
-      {"1 Down", "line 1: \"Down\" is neither down nor up"},
+      {"1 press", "line 1: \"press\" is not down, up or tap"},
+      {"1 Down", "line 1: \"Down\" is not down, up or tap"},
       {"1 down up", "line 1: unexpected \"up\" after \"down\""},
   };
   for (const Case& c : cases) {
     std::string error;
+    EXPECT_FALSE(InputScript::Parse(c.text, error)) << c.text;
+    EXPECT_EQ(error, c.error) << c.text;
+  }
+}
+
+TEST(InputScriptParse, TapsTakeAPathOrAPoint) {
+  std::string error;
+  const auto script = InputScript::Parse(
+      "0.5 tap ScreenHUD/PauseButton\n"
+      "1 tap 540 960.5\n"
+      "1.5 tap Race Menu/Start Button\n"
+      "2 tap 12 Button\n"
+      "2.5 down\n"
+      "3 up\n"
+      "3 tap -20 2000\n",
+      error);
+  ASSERT_TRUE(script) << error;
+  const auto& steps = script->Steps();
+  ASSERT_EQ(steps.size(), 7u);
+  using A = InputScript::Action;
+  EXPECT_EQ(steps[0].action, A::Tap);
+  EXPECT_EQ(steps[0].path, "ScreenHUD/PauseButton");
+  EXPECT_EQ(steps[0].line, 1);
+  EXPECT_EQ(steps[1].path, "");
+  EXPECT_FLOAT_EQ(steps[1].point.x, 540.0f);
+  EXPECT_FLOAT_EQ(steps[1].point.y, 960.5f);
+  EXPECT_EQ(steps[2].path, "Race Menu/Start Button") << "names may hold spaces";
+  EXPECT_EQ(steps[3].path, "12 Button") << "not two numbers: a path";
+  EXPECT_EQ(steps[6].action, A::Tap);
+  EXPECT_FLOAT_EQ(steps[6].point.y, 2000.0f) << "off the reference but on a taller screen";
+
+  struct Case {
+    const char* text;
+    const char* error;
+  };
+  const Case cases[] = {
+      {"1 tap", "line 1: tap needs an interface path or X Y after it"},
+      {"1 down\n2 tap ScreenHUD/PauseButton",
+       "line 2: tap while the pointer is held down (add an \"up\" before it)"},
+      {"1 tap 1e9 10", "line 1: tap 1e9 10 is far off the screen"},
+  };
+  for (const Case& c : cases) {
     EXPECT_FALSE(InputScript::Parse(c.text, error)) << c.text;
     EXPECT_EQ(error, c.error) << c.text;
   }
@@ -357,7 +401,7 @@ TEST(InputScriptParse, LoadNamesTheFile) {
   EXPECT_EQ(good->Steps().size(), 2u);
   const std::string bad = (dir / "bad.txt").string();
   EXPECT_FALSE(InputScript::Load(bad, error));
-  EXPECT_EQ(error, bad + ": line 2: \"jump\" is neither down nor up");
+  EXPECT_EQ(error, bad + ": line 2: \"jump\" is not down, up or tap");
   const std::string missing = (dir / "missing.txt").string();
   EXPECT_FALSE(InputScript::Load(missing, error));
   EXPECT_EQ(error, missing + ": cannot read the input script");
@@ -420,6 +464,63 @@ TEST_F(InputTest, AScriptPressesAtTheScreenCentreOnUnscaledTime) {
   EXPECT_EQ(held[29], 59);
   EXPECT_EQ(held.back(), 90);
   EXPECT_FLOAT_EQ(Input::MousePosition().x, 360);
+}
+
+TEST_F(InputTest, AScriptedTapPressesWhereTheResolverSaysAndLiftsNextFrame) {
+  Input::SetScreenSize(540, 1200);  // a tall phone: the reference fits its width, scale 0.5
+  std::string error;
+  auto script = InputScript::Parse("0.5 tap 100 200\n1 tap Menu/Play\n", error);
+  ASSERT_TRUE(script) << error;
+  std::vector<std::string> asked;
+  Input::SetTapResolver([&](const InputScript::Step& step, std::string& why) {
+    asked.push_back(step.path);
+    if (step.path.empty()) return std::optional<Vector2>(Input::ReferenceToScreen(step.point));
+    if (step.path == "Menu/Play") return std::optional<Vector2>(Vector2{300, 400});
+    why = "nothing there";
+    return std::optional<Vector2>();
+  });
+  Input::PlayScript(*script);
+  struct Press {
+    int64_t frame;
+    Vector2 at;
+  };
+  std::vector<Press> downs;
+  std::vector<int64_t> ups;
+  for (int i = 0; i < 90; ++i) {
+    Frames(1);
+    if (Input::GetMouseButtonDown(0)) downs.push_back({Time::FrameCount(), Input::MousePosition()});
+    if (Input::GetMouseButtonUp(0)) ups.push_back(Time::FrameCount());
+  }
+  ASSERT_EQ(downs.size(), 2u);
+  EXPECT_EQ(downs[0].frame, 30);
+  // Reference (100, 200) from the top-left, at scale 0.5 on a screen counted from the bottom.
+  EXPECT_FLOAT_EQ(downs[0].at.x, 50.0f);
+  EXPECT_FLOAT_EQ(downs[0].at.y, 1100.0f);
+  EXPECT_EQ(downs[1].frame, 60);
+  EXPECT_FLOAT_EQ(downs[1].at.x, 300.0f);
+  EXPECT_FLOAT_EQ(downs[1].at.y, 400.0f);
+  EXPECT_EQ(ups, (std::vector<int64_t>{31, 61})) << "each tap lifts in the frame after";
+  EXPECT_EQ(asked, (std::vector<std::string>{"", "Menu/Play"}));
+  EXPECT_EQ(Input::ScriptError(), "");
+}
+
+TEST_F(InputTest, ATapThatCannotBePlacedStopsTheScriptAndIsKept) {
+  LogCapture log;
+  std::string error;
+  auto script = InputScript::Parse("0.25 tap Nowhere/Button\n0.5 down\n", error);
+  ASSERT_TRUE(script) << error;
+  Input::PlayScript(*script);  // no resolver: a path cannot be found
+  bool pressed = false;
+  for (int i = 0; i < 60; ++i) {
+    Frames(1);
+    pressed = pressed || Input::GetMouseButton(0);
+  }
+  EXPECT_FALSE(pressed) << "the steps after the failed tap do not run";
+  EXPECT_EQ(Input::ScriptError(), "line 1: tap Nowhere/Button: no interface to find it in");
+  EXPECT_TRUE(log.Contains(LogLevel::Error,
+                           "Input script: line 1: tap Nowhere/Button: no interface to find it in"));
+  Input::PlayScript(InputScript::Idle());
+  EXPECT_EQ(Input::ScriptError(), "") << "a new script starts clean";
 }
 
 TEST_F(InputTest, HoldFromStartAndIdle) {

@@ -63,22 +63,32 @@ class FontAtlasLoad : public ::testing::Test {
 };
 
 TEST_F(FontAtlasLoad, RealFontsBake) {
+  // The interface font in the content folder: every character the atlas covers has its
+  // own glyph, none drawn as '?'.
   std::string error;
-  const auto atlas = FontAtlas::Load(FontAtlas::DEFAULT_FONT, 16.0f, error);
+  const auto atlas = FontAtlas::Load(FontAtlas::DefaultPath().string(), 16.0f, error);
   ASSERT_TRUE(atlas) << error;
-  EXPECT_NE(atlas->Find(U'A'), nullptr);
-  EXPECT_NE(atlas->Find(U'\u00E9'), nullptr);
-  // Every installed font of the family, and the small fonts the fuzzer starts from.
-  const std::filesystem::path family = std::filesystem::path(FontAtlas::DEFAULT_FONT).parent_path();
+  for (char32_t cp = 0x20; cp <= 0xFF; ++cp) {
+    if (cp > 0x7E && cp < 0xA0) continue;
+    EXPECT_NE(atlas->Find(cp), nullptr) << "U+" << std::hex << static_cast<int>(cp);
+  }
+  // The full fonts it was cut from, and the small fonts the fuzzer starts from.
+  const std::filesystem::path family = "/usr/share/fonts/truetype/dejavu";
+  int full = 0;
   for (const auto& entry : std::filesystem::directory_iterator(family)) {
     if (entry.path().extension() != ".ttf") continue;
+    ++full;
     EXPECT_TRUE(FontAtlas::Load(entry.path().string(), 16.0f, error)) << error;
   }
+  EXPECT_GT(full, 0) << "scripts/install-deps installs fonts-dejavu-core";
   // A folder opens like a file and then threw while being read.
   EXPECT_FALSE(FontAtlas::Load(dir.Path().string(), 16.0f, error));
   EXPECT_NE(error.find("is a folder, not a font file"), std::string::npos) << error;
   for (const char* seed : {"font/sans_subset.ttf", "font/mono_subset.ttf"})
     EXPECT_EQ(Load(testsupport::FuzzCorpusFile(seed)), "") << seed;
+  // Messages name the file as the caller shows it.
+  EXPECT_FALSE(FontAtlas::Load((dir / "absent.ttf").string(), 16.0f, error, "content/x.ttf"));
+  EXPECT_EQ(error.rfind("content/x.ttf: cannot be read", 0), 0u) << error;
 }
 
 // Each damage is one that made stb_truetype read or write outside its buffers.

@@ -448,6 +448,50 @@ TEST_F(PreferencesStoreTest, FlushToAnUnwritablePlaceFailsWithAnErrorAndKeepsThe
   EXPECT_TRUE(fs::is_directory(folder.Path() / "folder" / "inside"));
 }
 
+// The sync hook is how a front-end with in-memory files (the browser) makes saves last:
+// it must run after each write that reached the file and never after one that failed.
+int g_syncs = 0;
+std::string g_fileAtSync;
+fs::path g_watched;
+void CountSync() {
+  ++g_syncs;
+  g_fileAtSync = fs::exists(g_watched) ? ReadText(g_watched) : "<missing>";
+}
+
+TEST_F(PreferencesStoreTest, TheSyncHookRunsAfterEveryDurableWriteAndNeverAfterAFailedOne) {
+  g_syncs = 0;
+  g_watched = file;
+  PreferencesStore::SetSyncHook(&CountSync);
+  {
+    PreferencesStore store(file);
+    EXPECT_EQ(g_syncs, 0) << "loading a missing file writes nothing";
+    store.SetInt("coins", 7);
+    ASSERT_TRUE(store.Flush());
+    EXPECT_EQ(g_syncs, 1);
+    EXPECT_NE(g_fileAtSync.find("\"coins\": 7"), std::string::npos)
+        << "the hook runs once the file holds the new values: " << g_fileAtSync;
+
+    // A damaged file moved aside is a write too.
+    WriteText(file, "not json");
+    LogCapture capture;
+    PreferencesStore damaged(file);
+    EXPECT_EQ(g_syncs, 2);
+    EXPECT_TRUE(fs::exists(WithSuffix(file, ".corrupt")));
+
+    // A flush that cannot write calls nothing.
+    WriteText(folder.Path() / "plain", "x");
+    PreferencesStore unwritable(folder.Path() / "plain" / "prefs.json");
+    unwritable.SetInt("coins", 1);
+    EXPECT_FALSE(unwritable.Flush());
+    EXPECT_EQ(g_syncs, 2);
+  }
+  PreferencesStore::SetSyncHook(nullptr);
+  PreferencesStore again(file);
+  again.SetInt("coins", 8);
+  ASSERT_TRUE(again.Flush());
+  EXPECT_EQ(g_syncs, 2) << "a cleared hook is not called";
+}
+
 TEST(PreferencesStoreWithoutFile, FlushOnlyCounts) {
   LogCapture capture;
   PreferencesStore store;

@@ -4,14 +4,21 @@
 
 #include "platform/input/input.h"
 
-#if SKEDADDLE_HAS_GL
+// The web build has a window of its own (backend/web); GLFW's is the desktop's.
+#if SKEDADDLE_HAS_GL && !defined(__EMSCRIPTEN__)
+#define SKEDADDLE_DESKTOP_WINDOW 1
+#else
+#define SKEDADDLE_DESKTOP_WINDOW 0
+#endif
+
+#if SKEDADDLE_DESKTOP_WINDOW
 #define GLFW_INCLUDE_NONE
 #include <GLFW/glfw3.h>
 #endif
 
 namespace platform {
 
-#if SKEDADDLE_HAS_GL
+#if SKEDADDLE_DESKTOP_WINDOW
 
 namespace {
 int g_openWindows = 0;
@@ -197,7 +204,7 @@ void DesktopLoop::Step(float delta) {
 
 long long DesktopLoop::Run(const std::function<bool()>& after) {
   long long frames = 0;
-#if SKEDADDLE_HAS_GL
+#if SKEDADDLE_DESKTOP_WINDOW
   double last = glfwGetTime();
   while (!window.CloseRequested() && !engine.QuitRequested()) {
     const double now = glfwGetTime();

@@ -1,0 +1,75 @@
+#include "screens/default_button.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <vector>
+
+#include "platform/engine/component_registry.h"
+#include "platform/engine/object.h"
+#include "platform/engine/time.h"
+#include "platform/input/input.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/rect_transform.h"
+
+namespace screens {
+
+SK_REGISTER_COMPONENT(DefaultButton);
+
+namespace {
+std::vector<DefaultButton*>& Live() {
+  static std::vector<DefaultButton*> live;
+  return live;
+}
+// The frame whose Enter press has been handled.
+int64_t handledFrame = -1;
+}  // namespace
+
+bool DefaultButton::IsAvailable() const {
+  const platform::Button* b = button.Get();
+  if (!b) return false;
+  if (!b->IsActiveAndEnabled()) return false;
+  if (!b->IsInteractable()) return false;
+  const platform::RectTransform* rect = b->GetObject().GetComponent<platform::RectTransform>();
+  if (!rect) return false;
+  // Every canvas from the button's up to the root must be drawn.
+  for (platform::Canvas* canvas = rect->GetCanvas(); canvas; canvas = canvas->ParentCanvas())
+    if (!canvas->IsActiveAndEnabled()) return false;
+  return rect->GetCanvas() != nullptr;
+}
+
+int DefaultButton::SortingOrder() const {
+  const platform::Button* b = button.Get();
+  const platform::RectTransform* rect =
+      b ? b->GetObject().GetComponent<platform::RectTransform>() : nullptr;
+  const platform::Canvas* canvas = rect ? rect->GetCanvas() : nullptr;
+  return canvas ? canvas->EffectiveSortingOrder() : 0;
+}
+
+platform::Button* DefaultButton::Current() {
+  const DefaultButton* best = nullptr;
+  for (const DefaultButton* candidate : Live()) {
+    if (!candidate->IsAvailable()) continue;
+    // Ties go to the later one: it was enabled over the other.
+    if (!best || candidate->SortingOrder() >= best->SortingOrder()) best = candidate;
+  }
+  return best ? best->button.Get() : nullptr;
+}
+
+void DefaultButton::OnEnable() { Live().push_back(this); }
+
+void DefaultButton::OnDisable() {
+  auto& live = Live();
+  live.erase(std::remove(live.begin(), live.end(), this), live.end());
+  // A new engine counts its frames from the start again.
+  if (live.empty()) handledFrame = -1;
+}
+
+void DefaultButton::Update() {
+  if (!platform::Input::GetKeyDown(platform::KeyCode::Return)) return;
+  const int64_t frame = platform::Time::FrameCount();
+  if (handledFrame == frame) return;
+  handledFrame = frame;
+  if (platform::Button* target = Current()) target->Press();
+}
+
+}  // namespace screens

@@ -1,0 +1,33 @@
+#include "screens/screen_change_log.h"
+
+#include "platform/engine/enum_names.h"
+#include "ui/screen_manager.h"
+
+namespace screens {
+
+void ScreenChangeLog::Poll(double time) {
+  const ui::ScreenManager* manager =
+      ui::ScreenManager::HasInstance() ? ui::ScreenManager::Instance() : nullptr;
+  for (int i = 1; i < kTypes; ++i) {
+    const auto type = static_cast<ui::ScreenType>(i);
+    const ui::ScreenBase* screen = manager ? manager->GetScreen<ui::ScreenBase>(type) : nullptr;
+    const bool now = screen && screen->IsEnabled();
+    if (now == enabled[static_cast<size_t>(i)]) continue;
+    enabled[static_cast<size_t>(i)] = now;
+    changes.push_back({time, type, now});
+  }
+}
+
+std::string ScreenChangeLog::ActiveScreen() {
+  if (!ui::ScreenManager::HasInstance()) return "None";
+  const ui::ScreenBase* active = ui::ScreenManager::Instance()->ActiveScreen();
+  if (!active) return "None";
+  for (int i = 1; i < kTypes; ++i) {
+    const auto type = static_cast<ui::ScreenType>(i);
+    if (ui::ScreenManager::Instance()->GetScreen<ui::ScreenBase>(type) == active)
+      return platform::EnumName(type);
+  }
+  return "None";
+}
+
+}  // namespace screens

@@ -1,0 +1,119 @@
+#include "screens/screen_hud.h"
+
+#include <algorithm>
+
+#include "localisation/loc_manager.h"
+#include "platform/engine/component_registry.h"
+#include "platform/engine/object.h"
+#include "race/level_gameplay.h"
+
+namespace screens {
+
+SK_REGISTER_COMPONENT(ScreenHUD);
+
+using localisation::LocIDs;
+using localisation::LocManager;
+
+LocIDs ScreenHUD::OrdinalLine(int place) {
+  const int lastTwo = place % 100;
+  if (lastTwo >= 11 && lastTwo <= 13) return PlaceLines::Other;
+  switch (place % 10) {
+    case 1:
+      return PlaceLines::First;
+    case 2:
+      return PlaceLines::Second;
+    case 3:
+      return PlaceLines::Third;
+    default:
+      return PlaceLines::Other;
+  }
+}
+
+std::string ScreenHUD::OrdinalText(int place) {
+  if (place <= 0) return "";
+  return LocManager::Get(OrdinalLine(place), {std::to_string(place)});
+}
+
+std::string ScreenHUD::PlaceText(int place, int racers) {
+  if (place <= 0 || racers <= 0) return "";
+  return LocManager::Get(PlaceLines::OfRacers, {OrdinalText(place), std::to_string(racers)});
+}
+
+ScreenHUD::State ScreenHUD::Current() {
+  State state;
+  const race::LevelGameplay* level = race::LevelGameplay::Instance();
+  if (!level) return state;
+  for (const auto& ref : level->AllBeans()) {
+    const racers::PathFollower* racer = ref.Get();
+    if (!racer) continue;
+    ++state.racers;
+    if (racer->IsPlayer()) {
+      state.progress = racer->PercentageTravelledOnCurrentPath();
+      state.place = racer->PodiumPosition();
+      state.finished = racer->HasFinishedRace();
+    }
+  }
+  return state;
+}
+
+void ScreenHUD::CheckConfiguration(std::vector<std::string>& problems) const {
+  if (!pauseButton) problems.push_back("field \"pauseButton\": the HUD needs its pause button");
+}
+
+void ScreenHUD::Initialise() {
+  ui::ScreenBase::Initialise();
+  if (platform::Button* button = pauseButton.Get()) {
+    clickToken = button->onClick.Subscribe([this] { ButtonEvent_Pause(); });
+    subscribedButton = button;
+  }
+}
+
+void ScreenHUD::OnDestroy() {
+  if (platform::Button* button = subscribedButton.Get()) button->onClick.Unsubscribe(clickToken);
+  subscribedButton = nullptr;
+  ui::ScreenBase::OnDestroy();
+}
+
+void ScreenHUD::Enable() {
+  if (IsEnabled()) return;
+  ui::ScreenBase::Enable();
+  shownPlace = shownRacers = -1;
+  Show(Current());
+}
+
+void ScreenHUD::UpdateScreen() { Show(Current()); }
+
+void ScreenHUD::Show(const State& state) {
+  // The fill grows from a round end at the start to the whole track at the finish; the
+  // bean rides its right end.
+  const float progress = std::clamp(state.progress, 0.0f, 1.0f);
+  platform::RectTransform* fill = mapFill.Get();
+  const platform::RectTransform* track = fill ? fill->ParentRect() : nullptr;
+  if (fill && track) {
+    const float height = track->Height();
+    const float reach = height + (track->Width() - height) * progress;
+    fill->SetSizeDelta({reach, 0.0f});
+    if (platform::RectTransform* bean = mapBean.Get())
+      bean->SetAnchoredPosition({reach - height * 0.5f, 0.0f});
+  }
+  const bool live = state.place > 0 && state.racers > 0 && !state.finished;
+  const bool over = state.finished && state.place > 0;
+  if (platform::Object* pill = placeObject.Get()) pill->SetActive(live);
+  if (platform::Object* finish = finishObject.Get()) finish->SetActive(over);
+  if (state.place == shownPlace && state.racers == shownRacers && state.finished == shownFinished)
+    return;
+  shownPlace = state.place;
+  shownRacers = state.racers;
+  shownFinished = state.finished;
+  if (live && placeLabel)
+    placeLabel->SetCSVLineNo(
+        PlaceLines::OfRacers,
+        std::vector<std::string>{OrdinalText(state.place), std::to_string(state.racers)});
+  if (over && finishLabel)
+    finishLabel->SetCSVLineNo(OrdinalLine(state.place),
+                              std::vector<std::string>{std::to_string(state.place)});
+}
+
+void ScreenHUD::ButtonEvent_Pause() { Pause_OnPress.Invoke(); }
+
+}  // namespace screens

@@ -1,0 +1,99 @@
+#pragma once
+// ScreenHUD: the heads-up display of a race, enabled through the screen manager when
+// gameplay starts: the course map (a bar filled to the player's share of its path with
+// the bean riding it and a flag at the finish), the pause button and the player's live
+// place ("2nd / 4"), which becomes the big finishing place once over the line.
+//
+// Everything is a toolkit element of the screen's template (content/templates/screens/
+// ScreenHUD.json); the screen only moves the map's fill and bean and fills in the place
+// labels every frame. The pause button is a toolkit Button: a press on it is taken by the
+// event system (the player's racer does not run) and its click raises Pause_OnPress.
+#include "localisation/loc_ids.h"
+#include "localisation/ui_loc_label_base.h"
+#include "platform/engine/event.h"
+#include "platform/engine/fields.h"
+#include "platform/engine/ref.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/ui/selectable.h"
+#include "ui/screen_base.h"
+
+namespace screens {
+
+// The string-table lines of places: an ordinal per ending ("[0]st", "[0]nd", "[0]rd",
+// "[0]th") and the live place over the racer count ("[0] / [1]").
+struct PlaceLines {
+  static constexpr localisation::LocIDs First = localisation::LocIDs::Place_First;
+  static constexpr localisation::LocIDs Second = localisation::LocIDs::Place_Second;
+  static constexpr localisation::LocIDs Third = localisation::LocIDs::Place_Third;
+  static constexpr localisation::LocIDs Other = localisation::LocIDs::Place_Other;
+  static constexpr localisation::LocIDs OfRacers = localisation::LocIDs::Place_Of_Racers;
+};
+
+class ScreenHUD : public ui::ScreenBase {
+ public:
+  static void DescribeFields(platform::FieldTable<ScreenHUD>& t) {
+    ui::ScreenBase::DescribeFields(t);
+    t.Add("mapFill", &ScreenHUD::mapFill)
+        .Add("mapBean", &ScreenHUD::mapBean)
+        .Add("pauseButton", &ScreenHUD::pauseButton)
+        .Add("placeObject", &ScreenHUD::placeObject)
+        .Add("placeLabel", &ScreenHUD::placeLabel)
+        .Add("finishObject", &ScreenHUD::finishObject)
+        .Add("finishLabel", &ScreenHUD::finishLabel);
+  }
+
+  // The map's filled share, a child of the track anchored to its left edge: its width
+  // follows the progress.
+  platform::Ref<platform::RectTransform> mapFill;
+  // The bean riding the map, anchored to the track's left edge: it sits on the fill's end.
+  platform::Ref<platform::RectTransform> mapBean;
+  platform::Ref<platform::Button> pauseButton;
+  // The live place's pill and label.
+  platform::Ref<platform::Object> placeObject;
+  platform::Ref<localisation::UILocLabelBase> placeLabel;
+  // The finishing place, shown once over the line.
+  platform::Ref<platform::Object> finishObject;
+  platform::Ref<localisation::UILocLabelBase> finishLabel;
+
+  // What the HUD shows at one moment of a race.
+  struct State {
+    float progress = 0.0f;  // the player's share of its path, 0..1
+    int place = 0;          // 1 = first; 0 = unknown
+    int racers = 0;
+    bool finished = false;  // the player is over the line
+  };
+  // The state now, from the level and its player racer.
+  static State Current();
+
+  // The ordinal line for a place: First for 1, 21, 31...; Second for 2, 22...; Third for
+  // 3, 23...; Other for the rest and for 11, 12, 13 (and every place ending in them).
+  static localisation::LocIDs OrdinalLine(int place);
+  // The place as the table writes it ("2nd"); "" when unknown.
+  static std::string OrdinalText(int place);
+  // "2nd / 4"; "" when the place or the count is unknown.
+  static std::string PlaceText(int place, int racers);
+
+  // Shows `state` on the screen's elements.
+  void Show(const State& state);
+
+  // The pause button was tapped.
+  void ButtonEvent_Pause();
+  platform::Event<> Pause_OnPress;
+
+  void Enable() override;
+  void CheckConfiguration(std::vector<std::string>& problems) const override;
+
+ protected:
+  void Initialise() override;
+  void UpdateScreen() override;
+  void OnDestroy() override;
+
+ private:
+  platform::EventToken clickToken;
+  platform::Ref<platform::Button> subscribedButton;
+  // What the labels show, so they are set again only when it changes.
+  int shownPlace = -1, shownRacers = -1;
+  bool shownFinished = false;
+};
+
+}  // namespace screens
