@@ -41,6 +41,7 @@ struct Race {
     Log::SetConsoleLevel(LogLevel::Error);
     if (!engine.LoadSceneNow("Race 1.00").empty()) return;
     level = race::LevelGameplay::Instance();
+    if (level) level->startRaceAtOnce = true;  // from the menu straight into the race
     for (int i = 0; i < 600 && level && !level->IsGameplayActive(); ++i)
       loop.Step();  // the countdown
     if (!level || !level->IsGameplayActive()) return;

@@ -146,6 +146,9 @@ class RaceRun {
       case Phase::Loading:
         if (!load->IsDone()) return true;
         if (load->Failed()) return false;
+        // Straight from the race select tab through pre-start into the countdown.
+        if (race::LevelGameplay* level = race::LevelGameplay::Instance())
+          level->startRaceAtOnce = true;
         phase = Phase::Countdown;
         return true;
       case Phase::Countdown: {

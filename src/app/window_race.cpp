@@ -61,6 +61,9 @@ bool RaceBooter::AfterFrame() {
   if (engine.ActiveScene() != dressedScene) {
     dressedScene = engine.ActiveScene();
     dressFrames = 0;
+    // Until the menus are on screen, a loaded race goes straight from its menu into the
+    // race.
+    if (race::LevelGameplay* level = race::LevelGameplay::Instance()) level->startRaceAtOnce = true;
   }
   // Bodies and paths are made over the first frames of a scene: dress for a few.
   if (dressFrames < 10) {

@@ -6,6 +6,10 @@
 #include "course/interactable_on_path_base.h"
 #include "platform/engine/enum_names.h"
 
+namespace paths {
+class PathHandler;
+}
+
 namespace course {
 
 enum class CollectibleType { Gem = 0 };
@@ -31,6 +35,25 @@ class InteractableCollectibleOnPathBase : public InteractableOnPathBase {
   }
   // A racer in the row's range died: gems flying to it go back.
   virtual void MarkCharacterAsDead(ICourseCharacter& character) { (void)character; }
+
+  // What the level asks of a hand-placed row between attempts, on the player's path (which
+  // may be null). Base: a row without gems, so nothing to show, count or keep.
+  // Shows again every gem of the row not yet collected for good.
+  virtual void ClearAndRefresh(const paths::PathHandler* path) { (void)path; }
+  // Numbers the row's gems on from `existingCollectablesCount` (the gems of the rows
+  // before it), so every gem of the course has its own number.
+  virtual void ReassignCollectableIDs(const paths::PathHandler* path,
+                                      int existingCollectablesCount) {
+    (void)path;
+    (void)existingCollectablesCount;
+  }
+  // How many gems the row has on the path.
+  virtual int CollectibleCount(const paths::PathHandler* path) const {
+    (void)path;
+    return 0;
+  }
+  // Stores what was collected in this attempt as collected for good.
+  virtual void ClearAlreadyCollectedCollectibles(const paths::PathHandler* path) { (void)path; }
 };
 
 }  // namespace course

@@ -141,6 +141,7 @@ void PathHandler::ClearCachedData() {
   nodeDistPointsData.clear();
   globalIndexOfLocalNode.clear();
   splicedEndOfRaceStage.Reset();
+  endOfRaceStageFirstNode = 0;
 }
 
 PathHandler* PathHandler::SpliceableSection(const PathNode& node) {
@@ -217,6 +218,7 @@ void PathHandler::ResolvePathNodesCalculation() {
   last.connectedPaths.clear();
   last.connectedPaths.push_back({stage, stage->GetPathLength(PathParseType::Local)});
   last.bezierType = PathNodeBezierType::LinearCurve;  // straight on to the stage's first node
+  endOfRaceStageFirstNode = static_cast<int>(global.size());
   appendSection(*stage);
   splicedEndOfRaceStage = stage;
 }
@@ -478,6 +480,12 @@ float PathHandler::GetPathLength(PathParseType newType) const {
   float length = 0.0f;
   for (const auto& arc : data.bezierArcLengths) length += arc.totalLength;
   return length;
+}
+
+float PathHandler::GetFinishLineDistPoint() const {
+  // The stage's nodes stay in the Global view even if its object goes.
+  if (endOfRaceStageFirstNode <= 0) return GetPathLength(PathParseType::Global);
+  return GetNodeDistPointOnPath(endOfRaceStageFirstNode, PathParseType::Global);
 }
 
 PathHandler::BezierArcLengthData PathHandler::GetBezierArcLength(int nodeId,

@@ -108,6 +108,10 @@ class PathHandler : public platform::Component {
   // ---- measurement ----
   const std::vector<PathNode>& GetPathNodes(PathParseType type) const;
   float GetPathLength(PathParseType type) const;
+  // Where the race ends on the Global view: the start of the end-of-race stage when one
+  // is spliced on (the stage is where the winner poses, not part of the race), else the
+  // end of the path.
+  float GetFinishLineDistPoint() const;
   // The record of the segment holding nodeId (see the .cpp); all zero when there is none.
   BezierArcLengthData GetBezierArcLength(int nodeId, PathParseType type) const;
   const std::vector<NodeProgressPoints>& GetNodeProgressPoints(PathParseType type) const;
@@ -373,6 +377,8 @@ class PathHandler : public platform::Component {
   std::vector<int> globalIndexOfLocalNode;
   // The end-of-race stage spliced onto the end of the Global view, if any.
   platform::Ref<PathHandler> splicedEndOfRaceStage;
+  // The Global index of the stage's first node (0 without a stage).
+  int endOfRaceStageFirstNode = 0;
 };
 
 }  // namespace paths

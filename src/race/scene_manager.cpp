@@ -6,6 +6,10 @@
 #include "core/race_index.h"
 #include "platform/engine/component_registry.h"
 #include "platform/engine/content.h"
+#include "platform/tween/tween.h"
+#include "progression/bean_manager.h"
+#include "race/level_base.h"
+#include "ui/popup_screens.h"
 #include "ui/screen_manager.h"
 
 namespace race {
@@ -73,26 +77,125 @@ std::string SceneManager::SceneOfRace(int raceIndex) const {
   return levelData->GetInitialSceneName(raceIndex);
 }
 
+bool SceneManager::HasLoadedSubLevel() const {
+  const LevelData* data = levelData.Get();
+  if (!data || data->Levels().empty()) return false;
+  const int race = previousRaceIndex
+                       ? *previousRaceIndex
+                       : (currentRaceIndex ? *currentRaceIndex : core::StoredRaceIndex());
+  const int n = static_cast<int>(data->Levels().size());
+  return !data->Levels()[static_cast<size_t>(((race % n) + n) % n)].SubLevelName.empty();
+}
+
+int SceneManager::RaceBeingPlayed() {
+  return previousRaceIndex ? *previousRaceIndex : CurrentRaceIndex();
+}
+
+bool SceneManager::SetCurrentScene(LevelBase* scene) {
+  if (!HasInstance()) return true;
+  Instance()->currentScene = scene;
+  return true;
+}
+
+void SceneManager::DestroyScene() {
+  if (LevelBase* scene = currentScene.Get()) Destroy(&scene->GetObject());
+  currentScene.Reset();
+}
+
+void SceneManager::Update() {
+  if (LevelBase* scene = currentScene.Get(); scene && scene->IsInitialised()) scene->LevelUpdate();
+}
+
+std::string SceneManager::SceneOfRaceOrCurrent(int raceIndex) {
+  std::string scene;
+  if (levelData && levelData->RestartFromInitialScene(raceIndex, scene)) return scene;
+  return SceneOfRace(CurrentRaceIndex());
+}
+
 void SceneManager::LoadFirstScene() { LoadScene(CurrentRaceIndex()); }
 
 RoutineHandle SceneManager::LoadScene(int raceIndex, bool, std::function<void()> onCompleteAction) {
+  platform::Tweens::CancelAll();
   const int total = TotalRaceScenes();
   SetTimesFinishedGame(total > 0 ? raceIndex / total : 0);
   if (currentRaceIndex && raceIndex < *currentRaceIndex)
     previousRaceIndex = raceIndex;  // a replay
   else
     previousRaceIndex.reset();
-  return StartRoutine(LoadRoutine(SceneOfRace(raceIndex), std::move(onCompleteAction)));
+  return StartLoad(SceneOfRace(raceIndex), std::move(onCompleteAction));
+}
+
+void SceneManager::LoadInitialLevel() {
+  currentSubLevelRaceIndex = 0;
+  StartLoad(SceneOfRaceOrCurrent(RaceBeingPlayed()), {});
+}
+
+void SceneManager::LoadNextRaceScene(bool, std::function<void()> onCompleteAction) {
+  if (!sceneLoaded) {
+    Log::Error("Already changing scene");
+    return;
+  }
+  startInMainMenu = true;
+  if (!levelData) {
+    Log::Error("[ERROR] Level data is null, failed to load next level");
+    return;
+  }
+  const int race = RaceBeingPlayed();
+  std::string next;
+  std::function<void()> onComplete;
+  if (levelData->ProgressToNextSubLevel(race, currentSubLevelRaceIndex, next)) {
+    ++currentSubLevelRaceIndex;
+  } else {
+    currentSubLevelRaceIndex = 0;
+    if (previousRaceIndex)
+      previousRaceIndex.reset();  // back to the race of the player's progress
+    else
+      SetCurrentRaceIndex(CurrentRaceIndex() + 1);
+    onComplete = [this, done = std::move(onCompleteAction)] {
+      if (done) done();
+      if (progression::BeanManager::HasInstance())
+        progression::BeanManager::Instance()->SetBeansUnlockedForLevel(CurrentRaceIndex());
+    };
+    next = SceneOfRaceOrCurrent(CurrentRaceIndex());
+  }
+  StartLoad(next, std::move(onComplete));
+}
+
+void SceneManager::LoadPreviousRaceScene(bool, std::function<void()> onCompleteAction) {
+  if (!sceneLoaded) {
+    Log::Error("Already changing scene");
+    return;
+  }
+  startInMainMenu = true;
+  if (CurrentRaceIndex() <= 0) return;
+  SetCurrentRaceIndex(CurrentRaceIndex() - 1);
+  StartLoad(SceneOfRaceOrCurrent(CurrentRaceIndex()), std::move(onCompleteAction));
+}
+
+void SceneManager::LoadRandomRaceScene(int index) {
+  if (!levelData) return;
+  previousRaceIndex = index;
+  currentSubLevelRaceIndex = 0;
+  StartLoad(SceneOfRaceOrCurrent(index), {});
+}
+
+RoutineHandle SceneManager::StartLoad(const std::string& sceneName,
+                                      std::function<void()> onCompleteAction) {
+  return StartRoutine(LoadRoutine(sceneName, std::move(onCompleteAction)));
 }
 
 Routine SceneManager::LoadRoutine(std::string sceneName, std::function<void()> onCompleteAction) {
   sceneLoaded = false;
   ui::ScreenManager* screens = ui::ScreenManager::Instance();
+  ui::LoadingScreenBase* loading = screens ? screens->LoadingScreen() : nullptr;
   // Never a ?: inside co_await: GCC 12 evaluates both arms there, even through null.
   RoutineHandle fadeDown;
   if (screens) fadeDown = screens->FadeDown(ui::ScreenManager::DEFAULT_FADE_DURATION);
   co_await fadeDown;
 
+  // The loading screen shows on its own while the old level goes.
+  if (loading) loading->Show(ui::ScreenManager::DEFAULT_FADE_DURATION);
+  DestroyScene();
   // Through the blank scene, so the old race is gone before the new one is read.
   const auto empty = Engine::Current().LoadSceneAsync(core::GameConsts::Scenes::SceneEmpty);
   co_await empty;
@@ -102,9 +205,13 @@ Routine SceneManager::LoadRoutine(std::string sceneName, std::function<void()> o
   }
 
   screens = ui::ScreenManager::Instance();
-  RoutineHandle fadeUp;
-  if (screens) fadeUp = screens->FadeUp(ui::ScreenManager::DEFAULT_FADE_DURATION);
-  co_await fadeUp;
+  loading = screens ? screens->LoadingScreen() : nullptr;
+  RoutineHandle reveal;
+  if (loading)
+    reveal = loading->Hide(ui::ScreenManager::DEFAULT_FADE_DURATION);
+  else if (screens)
+    reveal = screens->FadeUp(ui::ScreenManager::DEFAULT_FADE_DURATION);
+  co_await reveal;
 
   if (onCompleteAction) onCompleteAction();
   OnLevelLoadedCallback.Invoke();

@@ -1,6 +1,9 @@
 #pragma once
-// The game's own scene loader: keeps the player's race index and loads the scene of a
-// race through the blank scene "Empty", behind a screen fade.
+// The game's own scene loader: keeps the player's ever-growing race index (the race list
+// repeats past its end) and loads the scene of the next race, of an earlier race (a
+// replay), or of the race's next sub-level, through the blank scene "Empty", behind the
+// screen fade and the loading screen. It forwards the frame update to the level object
+// of the loaded scene.
 #include <functional>
 #include <optional>
 #include <string>
@@ -10,6 +13,10 @@
 #include "platform/engine/data_asset.h"
 #include "platform/engine/event.h"
 #include "race/level_data.h"
+
+namespace race {
+class LevelBase;
+}
 
 namespace race {
 
@@ -35,12 +42,33 @@ class SceneManager : public core::Manager::ManagerBase<SceneManager>,
   bool StartInMainMenu() const { return startInMainMenu; }
   const LevelData* GetLevelData() const { return levelData.Get(); }
 
+  // Whether the race being played (the replayed one, else the current one) has sub-levels.
+  bool HasLoadedSubLevel() const;
+
+  // The level object of the loaded scene (empty between two scenes).
+  LevelBase* CurrentScene() const { return currentScene.Get(); }
+  // Makes `scene` the instance's current scene; true. Every level calls it when created.
+  static bool SetCurrentScene(LevelBase* scene);
+  // Destroys the current level's object and forgets it.
+  void DestroyScene();
+
   // Loads the scene of the current race.
   void LoadFirstScene() override;
-  // Loads the scene of race `raceIndex`. Loads always go through the fade (the flag is
-  // kept for callers that pass it).
+  // Loads the scene of race `raceIndex`; an index below the current one is a replay.
+  // Loads always show the loading screen (the flag is kept for callers that pass it).
   platform::RoutineHandle LoadScene(int raceIndex, bool useLoadingScreen = true,
                                     std::function<void()> onCompleteAction = {});
+  // Restarts the race being played from its first scene.
+  void LoadInitialLevel();
+  // The next sub-level of the race being played, else the next race: the race index
+  // grows by one (a replay instead returns to the race of the player's progress). Refused
+  // with "Already changing scene" while a load runs.
+  void LoadNextRaceScene(bool useLoadingScreen = true, std::function<void()> onCompleteAction = {});
+  // Debug: one race back.
+  void LoadPreviousRaceScene(bool useLoadingScreen = true,
+                             std::function<void()> onCompleteAction = {});
+  // Replays the earlier race `index` (the race randomiser); the race index stays.
+  void LoadRandomRaceScene(int index);
 
   // Raised after every completed load.
   platform::Event<> OnLevelLoadedCallback;
@@ -56,8 +84,18 @@ class SceneManager : public core::Manager::ManagerBase<SceneManager>,
   void Initialise() override { DontDestroy(); }
 
  private:
+  // The race being played: the replayed one, else the current one.
+  int RaceBeingPlayed();
   std::string SceneOfRace(int raceIndex) const;
+  // The scene of the race, or of the current race when that entry names none.
+  std::string SceneOfRaceOrCurrent(int raceIndex);
+  platform::RoutineHandle StartLoad(const std::string& sceneName,
+                                    std::function<void()> onCompleteAction);
   platform::Routine LoadRoutine(std::string sceneName, std::function<void()> onCompleteAction);
+  // Forwards the frame to the loaded level.
+  void Update() override;
+
+  platform::Ref<LevelBase> currentScene;
 
   int currentSubLevelRaceIndex = 0;
   std::optional<int> currentRaceIndex;

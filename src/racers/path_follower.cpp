@@ -1,5 +1,7 @@
 #include "racers/path_follower.h"
 
+#include <algorithm>
+
 #include "paths/paths_manager.h"
 #include "platform/engine/component_registry.h"
 #include "platform/engine/engine.h"
@@ -36,6 +38,19 @@ float PathFollower::PercentageTravelledOnCurrentPath() const {
   if (!path) return 0.0f;
   const float length = path->GetPathLength(kGlobal);
   return length > 0.0f ? pathMovementOutputData.totalDistanceTravelled / length : 0.0f;
+}
+
+float PathFollower::RaceProgress() const {
+  const paths::PathHandler* path = currentPath.Get();
+  if (!path) return 0.0f;
+  const float finish = path->GetFinishLineDistPoint();
+  if (!(finish > 0.0f)) return 0.0f;
+  return std::clamp(pathMovementOutputData.totalDistanceTravelled / finish, 0.0f, 1.0f);
+}
+
+bool PathFollower::HasReachedEndOfPath() const {
+  const paths::PathHandler* path = currentPath.Get();
+  return path && pathMovementOutputData.totalDistanceTravelled >= path->GetPathLength(kGlobal);
 }
 
 Vector3 PathFollower::GroundPosition() const {
@@ -279,14 +294,22 @@ void PathFollower::OnMoved(PathMoveResult moveResult) {
   if (moveResult == PathMoveResult::NoMovement) return;
   GetTransform().SetPosition(pathMovementOutputData.position);
   targetRotation = pathMovementOutputData.lookRotation;
+  // Over the line the racer only walks on to where it poses: no items, no deaths.
+  if (characterStatus == Status::FinishedRace) {
+    if (moveResult == PathMoveResult::ReachedEndOfPath)
+      ChangeAnimation(PathFollowerAnimation::ShowSuperHeroPose);
+    return;
+  }
 
+  const paths::PathHandler* path = currentPath.Get();
   if (moveResult == PathMoveResult::ReachedNewPathSegment) {
     const int nodeId = pathMovementOutputData.currentSegmentNodeId;
-    const paths::PathHandler* path = currentPath.Get();
     const paths::PathNode* node = path ? path->GetNodeAtIndex(nodeId, kGlobal) : nullptr;
     if (node && node->isCheckpoint) OnReachedCheckpoint(nodeId);
   }
-  if (moveResult == PathMoveResult::ReachedEndOfPath) {
+  // Every racer finishes at the same line: the player's end-of-race stage lies beyond it.
+  if (moveResult == PathMoveResult::ReachedEndOfPath ||
+      (path && pathMovementOutputData.totalDistanceTravelled >= path->GetFinishLineDistPoint())) {
     SetState(Status::FinishedRace);
     return;
   }
@@ -395,6 +418,7 @@ void PathFollower::Update() {
       UpdateDeathState();
       break;
     case Status::FinishedRace:
+      WalkOnAfterFinishing();
       UpdateFinishedRaceState();
       break;
   }
@@ -590,8 +614,16 @@ void PathFollower::UpdateInteractingWithItemState() {
   }
 }
 
+void PathFollower::WalkOnAfterFinishing() {
+  const paths::PathHandler* path = currentPath.Get();
+  if (!path || HasReachedEndOfPath()) return;
+  OnMoved(path->TryUpdatePositionOnPath(
+      pathMovementOutputData, baseMovementSpeed * Time::DeltaTime(), true, true, kGlobal));
+}
+
 void PathFollower::OnFinishedRaceStateEntered() {
-  ChangeAnimation(PathFollowerAnimation::ShowSuperHeroPose);
+  // The pose once the racer stands at its path's end (the player walks its stage first).
+  if (HasReachedEndOfPath()) ChangeAnimation(PathFollowerAnimation::ShowSuperHeroPose);
   if (PlayerIdentifier* marker = playerIdentifier.Get()) marker->SetObjectActive(false);
 }
 

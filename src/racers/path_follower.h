@@ -10,7 +10,9 @@
 //                         and the collectible poll
 //   InteractingWithItem   the current path item steers it through its interaction record
 //   Dead                  lingers, then respawns at its checkpoint
-//   FinishedRace          nothing (the player and the bots add their own)
+//   FinishedRace          walks on along what is left of its path (the player's
+//                         end-of-race stage, where it poses), then stands; the player
+//                         and the bots add their own
 //
 // Every move raises, in a fixed order, the events of the items whose ranges it entered or
 // left (obstructions, path items, spawn points, animation change points), then the death
@@ -149,6 +151,12 @@ class PathFollower : public platform::Component, public course::ICourseCharacter
     return pathMovementOutputData.totalDistanceTravelled;
   }
   float PercentageTravelledOnCurrentPath() const override;
+  // The share of the race run: the distance over the path's finish line, 0 … 1. Placings,
+  // the progress bar and the bots' look at the player use it; on the player's path the
+  // end-of-race stage beyond the line is no part of it.
+  float RaceProgress() const;
+  // At the end of its path (for the player: on the podium of its end-of-race stage).
+  bool HasReachedEndOfPath() const;
   // Evaluates the speed model once (it advances the acceleration timer).
   float CurrentPathMovementSpeed() override;
 
@@ -365,6 +373,8 @@ class PathFollower : public platform::Component, public course::ICourseCharacter
   virtual void UpdateInteractingWithItemState();
   virtual void OnInteractingWithItemStateExited() {}
   virtual void OnFinishedRaceStateEntered();
+  // After the finish line: on at base speed to the path's end, without item events.
+  void WalkOnAfterFinishing();
   virtual void UpdateFinishedRaceState() {}
   virtual void OnFinishedRaceStateExited() {}
   virtual void OnDeathStateEntered();

@@ -120,7 +120,9 @@ void PathFollowerAnimationHandler::CheckAndSetCurrentApplicableAnimSubState() {
     return;
   using Status = PathFollower::CharacterStatus;
   if (racer->GetCharacterStatus() == Status::FinishedRace) {
-    ChangeAnimation(PathFollowerAnimation::ShowSuperHeroPose);
+    // Over the line it runs on to its path's end, and poses there.
+    ChangeAnimation(racer->HasReachedEndOfPath() ? PathFollowerAnimation::ShowSuperHeroPose
+                                                 : currentAnimSubState);
     return;
   }
   // While an item carries the racer, its record names the animation of the moment (a jump).

@@ -131,7 +131,7 @@ void PathFollowerBot::Start() {
 bool PathFollowerBot::IsAllowedToUpdate() const {
   if (!PathFollower::IsAllowedToUpdate()) return false;
   const PathFollower* player = Player();
-  return !(player && player->PercentageTravelledOnCurrentPath() > kPlayerFinishingFraction &&
+  return !(player && player->RaceProgress() > kPlayerFinishingFraction &&
            DistanceTravelledOnCurrentPath() < player->DistanceTravelledOnCurrentPath());
 }
 

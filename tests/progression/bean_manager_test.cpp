@@ -333,6 +333,38 @@ TEST_F(BeanManagerTest, TheRealLevelCountsItsBotsForTheChoice) {
   EXPECT_EQ(beans->GetInitialAIBeanData(2)->character, Bean::Botch) << "bot 2 does not";
 }
 
+// A trial bean, accepted after a loss, restarts the race; losing again or going back to
+// the menu ends the trial, and a level allows one trial only.
+TEST_F(BeanManagerTest, ATrialBeanRestartsTheRaceAndEndsWithTheNextLossOrTheMenu) {
+  Start(0);
+  auto* level = Object::Create("Level")->AddComponent<race::LevelGameplay>();
+  level->countdownTime = 0.0f;
+  level->startRaceAtOnce = true;
+  Frames(2);
+  ASSERT_EQ(level->CurrentState(), race::LevelGameplay::UsageState::Gameplay);
+  level->PlayerLostRace();
+  EXPECT_FALSE(level->HasAcceptedBeanTrial());
+
+  level->SetTrialBean(Bean::Clod);
+  ASSERT_NE(level->TrialBean(), nullptr);
+  EXPECT_EQ(level->TrialBean()->character, Bean::Clod);
+  EXPECT_TRUE(level->HasAcceptedBeanTrial());
+  EXPECT_EQ(level->CurrentState(), race::LevelGameplay::UsageState::Gameplay)
+      << "restarted: pre-start and a countdown of no time pass at once";
+  EXPECT_FALSE(level->PlayerHasLostRace()) << "a new attempt";
+  Frames(1);
+  level->PlayerLostRace();
+  EXPECT_EQ(level->TrialBean(), nullptr) << "a loss ends the trial";
+  EXPECT_TRUE(level->HasAcceptedBeanTrial()) << "for the rest of the level";
+
+  level->SetTrialBean(Bean::Clod);
+  Frames(1);
+  ASSERT_NE(level->TrialBean(), nullptr);
+  level->TransitionFromGameplayToPause();
+  level->TransitionFromPauseToMainMenu();
+  EXPECT_EQ(level->TrialBean(), nullptr) << "the menu ends it too";
+}
+
 TEST_F(BeanManagerTest, EachBeanPowerBelongsToOneBean) {
   BeanManager* beans = Start(0);
   struct Case {

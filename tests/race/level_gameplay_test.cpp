@@ -44,6 +44,7 @@ class LevelGameplayTest : public testsupport::GameTest {
   LevelGameplay* MakeLevel(float countdownTime) {
     auto* level = Object::Create("Level")->AddComponent<LevelGameplay>();
     level->countdownTime = countdownTime;
+    level->startRaceAtOnce = true;
     return level;
   }
 

@@ -8,6 +8,7 @@
 #include "platform/engine/data_asset.h"
 #include "platform/engine/log.h"
 #include "race/level_data.h"
+#include "race/level_gameplay.h"
 #include "race/scene_manager.h"
 #include "support/game_fixture.h"
 #include "ui/screen_manager.h"
@@ -158,6 +159,126 @@ TEST_F(SceneManagerTest, SettingTheRaceIndexStoresItAndSaves) {
   scenes->SetCurrentRaceIndex(1);
   EXPECT_EQ(store.FlushCount(), flushes + 1) << "an unchanged index saves nothing";
   EXPECT_EQ(scenes->CurrentRaceIndex(), 1);
+}
+
+// Three races, the second with two sub-levels, loaded through the game's scene loader.
+class SceneProgressionTest : public SceneManagerTest {
+ protected:
+  SceneProgressionTest() {
+    content.Write("data/levels.json", R"({"levels": [{"InitialLevelName": "Race A"},
+      {"InitialLevelName": "Race B", "SubLevelName": ["Race B.1", "Race B.2"]},
+      {"InitialLevelName": "Race C"}]})");
+    DataRef<LevelData>::ClearCache();
+    for (const char* name : {"Race B.1", "Race B.2", "Race C"})
+      WriteScene(name, R"({"objects": [{"name": "X"}]})");
+  }
+  SceneManager* Boot(int storedRace) {
+    store.SetInt("RaceId", storedRace);
+    EXPECT_EQ(engine->LoadSceneNow("Boot"), "");
+    Settle();
+    return SceneManager::Instance();
+  }
+  // Runs frames until the running load is over and a race scene is up.
+  void Settle() {
+    Frames(1);
+    for (int i = 0; i < 200 && !Settled(); ++i) Frames(1);
+  }
+  bool Settled() {
+    const std::string active = Active();
+    return SceneManager::HasInstance() && SceneManager::Instance()->SceneLoaded() &&
+           active != "Boot" && active != "Empty";
+  }
+};
+
+TEST_F(SceneProgressionTest, ContinuingWalksTheSubLevelsThenTheNextRacesAndTheListRepeats) {
+  SceneManager* scenes = Boot(1);
+  ASSERT_NE(scenes, nullptr);
+  ASSERT_EQ(Active(), "Race B");
+  EXPECT_TRUE(scenes->HasLoadedSubLevel());
+  struct Step {
+    const char* scene;
+    int raceIndex, subLevel;
+  };
+  const Step steps[] = {
+      {"Race B.1", 1, 1}, {"Race B.2", 1, 2}, {"Race C", 2, 0}, {"Race A", 3, 0}, {"Race B", 4, 0}};
+  for (const Step& step : steps) {
+    scenes->LoadNextRaceScene();
+    Settle();
+    EXPECT_EQ(Active(), step.scene);
+    EXPECT_EQ(scenes->CurrentRaceIndex(), step.raceIndex) << step.scene;
+    EXPECT_EQ(scenes->CurrentSubLevelRaceIndex(), step.subLevel) << step.scene;
+    EXPECT_EQ(store.GetInt("RaceId"), step.raceIndex) << "stored as it changes";
+  }
+  scenes->LoadScene(scenes->CurrentRaceIndex());
+  Settle();
+  EXPECT_EQ(scenes->TimesFinishedGame(), 1) << "race 4 of three is in the second pass";
+}
+
+TEST_F(SceneProgressionTest, AReplayReturnsToTheRaceOfTheProgressAndRestartsFromItsFirstScene) {
+  SceneManager* scenes = Boot(2);
+  ASSERT_NE(scenes, nullptr);
+  scenes->LoadRandomRaceScene(1);
+  Settle();
+  EXPECT_EQ(Active(), "Race B");
+  EXPECT_EQ(scenes->PreviousRaceIndex(), 1);
+  scenes->LoadNextRaceScene();
+  Settle();
+  EXPECT_EQ(Active(), "Race B.1") << "the replayed race's own sub-level";
+  scenes->LoadInitialLevel();
+  Settle();
+  EXPECT_EQ(Active(), "Race B") << "a restart goes back to the replayed race's first scene";
+  EXPECT_EQ(scenes->CurrentSubLevelRaceIndex(), 0);
+  for (const char* expected : {"Race B.1", "Race B.2", "Race C"}) {
+    scenes->LoadNextRaceScene();
+    Settle();
+    EXPECT_EQ(Active(), expected);
+  }
+  EXPECT_EQ(scenes->CurrentRaceIndex(), 2) << "finishing a replay leaves the progress alone";
+  EXPECT_EQ(scenes->PreviousRaceIndex(), std::nullopt);
+}
+
+TEST_F(SceneProgressionTest, ASecondContinueWhileLoadingIsRefusedAndTheDebugStepBackStopsAtZero) {
+  SceneManager* scenes = Boot(0);
+  ASSERT_NE(scenes, nullptr);
+  LogCapture log;
+  scenes->LoadNextRaceScene();
+  scenes->LoadNextRaceScene();
+  EXPECT_TRUE(log.Contains(LogLevel::Error, "Already changing scene"));
+  Settle();
+  EXPECT_EQ(Active(), "Race B");
+  EXPECT_EQ(scenes->CurrentRaceIndex(), 1) << "one step only";
+  scenes->LoadPreviousRaceScene();
+  Settle();
+  EXPECT_EQ(Active(), "Race A");
+  EXPECT_EQ(scenes->CurrentRaceIndex(), 0);
+  scenes->LoadPreviousRaceScene();
+  Settle();
+  EXPECT_EQ(scenes->CurrentRaceIndex(), 0);
+  EXPECT_EQ(Active(), "Race A");
+}
+
+// The scene loader drives the level of the scene it loaded, once a frame: the level's
+// countdown takes its time, not half of it.
+TEST_F(SceneProgressionTest, TheLoadedLevelIsUpdatedOnceAFrameByTheSceneLoader) {
+  WriteScene("Race C", R"({"objects": [{"name": "Level", "components": [{"type": "LevelGameplay",
+    "fields": {"countdownTime": 1, "startRaceAtOnce": true}}]}]})");
+  SceneManager* scenes = Boot(2);
+  ASSERT_NE(scenes, nullptr);
+  ASSERT_EQ(Active(), "Race C");
+  auto* level = race::LevelGameplay::Instance();
+  ASSERT_NE(level, nullptr);
+  EXPECT_EQ(scenes->CurrentScene(), level);
+  for (int i = 0; i < 200 && !level->IsCountingDown(); ++i) Frames(1);
+  ASSERT_TRUE(level->IsCountingDown());
+  Frames(50);
+  EXPECT_TRUE(level->IsCountingDown()) << "50 frames of a one-second countdown";
+  Frames(15);
+  EXPECT_TRUE(level->IsGameplayActive());
+
+  scenes->LoadNextRaceScene();
+  Frames(1);
+  for (int i = 0; i < 60 && race::LevelGameplay::Instance(); ++i) Frames(1);
+  EXPECT_EQ(scenes->CurrentScene(), nullptr) << "the level goes before the next scene comes";
 }
 
 }  // namespace

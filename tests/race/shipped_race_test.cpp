@@ -22,17 +22,24 @@ class ShippedRaceTest : public testsupport::GameTest {
  protected:
   ShippedRaceTest() { Content::SetRoot(SKEDADDLE_TEST_CONTENT_DIR); }
   ~ShippedRaceTest() override { Input::Reset(); }
+  // The first race, going from its menu straight into the race.
+  void LoadRace() {
+    ASSERT_EQ(engine->LoadSceneNow("Race 1.00"), "");
+    ASSERT_NE(race::LevelGameplay::Instance(), nullptr);
+    race::LevelGameplay::Instance()->startRaceAtOnce = true;
+  }
 };
 
 TEST_F(ShippedRaceTest, HoldingThroughTheFirstRaceSwitchesToEachSectionsCamera) {
   LogCapture log;
-  ASSERT_EQ(engine->LoadSceneNow("Race 1.00"), "");
+  LoadRace();
   Input::PlayScript(InputScript::HoldFromStart());
   auto* player = FindObjectOfType<racers::PathFollowerPlayer>();
   ASSERT_NE(player, nullptr);
 
   std::vector<std::string> liveCameras;
-  for (int frame = 0; frame < 60 * 30 && !player->HasFinishedRace(); ++frame) {
+  // Over the line the bean walks on to the podium of its end-of-race stage.
+  for (int frame = 0; frame < 60 * 30 && !player->HasReachedEndOfPath(); ++frame) {
     Frames(1);
     // A bot over the line first ends the race for the player; play it out to the line.
     if (auto* level = race::LevelGameplay::Instance();
@@ -63,7 +70,7 @@ TEST_F(ShippedRaceTest, HoldingThroughTheFirstRaceSwitchesToEachSectionsCamera) 
 }
 
 TEST_F(ShippedRaceTest, ARunningBeanPlaysItsFootstepsWhereItRuns) {
-  ASSERT_EQ(engine->LoadSceneNow("Race 1.00"), "");
+  LoadRace();
   Input::PlayScript(InputScript::HoldFromStart());
   auto* player = FindObjectOfType<racers::PathFollowerPlayer>();
   ASSERT_NE(player, nullptr);

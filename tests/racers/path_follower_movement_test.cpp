@@ -199,6 +199,55 @@ TEST_F(PathFollowerMovementTest, NothingMovesBeforeGameplayIsActive) {
   EXPECT_GT(racer->DistanceTravelledOnCurrentPath(), 0.5f);
 }
 
+// The player's path ends in the end-of-race stage where it poses; the race itself ends at
+// the same line for every racer.
+TEST_F(PathFollowerMovementTest, EveryRacerFinishesAtTheSameLineAndThePlayerWalksOnToItsStage) {
+  WriteTemplate("stages/Stage", R"({"name": "Stage", "components": [{"type": "PathHandler",
+    "fields": {"pathType": "TemplatedPath", "pathNodes": [{"localPosition": [0, 0, 0]},
+    {"localPosition": [0, 0, 3]}]}}]})");
+  RacerSpec bot;
+  bot.name = "Bot";
+  bot.player = false;
+  LoadRace({RacerJson({}), RacerJson(bot)}, StraightNodes(), 0.0f, true,
+           R"("endOfRaceTemplate": "stages/Stage", )");
+  auto* player = Find<TestRacer>("Player");
+  auto* other = Find<TestRacer>("Bot");
+  Frames(1);
+  ASSERT_NE(player->CurrentPath(), nullptr);
+  ASSERT_NE(other->CurrentPath(), nullptr);
+  EXPECT_NEAR(player->CurrentPath()->GetPathLength(paths::PathParseType::Global), 33.0f, 1e-3f);
+  EXPECT_NEAR(player->CurrentPath()->GetFinishLineDistPoint(), 30.0f, 1e-3f);
+  EXPECT_NEAR(other->CurrentPath()->GetFinishLineDistPoint(), 30.0f, 1e-3f)
+      << "a path without a stage ends at its end";
+  player->SetPressed(true);
+  other->SetPressed(true);
+
+  int64_t playerFinished = -1, otherFinished = -1;
+  float progressWhenFinished = 0.0f;
+  for (int i = 0; i < 400 && (playerFinished < 0 || otherFinished < 0); ++i) {
+    Frames(1);
+    if (playerFinished < 0 && player->HasFinishedRace()) {
+      playerFinished = Time::FrameCount();
+      progressWhenFinished = player->RaceProgress();
+      EXPECT_LT(player->DistanceTravelledOnCurrentPath(), 30.0f + 9.0f * kDt + 1e-3f)
+          << "over the line, not on the podium";
+    }
+    if (otherFinished < 0 && other->HasFinishedRace()) otherFinished = Time::FrameCount();
+    EXPECT_LE(player->RaceProgress(), 1.0f);
+  }
+  ASSERT_GT(playerFinished, 0);
+  EXPECT_EQ(playerFinished, otherFinished) << "equal speeds over equal races tie";
+  EXPECT_FLOAT_EQ(progressWhenFinished, 1.0f);
+  EXPECT_FALSE(player->HasReachedEndOfPath()) << "the stage is still ahead";
+
+  // Over the line the player walks on to the end of its stage and stays finished.
+  Frames(60);
+  EXPECT_TRUE(player->HasReachedEndOfPath());
+  EXPECT_TRUE(player->HasFinishedRace());
+  EXPECT_NEAR(player->DistanceTravelledOnCurrentPath(), 33.0f, 1e-3f);
+  EXPECT_NEAR(other->DistanceTravelledOnCurrentPath(), 30.0f, 1e-3f);
+}
+
 TEST_F(PathFollowerMovementTest, WithoutALevelARacerReadsNoInputAndStaysPut) {
   LoadRace({RacerJson({})}, StraightNodes(), 0.0f, false);
   auto* racer = Find<TestRacer>("Player");

@@ -337,15 +337,19 @@ class RacerTest : public testsupport::GameTest {
   // Writes and loads a race: the level (unless withLevel is false; it does not reset the
   // racers before its countdown, so a test sees a racer from its own first placement), a
   // paths manager with the master path "main" of `nodes`, and `objects`.
+  // `pathsFields` adds fields to the paths manager ("key": value pairs, each followed by a
+  // comma). The level goes from its menu straight into the race.
   void LoadRace(const std::vector<std::string>& objects, const std::string& nodes = StraightNodes(),
-                float countdownTime = 0.0f, bool withLevel = true) {
+                float countdownTime = 0.0f, bool withLevel = true,
+                const std::string& pathsFields = "") {
     std::string json = R"({"objects": [)";
     if (withLevel)
       json +=
           R"({"name": "Level", "components": [{"type": "LevelGameplay", "fields": {"countdownTime": )" +
-          std::to_string(countdownTime) + R"(, "resetLevelBeforeCountdown": false}}]},)";
-    json +=
-        R"({"name": "Paths", "components": [{"type": "PathsManager", "fields": {"masterPaths": ["main"]}}]},)";
+          std::to_string(countdownTime) +
+          R"(, "resetLevelBeforeCountdown": false, "startRaceAtOnce": true}}]},)";
+    json += R"({"name": "Paths", "components": [{"type": "PathsManager", "fields": {)" +
+            pathsFields + R"("masterPaths": ["main"]}}]},)";
     json +=
         R"({"name": "Main Path", "components": [{"type": "PathHandler", "id": "main", "fields": {"pathNodes": )" +
         nodes + "}}]}";

@@ -69,6 +69,7 @@ class ScreensTest : public loctest::LocManagerTest {
     object->SetActive(false);
     auto* level = object->AddComponent<race::LevelGameplay>();
     level->countdownTime = 1.0f;
+    level->startRaceAtOnce = true;  // from its menu straight into the race
     level->screensToLoad = {{ScreenType::ScreenStartOfRound, {"screens/ScreenStartOfRound"}},
                             {ScreenType::ScreenHUD, {"screens/ScreenHUD"}}};
     object->SetActive(true);
