@@ -16,7 +16,7 @@ void MapRacer::SetRacerData(racers::PathFollower* racer) {
   pathFollower = racer;
   if (!racer) return;
   if (platform::UiImage* icon = BeanIcon.Get(); icon && racer->beanData)
-    icon->SetSprite(racer->beanData->mapIcon);
+    racer->beanData->mapIcon.ApplyTo(*icon);
   if (platform::UiImage* ring = ringImage.Get())
     ring->SetColor(racer->IsPlayer() ? playerColor : botColor);
 }

@@ -103,10 +103,10 @@ TEST(RenderScenario, ARaceFrameShowsSkyCourseThePlayersBeanAndTheHud) {
   if (!HaveXvfb()) GTEST_SKIP() << "xvfb-run is not installed (scripts/install-deps installs it)";
   TempDir out;
   const auto png = out / "race.png";
-  // Just after "GO!" has gone (a three-second countdown, then a second of "GO!"), the
+  // A few seconds into the race (the pre-start, a three-second countdown, "GO!"), the
   // autopilot running.
   auto run =
-      RunSkedaddle("screenshot --race 0 --seconds 4.6 --autopilot --width 360 --height 640 --out " +
+      RunSkedaddle("screenshot --race 0 --seconds 6 --autopilot --width 360 --height 640 --out " +
                        Quote(png.string()),
                    kXvfb);
   ASSERT_EQ(run.exitCode, 0) << run.err;
