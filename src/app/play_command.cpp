@@ -39,6 +39,18 @@ int ChooseMultisampling(const std::optional<int>& asked, PreferencesStore& store
   return Renderer::AUTO_SAMPLES;
 }
 
+int PlayHeadlessInstead(const PlayOptions& options, const std::string& why, std::ostream& out,
+                        std::ostream& err) {
+  out << "No game window: " << why
+      << ".\nPlaying one race headless instead, the autopilot at the "
+      << "player's bean (try `skedaddle sim --help` for the headless player).\n";
+  SimOptions demo;
+  demo.dataDir = options.dataDir;
+  demo.race = options.race.value_or(0);
+  demo.input = SimOptions::RaceInput::Autopilot;
+  return RunSim(demo, out, err);
+}
+
 int RunPlay(const PlayOptions& options, std::ostream& out, std::ostream& err) {
 #ifdef __EMSCRIPTEN__
   return RunWebPlay(options, out, err);
@@ -58,14 +70,7 @@ int RunPlay(const PlayOptions& options, std::ostream& out, std::ostream& err) {
   if (!window || !renderer) {
     renderer.reset();
     window.reset();
-    out << "No game window: " << error
-        << ".\nPlaying one race headless instead, the autopilot at the "
-        << "player's bean (try `skedaddle sim --help` for the headless player).\n";
-    SimOptions demo;
-    demo.dataDir = options.dataDir;
-    demo.race = options.race.value_or(0);
-    demo.input = SimOptions::RaceInput::Autopilot;
-    return RunSim(demo, out, err);
+    return PlayHeadlessInstead(options, error, out, err);
   }
 
   fs::path dataDir;

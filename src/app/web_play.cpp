@@ -129,14 +129,7 @@ int RunWebPlay(const PlayOptions& options, std::ostream& out, std::ostream& err)
   if (!window || !renderer) {
     renderer.reset();
     window.reset();
-    out << "No game window: " << error
-        << ".\nPlaying one race headless instead, the autopilot at the "
-        << "player's bean (try `skedaddle sim --help` for the headless player).\n";
-    SimOptions demo;
-    demo.dataDir = options.dataDir;
-    demo.race = options.race.value_or(0);
-    demo.input = SimOptions::RaceInput::Autopilot;
-    return RunSim(demo, out, err);
+    return PlayHeadlessInstead(options, error, out, err);
   }
 
   auto session = std::make_unique<WebSession>();

@@ -34,6 +34,9 @@ inline constexpr const char* kMultisamplingKey = "Multisampling";
 int ChooseMultisampling(const std::optional<int>& asked, platform::PreferencesStore& store,
                         std::ostream& err);
 
+// Where no window can open (`why`): says so and plays one race headless with the autopilot.
+int PlayHeadlessInstead(const PlayOptions& options, const std::string& why, std::ostream& out,
+                        std::ostream& err);
 // Opens the game window and plays until it is closed. Without a display it says so and
 // plays a short headless demo instead. In the web build it is RunWebPlay.
 int RunPlay(const PlayOptions& options, std::ostream& out, std::ostream& err);
