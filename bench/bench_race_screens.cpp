@@ -6,6 +6,7 @@
 #include <string>
 
 #include "alloc_counter.h"
+#include "interface_frames.h"
 #include "localisation/loc_manager.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/log.h"
@@ -42,27 +43,7 @@ void BM_HudUnderConfirmation(benchmark::State& state) {
       state.SkipWithError(error.c_str());
       return;
     }
-    UiCanvas canvas;
-    for (int i = 0; i < 3; ++i) {  // the first frames lay out the text and build the texture
-      engine.Frame(1.0f / 60.0f);
-      canvas.Begin(1080, 2340);
-      UiSystem::Draw(canvas);
-    }
-    const long long before = bench::Allocations();
-    long long frames = 0;
-    for (auto _ : state) {
-      engine.Frame(1.0f / 60.0f);
-      canvas.Begin(1080, 2340);
-      UiSystem::Draw(canvas);
-      ++frames;
-    }
-    const UiSystem::Stats& stats = UiSystem::LastDrawStats();
-    state.counters["allocations_per_frame"] =
-        static_cast<double>(bench::Allocations() - before) / static_cast<double>(frames);
-    state.counters["draw_calls"] = stats.batches;
-    state.counters["canvases"] = stats.canvases;
-    state.counters["graphics"] = stats.graphics;
-    state.counters["triangles"] = stats.triangles;
+    bench::MeasureInterfaceFrames(state, engine, 1080, 2340);
   }
   SetCurrentPreferences(nullptr);
 }

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "alloc_counter.h"
+#include "interface_frames.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/log.h"
 #include "platform/input/input.h"
@@ -87,26 +88,7 @@ void BM_UiLayoutAndDraw(benchmark::State& state) {
   Engine engine;
   Input::SetScreenSize(1080, 1920);
   BuildScreen();
-  UiCanvas canvas;
-  for (int i = 0; i < 3; ++i) {  // the first frames lay out the text and build the texture
-    engine.Frame(1.0f / 60.0f);
-    canvas.Begin(1080, 1920);
-    UiSystem::Draw(canvas);
-  }
-  const long long before = bench::Allocations();
-  long long frames = 0;
-  for (auto _ : state) {
-    engine.Frame(1.0f / 60.0f);
-    canvas.Begin(1080, 1920);
-    UiSystem::Draw(canvas);
-    ++frames;
-  }
-  const UiSystem::Stats& stats = UiSystem::LastDrawStats();
-  state.counters["allocations_per_frame"] =
-      static_cast<double>(bench::Allocations() - before) / static_cast<double>(frames);
-  state.counters["draw_calls"] = stats.batches;
-  state.counters["graphics"] = stats.graphics;
-  state.counters["triangles"] = stats.triangles;
+  bench::MeasureInterfaceFrames(state, engine, 1080, 1920);
 }
 BENCHMARK(BM_UiLayoutAndDraw)->Unit(benchmark::kMicrosecond);
 

@@ -41,8 +41,7 @@ int ChooseMultisampling(const std::optional<int>& asked, PreferencesStore& store
 
 int PlayHeadlessInstead(const PlayOptions& options, const std::string& why, std::ostream& out,
                         std::ostream& err) {
-  out << "No game window: " << why
-      << ".\nPlaying one race headless instead, the autopilot at the "
+  out << "No game window: " << why << ".\nPlaying one race headless instead, the autopilot at the "
       << "player's bean (try `skedaddle sim --help` for the headless player).\n";
   SimOptions demo;
   demo.dataDir = options.dataDir;

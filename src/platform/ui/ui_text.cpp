@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "platform/engine/component_registry.h"
+#include "platform/engine/content.h"
 #include "platform/engine/log.h"
 #include "platform/render/ui_canvas.h"
 #include "platform/ui/rect_transform.h"
@@ -30,6 +31,11 @@ const FontAtlas* UiFonts::Default() {
   // (tests switch folders; a folder without the font stays without text and is not
   // asked again). Fonts are kept for the run: labels may hold on to them.
   static std::map<std::filesystem::path, std::unique_ptr<FontAtlas>> loaded;
+  // Asked for by every text each frame: the same folder as last time answers without
+  // building a path.
+  static std::optional<std::filesystem::path> lastRoot;
+  static const FontAtlas* lastFont = nullptr;
+  if (lastRoot && *lastRoot == Content::Root()) return lastFont;
   const std::filesystem::path path = FontAtlas::DefaultPath();
   auto it = loaded.find(path);
   if (it == loaded.end()) {
@@ -38,7 +44,9 @@ const FontAtlas* UiFonts::Default() {
     if (!font) Log::Error("The interface font could not be loaded: " + error);
     it = loaded.emplace(path, font ? std::make_unique<FontAtlas>(std::move(*font)) : nullptr).first;
   }
-  return it->second.get();
+  lastRoot = Content::Root();
+  lastFont = it->second.get();
+  return lastFont;
 }
 
 void UiFonts::SetDefault(const FontAtlas* font) { g_font = font; }
