@@ -5,6 +5,7 @@
 #include "localisation/loc_manager.h"
 #include "platform/engine/component_registry.h"
 #include "platform/engine/object.h"
+#include "platform/ui/canvas.h"
 #include "race/level_gameplay.h"
 
 namespace screens {
@@ -90,8 +91,13 @@ void ScreenHUD::Show(const State& state) {
   platform::RectTransform* fill = mapFill.Get();
   const platform::RectTransform* track = fill ? fill->ParentRect() : nullptr;
   if (fill && track) {
-    const float height = track->Height();
-    const float reach = height + (track->Width() - height) * progress;
+    const platform::Vector2 canvas = platform::Canvas::CanvasSize();
+    if (canvas.x != trackSizeForCanvas.x || canvas.y != trackSizeForCanvas.y) {
+      trackSize = {track->Width(), track->Height()};
+      trackSizeForCanvas = canvas;
+    }
+    const float height = trackSize.y;
+    const float reach = height + (trackSize.x - height) * progress;
     fill->SetSizeDelta({reach, 0.0f});
     if (platform::RectTransform* bean = mapBean.Get())
       bean->SetAnchoredPosition({reach - height * 0.5f, 0.0f});

@@ -94,6 +94,10 @@ class ScreenHUD : public ui::ScreenBase {
   // What the labels show, so they are set again only when it changes.
   int shownPlace = -1, shownRacers = -1;
   bool shownFinished = false;
+  // The track's size, read again only when the canvas changes shape (reading it lays the
+  // interface out, which headless frames otherwise never need).
+  platform::Vector2 trackSize;
+  platform::Vector2 trackSizeForCanvas{-1.0f, -1.0f};
 };
 
 }  // namespace screens

@@ -7,6 +7,7 @@
 #include "platform/engine/object.h"
 #include "platform/engine/transform.h"
 #include "platform/ui/canvas.h"
+#include "platform/ui/ui_system.h"
 
 namespace platform {
 
@@ -73,20 +74,36 @@ void RectTransform::StretchToParent() {
   sizeDelta = {};
 }
 
+const RectF& RectTransform::Rect() const {
+  UiSystem::EnsureLayout();
+  return rect;
+}
+
+const Affine2& RectTransform::CanvasMatrix() const {
+  UiSystem::EnsureLayout();
+  return canvasMatrix;
+}
+
 void RectTransform::GetCanvasCorners(Vector2 out[4]) const {
+  UiSystem::EnsureLayout();
   out[0] = canvasMatrix.Apply({rect.x, rect.y});
   out[1] = canvasMatrix.Apply({rect.x, rect.y + rect.height});
   out[2] = canvasMatrix.Apply({rect.x + rect.width, rect.y + rect.height});
   out[3] = canvasMatrix.Apply({rect.x + rect.width, rect.y});
 }
 
-Vector2 RectTransform::CanvasCenter() const { return canvasMatrix.Apply(rect.Center()); }
+Vector2 RectTransform::CanvasCenter() const {
+  UiSystem::EnsureLayout();
+  return canvasMatrix.Apply(rect.Center());
+}
 
 Vector2 RectTransform::CanvasToLocal(Vector2 canvasPoint) const {
+  UiSystem::EnsureLayout();
   return canvasMatrix.Inverse().Apply(canvasPoint);
 }
 
 bool RectTransform::ContainsCanvasPoint(Vector2 canvasPoint) const {
+  UiSystem::EnsureLayout();
   if (canvasMatrix.IsAxisAligned() && canvasMatrix.a > 0 && canvasMatrix.d > 0) {
     // The common case without a matrix inverse.
     const Vector2 lo = canvasMatrix.Apply(rect.Min()), hi = canvasMatrix.Apply(rect.Max());

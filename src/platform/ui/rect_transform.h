@@ -55,12 +55,13 @@ class RectTransform : public Component {
   void StretchToParent();
 
   // The rectangle in its own space, pivot at the origin: x = -pivot.x * width.
-  const RectF& Rect() const { return rect; }
-  float Width() const { return rect.width; }
-  float Height() const { return rect.height; }
+  // These readers see the layout as it stands now (they lay out first when needed).
+  const RectF& Rect() const;
+  float Width() const { return Rect().width; }
+  float Height() const { return Rect().height; }
   // The map from this element's own space to its root canvas (reference units, origin
   // at the canvas's lower left).
-  const Affine2& CanvasMatrix() const { return canvasMatrix; }
+  const Affine2& CanvasMatrix() const;
   // Corners in canvas space: lower left, upper left, upper right, lower right.
   void GetCanvasCorners(Vector2 out[4]) const;
   Vector2 CanvasCenter() const;

@@ -191,7 +191,7 @@ bool UiEventSystem::IsPointerOverElement() {
 }
 
 bool UiEventSystem::ScreenCenterOf(Object& element, Vector2& screenPixels) {
-  UiSystem::UpdateLayout();
+  UiSystem::EnsureLayout();
   const RectTransform* rect = element.GetComponent<RectTransform>();
   if (!rect) return false;
   screenPixels = Canvas::CanvasToScreen(rect->CanvasCenter());
@@ -199,8 +199,12 @@ bool UiEventSystem::ScreenCenterOf(Object& element, Vector2& screenPixels) {
 }
 
 void UiEventSystem::Process() {
-  UiSystem::UpdateLayout();
   const int count = Input::TouchCount();
+  // Touches are placed on this frame's layout; without any, nothing here needs it (the
+  // drawing and every reader of a rectangle lay out when they need to), and a headless
+  // run would walk every canvas each frame for nothing.
+  if (count == 0) return;
+  UiSystem::EnsureLayout();
   for (int i = 0; i < count; ++i) {
     const Touch& touch = Input::GetTouch(i);
     const Vector2 point = Canvas::ScreenToCanvas(touch.position);

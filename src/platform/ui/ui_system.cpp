@@ -64,6 +64,8 @@ struct State {
   UiSystem::Stats stats;
   Vector2 canvasSize;
   int walkIndex = 0;
+  bool layoutStale = true;
+  bool layingOut = false;
 };
 State& S() {
   static State s;
@@ -92,6 +94,7 @@ void Attach() {
   auto attachment = std::make_shared<Attachment>();
   Engine::Current().AddFrameHook(FramePhase::Input, [attachment] {
     if (S().registered.empty()) return;
+    S().layoutStale = true;
     UiEventSystem::Process();
   });
   // The renderer raises this after beginning the frame's canvas (never headless).
@@ -298,8 +301,15 @@ void UiSystem::RemoveCanvas(Canvas* canvas) {
   s.ordered.clear();
 }
 
+void UiSystem::EnsureLayout() {
+  const State& s = S();
+  if (s.layoutStale && !s.layingOut) UpdateLayout();
+}
+
 void UiSystem::UpdateLayout() {
   State& s = S();
+  s.layingOut = true;
+  s.layoutStale = false;
   s.used = 0;
   s.walkIndex = 0;
   s.canvasSize = Canvas::CanvasSize();
@@ -318,6 +328,7 @@ void UiSystem::UpdateLayout() {
   });
   s.ordered.clear();
   for (size_t i : s.order) s.ordered.push_back(s.entries[i].canvas);
+  s.layingOut = false;
 }
 
 const std::vector<Canvas*>& UiSystem::CanvasesInOrder() { return S().ordered; }

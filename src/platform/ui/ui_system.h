@@ -35,6 +35,10 @@ class UiSystem {
 
   // Lays out every root canvas for the current screen size, now.
   static void UpdateLayout();
+  // Lays out when something changed could have moved a rectangle since the last layout
+  // (each frame starts stale); rectangle readers call it, so headless frames without
+  // touches or readers never walk the canvases.
+  static void EnsureLayout();
   // Draws every enabled canvas into `canvas` (the renderer's, or a test's).
   static void Draw(UiCanvas& canvas);
   static const Stats& LastDrawStats();
