@@ -237,6 +237,10 @@ class TestSpawnPoint : public course::InteractableSpawnPointBase {
     InteractableSpawnPointBase::DescribeFields(t);
   }
   std::vector<const platform::Component*> entered, left;
+  SpawnActivationType spawnActivationType() const override {
+    return SpawnActivationType::EveryCharacterAlways;
+  }
+  void TriggerSpawn(course::ICourseCharacter&) override {}
   void OnCharacterEnteredSpawnZone(course::ICourseCharacter& c) override {
     entered.push_back(&c.CharacterComponent());
   }
