@@ -1,6 +1,7 @@
 #include "race/scene_manager.h"
 
 #include "core/game_consts.h"
+#include "core/service_slot.h"
 #include "core/game_manager.h"
 #include "core/prefs_value_handler.h"
 #include "core/race_index.h"
@@ -9,6 +10,13 @@
 #include "ui/screen_manager.h"
 
 namespace race {
+
+void SceneManager::Initialise() {
+  DontDestroy();
+  // Gems ask it whether the race is a replay.
+  core::ServiceSlot<course::IRaceReplayState>::Register(*this, *this);
+}
+
 using namespace platform;
 using core::PrefsValueHandler;
 

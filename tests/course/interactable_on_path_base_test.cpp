@@ -294,11 +294,16 @@ TEST_F(PathObjectContentTest, EveryKindTakesTheBaseFields) {
   for (const std::string type :
        {"SimpleAnimatorObstruction", "InteractableDuckPoint", "InteractableCollectibleOnPathBase",
         "PathSpawnPointObjectsActivator", "InteractableAnimationModPointOnPath"}) {
+    // A gem row needs its gem.
+    WriteTemplate("Gem", R"({"name": "Gem", "components": [{"type": "CollectibleItemVisual"}]})");
+    const std::string extra = type == "InteractableCollectibleOnPathBase"
+                                  ? R"("collectibleTemplate": "Gem", )"
+                                  : "";
     WriteScene(type, R"({"objects": [
       {"name": "Path", "id": "p", "components": [{"type": "PathHandler", "fields": {"pathNodes": [
         {"localPosition": [0, 0, 0]}, {"localPosition": [0, 0, 10]}]}}]},
       {"name": ")" + type +
-                         R"(", "components": [{"type": ")" + type + R"(", "fields": {
+                         R"(", "components": [{"type": ")" + type + R"(", "fields": {)" + extra + R"(
         "interactionPathZonesInfo": [{"path": "p", "progressPointOnPathStart": 0.25, "progressPointOnPathEnd": 0.5}],
         "obstructionType": "LaserWall", "ignoreAcceleration": true}}]}]})");
     ASSERT_EQ(engine->LoadSceneNow(type), "") << type;

@@ -39,6 +39,10 @@ class TestSwingBar : public course::InteractableSwingBar {
     return safeToUse;
   }
   bool IsSafeToExit(course::ICourseCharacter&) const override { return safeToExit; }
+  // It swings nothing, so it needs no grab point.
+  void CheckConfiguration(std::vector<std::string>& problems) const override {
+    InteractablePathItemBase::CheckConfiguration(problems);
+  }
 
  protected:
   void Initialise() override {}

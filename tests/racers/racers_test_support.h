@@ -226,6 +226,10 @@ class TestCollectible : public course::InteractableCollectibleOnPathBase {
     return {true, course::CollectibleType::Gem, amount};
   }
   void MarkCharacterAsDead(course::ICourseCharacter&) override { ++deaths; }
+  // It lays out no gems, so it needs no gem template.
+  void CheckConfiguration(std::vector<std::string>& problems) const override {
+    InteractableOnPathBase::CheckConfiguration(problems);
+  }
 
  protected:
   void Initialise() override {}
