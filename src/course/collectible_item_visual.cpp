@@ -93,7 +93,8 @@ void CollectibleItemVisual::ClearAndRefresh() {
 
 void CollectibleItemVisual::StartMagnetism(ICourseCharacter& racer) {
   // A gem on its way to a racer, or already taken, keeps going.
-  if (collectionStatus != Status::Idle && collectionStatus != Status::MagnetisingTowardsOrigPosition)
+  if (collectionStatus != Status::Idle &&
+      collectionStatus != Status::MagnetisingTowardsOrigPosition)
     return;
   magnetisedPathFollower = &racer.CharacterComponent();
   collectionStatus = Status::MagnetisingTowardsCharacter;

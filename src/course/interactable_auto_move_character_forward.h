@@ -40,8 +40,8 @@ class InteractableAutoMoveCharacterForward : public InteractablePathItemBase {
 
 }  // namespace course
 
-SK_ENUM_NAMES(
-    course::InteractableAutoMoveCharacterForward::MoveSpeedOverride,
-    SK_ENUM_VALUE(course::InteractableAutoMoveCharacterForward::MoveSpeedOverride,
-                  UseCharacterMoveSpeed),
-    SK_ENUM_VALUE(course::InteractableAutoMoveCharacterForward::MoveSpeedOverride, SetMoveSpeed));
+SK_ENUM_NAMES(course::InteractableAutoMoveCharacterForward::MoveSpeedOverride,
+              SK_ENUM_VALUE(course::InteractableAutoMoveCharacterForward::MoveSpeedOverride,
+                            UseCharacterMoveSpeed),
+              SK_ENUM_VALUE(course::InteractableAutoMoveCharacterForward::MoveSpeedOverride,
+                            SetMoveSpeed));

@@ -66,7 +66,8 @@ void InteractableCollectibleOnPathBase::Initialise() {
 
   // Gems already placed under the row are used first.
   std::vector<CollectibleItemVisual*> placed;
-  for (CollectibleItemVisual* gem : GetObject().GetComponentsInChildren<CollectibleItemVisual>(true))
+  for (CollectibleItemVisual* gem :
+       GetObject().GetComponentsInChildren<CollectibleItemVisual>(true))
     if (static_cast<int>(placed.size()) < numberOfCollectiblesToSpawn) placed.push_back(gem);
 
   const float s = range->progressPointOnPathStart;
@@ -134,7 +135,8 @@ InteractableCollectibleOnPathBase::CheckForCharacterCollectibleInteraction(
       result.rewardedAmount = totalAmountEarned / numberOfCollectiblesToSpawn;
       return result;
     }
-    const float point = start + (end - start) * static_cast<float>(i + 1) / static_cast<float>(n + 1);
+    const float point =
+        start + (end - start) * static_cast<float>(i + 1) / static_cast<float>(n + 1);
     if (std::fabs(point - distance) < magnetismRadius) gem->StartMagnetism(character);
   }
   return result;

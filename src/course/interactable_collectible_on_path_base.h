@@ -81,10 +81,9 @@ class InteractableCollectibleOnPathBase : public InteractableOnPathBase {
   // A copy of `rowTemplate` (an object holding a row) placed as a run-time row on `path`
   // from `startDistPoint` to `endDistPoint` (Global); nullptr (with an error logged) for a
   // template without a row, no path or a range outside the path.
-  static InteractableCollectibleOnPathBase* CreateRunTimeRow(const platform::TemplateRef& rowTemplate,
-                                                             paths::PathHandler* path,
-                                                             float startDistPoint,
-                                                             float endDistPoint);
+  static InteractableCollectibleOnPathBase* CreateRunTimeRow(
+      const platform::TemplateRef& rowTemplate, paths::PathHandler* path, float startDistPoint,
+      float endDistPoint);
   // Takes a run-time row off `path` and destroys it.
   static void RemoveRunTimeRow(InteractableCollectibleOnPathBase* row, paths::PathHandler* path);
 

@@ -44,9 +44,9 @@ void InteractableResistanceObject::UpdateMovementInteractionState(ICourseCharact
   const float pushedTo = character.DistanceTravelledOnCurrentPath() - pushBackWhenNotMoving * dt;
   handler.distPointOnPath = pushedTo;
   const paths::PathHandler* path = handler.currentPath.Get();
-  const float start = path ? path->GetInteractableItemStartDistPointOnPath(
-                                 this, 0.0f, paths::PathParseType::Global)
-                           : 0.0f;
+  const float start =
+      path ? path->GetInteractableItemStartDistPointOnPath(this, 0.0f, paths::PathParseType::Global)
+           : 0.0f;
   if (pushedTo < start) {
     // Pushed out backwards: the interaction ends without harm.
     if (reduceCharacterCollider) character.RestoreDefaultInteractionCapsule();

@@ -36,9 +36,10 @@ void InteractableSpawnPointBase::OnCharacterEnteredSpawnZone(ICourseCharacter& c
       if (!character.IsPlayer()) return;
       break;
     default:
-      platform::Log::Error("InteractableSpawnPointBase OnCharacterEnteredSpawnZone invoked. "
-                           "However, the SpawnActivationType [" +
-                           std::to_string(static_cast<int>(kind)) + "] is not defined.");
+      platform::Log::Error(
+          "InteractableSpawnPointBase OnCharacterEnteredSpawnZone invoked. "
+          "However, the SpawnActivationType [" +
+          std::to_string(static_cast<int>(kind)) + "] is not defined.");
       return;
   }
   Record(racer);

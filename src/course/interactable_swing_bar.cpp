@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "paths/path_handler.h"
+#include "platform/animation/animator.h"
 #include "platform/audio/audio.h"
 #include "platform/engine/component_registry.h"
 #include "platform/engine/time.h"
@@ -108,13 +109,22 @@ bool InteractableSwingBar::IsSafeToExit(ICourseCharacter& character) const {
 
 void InteractableSwingBar::CheckConfiguration(std::vector<std::string>& problems) const {
   InteractablePathItemBase::CheckConfiguration(problems);
-  if (grabPoints.empty()) problems.push_back("field \"grabPoints\": no grab point (nothing to catch)");
+  if (grabPoints.empty())
+    problems.push_back("field \"grabPoints\": no grab point (nothing to catch)");
   for (size_t i = 0; i < grabPoints.size(); ++i)
     if (!grabPoints[i])
       problems.push_back("field \"grabPoints[" + std::to_string(i) + "]\": no object");
 }
 
 // ---------------------------------------------------------------- interaction
+
+void InteractableSwingBar::OnRaceCountdownStarted() {
+  hasReachedSide = false;
+  platform::Animator* a = GetComponent<platform::Animator>();
+  if (!a) return;
+  const std::string state = a->GetCurrentStateName(0);
+  if (!state.empty()) a->Play(state, 0, 0.0f);
+}
 
 void InteractableSwingBar::OnStartInteractionStateEntered(ICourseCharacter&,
                                                           InteractionHandler& handler) {
@@ -134,8 +144,8 @@ void InteractableSwingBar::UpdateStartInteractionState(ICourseCharacter& charact
   const paths::PathHandler* path = handler.currentPath.Get();
   if (!path) path = character.CurrentPath();
   if (!path) return;
-  const Vector3 next = character.Position() + JumpDirection(*path) * character.JumpSpeed() *
-                                                  platform::Time::DeltaTime();
+  const Vector3 next = character.Position() +
+                       JumpDirection(*path) * character.JumpSpeed() * platform::Time::DeltaTime();
   handler.currentPosition = next;
   if (const platform::Transform* grab = GetGrabPointOnSwingBar(path);
       grab && (next - grab->Position()).SqrMagnitude() < SqrCatchRadius(character)) {
@@ -157,8 +167,8 @@ void InteractableSwingBar::UpdateHanging(ICourseCharacter& character, Interactio
   handler.currentPosition = hang;
 
   const float distance = character.DistanceTravelledOnCurrentPath();
-  const float start = path->GetInteractableItemStartDistPointOnPath(
-      this, clampToRange ? distance : 0.0f, kGlobal);
+  const float start =
+      path->GetInteractableItemStartDistPointOnPath(this, clampToRange ? distance : 0.0f, kGlobal);
   const float end = path->GetInteractableItemEndDistPointOnPath(this, distance, kGlobal);
   // Facing the bar, level.
   Vector3 facing = point - path->GetPositionOnPathViaDist(start, kGlobal);
@@ -167,9 +177,9 @@ void InteractableSwingBar::UpdateHanging(ICourseCharacter& character, Interactio
 
   const float length = path->GetPathLength(kGlobal);
   if (length > 0.0f) {
-    float closest = clampToRange ? path->GetClosestDistPointOnPath(hang, start / length,
-                                                                   end / length, kGlobal)
-                                 : path->GetClosestDistPointOnPath(hang, 0.0f, 1.0f, kGlobal);
+    float closest =
+        clampToRange ? path->GetClosestDistPointOnPath(hang, start / length, end / length, kGlobal)
+                     : path->GetClosestDistPointOnPath(hang, 0.0f, 1.0f, kGlobal);
     if (clampToRange && start + kRangeInset <= end - kRangeInset)
       closest = std::clamp(closest, start + kRangeInset, end - kRangeInset);
     handler.distPointOnPath = closest;

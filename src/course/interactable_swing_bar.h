@@ -85,6 +85,8 @@ class InteractableSwingBar : public InteractablePathItemBase {
 
  protected:
   void Initialise() override {}
+  // Every race swings the bar from the start of its clip, on the near side.
+  void OnRaceCountdownStarted() override;
   void OnStartInteractionStateEntered(ICourseCharacter& character,
                                       InteractionHandler& handler) override;
   void UpdateStartInteractionState(ICourseCharacter& character,

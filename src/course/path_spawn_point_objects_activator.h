@@ -14,7 +14,8 @@ class PathSpawnPointObjectsActivator : public InteractableSpawnPointBase {
   static void DescribeFields(platform::FieldTable<PathSpawnPointObjectsActivator>& t) {
     InteractableOnPathBase::DescribeFields(t);
     t.Add("activationType", &PathSpawnPointObjectsActivator::activationType);
-    t.Add("objectsToActivateOnTrigger", &PathSpawnPointObjectsActivator::objectsToActivateOnTrigger);
+    t.Add("objectsToActivateOnTrigger",
+          &PathSpawnPointObjectsActivator::objectsToActivateOnTrigger);
   }
 
   SpawnActivationType spawnActivationType() const override { return activationType; }

@@ -1,10 +1,10 @@
 #include "race/scene_manager.h"
 
 #include "core/game_consts.h"
-#include "core/service_slot.h"
 #include "core/game_manager.h"
 #include "core/prefs_value_handler.h"
 #include "core/race_index.h"
+#include "core/service_slot.h"
 #include "platform/engine/component_registry.h"
 #include "platform/engine/content.h"
 #include "ui/screen_manager.h"

@@ -296,14 +296,14 @@ TEST_F(PathObjectContentTest, EveryKindTakesTheBaseFields) {
         "PathSpawnPointObjectsActivator", "InteractableAnimationModPointOnPath"}) {
     // A gem row needs its gem.
     WriteTemplate("Gem", R"({"name": "Gem", "components": [{"type": "CollectibleItemVisual"}]})");
-    const std::string extra = type == "InteractableCollectibleOnPathBase"
-                                  ? R"("collectibleTemplate": "Gem", )"
-                                  : "";
+    const std::string extra =
+        type == "InteractableCollectibleOnPathBase" ? R"("collectibleTemplate": "Gem", )" : "";
     WriteScene(type, R"({"objects": [
       {"name": "Path", "id": "p", "components": [{"type": "PathHandler", "fields": {"pathNodes": [
         {"localPosition": [0, 0, 0]}, {"localPosition": [0, 0, 10]}]}}]},
       {"name": ")" + type +
-                         R"(", "components": [{"type": ")" + type + R"(", "fields": {)" + extra + R"(
+                         R"(", "components": [{"type": ")" + type + R"(", "fields": {)" + extra +
+                         R"(
         "interactionPathZonesInfo": [{"path": "p", "progressPointOnPathStart": 0.25, "progressPointOnPathEnd": 0.5}],
         "obstructionType": "LaserWall", "ignoreAcceleration": true}}]}]})");
     ASSERT_EQ(engine->LoadSceneNow(type), "") << type;

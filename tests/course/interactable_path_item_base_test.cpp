@@ -7,11 +7,11 @@
 #include <vector>
 
 #include "course/course_character.h"
-#include "course/interactable_objects_data.h"
-#include "course/interactable_path_item_base.h"
 #include "course/interactable_animation_mod_point_on_path.h"
 #include "course/interactable_collectible_on_path_base.h"
 #include "course/interactable_duck_point.h"
+#include "course/interactable_objects_data.h"
+#include "course/interactable_path_item_base.h"
 #include "course/path_spawn_point_objects_activator.h"
 #include "course/simple_animator_obstruction.h"
 #include "paths/path_handler.h"
