@@ -12,6 +12,7 @@
 #include "core/game_consts.h"
 #include "core/prefs_value_handler.h"
 #include "core/service_slot.h"
+#include "localisation/loc_manager.h"
 #include "platform/engine/log.h"
 #include "platform/engine/object.h"
 #include "platform/engine/time.h"

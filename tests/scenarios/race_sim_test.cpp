@@ -223,6 +223,25 @@ TEST_F(RaceSimScenario, EveryRunOfASeriesEndsAsTheSameSeedAloneInAFreshProgram) 
   }
 }
 
+TEST_F(RaceSimScenario, GemsArePaidOnceAndRememberedByTheNextRunOnTheSameSaves) {
+  // The gems' stored keys and the Hard currency as the saves hold them after a run.
+  const auto stored = [&] {
+    const auto prefs = nlohmann::json::parse(data.Read("prefs.json"));
+    int gems = 0;
+    for (const auto& [key, value] : prefs["ints"].items())
+      if (key.rfind("GemInstance_Race 1.00_", 0) == 0 && value == 1) ++gems;
+    return std::make_pair(gems, prefs["ints"].value("PlayerCurrency_Hard", 0));
+  };
+  RunRace("--autopilot");
+  const auto [gems, hard] = stored();
+  EXPECT_GE(gems, 3) << "the autopilot picks up the gem rows it runs through";
+  EXPECT_EQ(hard, 10 * gems) << "10 Hard a gem";
+  RunRace("--autopilot");
+  const auto [gemsAgain, hardAgain] = stored();
+  EXPECT_EQ(gemsAgain, gems);
+  EXPECT_EQ(hardAgain, hard) << "collected before: shown faded, paid nothing";
+}
+
 TEST(RaceSimOptions, BadInputIsRefused) {
   TempDir scripts;
   scripts.Write("bad.txt", "0 down\nsoon up\n");
