@@ -38,7 +38,9 @@ class CountingSpawnPoint : public course::InteractableSpawnPointBase {
   ActivationType type = ActivationType::AnyCharacterOnce;
   std::vector<const Component*> triggeredBy;
   ActivationType spawnActivationType() const override { return type; }
-  void TriggerSpawn(ICourseCharacter& c) override { triggeredBy.push_back(&c.CharacterComponent()); }
+  void TriggerSpawn(ICourseCharacter& c) override {
+    triggeredBy.push_back(&c.CharacterComponent());
+  }
 };
 
 class SpawnPointTest : public testsupport::GameTest {
@@ -101,7 +103,9 @@ TEST_F(SpawnPointTest, TheActivatorSwitchesItsObjectsOnWhenItFires) {
   Frames(1);
   auto* activator = engine->FindObjectOfType<course::PathSpawnPointObjectsActivator>();
   ASSERT_NE(activator, nullptr);
-  Object* flag = activator->GetObject().GetTransform().Find("Flag") ? &activator->GetObject().GetTransform().Find("Flag")->GetObject() : nullptr;
+  Object* flag = activator->GetObject().GetTransform().Find("Flag")
+                     ? &activator->GetObject().GetTransform().Find("Flag")->GetObject()
+                     : nullptr;
   ASSERT_NE(flag, nullptr);
   EXPECT_FALSE(flag->ActiveSelf()) << "off until a racer arrives";
   activator->OnCharacterEnteredSpawnZone(*MakeRacer("Bot", false));

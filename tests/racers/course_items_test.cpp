@@ -29,7 +29,8 @@ using GemStatus = course::CollectibleItemVisual::CollectionStatus;
 
 // A racer of speed 9 that records what it did, with an interaction capsule of its own.
 std::string RacerWithCapsule(bool player = true, const std::string& name = "Player") {
-  return R"({"name": ")" + name + R"(", "components": [{"type": "TestRacer", "fields": {"player": )" +
+  return R"({"name": ")" + name +
+         R"(", "components": [{"type": "TestRacer", "fields": {"player": )" +
          (player ? "true" : "false") +
          R"(, "beanData": {"baseMovementSpeed": 9, "deathLingerDuration": 0.5},
            "baseMovementAcceleration": )" +
@@ -105,9 +106,9 @@ TEST_F(SwingBarTest, AHeldRacerStopsAtTheEdgeAndStaysThere) {
 TEST_F(SwingBarTest, TheJumpCatchesOnlyANearBarAndTheReleaseCarriesOnlyFromTheFarSide) {
   struct Case {
     const char* name;
-    float grabZ;           // where the grab point is when the racer jumps
-    bool reachedFarSide;   // the bar's clip said it is on the far side when it lets go
-    bool crosses;          // it lands past the bar
+    float grabZ;          // where the grab point is when the racer jumps
+    bool reachedFarSide;  // the bar's clip said it is on the far side when it lets go
+    bool crosses;         // it lands past the bar
   };
   const Case cases[] = {
       {"caught, let go on the far side", 16.4f, true, true},
@@ -160,8 +161,8 @@ TEST_F(SwingBarTest, IsSafeToUseAndIsSafeToExitFollowTheGrabPoint) {
     bool safeToUse, safeToExit;
   };
   const Case cases[] = {
-      {16.4f, 1.5f, false, true, false},  // near side
-      {17.4f, 1.5f, false, true, false},  // right in the middle counts as near
+      {16.4f, 1.5f, false, true, false},   // near side
+      {17.4f, 1.5f, false, true, false},   // right in the middle counts as near
       {18.6f, 1.5f, false, false, false},  // far, before its clip says so
       {18.6f, 1.5f, true, false, true},
       {15.0f, 4.0f, false, false, false},  // near the start but out of reach above
@@ -191,9 +192,11 @@ TEST_F(SwingBarTest, TheCornerBarLetsTheRacersDistanceFollowTheHangPastTheRange)
 // ---------------------------------------------------------------- duck points
 
 TEST_F(CourseItemsTest, LettingGoAtADuckPointCrouchesTheRacerWithTheDuckCapsule) {
-  LoadRace({RacerWithCapsule(),
-            ItemJson("Duck", "InteractableDuckPoint", 0.5f, 0.6f,
-                     R"("colliderCentre": [0, 0.3, 0.1], "colliderRadius": 0.3, "colliderHeight": 0.6,)")});
+  LoadRace(
+      {RacerWithCapsule(),
+       ItemJson(
+           "Duck", "InteractableDuckPoint", 0.5f, 0.6f,
+           R"("colliderCentre": [0, 0.3, 0.1], "colliderRadius": 0.3, "colliderHeight": 0.6,)")});
   auto* racer = Find<TestRacer>("Player");
   Frames(1);
   CapsuleCollider* capsule = racer->InteractionCollider();
@@ -239,7 +242,8 @@ TEST_F(CourseItemsTest, AResistanceObjectKillsARacerThatGivesUpAndPushesOutOneTh
                                       R"("gripDuration": 1.0, "pushBackWhenNotMoving": 2.0,)")});
     auto* racer = Find<TestRacer>("Player");
     Frames(1);
-    HoldUntil(*racer, [&] { return racer->DistanceTravelledOnCurrentPath() > 15.0f + c.enterDepth; });
+    HoldUntil(*racer,
+              [&] { return racer->DistanceTravelledOnCurrentPath() > 15.0f + c.enterDepth; });
     ASSERT_EQ(racer->GetCharacterStatus(), Status::InteractingWithItem);
     racer->SetPressed(false);
     const float letGoAt = racer->DistanceTravelledOnCurrentPath();
@@ -308,7 +312,8 @@ class GemRowTest : public CourseItemsTest {
   }
   std::vector<course::CollectibleItemVisual*> Gems(const std::string& row) {
     std::vector<course::CollectibleItemVisual*> out;
-    for (const auto& ref : Find<course::InteractableCollectibleOnPathBase>(row)->GetCollectibleItemVisuals())
+    for (const auto& ref :
+         Find<course::InteractableCollectibleOnPathBase>(row)->GetCollectibleItemVisuals())
       out.push_back(ref.Get());
     return out;
   }
@@ -346,7 +351,8 @@ TEST_F(GemRowTest, ThePlayerIsPaidOncePerGemAndLaterPlaysShowThemFadedAndPayNoth
     auto* racer = Find<TestRacer>("Player");
     Frames(1);
     for (auto* gem : Gems("Gems"))
-      EXPECT_FLOAT_EQ(gem->Opacity(), play == 0 ? 1.0f : course::CollectibleItemVisual::CollectedOpacity);
+      EXPECT_FLOAT_EQ(gem->Opacity(),
+                      play == 0 ? 1.0f : course::CollectibleItemVisual::CollectedOpacity);
     HoldUntil(*racer, [&] { return racer->DistanceTravelledOnCurrentPath() > 20.0f; });
     Frames(5);
     if (play == 0)
@@ -388,18 +394,20 @@ TEST_F(GemRowTest, BotsPassTheGemsAndADeathSendsFlyingGemsHome) {
 }
 
 TEST_F(GemRowTest, ARunTimeRowIsLaidOutOnThePathAndRemembersNothing) {
-  WriteTemplate("VisionRow", R"({"name": "Vision Row", "components": [{"type": "InteractableCollectibleOnPathBase",
+  WriteTemplate(
+      "VisionRow",
+      R"({"name": "Vision Row", "components": [{"type": "InteractableCollectibleOnPathBase",
       "fields": {"collectibleTemplate": "Gem", "heightOffset": 1.0, "numberOfCollectiblesToSpawn": 4}}]})");
   LoadRace({RacerJson({})});
   auto* racer = Find<TestRacer>("Player");
   Frames(1);
   paths::PathHandler* path = racer->CurrentPath();
   EXPECT_EQ(course::InteractableCollectibleOnPathBase::CreateRunTimeRow(TemplateRef("VisionRow"),
-                                                                          path, 20.0f, 10.0f),
+                                                                        path, 20.0f, 10.0f),
             nullptr)
       << "a backwards range";
   auto* row = course::InteractableCollectibleOnPathBase::CreateRunTimeRow(TemplateRef("VisionRow"),
-                                                                            path, 10.0f, 20.0f);
+                                                                          path, 10.0f, 20.0f);
   ASSERT_NE(row, nullptr);
   Frames(1);
   ASSERT_EQ(row->GetCollectibleItemVisuals().size(), 4u);
@@ -410,9 +418,9 @@ TEST_F(GemRowTest, ARunTimeRowIsLaidOutOnThePathAndRemembersNothing) {
     EXPECT_FALSE(core::PrefsValueHandler::GetBool(gem->InstanceId(), false));
   course::InteractableCollectibleOnPathBase::RemoveRunTimeRow(row, path);
   Frames(1);
-  EXPECT_EQ(path->GetTotalItemsOnPath(paths::PathItemCategory::Collectible,
-                                      paths::PathParseType::Global),
-            0);
+  EXPECT_EQ(
+      path->GetTotalItemsOnPath(paths::PathItemCategory::Collectible, paths::PathParseType::Global),
+      0);
 }
 
 }  // namespace
