@@ -124,6 +124,10 @@ class RaceRun {
   const std::vector<Racer>& Racers() const { return racers; }
   // Deaths of all racers by the kind of obstruction that dealt them ("Other": items).
   const std::map<std::string, int>& DeathsByObstacle() const { return deathsByObstacle; }
+  // The player's own deaths by kind.
+  const std::map<std::string, int>& PlayerDeathsByObstacle() const {
+    return playerDeathsByObstacle;
+  }
   bool PlayerFinished() const {
     for (const Racer& r : racers)
       if (r.isPlayer && r.finished) return true;
@@ -197,8 +201,10 @@ class RaceRun {
       while (r.deaths < racer->Deaths()) {
         ++r.deaths;
         const course::ObstructionType killer = racer->LastKillerType();
-        ++deathsByObstacle[killer == course::ObstructionType::Invalid ? std::string("Other")
-                                                                      : EnumName(killer)];
+        const std::string kind =
+            killer == course::ObstructionType::Invalid ? std::string("Other") : EnumName(killer);
+        ++deathsByObstacle[kind];
+        if (r.isPlayer) ++playerDeathsByObstacle[kind];
       }
       r.respawns = racer->Respawns();
       if (!r.finished && racer->HasFinishedRace()) {
@@ -260,6 +266,7 @@ class RaceRun {
   int finishedCount = 0;
   std::vector<Racer> racers;
   std::map<std::string, int> deathsByObstacle;
+  std::map<std::string, int> playerDeathsByObstacle;
 };
 }  // namespace
 
@@ -267,6 +274,7 @@ class RaceRun {
 struct RaceOutcome {
   std::vector<RaceRun::Racer> racers;
   std::map<std::string, int> deathsByObstacle;
+  std::map<std::string, int> playerDeathsByObstacle;
 };
 
 namespace {
@@ -460,6 +468,7 @@ int RunOnce(const SimOptions& options, std::ostream& out, std::ostream& err, Rac
       if (outcome) {
         outcome->racers = raceRun->Racers();
         outcome->deathsByObstacle = raceRun->DeathsByObstacle();
+        outcome->playerDeathsByObstacle = raceRun->PlayerDeathsByObstacle();
       }
     }
     seconds = Time::TimeSinceStart();
@@ -620,7 +629,7 @@ int RunSim(const SimOptions& options, std::ostream& out, std::ostream& err) {
     int finishes = 0;
   };
   std::vector<Totals> totals;
-  std::map<std::string, int> deathsByObstacle;
+  std::map<std::string, int> deathsByObstacle, playerDeathsByObstacle;
   int playerWins = 0;
   nlohmann::json runsJson = nlohmann::json::array();  // each run's racers, as a single run
   NullBuffer nothing;
@@ -660,6 +669,7 @@ int RunSim(const SimOptions& options, std::ostream& out, std::ostream& err) {
     if (options.json)
       runsJson.push_back({{"seed", one.seed}, {"racers", RacersJson(outcome.racers)}});
     for (const auto& [kind, n] : outcome.deathsByObstacle) deathsByObstacle[kind] += n;
+    for (const auto& [kind, n] : outcome.playerDeathsByObstacle) playerDeathsByObstacle[kind] += n;
   }
 
   const double runs = options.runs;
@@ -685,6 +695,11 @@ int RunSim(const SimOptions& options, std::ostream& out, std::ostream& err) {
     byObstacle[kind] = n / runs;
     out << "deaths by " << kind << ": " << Fixed(n / runs, 2) << " per race\n";
   }
+  nlohmann::json playerByObstacle = nlohmann::json::object();
+  for (const auto& [kind, n] : playerDeathsByObstacle) {
+    playerByObstacle[kind] = n / runs;
+    out << "player deaths by " << kind << ": " << Fixed(n / runs, 2) << " per race\n";
+  }
   if (options.json) {
     const nlohmann::json summary = {
         {"scene", core::GameConsts::Scenes::GetRaceScene(*options.race)},
@@ -693,6 +708,7 @@ int RunSim(const SimOptions& options, std::ostream& out, std::ostream& err) {
         {"winRate", winRate},
         {"racers", racersJson},
         {"deathsByObstacle", byObstacle},
+        {"playerDeathsByObstacle", playerByObstacle},
         {"perRun", runsJson}};
     out << summary.dump() << "\n";
   }

@@ -17,6 +17,14 @@ namespace course {
 
 class ICourseCharacter {
  public:
+  // The racer's press this frame, as items read it.
+  enum class Press {
+    Triggered = 0,  // began this frame
+    Held = 1,
+    ReleasedTriggered = 2,  // ended this frame
+    NotPressed = 3,
+  };
+
   virtual ~ICourseCharacter() = default;
 
   // The racer's component, for bookkeeping (the racers in an object's range).
@@ -50,6 +58,32 @@ class ICourseCharacter {
   // and its full height. Default: no capsule (both 0).
   virtual float InteractionColliderCenterHeight() const { return 0.0f; }
   virtual float InteractionColliderHeight() const { return 0.0f; }
+
+  // The press as the racer's last input update left it. Default: none.
+  virtual Press CurrentPress() const { return Press::NotPressed; }
+  bool HasMovementPress() const {
+    const Press p = CurrentPress();
+    return p == Press::Triggered || p == Press::Held;
+  }
+  // The speed of a jump (the speed model once more). Default: the path movement speed.
+  virtual float JumpSpeed() { return CurrentPathMovementSpeed(); }
+  // How much farther the racer catches bars (its super power's). Default: 1.
+  virtual float GetGrabableRadiusMultiplier() const { return 1.0f; }
+  // Where flying gems aim (the body's spine). Default: the position.
+  virtual platform::Vector3 SpinePosition() const { return Position(); }
+  // Gives the racer's interaction capsule another shape (a duck, a squeeze), or its own
+  // back. Default: no capsule, nothing to do.
+  virtual void SetInteractionCapsule(platform::Vector3 center, float radius, float height) {
+    (void)center;
+    (void)radius;
+    (void)height;
+  }
+  virtual void RestoreDefaultInteractionCapsule() {}
+
+  // What an item reports the racer did on it (the player's racer turns them into action
+  // callouts). Default: nothing.
+  enum class ItemAction { UsedSwing = 0, UsedJumpPad = 1 };
+  virtual void OnItemAction(ItemAction action) { (void)action; }
 };
 
 }  // namespace course

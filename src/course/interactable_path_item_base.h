@@ -18,6 +18,7 @@
 #include "course/course_character.h"
 #include "course/interactable_on_path_base.h"
 #include "course/path_follower_animation.h"
+#include "course/path_obstruction_base.h"
 #include "course/super_power_type.h"
 #include "paths/path_handler.h"
 #include "platform/engine/enum_names.h"
@@ -87,6 +88,8 @@ class InteractablePathItemBase : public InteractableOnPathBase {
   // True for items that carry the racer forward by themselves (auto-move sections): a
   // racer keeps its speed when its press ends on one. The base item does not.
   virtual bool IsAutoMoveItem() const { return false; }
+  // How a racer the item killed dies. Base: it falls off the map.
+  virtual ObstructionDeathType KilledDeathType() const { return ObstructionDeathType::FallOffMap; }
 
   // Whether the racer can use the item now, with the window in which it is safe. Base:
   // always, both times 0.

@@ -127,14 +127,16 @@ void LevelGameplay::RefreshCollectables() { RefreshHandPlacedCollectibles(); }
 void LevelGameplay::RefreshHandPlacedCollectibles() {
   const racers::PathFollower* p = PlayerRacer();
   const paths::PathHandler* path = p ? p->CurrentPath() : nullptr;
-  course::InteractableCollectibleOnPathBase* previous = nullptr;
+  // Rows are numbered consecutively: each row's gems go on from every gem of the rows
+  // before it (numbering by the previous row's count alone gave two rows the same numbers
+  // and so one saved key).
+  int gemsBefore = 0;
   for (size_t i = 0; i < manuallyPlacedGems.size(); ++i) {
     course::InteractableCollectibleOnPathBase* gems = manuallyPlacedGems[i].Get();
-    if (gems) gems->ClearAndRefresh(path);
-    // Each group numbers its gems on from the group before it.
-    if (i > 0 && gems && previous)
-      gems->ReassignCollectableIDs(path, previous->CollectibleCount(path));
-    previous = gems;
+    if (!gems) continue;
+    gems->ClearAndRefresh(path);
+    if (i > 0) gems->ReassignCollectableIDs(path, gemsBefore);
+    gemsBefore += gems->CollectibleCount(path);
   }
 }
 

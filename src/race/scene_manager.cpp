@@ -4,6 +4,7 @@
 #include "core/game_manager.h"
 #include "core/prefs_value_handler.h"
 #include "core/race_index.h"
+#include "core/service_slot.h"
 #include "platform/engine/component_registry.h"
 #include "platform/engine/content.h"
 #include "platform/tween/tween.h"
@@ -13,6 +14,13 @@
 #include "ui/screen_manager.h"
 
 namespace race {
+
+void SceneManager::Initialise() {
+  DontDestroy();
+  // Gems ask it whether the race is a replay.
+  core::ServiceSlot<course::IRaceReplayState>::Register(*this, *this);
+}
+
 using namespace platform;
 using core::PrefsValueHandler;
 

@@ -10,6 +10,7 @@
 
 #include "core/manager.h"
 #include "core/startup_services.h"
+#include "course/collectible_replay.h"
 #include "platform/engine/data_asset.h"
 #include "platform/engine/event.h"
 #include "race/level_data.h"
@@ -21,7 +22,8 @@ class LevelBase;
 namespace race {
 
 class SceneManager : public core::Manager::ManagerBase<SceneManager>,
-                     public core::IFirstSceneLoader {
+                     public core::IFirstSceneLoader,
+                     public course::IRaceReplayState {
  public:
   static void DescribeFields(platform::FieldTable<SceneManager>& t) {
     t.Add("levelData", &SceneManager::levelData);
@@ -38,6 +40,8 @@ class SceneManager : public core::Manager::ManagerBase<SceneManager>,
   int TotalRaceScenes() const;
   int CurrentSubLevelRaceIndex() const { return currentSubLevelRaceIndex; }
   std::optional<int> PreviousRaceIndex() const { return previousRaceIndex; }
+  // An earlier race is being played again (there is a previous race index).
+  bool IsReplayingEarlierRace() const override { return previousRaceIndex.has_value(); }
   bool SceneLoaded() const { return sceneLoaded; }
   bool StartInMainMenu() const { return startInMainMenu; }
   const LevelData* GetLevelData() const { return levelData.Get(); }
@@ -81,7 +85,7 @@ class SceneManager : public core::Manager::ManagerBase<SceneManager>,
   platform::DataRef<LevelData> levelData;
 
  protected:
-  void Initialise() override { DontDestroy(); }
+  void Initialise() override;
 
  private:
   // The race being played: the replayed one, else the current one.

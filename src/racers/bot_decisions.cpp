@@ -229,7 +229,7 @@ void BotDecisions::RunItemInteractionStateAI(PathFollower& racer, Input& input) 
   }
   const auto& record = racer.PathItemInteractionHandler();
 
-  if (auto* swing = dynamic_cast<ISwingBarItem*>(item)) {
+  if (auto* swing = dynamic_cast<course::InteractableSwingBar*>(item)) {
     if (record.interactionState == ItemState::Starting &&
         record.localInteractionState == kSwingPreparingForJump) {
       float earliest = 0.0f, latest = 0.0f;

@@ -25,6 +25,7 @@
 
 #include "course/interactable_on_path_base.h"
 #include "course/interactable_path_item_base.h"
+#include "course/interactable_swing_bar.h"
 #include "course/path_obstruction_base.h"
 #include "platform/engine/ref.h"
 #include "racers/bot_difficulty.h"
@@ -33,20 +34,12 @@ namespace racers {
 
 class PathFollower;
 
-// The questions the decisions ask of a swing bar beyond those of every path item (which
-// answer IsSafeToUse). A swing bar implements it; the decisions find it by cast.
-class ISwingBarItem {
- public:
-  virtual ~ISwingBarItem() = default;
-  // Letting go now carries the racer across.
-  virtual bool IsSafeToExit(course::ICourseCharacter& character) = 0;
-};
-
 class BotDecisions {
  public:
   // The swing bar's sub-state of Starting (the record's localInteractionState) in which
   // a press makes the racer jump.
-  static constexpr int kSwingPreparingForJump = 0;
+  static constexpr int kSwingPreparingForJump =
+      static_cast<int>(course::InteractableSwingBar::StartInteractionState::PreparingForJump);
 
   // Where the decisions read and set the press.
   class Input {

@@ -24,6 +24,14 @@ using platform::Vector3;
 using Status = PathFollower::CharacterStatus;
 using Input = PathFollower::InputState;
 using ItemState = course::InteractablePathItemBase::InteractionState;
+static_assert(static_cast<int>(PathFollower::InputState::Triggered) ==
+                  static_cast<int>(course::ICourseCharacter::Press::Triggered) &&
+              static_cast<int>(PathFollower::InputState::Held) ==
+                  static_cast<int>(course::ICourseCharacter::Press::Held) &&
+              static_cast<int>(PathFollower::InputState::ReleasedTriggered) ==
+                  static_cast<int>(course::ICourseCharacter::Press::ReleasedTriggered) &&
+              static_cast<int>(PathFollower::InputState::NotPressed) ==
+                  static_cast<int>(course::ICourseCharacter::Press::NotPressed));
 constexpr auto kGlobal = paths::PathParseType::Global;
 
 SK_REGISTER_COMPONENT(PathFollower);
@@ -100,6 +108,11 @@ bool PathFollower::IsCrawlingOrClimbing() const {
   const PathFollowerAnimation animation = CurrentAnimation();
   return animation == PathFollowerAnimation::Crawling ||
          animation == PathFollowerAnimation::Climbing;
+}
+
+Vector3 PathFollower::SpinePosition() const {
+  const platform::Transform* spine = Spine();
+  return spine ? spine->Position() : Position();
 }
 
 float PathFollower::GetGrabableRadiusMultiplier() const {
@@ -605,7 +618,9 @@ void PathFollower::UpdateInteractingWithItemState() {
                                      pathMovementOutputData.totalDistanceTravelled);
       break;
     case ItemState::Killed:
-      Kill(course::ObstructionDeathType::FallOffMap);
+      // Counted under the item's kind (a swing bar's fall is the swing bar's).
+      deathRecord.NoteKiller(item->obstructionType);
+      Kill(item->KilledDeathType());
       break;
     case ItemState::Finishing:
     case ItemState::Cancelling:
@@ -826,6 +841,7 @@ void PathFollower::OnExitedObstructionKillZoneRange(course::PathObstructionBase&
 }
 
 void PathFollower::OnEnteredPathItemActivationRange(course::InteractablePathItemBase& item) {
+  item.OnCharacterEnteredInteractionRange(this);
   if (powers::SuperPowersData* power = superPowerSlot.Active()) {
     power->OnEnteredPathItemRange(item);
     if (power->CanSuperPowerBeUsed()) power->ActivateSuperPower(0.0f);
@@ -837,6 +853,7 @@ void PathFollower::OnEnteredPathItemActivationRange(course::InteractablePathItem
 }
 
 void PathFollower::OnExitedPathItemActivationRange(course::InteractablePathItemBase& item) {
+  item.OnCharacterExitedInteractionRange(this);
   if (powers::SuperPowersData* power = superPowerSlot.Active()) power->OnExitedPathItemRange(item);
   CheckAndSetCurrentApplicableAnimSubState();
 }

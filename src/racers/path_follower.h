@@ -169,7 +169,7 @@ class PathFollower : public platform::Component, public course::ICourseCharacter
   float CurrentDistFromGround() const { return (Position() - GroundPosition()).Magnitude(); }
   int CurrentNodeId() const { return pathMovementOutputData.currentSegmentNodeId; }
   // The speed model again, for jumps (same effect on the acceleration timer).
-  float JumpSpeed() { return CurrentPathMovementSpeed(); }
+  float JumpSpeed() override { return CurrentPathMovementSpeed(); }
   // Movement since the previous frame per second of this frame.
   platform::Vector3 CurrentMomentum() const;
   float CurrentMomentumSpeedSqr() const;
@@ -235,6 +235,13 @@ class PathFollower : public platform::Component, public course::ICourseCharacter
     return bodyPhysics.DefaultColliderCenter().y;
   }
   float InteractionColliderHeight() const override { return bodyPhysics.DefaultColliderHeight(); }
+  Press CurrentPress() const override { return static_cast<Press>(inputState); }
+  platform::Vector3 SpinePosition() const override;
+  // The capsule's shape while an item asks for another (ducking), then its own again.
+  void SetInteractionCapsule(platform::Vector3 center, float radius, float height) override {
+    bodyPhysics.SetCapsuleShape(center, radius, height);
+  }
+  void RestoreDefaultInteractionCapsule() override { bodyPhysics.RestoreCapsuleShape(); }
 
   // Uses the capsule as the racer's interaction collider and records its defaults.
   void AssignCollider(platform::CapsuleCollider* collider) { bodyPhysics.AssignCollider(collider); }
@@ -296,7 +303,7 @@ class PathFollower : public platform::Component, public course::ICourseCharacter
                                                       float overrideDuration = 0.0f);
   // Ends and forgets the running power; the racer returns to its ground position.
   void DeactivateSuperPower();
-  float GetGrabableRadiusMultiplier() const;
+  float GetGrabableRadiusMultiplier() const override;
 
   // ---- death
   // The check after every move: asks every obstruction in range; the last that kills

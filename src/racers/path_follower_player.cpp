@@ -315,6 +315,17 @@ void PathFollowerPlayer::OnTouchedCollectible(
   platform::Audio::Play("SFX_Pickup_Coin");
 }
 
+void PathFollowerPlayer::OnItemAction(ItemAction action) {
+  switch (action) {
+    case ItemAction::UsedSwing:
+      RequestCallout(GoalTypes::UseSwing);
+      break;
+    case ItemAction::UsedJumpPad:
+      RequestCallout(GoalTypes::UseJump);
+      break;
+  }
+}
+
 powers::SuperPowersData* PathFollowerPlayer::ActivateSuperPower(
     const powers::SuperPowersData* superPower, float overrideDuration) {
   if (superPower) {

@@ -97,6 +97,8 @@ class PathFollowerPlayer : public PathFollower {
   void OnRespawn() override;
   void ResetBean() override;
   void OnRaceStarted() override;
+  // Swings and jump pads are the player's action callouts.
+  void OnItemAction(ItemAction action) override;
 
  protected:
   // Takes the selected bean's body before the racer's own creation step.

@@ -39,6 +39,18 @@ void RacerBodyPhysics::AssignCollider(platform::CapsuleCollider* collider) {
   defaultColliderHeight = collider->Height();
 }
 
+void RacerBodyPhysics::SetCapsuleShape(platform::Vector3 center, float radius, float height) {
+  platform::CapsuleCollider* collider = interactionCollider.Get();
+  if (!collider) return;
+  collider->SetCenter(center);
+  collider->SetRadius(radius);
+  collider->SetHeight(height);
+}
+
+void RacerBodyPhysics::RestoreCapsuleShape() {
+  SetCapsuleShape(defaultColliderCenter, defaultColliderRadius, defaultColliderHeight);
+}
+
 void RacerBodyPhysics::ToggleInteractionCollider(bool active) {
   interactionColliderActive = active;
   if (platform::CapsuleCollider* collider = interactionCollider.Get()) collider->SetEnabled(active);

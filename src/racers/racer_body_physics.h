@@ -36,6 +36,9 @@ class RacerBodyPhysics {
 
   // Switches the capsule; the rigid body stops, and wakes dynamic or sleeps kinematic.
   void ToggleInteractionCollider(bool active);
+  // Another shape for the capsule (an item's duck), and its own shape back.
+  void SetCapsuleShape(platform::Vector3 center, float radius, float height);
+  void RestoreCapsuleShape();
   void ToggleRagdollColliders(bool active);
   // Puts the body back under its animation for `owner`: the bodies still, the arms'
   // IK off, the hips home, the ragdoll's colliders found again and off, gravity back,

@@ -6,7 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "course/placeholder_items.h"
+#include "course/interactable_animation_mod_point_on_path.h"
+#include "course/interactable_collectible_on_path_base.h"
+#include "course/interactable_duck_point.h"
+#include "course/path_spawn_point_objects_activator.h"
+#include "course/simple_animator_obstruction.h"
 #include "paths/path_handler.h"
 #include "platform/engine/component_registry.h"
 #include "platform/engine/engine.h"
@@ -23,7 +27,7 @@ using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 
 // Shows the racers in range, which the base keeps to itself and its kinds.
-class ExposedObstruction : public course::PlaceholderObstruction {
+class ExposedObstruction : public course::SimpleAnimatorObstruction {
  public:
   using InteractableOnPathBase::CharactersOnPathRange;
 };
@@ -197,15 +201,15 @@ TEST_F(PathObjectTest, CategoryClassesGiveTheirKindAndTracker) {
     PathItemCategory category;
   };
   const Case cases[] = {
-      {MakeItem<course::PlaceholderObstruction>(), InteractableType::PathObstruction,
+      {MakeItem<course::SimpleAnimatorObstruction>(), InteractableType::PathObstruction,
        PathItemCategory::Obstruction},
-      {MakeItem<course::PlaceholderPathItem>(), InteractableType::PathMovementItem,
+      {MakeItem<course::InteractableDuckPoint>(), InteractableType::PathMovementItem,
        PathItemCategory::PathItem},
-      {MakeItem<course::PlaceholderCollectible>(), InteractableType::Collectible,
+      {MakeItem<course::InteractableCollectibleOnPathBase>(), InteractableType::Collectible,
        PathItemCategory::Collectible},
-      {MakeItem<course::PlaceholderSpawnPoint>(), InteractableType::SpawnPoint,
+      {MakeItem<course::PathSpawnPointObjectsActivator>(), InteractableType::SpawnPoint,
        PathItemCategory::SpawnPoint},
-      {MakeItem<course::PlaceholderAnimationChangePoint>(), InteractableType::AnimationChange,
+      {MakeItem<course::InteractableAnimationModPointOnPath>(), InteractableType::AnimationChange,
        PathItemCategory::AnimationChangePoint},
   };
   for (const Case& c : cases) {
@@ -232,8 +236,8 @@ TEST_F(PathObjectContentTest, RangesAndFlagsLoadFromTheScene) {
        {"localPosition": [0, 0, 0]}, {"localPosition": [0, 0, 10]}]}}]},
     {"name": "PathB", "id": "b", "components": [{"type": "PathHandler", "fields": {"pathNodes": [
        {"localPosition": [5, 0, 0]}, {"localPosition": [5, 0, 20]}]}}]},
-    {"name": "Laser", "id": "laser", "components": [{"type": "PlaceholderObstruction"}]},
-    {"name": "Swing", "components": [{"type": "PlaceholderPathItem", "fields": {
+    {"name": "Laser", "id": "laser", "components": [{"type": "SimpleAnimatorObstruction"}]},
+    {"name": "Swing", "components": [{"type": "InteractableDuckPoint", "fields": {
        "interactionPathZonesInfo": [
          {"path": "a", "progressPointOnPathStart": 0.1, "progressPointOnPathEnd": 0.2},
          {"path": "b", "progressPointOnPathStart": 0.3, "progressPointOnPathEnd": 0.9},
@@ -246,8 +250,8 @@ TEST_F(PathObjectContentTest, RangesAndFlagsLoadFromTheScene) {
        "ignoreAcceleration": true}}]}
   ]})");
   ASSERT_EQ(engine->LoadSceneNow("Course"), "");
-  auto* swing = Find<course::PlaceholderPathItem>("Swing");
-  auto* laser = Find<course::PlaceholderObstruction>("Laser");
+  auto* swing = Find<course::InteractableDuckPoint>("Swing");
+  auto* laser = Find<course::SimpleAnimatorObstruction>("Laser");
   auto* a = Find<paths::PathHandler>("PathA");
   auto* b = Find<paths::PathHandler>("PathB");
   ASSERT_TRUE(swing && laser && a && b);
@@ -286,15 +290,20 @@ TEST_F(PathObjectContentTest, RangesAndFlagsLoadFromTheScene) {
   EXPECT_FALSE(laser->IgnoreAcceleration());
 }
 
-TEST_F(PathObjectContentTest, EveryPlaceholderTakesTheBaseFields) {
+TEST_F(PathObjectContentTest, EveryKindTakesTheBaseFields) {
   for (const std::string type :
-       {"PlaceholderObstruction", "PlaceholderPathItem", "PlaceholderCollectible",
-        "PlaceholderSpawnPoint", "PlaceholderAnimationChangePoint"}) {
+       {"SimpleAnimatorObstruction", "InteractableDuckPoint", "InteractableCollectibleOnPathBase",
+        "PathSpawnPointObjectsActivator", "InteractableAnimationModPointOnPath"}) {
+    // A gem row needs its gem.
+    WriteTemplate("Gem", R"({"name": "Gem", "components": [{"type": "CollectibleItemVisual"}]})");
+    const std::string extra =
+        type == "InteractableCollectibleOnPathBase" ? R"("collectibleTemplate": "Gem", )" : "";
     WriteScene(type, R"({"objects": [
       {"name": "Path", "id": "p", "components": [{"type": "PathHandler", "fields": {"pathNodes": [
         {"localPosition": [0, 0, 0]}, {"localPosition": [0, 0, 10]}]}}]},
       {"name": ")" + type +
-                         R"(", "components": [{"type": ")" + type + R"(", "fields": {
+                         R"(", "components": [{"type": ")" + type + R"(", "fields": {)" + extra +
+                         R"(
         "interactionPathZonesInfo": [{"path": "p", "progressPointOnPathStart": 0.25, "progressPointOnPathEnd": 0.5}],
         "obstructionType": "LaserWall", "ignoreAcceleration": true}}]}]})");
     ASSERT_EQ(engine->LoadSceneNow(type), "") << type;
@@ -349,19 +358,19 @@ TEST_F(PathObjectContentTest, ASceneWithABadRangeDoesNotLoadAndSaysWhere) {
   WriteScene("Bad", R"({"objects": [
     {"name": "Path", "id": "p", "components": [{"type": "PathHandler", "fields": {"pathNodes": [
       {"localPosition": [0, 0, 0]}, {"localPosition": [0, 0, 10]}]}}]},
-    {"name": "Gems", "components": [{"type": "PlaceholderCollectible", "fields": {
+    {"name": "Gems", "components": [{"type": "InteractableCollectibleOnPathBase", "fields": {
       "interactionPathZonesInfo": [
         {"path": "p", "progressPointOnPathStart": 0.1, "progressPointOnPathEnd": 0.2},
         {"path": null, "progressPointOnPathStart": 0.3, "progressPointOnPathEnd": 0.4},
         {"path": "p", "progressPointOnPathStart": 0.8, "progressPointOnPathEnd": 0.3}]}}]}
   ]})");
   const std::string error = engine->LoadSceneNow("Bad");
-  EXPECT_THAT(error, HasSubstr("object \"Gems\", component PlaceholderCollectible: "
+  EXPECT_THAT(error, HasSubstr("object \"Gems\", component InteractableCollectibleOnPathBase: "
                                "field \"interactionPathZonesInfo[1]\": no path"));
   EXPECT_THAT(error,
-              HasSubstr("object \"Gems\", component PlaceholderCollectible: "
+              HasSubstr("object \"Gems\", component InteractableCollectibleOnPathBase: "
                         "field \"interactionPathZonesInfo[2]\": start 0.8 is after end 0.3"));
-  EXPECT_EQ(FindObjectOfType<course::PlaceholderCollectible>(true), nullptr);
+  EXPECT_EQ(FindObjectOfType<course::InteractableCollectibleOnPathBase>(true), nullptr);
 }
 
 }  // namespace coursetest

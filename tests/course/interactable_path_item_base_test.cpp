@@ -7,9 +7,13 @@
 #include <vector>
 
 #include "course/course_character.h"
+#include "course/interactable_animation_mod_point_on_path.h"
+#include "course/interactable_collectible_on_path_base.h"
+#include "course/interactable_duck_point.h"
 #include "course/interactable_objects_data.h"
 #include "course/interactable_path_item_base.h"
-#include "course/placeholder_items.h"
+#include "course/path_spawn_point_objects_activator.h"
+#include "course/simple_animator_obstruction.h"
 #include "paths/path_handler.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/log.h"
@@ -242,7 +246,7 @@ TEST_F(PathItemBaseTest, TheIgnoreListNamesThePowersThatNeedNotUseTheItem) {
 }
 
 TEST_F(PathItemBaseTest, TheTypedViewReadsATrackerAsOneClass) {
-  auto* other = Object::Create("Other")->AddComponent<course::PlaceholderPathItem>();
+  auto* other = Object::Create("Other")->AddComponent<course::InteractableDuckPoint>();
   paths::InteractableObjectsData tracker;
   tracker.currentlyInteractable = {item, other};
   tracker.enteredInteractionRange = other;
@@ -267,11 +271,11 @@ TEST_F(PathItemBaseTest, TheTypedViewReadsATrackerAsOneClass) {
 TEST_F(PathItemBaseTest, ContentSetsTheItemsChoices) {
   WriteScene(
       "Items",
-      R"({"objects": [{"name": "Bar", "components": [{"type": "PlaceholderPathItem", "fields": {
+      R"({"objects": [{"name": "Bar", "components": [{"type": "InteractableDuckPoint", "fields": {
       "animationToPlayWhenInteracting": "OnMonkeyBars", "unlockCharacterRotation": true, "allowHaptics": true,
       "powersThatIgnoreThisItem": ["Teleport", "InpenetrableFlesh"]}}]}]})");
   ASSERT_EQ(engine->LoadSceneNow("Items"), "");
-  auto* bar = engine->FindObjectOfType<course::PlaceholderPathItem>();
+  auto* bar = engine->FindObjectOfType<course::InteractableDuckPoint>();
   ASSERT_NE(bar, nullptr);
   EXPECT_EQ(bar->AnimationToPlayWhenInteracting(), PathFollowerAnimation::OnMonkeyBars);
   EXPECT_TRUE(bar->unlockCharacterRotation);
@@ -281,7 +285,7 @@ TEST_F(PathItemBaseTest, ContentSetsTheItemsChoices) {
 
   WriteScene(
       "Bad",
-      R"({"objects": [{"name": "Bar", "components": [{"type": "PlaceholderPathItem", "fields": {
+      R"({"objects": [{"name": "Bar", "components": [{"type": "InteractableDuckPoint", "fields": {
       "animationToPlayWhenInteracting": "Dancing"}}]}]})");
   LogCapture log;
   EXPECT_THAT(engine->LoadSceneNow("Bad"), ::testing::HasSubstr("animationToPlayWhenInteracting"));

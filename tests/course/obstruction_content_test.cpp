@@ -162,8 +162,8 @@ class SectionRunTest : public racerstest::RacerTest {
     DataRef<AnimatorController>::ClearCache();
     DataRef<AnimationClip>::ClearCache();
     const std::filesystem::path shipped(SKEDADDLE_TEST_CONTENT_DIR);
-    for (const char* folder :
-         {"templates/obstacles", "templates/sections", "data/animation/obstacles"}) {
+    for (const char* folder : {"templates/obstacles", "templates/sections", "templates/items",
+                               "data/animation/obstacles", "data/animation/items"}) {
       std::filesystem::create_directories(content.Path() / folder);
       std::filesystem::copy(shipped / folder, content.Path() / folder,
                             std::filesystem::copy_options::recursive |

@@ -1,7 +1,11 @@
 // Course objects follow the start-of-round countdown through the screen manager.
 #include <gtest/gtest.h>
 
-#include "course/placeholder_items.h"
+#include "course/interactable_animation_mod_point_on_path.h"
+#include "course/interactable_collectible_on_path_base.h"
+#include "course/interactable_duck_point.h"
+#include "course/path_spawn_point_objects_activator.h"
+#include "course/simple_animator_obstruction.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/log.h"
 #include "support/game_fixture.h"
@@ -13,7 +17,7 @@ namespace coursehookstest {
 using namespace platform;
 
 // Counts its hooks, and sees at set-up whether the countdown was already subscribed.
-class HookProbe : public course::PlaceholderObstruction {
+class HookProbe : public course::SimpleAnimatorObstruction {
  public:
   int initialisations = 0;
   int countdownsStarted = 0;

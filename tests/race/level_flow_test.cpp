@@ -478,8 +478,8 @@ TEST_F(LevelFlowTest, HandPlacedGemsAreShownAgainForEachAttemptAndKeptOnContinue
   Frames(1);  // the race select tab
   const std::vector<std::string> refreshed = {"Row A refresh", "Row B refresh",
                                               "Row B renumber from 3", "Row C refresh",
-                                              "Row C renumber from 4"};
-  EXPECT_EQ(log, refreshed) << "each row numbers on from the one before it";
+                                              "Row C renumber from 7"};
+  EXPECT_EQ(log, refreshed) << "each row numbers on from every gem of the rows before it";
   log.clear();
   ToGameplay();
   level->PlayerLostRace();

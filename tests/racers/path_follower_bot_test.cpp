@@ -25,10 +25,10 @@ namespace racerstest {
 
 // A swing bar whose safety answers a test sets. A fresh press at its edge starts the
 // swing (Moving); a fresh press while swinging lets go: across when safe, else a fall.
-class TestSwingBar : public course::InteractablePathItemBase, public racers::ISwingBarItem {
+class TestSwingBar : public course::InteractableSwingBar {
  public:
   static void DescribeFields(platform::FieldTable<TestSwingBar>& t) {
-    InteractablePathItemBase::DescribeFields(t);
+    InteractableSwingBar::DescribeFields(t);
     t.Add("safeToUse", &TestSwingBar::safeToUse).Add("safeToExit", &TestSwingBar::safeToExit);
   }
   bool safeToUse = false;
@@ -38,7 +38,11 @@ class TestSwingBar : public course::InteractablePathItemBase, public racers::ISw
     earliest = latest = 0.0f;
     return safeToUse;
   }
-  bool IsSafeToExit(course::ICourseCharacter&) override { return safeToExit; }
+  bool IsSafeToExit(course::ICourseCharacter&) const override { return safeToExit; }
+  // It swings nothing, so it needs no grab point.
+  void CheckConfiguration(std::vector<std::string>& problems) const override {
+    InteractablePathItemBase::CheckConfiguration(problems);
+  }
 
  protected:
   void Initialise() override {}

@@ -7,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "course/placeholder_items.h"
 #include "racers/racers_test_support.h"
 
 namespace racerstest {
@@ -35,9 +34,9 @@ TEST_F(PathFollowerItemsTest, RangeEventsComeInTheirOrderInOneMove) {
   // Four kinds over the same stretch (15 to 18): they are entered in one step and, since
   // the item carries the racer past its end, left in one step too.
   const std::string changer = R"("animationStateWhilstInteracting": "Climbing",)";
-  LoadRace({RacerJson({}), ItemJson("C", "PlaceholderAnimationChangePoint", 0.5f, 0.6f, changer),
-            ItemJson("S", "TestSpawnPoint", 0.5f, 0.6f),
-            ItemJson("I", "PlaceholderPathItem", 0.5f, 0.6f),
+  LoadRace({RacerJson({}),
+            ItemJson("C", "InteractableAnimationModPointOnPath", 0.5f, 0.6f, changer),
+            ItemJson("S", "TestSpawnPoint", 0.5f, 0.6f), ItemJson("I", "TestPathItem", 0.5f, 0.6f),
             ItemJson("O", "TestObstruction", 0.5f, 0.6f)});
   auto* racer = Find<TestRacer>("Player");
   auto* spawn = Find<TestSpawnPoint>("S");
@@ -64,7 +63,7 @@ TEST_F(PathFollowerItemsTest, AnItemWithoutOverridesCarriesTheRacerThroughItsRan
   const Case cases[] = {{"held through", false, Status::Moving},
                         {"released on the item", true, Status::Idle}};
   for (const Case& c : cases) {
-    LoadRace({RacerJson({}), ItemJson("Crawl", "PlaceholderPathItem", 0.3f, 0.5f,
+    LoadRace({RacerJson({}), ItemJson("Crawl", "TestPathItem", 0.3f, 0.5f,
                                       R"("animationToPlayWhenInteracting": "Crawling",)")});
     auto* racer = Find<TestRacer>("Player");
     Frames(1);
@@ -335,8 +334,8 @@ TEST_F(PathFollowerItemsTest, AnimationChangePointsSetAndRevertTheSubState) {
     const std::string fields = std::string(R"("animationStateWhilstInteracting": "Balancing", )") +
                                R"("shouldRevertAnimChangesOnExit": )" +
                                (c.revert ? "true" : "false") + ",";
-    LoadRace(
-        {RacerJson({}), ItemJson("Beam", "PlaceholderAnimationChangePoint", 0.3f, 0.5f, fields)});
+    LoadRace({RacerJson({}),
+              ItemJson("Beam", "InteractableAnimationModPointOnPath", 0.3f, 0.5f, fields)});
     auto* racer = Find<TestRacer>("Player");
     Frames(1);
     TestPower power;

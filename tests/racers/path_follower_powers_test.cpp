@@ -76,7 +76,7 @@ TEST_F(PathFollowerPowersTest, TheRunFactorAppliesWhileRunningTheCrawlFactorWhil
     power.active = c.active;
     power.runSpeedMultiplier = 2.0f;
     power.crawlClimbSpeedMultiplier = 0.5f;
-    TestRacer* racer = RaceWithPower(power, {ItemJson("Bar", "PlaceholderPathItem", 0.5f, 0.7f)});
+    TestRacer* racer = RaceWithPower(power, {ItemJson("Bar", "TestPathItem", 0.5f, 0.7f)});
     racer->currentAnimation = c.crawling ? Anim::Crawling : Anim::DefaultState;
     racer->SetPressed(true);
     Frames(3);
@@ -110,7 +110,7 @@ TEST_F(PathFollowerPowersTest, AnAutomaticPowerIsActivatedOnlyWhileTheRacerIsFre
   TestPower power;
   power.activationMethod = powers::SuperPowersData::ActivationMethods::Automatic;
   power.canBeUsed = true;
-  TestRacer* racer = RaceWithPower(power, {ItemJson("Bar", "PlaceholderPathItem", 0.3f, 0.5f)});
+  TestRacer* racer = RaceWithPower(power, {ItemJson("Bar", "TestPathItem", 0.3f, 0.5f)});
   TestPower* copy = Copy(*racer);
   racer->SetPressed(true);
   Frames(2);

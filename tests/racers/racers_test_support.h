@@ -226,6 +226,10 @@ class TestCollectible : public course::InteractableCollectibleOnPathBase {
     return {true, course::CollectibleType::Gem, amount};
   }
   void MarkCharacterAsDead(course::ICourseCharacter&) override { ++deaths; }
+  // It lays out no gems, so it needs no gem template.
+  void CheckConfiguration(std::vector<std::string>& problems) const override {
+    InteractableOnPathBase::CheckConfiguration(problems);
+  }
 
  protected:
   void Initialise() override {}
@@ -237,6 +241,10 @@ class TestSpawnPoint : public course::InteractableSpawnPointBase {
     InteractableSpawnPointBase::DescribeFields(t);
   }
   std::vector<const platform::Component*> entered, left;
+  SpawnActivationType spawnActivationType() const override {
+    return SpawnActivationType::EveryCharacterAlways;
+  }
+  void TriggerSpawn(course::ICourseCharacter&) override {}
   void OnCharacterEnteredSpawnZone(course::ICourseCharacter& c) override {
     entered.push_back(&c.CharacterComponent());
   }

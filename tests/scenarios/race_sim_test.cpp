@@ -55,20 +55,18 @@ class RaceSimScenario : public ::testing::Test {
   nlohmann::json racers;
 };
 
-TEST_F(RaceSimScenario, HoldingRunsThePlayerOverTheLineAndTheRunEndsThere) {
-  const auto player = RunRace("--hold");
-  EXPECT_EQ(player["finished"], true);
-  EXPECT_GE(player["place"].get<int>(), 1);
-  EXPECT_GT(player["finishTime"].get<double>(), 5.0)
-      << "a course of about 120 units at 9 per second";
-  EXPECT_GT(player["distance"].get<double>(), 100.0);
+TEST_F(RaceSimScenario, HeldDownThePlayerRunsToTheSwingBarAndWaitsAtItsEdge) {
+  const auto player = RunRace("--hold --seconds 30");
+  EXPECT_EQ(player["finished"], false) << "a held press never jumps";
+  EXPECT_TRUE(player["finishTime"].is_null());
+  EXPECT_GT(player["distance"].get<double>(), 60.0) << "past the laser walls";
   // Held through the first race's laser walls the bean is caught now and then; every
-  // death ends in a respawn at a checkpoint and the run goes on to the line.
+  // death ends in a respawn at a checkpoint and the run goes on.
   EXPECT_EQ(player["deaths"], player["respawns"]);
-  EXPECT_NE(last.out.find("racer Player: player, finished, place"), std::string::npos) << last.out;
-  const auto summary = nlohmann::json::parse(LastLine(last.out));
-  EXPECT_LT(summary["frames"].get<int>(), 7200)
-      << "stopped after the finish, not at the time limit";
+  const double edge = player["distance"].get<double>();
+  const auto later = RunRace("--hold --seconds 40");
+  EXPECT_DOUBLE_EQ(later["distance"].get<double>(), edge) << "still standing at the edge";
+  EXPECT_NE(last.out.find("racer Player: player, not finished"), std::string::npos) << last.out;
   // Places are 1 … 8, each once: those over the line by time, the rest by distance.
   std::vector<int> places;
   for (const auto& r : racers) places.push_back(r["place"].get<int>());
@@ -101,36 +99,39 @@ TEST_F(RaceSimScenario, AReleaseStopsTheBeanAndAnotherPressRunsItAgain) {
   EXPECT_GT(again["distance"].get<double>(), stoppedAt + 10.0);
   EXPECT_EQ(again["finished"], false);
 
-  const auto toTheEnd = RunRace("--script " + Script("finish.txt", "0 down\n3 up\n6 down\n"));
-  EXPECT_EQ(toTheEnd["finished"], true);
-  EXPECT_GT(toTheEnd["finishTime"].get<double>(), 6.0) << "three seconds spent standing";
+  // Held again from then on it runs up to the swing bar, and waits there for a fresh press.
+  const auto toTheBar =
+      RunRace("--seconds 40 --script " + Script("bar.txt", "0 down\n3 up\n6 down\n"));
+  EXPECT_EQ(toTheBar["finished"], false);
+  EXPECT_GT(toTheBar["distance"].get<double>(), again["distance"].get<double>());
 }
 
 TEST_F(RaceSimScenario, ObstaclesKillABeanThatRunsBlindAndSpareOneThatWaitsItsTurn) {
-  // The second race's shock walls and bees catch a bean held down from the start; each
-  // death ends in a respawn at the last checkpoint and the bean still finishes.
-  const auto blind = RunRace("--hold", 1);
-  EXPECT_EQ(blind["finished"], true);
+  // The third race's laser walls catch a bean held down from the start; each death ends
+  // in a respawn at the last checkpoint and the bean runs on (to the swing bar's edge).
+  const auto blind = RunRace("--hold --seconds 40", 2);
   EXPECT_GE(blind["deaths"].get<int>(), 1);
   EXPECT_EQ(blind["respawns"], blind["deaths"]);
 
   // In the first race, letting go before the laser walls for a second and a half lets
   // them switch off: the bean passes them without dying.
-  const auto held = RunRace("--hold");
+  const auto held = RunRace("--hold --seconds 40");
   EXPECT_GE(held["deaths"].get<int>(), 1) << "held down, the lasers catch it";
-  const auto waited = RunRace("--script " + Script("wait.txt", "0 down\n4 up\n5.5 down\n"));
-  EXPECT_EQ(waited["finished"], true);
+  const auto waited =
+      RunRace("--seconds 40 --script " + Script("wait.txt", "0 down\n4 up\n5.5 down\n"));
   EXPECT_EQ(waited["deaths"], 0);
   EXPECT_EQ(waited["respawns"], 0);
+  EXPECT_NEAR(waited["distance"].get<double>(), held["distance"].get<double>(), 0.3)
+      << "it reached the swing bar's edge too";
 }
 
 TEST_F(RaceSimScenario, ASeriesOfRunsReportsMeansAndDeathsByObstacle) {
-  auto run = RunSkedaddle("sim --race 1 --hold --runs 3 --seed 4 --json --data-dir " +
+  auto run = RunSkedaddle("sim --race 0 --hold --seconds 40 --runs 3 --seed 4 --json --data-dir " +
                           Quote(data.Path().string()));
   ASSERT_EQ(run.exitCode, 0) << run.err;
   EXPECT_NE(run.out.find("run 3 (seed 6):"), std::string::npos) << run.out;
   const auto series = nlohmann::json::parse(LastLine(run.out));
-  EXPECT_EQ(series["scene"], "Race 1.01");
+  EXPECT_EQ(series["scene"], "Race 1.00");
   EXPECT_EQ(series["runs"], 3);
   EXPECT_EQ(series["seed"], 4);
   ASSERT_EQ(series["racers"].size(), 8u);
@@ -139,8 +140,16 @@ TEST_F(RaceSimScenario, ASeriesOfRunsReportsMeansAndDeathsByObstacle) {
   const double winRate = series["winRate"].get<double>();
   EXPECT_TRUE(winRate == 0.0 || winRate == 1.0 / 3 || winRate == 2.0 / 3 || winRate == 1.0)
       << winRate;
-  EXPECT_DOUBLE_EQ(player["finishRate"].get<double>(), 1.0);
+  EXPECT_DOUBLE_EQ(player["finishRate"].get<double>(), 0.0) << "held, it waits at the swing bar";
   EXPECT_GE(player["meanDeaths"].get<double>(), 1.0);
+  double playerPerRace = 0.0;
+  for (const auto& [kind, mean] : series["playerDeathsByObstacle"].items()) {
+    EXPECT_LE(mean.get<double>(), series["deathsByObstacle"][kind].get<double>()) << kind;
+    playerPerRace += mean.get<double>();
+  }
+  EXPECT_NEAR(playerPerRace, player["meanDeaths"].get<double>(), 1e-9)
+      << "every death of the player has its obstacle";
+  EXPECT_GT(series["playerDeathsByObstacle"].value("LaserWall", 0.0), 0.0) << series.dump();
   double allDeaths = 0.0;
   for (const auto& r : series["racers"]) allDeaths += r["meanDeaths"].get<double>();
   double perRace = 0.0;
@@ -212,6 +221,25 @@ TEST_F(RaceSimScenario, EveryRunOfASeriesEndsAsTheSameSeedAloneInAFreshProgram) 
       EXPECT_EQ(inSeries["racers"].dump(), alone["racers"].dump()) << "seed " << seed;
     }
   }
+}
+
+TEST_F(RaceSimScenario, GemsArePaidOnceAndRememberedByTheNextRunOnTheSameSaves) {
+  // The gems' stored keys and the Hard currency as the saves hold them after a run.
+  const auto stored = [&] {
+    const auto prefs = nlohmann::json::parse(data.Read("prefs.json"));
+    int gems = 0;
+    for (const auto& [key, value] : prefs["ints"].items())
+      if (key.rfind("GemInstance_Race 1.00_", 0) == 0 && value == 1) ++gems;
+    return std::make_pair(gems, prefs["ints"].value("PlayerCurrency_Hard", 0));
+  };
+  RunRace("--autopilot");
+  const auto [gems, hard] = stored();
+  EXPECT_GE(gems, 3) << "the autopilot picks up the gem rows it runs through";
+  EXPECT_EQ(hard, 10 * gems) << "10 Hard a gem";
+  RunRace("--autopilot");
+  const auto [gemsAgain, hardAgain] = stored();
+  EXPECT_EQ(gemsAgain, gems);
+  EXPECT_EQ(hardAgain, hard) << "collected before: shown faded, paid nothing";
 }
 
 TEST(RaceSimOptions, BadInputIsRefused) {

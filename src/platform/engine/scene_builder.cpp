@@ -30,6 +30,8 @@ struct BuildState {
   std::vector<Object*> roots;  // top-level objects made by this build
   std::unordered_set<const Object*> rootSet;
   std::unordered_map<const Object*, std::string> fileOf;  // the file each object came from
+  // The file whose override set a component's fields last (an instance's, not its template's).
+  std::unordered_map<const Component*, std::string> overriddenIn;
   std::vector<std::string> templateStack;
   Scene* scene = nullptr;
   int anonymousInstances = 0;
@@ -309,6 +311,7 @@ Object* SceneBuilderImpl::BuildObject(const json& j, Transform* parent, const st
           ctx.Error("the template's object has no such component to override");
           continue;
         }
+        state.overriddenIn[c] = file;
         if (c->Type() && c->Type()->fields)
           c->Type()->fields->ReadAll(dynamic_cast<void*>(c), ov["fields"], ctx);
         else if (!ov["fields"].empty())
@@ -338,9 +341,12 @@ static void CheckConfigurations(BuildState& state) {
     for (const auto& c : o->Components()) {
       std::vector<std::string> problems;
       c->CheckConfiguration(problems);
+      const auto overridden = state.overriddenIn.find(c.get());
+      const std::string& from =
+          overridden != state.overriddenIn.end() ? overridden->second : state.fileOf[o];
       for (const auto& p : problems)
-        state.errors.push_back(state.fileOf[o] + ": object \"" + detail::ObjectPathOf(*o) +
-                               "\", component " + std::string(c->TypeName()) + ": " + p);
+        state.errors.push_back(from + ": object \"" + detail::ObjectPathOf(*o) + "\", component " +
+                               std::string(c->TypeName()) + ": " + p);
     }
   }
 }
