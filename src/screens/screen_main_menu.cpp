@@ -53,7 +53,8 @@ void ScreenMainMenu::SetSubScreenActive(ScreenType screenType) {
   }
   activeTab = screenType;
   RefreshTabs();
-  if (ui::ScreenManager::HasInstance()) ui::ScreenManager::Instance()->EnableScreen(screenType, true);
+  if (ui::ScreenManager::HasInstance())
+    ui::ScreenManager::Instance()->EnableScreen(screenType, true);
 }
 
 void ScreenMainMenu::SetActiveTab(ScreenType screenType) {

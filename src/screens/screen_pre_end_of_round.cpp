@@ -26,10 +26,10 @@ namespace {
 // "30 <sprite=1>": an amount of coins with the coin's picture.
 void ShowCoins(localisation::UILocLabelBase* label, int amount) {
   if (label)
-    label->SetCSVLineNo(LocIDs::Cost,
-                        std::vector<std::string>{std::to_string(amount),
-                                                 std::to_string(static_cast<int>(
-                                                     GameCurrencyTypes::Hard))});
+    label->SetCSVLineNo(
+        LocIDs::Cost,
+        std::vector<std::string>{std::to_string(amount),
+                                 std::to_string(static_cast<int>(GameCurrencyTypes::Hard))});
 }
 }  // namespace
 
@@ -51,11 +51,13 @@ void ScreenPreEndOfRound::OnDestroy() {
 }
 
 void ScreenPreEndOfRound::InitialiseStates() {
-  auto step = [this](void (ScreenPreEndOfRound::*member)()) -> std::function<void(core::StateMachine&)> {
+  auto step =
+      [this](void (ScreenPreEndOfRound::*member)()) -> std::function<void(core::StateMachine&)> {
     return [this, member](core::StateMachine&) { (this->*member)(); };
   };
   states.stateMachineDefinitions[Usage::Idle] = core::State();
-  states.stateMachineDefinitions[Usage::Win] = core::State(step(&ScreenPreEndOfRound::EnterWin), {}, {});
+  states.stateMachineDefinitions[Usage::Win] =
+      core::State(step(&ScreenPreEndOfRound::EnterWin), {}, {});
   states.stateMachineDefinitions[Usage::LostWithRecommendedBean] =
       core::State(step(&ScreenPreEndOfRound::EnterLostWithRecommendedBean), {}, {});
   states.stateMachineDefinitions[Usage::LostWithOutRecommendedBean] =
@@ -93,7 +95,7 @@ void ScreenPreEndOfRound::Enable() {
     popup::ShowObject(adLostButton, adverts);
     // The recommendation is fresh now: the layout follows it.
     ChangeState(BeansRecommended() <= 0 || isPreviousLevel ? Usage::LostWithOutRecommendedBean
-                                                            : Usage::LostWithRecommendedBean);
+                                                           : Usage::LostWithRecommendedBean);
   }
 }
 

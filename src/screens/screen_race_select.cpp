@@ -36,9 +36,9 @@ void ScreenRaceSelect::Enable() {
   if (localisation::UILocLabelBase* number = currentLevelText.Get())
     number->SetCSVLineNo(LocIDs::SOR_Level, std::vector<std::string>{RaceNumberText()});
   if (localisation::UILocLabelBase* cost = eneryCostText.Get())
-    cost->SetCSVLineNo(LocIDs::Cost,
-                       std::vector<std::string>{std::to_string(CurrencyManager::RaceStartEnergyCost),
-                                                Icon(GameCurrencyTypes::Energy)});
+    cost->SetCSVLineNo(
+        LocIDs::Cost, std::vector<std::string>{std::to_string(CurrencyManager::RaceStartEnergyCost),
+                                               Icon(GameCurrencyTypes::Energy)});
 }
 
 void ScreenRaceSelect::ButtonEvent_StartRace() {
@@ -66,7 +66,8 @@ void ScreenRaceSelect::ConfirmEnergyRefill(bool confirm) {
 }
 
 void ScreenRaceSelect::CheckConfiguration(std::vector<std::string>& problems) const {
-  if (!startButton) problems.push_back("field \"startButton\": the race tab needs its start button");
+  if (!startButton)
+    problems.push_back("field \"startButton\": the race tab needs its start button");
 }
 
 }  // namespace screens

@@ -1,7 +1,7 @@
 #include "screens/screen_rewards.h"
 
-#include "platform/engine/component_registry.h"
 #include "platform/audio/audio.h"
+#include "platform/engine/component_registry.h"
 #include "platform/engine/object.h"
 
 namespace screens {
@@ -46,7 +46,8 @@ void ScreenRewards::Enable(const progression::RewardsData* rewardData,
   const bool currency = rewardData && rewardData->Type() == RewardType::Currency;
   if (localisation::UILocLabelBase* amount = rewardText.Get()) {
     amount->GetObject().SetActive(currency);
-    if (currency) popup::ShowLine(amount, localisation::LocIDs::Empty, std::to_string(rewardData->Amount()));
+    if (currency)
+      popup::ShowLine(amount, localisation::LocIDs::Empty, std::to_string(rewardData->Amount()));
   }
 }
 

@@ -18,9 +18,9 @@
 #include "platform/engine/ref.h"
 #include "platform/ui/canvas_group.h"
 #include "platform/ui/ui_image.h"
+#include "progression/rewards_data.h"
 #include "screens/popup_common.h"
 #include "ui/header_flags.h"
-#include "progression/rewards_data.h"
 #include "ui/popup_screens.h"
 #include "ui/sprite_ref.h"
 #include "ui/ui_animator.h"
@@ -63,9 +63,7 @@ class ScreenRewards : public ui::RewardsScreenFor<progression::RewardsData> {
   // `claimCallback`. Ignored while open.
   void Enable(const progression::RewardsData* rewardData, std::function<void()> claimCallback,
               bool claimReward) override;
-  const progression::RewardsData* HeldReward() const {
-    return heldReward ? &*heldReward : nullptr;
-  }
+  const progression::RewardsData* HeldReward() const { return heldReward ? &*heldReward : nullptr; }
   virtual void Disable();
   // Grants the held reward (when asked to), closes, then runs the claim callback once.
   void ButtonEvent_Claim();

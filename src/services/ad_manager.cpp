@@ -31,8 +31,7 @@ bool AdManager::ShowRewardedAd(const std::string& placement, std::function<void(
 
 void AdManager::CheckForInterstitial() {
   if (core::StoredRaceIndex() < RoundIDToStartPlayingIntersitials) return;
-  if (lastRewardedAd &&
-      platform::Time::UnscaledTime() < *lastRewardedAd + AdCooldownAfterRewarded)
+  if (lastRewardedAd && platform::Time::UnscaledTime() < *lastRewardedAd + AdCooldownAfterRewarded)
     return;
   ++interstitialsShown;
   platform::Log::Info("Playing an interstitial.");
