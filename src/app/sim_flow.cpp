@@ -116,9 +116,9 @@ class FlowDriver {
       // buy coins, and there is no store to buy them in.
       Stop("no energy: a race needs " + std::to_string(CurrencyManager::RaceStartEnergyCost) +
            " energy and " + std::to_string(CurrencyManager::GetCurrentEnergy()) +
-           " is left; a refill costs " + std::to_string(screens::ScreenRaceSelect::kEnergyRefillCost) +
-           " coins and " + std::to_string(CurrencyManager::GetCurrency(GameCurrencyTypes::Hard)) +
-           " are held");
+           " is left; a refill costs " +
+           std::to_string(screens::ScreenRaceSelect::kEnergyRefillCost) + " coins and " +
+           std::to_string(CurrencyManager::GetCurrency(GameCurrencyTypes::Hard)) + " are held");
       return false;
     }
     Press();
@@ -160,8 +160,10 @@ class FlowDriver {
       race::SceneManager* scenes = race::SceneManager::Instance();
       current.raceIndex = scenes->PreviousRaceIndex().value_or(scenes->CurrentRaceIndex());
     }
-    // The script's times count from the start of each attempt.
-    Input::PlayScript(script.Shifted(Time::UnscaledTime()));
+    // The script's times count from the start of the round's race; a restart within the
+    // round does not play it again.
+    if (!scriptPlayedThisRound) Input::PlayScript(script.Shifted(Time::UnscaledTime()));
+    scriptPlayedThisRound = true;
     if (autopilot)
       if (racers::PathFollowerPlayer* player = level.Player();
           player && !player->GetObject().GetComponent<racers::PlayerAutopilot>())
@@ -170,6 +172,7 @@ class FlowDriver {
 
   void EndRound(const race::LevelGameplay& level) {
     racing = false;
+    scriptPlayedThisRound = false;
     const racers::PathFollower* p = level.PlayerRacer();
     current.won = !level.PlayerHasLostRace();
     current.place = p ? p->PodiumPosition() : 0;
@@ -231,6 +234,7 @@ class FlowDriver {
   std::ostream& out;
   bool booted = false;
   bool racing = false;
+  bool scriptPlayedThisRound = false;
   double raceStart = 0.0;
   int coinsAtRaceEnd = -1;
   Round current;
