@@ -78,7 +78,7 @@ void DefaultButton::Update() {
 }
 
 platform::Button* BeanSelectDefaultButton::Target() const {
-  if (progression::BeanManager::IsFTUEActive())
+  if (progression::BeanManager::HasInstance() && progression::BeanManager::IsFTUEActive())
     if (const auto* screen = GetObject().GetComponent<progression::ScreenBeanSelect>())
       if (const progression::BeanSelector* card = screen->FTUECard())
         return card->selectionButton.Get();

@@ -34,6 +34,7 @@ void ScreenEndOfRound::OnDestroy() {
 }
 
 void ScreenEndOfRound::Enable() {
+  if (IsEnabled()) return;
   ui::ScreenBase::Enable();
   goalsToView.clear();
   if (GoalManager::HasInstance()) {

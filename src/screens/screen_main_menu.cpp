@@ -33,6 +33,7 @@ void ScreenMainMenu::OnDestroy() {
 }
 
 void ScreenMainMenu::Enable() {
+  if (IsEnabled()) return;
   ui::ScreenBase::Enable();
   LoadSubScreens();
   RefreshTabs();
@@ -63,7 +64,8 @@ void ScreenMainMenu::SetActiveTab(ScreenType screenType) {
 }
 
 void ScreenMainMenu::RefreshTabs() {
-  const bool beansOffered = progression::BeanManager::HasCompletedFTUE();
+  const bool beansOffered =
+      progression::BeanManager::HasInstance() && progression::BeanManager::HasCompletedFTUE();
   for (const Tab& tab : tabs) {
     platform::Button* button = tab.Button.Get();
     if (!button) continue;

@@ -23,6 +23,7 @@ void ScreenPause::OnDestroy() {
 }
 
 void ScreenPause::Enable() {
+  if (IsEnabled()) return;
   ui::ScreenBase::Enable();
   // A replay of an earlier race cannot be restarted from here.
   const bool replaying =

@@ -79,6 +79,7 @@ void ScreenPreEndOfRound::SetHasWon(bool won) {
 }
 
 void ScreenPreEndOfRound::Enable() {
+  if (IsEnabled()) return;
   ui::ScreenBase::Enable();
   const bool adverts = services::AdManager::AllowedToPlayRewardedAds();
   popup::ShowObject(adWinButton, adverts);
@@ -90,7 +91,7 @@ void ScreenPreEndOfRound::Enable() {
   } else {
     // Losing more than three in a row doubles what the advert pays.
     const race::LevelGameplay* level = race::LevelGameplay::Instance();
-    adCoins = defaultLoseAdRewardAmount * (level && level->ConsecutiveLoses() > 3 ? 2 : 1);
+    adCoins = AdCoinsAfterLoss(defaultLoseAdRewardAmount, level ? level->ConsecutiveLoses() : 0);
     ShowCoins(lostAdRewardAmountText.Get(), adCoins);
     popup::ShowObject(adLostButton, adverts);
     // The recommendation is fresh now: the layout follows it.

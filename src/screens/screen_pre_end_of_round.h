@@ -110,6 +110,11 @@ class ScreenPreEndOfRound : public ui::ScreenBase, public race::IPreEndOfRoundSc
   bool IsPreviousLevel() const { return isPreviousLevel; }
   // The coins the advert pays this time.
   int AdCoins() const { return adCoins; }
+  // What the advert pays after a loss: `base`, doubled after more than three losses in a
+  // row.
+  static int AdCoinsAfterLoss(int base, int consecutiveLoses) {
+    return consecutiveLoses > 3 ? base * 2 : base;
+  }
   float CountdownTimer() const { return countdownTimer; }
   // How many beans a recommendation offers for a retry. The bean recommendation list
   // comes with the bean changer; until then no bean is offered and a loss shows the

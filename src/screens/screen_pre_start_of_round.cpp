@@ -25,6 +25,7 @@ void ScreenPreStartOfRound::OnDestroy() {
 }
 
 void ScreenPreStartOfRound::Enable() {
+  if (IsEnabled()) return;
   ui::ScreenBase::Enable();
   // The gameplay music starts again from its beginning on every pre-start.
   if (platform::Audio::IsPlaying("Mus_Gameplay")) platform::Audio::Stop("Mus_Gameplay");

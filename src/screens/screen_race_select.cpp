@@ -32,6 +32,7 @@ void ScreenRaceSelect::OnDestroy() {
 }
 
 void ScreenRaceSelect::Enable() {
+  if (IsEnabled()) return;
   ui::ScreenBase::Enable();
   if (localisation::UILocLabelBase* number = currentLevelText.Get())
     number->SetCSVLineNo(LocIDs::SOR_Level, std::vector<std::string>{RaceNumberText()});

@@ -30,8 +30,8 @@ class FlowSimScenario : public ::testing::Test {
  protected:
   // sim --flow with `args`, saves in `data`; the parsed summary (the last line).
   nlohmann::json Flow(const std::string& args, const TempDir& saves, int expectedExit = 0) {
-    const auto run = RunSkedaddle("sim --flow --json --data-dir " + Quote(saves.Path().string()) +
-                                  " " + args);
+    const auto run =
+        RunSkedaddle("sim --flow --json --data-dir " + Quote(saves.Path().string()) + " " + args);
     EXPECT_EQ(run.exitCode, expectedExit) << run.err;
     out = run.out;
     return nlohmann::json::parse(LastLine(run.out));
@@ -138,8 +138,8 @@ TEST_F(FlowSimScenario, PausedRacersDoNotAdvanceAndResumeGoesOnWhereTheyStood) {
   // time, the game clock having stood still while the pause screen was up.
   TempDir paused;
   const auto plain = Flow("", data);
-  const auto withPause = FlowWithScript(
-      "1 tap ScreenHUD/PauseButton\n4 tap ScreenPause/Panel/ResumeButton\n", paused);
+  const auto withPause =
+      FlowWithScript("1 tap ScreenHUD/PauseButton\n4 tap ScreenPause/Panel/ResumeButton\n", paused);
   ASSERT_EQ(plain.at("rounds").size(), 1u);
   ASSERT_EQ(withPause.at("rounds").size(), 1u) << out;
   const auto pauses = Enabled(withPause, "ScreenPause");
@@ -182,8 +182,8 @@ TEST_F(FlowSimScenario, KillingTheProcessMidRoundLosesNothingSavedBefore) {
   // rounds after it (a round takes a few hundredths of a second headless), never at a
   // quit.
   const std::string dir = data.Path().string();
-  std::vector<std::string> words = {SKEDADDLE_BINARY, "sim",         "--flow", "--races",
-                                    "5",              "--autopilot", "--data-dir", dir};
+  std::vector<std::string> words = {SKEDADDLE_BINARY, "sim",        "--flow", "--races", "5",
+                                    "--autopilot",    "--data-dir", dir};
   std::vector<char*> argv;
   for (auto& w : words) argv.push_back(w.data());
   argv.push_back(nullptr);
