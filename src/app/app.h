@@ -38,6 +38,11 @@ struct SimOptions {
   // With a race: play it this many times, with seeds seed, seed + 1, ..., and report the
   // series (win rate, each racer's mean place, finish rate, finish time, deaths).
   int runs = 1;
+  // The whole game loop: boot, then play `races` rounds from the main menu's race tab,
+  // pressing each screen's default button outside the race (the race input plays the
+  // races). The race index persists in the data folder.
+  bool flow = false;
+  int races = 1;
   // The UTC clock at boot ("YYYY-MM-DDTHH:MM:SSZ"); it then runs with game time. Empty:
   // the system clock at boot.
   std::string utc;
@@ -48,6 +53,10 @@ struct SimOptions {
 // boot scene or manager that cannot start, 3 when a scene or template failed to load
 // during the run or the race did not start, 4 when the game could not be saved.
 int RunSim(const SimOptions& options, std::ostream& out, std::ostream& err);
+// The game loop of --flow (RunSim calls it): a line per round, then a summary; exit 0 also
+// when the game could not go on (the reason is printed), 3 after an error.
+int RunFlow(const SimOptions& options, std::ostream& out, std::ostream& err);
+inline constexpr int kMaxFlowRaces = 1000;
 
 struct ValidateOptions {
   std::vector<std::string> paths;  // scene or template files; empty = all of content/

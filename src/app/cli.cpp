@@ -66,25 +66,25 @@ int Main(int argc, char** argv) {
                       ->check(CLI::NonNegativeNumber);
   bool idle = false, hold = false, autopilot = false;
   auto* idleOpt =
-      simCmd->add_flag("--idle", idle, "In the race, never touch the screen (the default)")
-          ->needs(raceOpt);
-  auto* holdOpt = simCmd->add_flag("--hold", hold, "In the race, hold the screen from the start")
-                      ->needs(raceOpt);
-  auto* scriptOpt =
-      simCmd
-          ->add_option(
-              "--script", sim.scriptFile,
-              "In the race, play this file of \"SECONDS down|up\" lines, timed from the start")
-          ->needs(raceOpt);
-  auto* autopilotOpt = simCmd
-                           ->add_flag("--autopilot", autopilot,
-                                      "In the race, let the autopilot play the player's racer")
-                           ->needs(raceOpt);
+      simCmd->add_flag("--idle", idle, "In the race, never touch the screen (the default)");
+  auto* holdOpt = simCmd->add_flag("--hold", hold, "In the race, hold the screen from the start");
+  auto* scriptOpt = simCmd->add_option(
+      "--script", sim.scriptFile,
+      "In the race, play this file of \"SECONDS down|up\" lines, timed from the start");
+  auto* autopilotOpt = simCmd->add_flag("--autopilot", autopilot,
+                                        "In the race, let the autopilot play the player's racer");
   simCmd
       ->add_option("--runs", sim.runs,
                    "With --race: play the race this many times with seeds from --seed on")
       ->check(CLI::Range(1, kMaxSimRuns))
       ->needs(raceOpt);
+  auto* flowOpt = simCmd->add_flag(
+      "--flow", sim.flow,
+      "Play the whole game loop from the main menu, pressing each screen's default button");
+  simCmd->add_option("--races", sim.races, "With --flow: the rounds to play (default 1)")
+      ->check(CLI::Range(1, kMaxFlowRaces))
+      ->needs(flowOpt);
+  flowOpt->excludes(raceOpt);
   idleOpt->excludes(holdOpt)->excludes(scriptOpt)->excludes(autopilotOpt);
   holdOpt->excludes(scriptOpt)->excludes(autopilotOpt);
   scriptOpt->excludes(autopilotOpt);
@@ -157,6 +157,8 @@ int Main(int argc, char** argv) {
                       "Open a pop-up with one of the game's messages as the race scene loads: "
                       "ScreenConfirmation, ScreenTextPopup, ScreenRewards or ScreenLoading");
   shotCmd->add_option("--out", shot.out, "PNG file to write");
+  shotCmd->add_flag("--menus", shot.menus,
+                    "Start on the menus of the saved race instead of in race --race");
   shotCmd->add_option("--overlay", shot.overlay,
                       "A template placed over the race once it has loaded (an interface card)");
   shotCmd->add_option("--show", shot.show,

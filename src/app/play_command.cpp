@@ -97,7 +97,9 @@ int RunPlay(const PlayOptions& options, std::ostream& out, std::ostream& err) {
                   "quit. "
                   "Saves in ")
         << dataDir.string() << std::endl;
-    RaceBooter booter(engine, options.race, options.autopilot);
+    // A player's game starts on the menus; a race asked for, or the autopilot's, at once.
+    RaceBooter booter(engine, options.race, options.autopilot,
+                      options.race.has_value() || options.autopilot);
     DesktopLoop loop(engine, *window, *renderer);
     g_quitRequested = 0;
     auto previousInt = std::signal(SIGINT, RequestQuit);

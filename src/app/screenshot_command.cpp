@@ -141,7 +141,8 @@ int RunScreenshot(const ScreenshotOptions& options, std::ostream& out, std::ostr
     if (!bootError.empty()) {
       return 2;
     }
-    RaceBooter booter(engine, options.race, options.autopilot);
+    RaceBooter booter(engine, options.menus ? std::nullopt : std::optional<int>(options.race),
+                      options.autopilot, !options.menus);
     ScreenshotStage stage(options.show);
     bool holding = false;
     std::vector<double> frameTimes, loopTimes;

@@ -12,6 +12,7 @@
 #include "app/app.h"
 #include "app/current_preferences_scope.h"
 #include "app/goals_json.h"
+#include "app/headless_run.h"
 #include "core/game_consts.h"
 #include "core/game_manager.h"
 #include "core/instance_id.h"
@@ -61,11 +62,6 @@ bool PrepareDataDir(const std::string& given, fs::path& dir, std::ostream& err) 
   return false;
 }
 
-namespace {
-
-// New saved objects' ids (goals, ...) follow from the seed and the saves the run starts
-// from: a run is repeatable, and a later run on the saves it left gets fresh ids that
-// cannot collide with the stored ones.
 void SeedInstanceIds(unsigned seed, const fs::path& prefsFile) {
   uint64_t hash = 1469598103934665603ull;  // FNV-1a over the saved file
   std::ifstream in(prefsFile, std::ios::binary);
@@ -77,8 +73,6 @@ void SeedInstanceIds(unsigned seed, const fs::path& prefsFile) {
   core::InstanceId::SeedForRepeatableRuns(hash ^ seed);
 }
 
-// The player's place as sim's report writes it ("2nd / 8"): the report is for developers
-// and read by tests, so it is English whatever the game's language.
 std::string ReportPlace(int place, int racers) {
   if (place <= 0 || racers <= 0) return "";
   const int lastTwo = place % 100;
@@ -95,6 +89,8 @@ std::string Fixed(double value, int decimals) {
   std::snprintf(buffer, sizeof buffer, "%.*f", decimals, value);
   return buffer;
 }
+
+namespace {
 
 // Drives a race run: waits for start-up, loads the race scene, starts the input with the
 // race and follows the racers.
@@ -402,26 +398,8 @@ int RunOnce(const SimOptions& options, std::ostream& out, std::ostream& err, Rac
   nlohmann::json goalsJson = nlohmann::json::array();
   ProgressionState progressionState;
   {
-    // Nothing is drawn: animators need not pose what only drawing reads, and what only
-    // shows (ragdolls, particles, the camera rig) need not be simulated.
-    struct Unwatched {
-      bool animationWas = Animator::Headless();
-      bool cosmeticWas = Physics::SimulateCosmeticBodies();
-      bool particlesWas = ParticleSystem::Simulated();
-      bool camerasWas = CameraBrain::Running();
-      Unwatched() {
-        Animator::SetHeadless(true);
-        Physics::SetSimulateCosmeticBodies(false);
-        ParticleSystem::SetSimulated(false);
-        CameraBrain::SetRunning(false);
-      }
-      ~Unwatched() {
-        Animator::SetHeadless(animationWas);
-        Physics::SetSimulateCosmeticBodies(cosmeticWas);
-        ParticleSystem::SetSimulated(particlesWas);
-        CameraBrain::SetRunning(camerasWas);
-      }
-    } unwatched;
+    // Nothing is drawn: what only drawing reads is not simulated.
+    HeadlessViewOff unwatched;
     Engine engine;
     HeadlessLoop loop(engine, frameStep);
     // Scripted taps land on the interface's elements.
@@ -601,6 +579,13 @@ std::string CheckSimOptions(const SimOptions& options) {
     return "--runs must be from 1 to " + std::to_string(kMaxSimRuns) + ", got " +
            std::to_string(options.runs);
   if (options.runs > 1 && !options.race) return "--runs needs --race";
+  if (options.input != SimOptions::RaceInput::Idle && !options.race && !options.flow)
+    return "--hold, --script and --autopilot need --race or --flow";
+  if (options.flow && options.race) return "--flow plays the races in order: leave out --race";
+  if (options.flow && options.runs > 1) return "--runs is for --race";
+  if (options.races < 1 || options.races > kMaxFlowRaces)
+    return "--races must be from 1 to " + std::to_string(kMaxFlowRaces) + ", got " +
+           std::to_string(options.races);
   if (options.input == SimOptions::RaceInput::Script) {
     std::error_code ec;
     if (!fs::exists(options.scriptFile, ec))
@@ -617,6 +602,7 @@ int RunSim(const SimOptions& options, std::ostream& out, std::ostream& err) {
     err << "error: " << problem << "\n";
     return 2;
   }
+  if (options.flow) return RunFlow(options, out, err);
   if (options.runs <= 1) return RunOnce(options, out, err, nullptr);
 
   // A series: the same race with seeds seed, seed + 1, ...; per racer (by name) the mean

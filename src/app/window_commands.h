@@ -69,6 +69,9 @@ struct ScreenshotOptions {
   // What else the frame shows over the race: "header" (the currency header with coins
   // flying to it), "beans" (the bean select screen), or nothing.
   std::string show;
+  // Start on the menus of the saved race (no --race): the frame shows the menus and what a
+  // script taps from there.
+  bool menus = false;
 };
 
 // Dresses the race for a screenshot with what `show` names (ScreenshotOptions::show);
@@ -96,7 +99,10 @@ class RaceBooter {
   // Without a race index the game's own start-up chooses the scene; each scene that
   // becomes active is dressed.
   // With `autopilot` the player's racer of each race plays itself.
-  RaceBooter(platform::Engine& engine, std::optional<int> race, bool autopilot = false);
+  // With `startAtOnce` each race scene goes from its menu straight into the race; without,
+  // the game starts on its menus and the player (or a script) presses start.
+  RaceBooter(platform::Engine& engine, std::optional<int> race, bool autopilot = false,
+             bool startAtOnce = true);
   // False when the race could not be loaded.
   bool AfterFrame();
   // The race scene is loaded (and dressed); seconds of unscaled time since then.
@@ -112,6 +118,7 @@ class RaceBooter {
   platform::Engine& engine;
   std::optional<int> race;
   bool autopilot = false;
+  bool startAtOnce = true;
   std::shared_ptr<platform::SceneLoadOperation> load;
   bool loaded = false;
   double loadedAt = 0.0;

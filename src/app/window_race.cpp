@@ -27,8 +27,8 @@ const Color kBotColours[] = {{0.45f, 0.7f, 1.0f}, {1.0f, 0.55f, 0.75f}, {0.55f, 
                              {0.85f, 0.85f, 0.9f}};
 }  // namespace
 
-RaceBooter::RaceBooter(Engine& engine, std::optional<int> race, bool autopilot)
-    : engine(engine), race(race), autopilot(autopilot) {}
+RaceBooter::RaceBooter(Engine& engine, std::optional<int> race, bool autopilot, bool startAtOnce)
+    : engine(engine), race(race), autopilot(autopilot), startAtOnce(startAtOnce) {}
 
 double RaceBooter::SinceLoaded() const { return loaded ? Time::UnscaledTime() - loadedAt : 0.0; }
 
@@ -61,9 +61,9 @@ bool RaceBooter::AfterFrame() {
   if (engine.ActiveScene() != dressedScene) {
     dressedScene = engine.ActiveScene();
     dressFrames = 0;
-    // Until the menus are on screen, a loaded race goes straight from its menu into the
-    // race.
-    if (race::LevelGameplay* level = race::LevelGameplay::Instance()) level->startRaceAtOnce = true;
+    // A race played from the command line goes straight from its menu into the race.
+    if (race::LevelGameplay* level = race::LevelGameplay::Instance())
+      level->startRaceAtOnce = startAtOnce;
   }
   // Bodies and paths are made over the first frames of a scene: dress for a few.
   if (dressFrames < 10) {

@@ -10,6 +10,7 @@
 #include "race/race_flow_screens.h"
 #include "race/scene_manager.h"
 #include "racers/path_follower_obstruction.h"
+#include "services/ad_manager.h"
 #include "ui/screen_base.h"
 #include "ui/screen_manager.h"
 #include "ui/screen_start_of_round.h"
@@ -163,6 +164,10 @@ ui::ScreenStartOfRound* LevelGameplay::StartOfRoundScreen() const {
   return ScreenEventBindings::FindScreen<ui::ScreenStartOfRound>(ScreenType::ScreenStartOfRound);
 }
 
+void LevelGameplay::CheckForInterstitial() {
+  if (services::AdManager::HasInstance()) services::AdManager::Instance()->CheckForInterstitial();
+}
+
 void LevelGameplay::PlayMenuMusic() {
   platform::Audio::Stop("Mus_Gameplay");
   if (!platform::Audio::IsPlaying("Mus_MainMenu")) platform::Audio::Play("Mus_MainMenu");
@@ -208,6 +213,7 @@ void LevelGameplay::TransitionFromPauseToGameplay() { ChangeState(Usage::Gamepla
 void LevelGameplay::TransitionFromPauseToStartOfRound() {
   ResetLevel(true);
   ChangeState(Usage::PreStartOfRound);
+  CheckForInterstitial();
   if (IHUDScreen* hud = HUD()) hud->ResetAllSuperPowers();
 }
 
@@ -223,6 +229,7 @@ void LevelGameplay::TransitionFromPreEndOfRoundToMainMenu() { KeepCollectedColle
 void LevelGameplay::TransitionFromPreEndOfRoundToPreStartOfRound() {
   ResetLevel(false);
   ChangeState(Usage::PreStartOfRound);
+  CheckForInterstitial();
   if (IHUDScreen* hud = HUD()) hud->ResetAllSuperPowers();
 }
 

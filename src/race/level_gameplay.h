@@ -248,6 +248,8 @@ class LevelGameplay : public LevelBase, public racers::IRaceLevel, public ui::IS
   IHUDScreen* HUD() const;
   ui::ScreenStartOfRound* StartOfRoundScreen() const;
   void PlayMenuMusic();
+  // A restart may show an interstitial advert first.
+  void CheckForInterstitial();
 
   // The states' own steps (level_gameplay_states.cpp).
   void EnterMainMenu();

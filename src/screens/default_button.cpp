@@ -10,10 +10,13 @@
 #include "platform/input/input.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/rect_transform.h"
+#include "progression/bean_manager.h"
+#include "progression/screen_bean_select.h"
 
 namespace screens {
 
 SK_REGISTER_COMPONENT(DefaultButton);
+SK_REGISTER_COMPONENT(BeanSelectDefaultButton);
 
 namespace {
 std::vector<DefaultButton*>& Live() {
@@ -25,7 +28,7 @@ int64_t handledFrame = -1;
 }  // namespace
 
 bool DefaultButton::IsAvailable() const {
-  const platform::Button* b = button.Get();
+  const platform::Button* b = Target();
   if (!b) return false;
   if (!b->IsActiveAndEnabled()) return false;
   if (!b->IsInteractable()) return false;
@@ -38,7 +41,9 @@ bool DefaultButton::IsAvailable() const {
 }
 
 int DefaultButton::SortingOrder() const {
-  const platform::Button* b = button.Get();
+  if (const auto* own = GetObject().GetComponent<platform::Canvas>())
+    return own->EffectiveSortingOrder();
+  const platform::Button* b = Target();
   const platform::RectTransform* rect =
       b ? b->GetObject().GetComponent<platform::RectTransform>() : nullptr;
   const platform::Canvas* canvas = rect ? rect->GetCanvas() : nullptr;
@@ -52,7 +57,7 @@ platform::Button* DefaultButton::Current() {
     // Ties go to the later one: it was enabled over the other.
     if (!best || candidate->SortingOrder() >= best->SortingOrder()) best = candidate;
   }
-  return best ? best->button.Get() : nullptr;
+  return best ? best->Target() : nullptr;
 }
 
 void DefaultButton::OnEnable() { Live().push_back(this); }
@@ -70,6 +75,14 @@ void DefaultButton::Update() {
   if (handledFrame == frame) return;
   handledFrame = frame;
   if (platform::Button* target = Current()) target->Press();
+}
+
+platform::Button* BeanSelectDefaultButton::Target() const {
+  if (progression::BeanManager::HasInstance() && progression::BeanManager::IsFTUEActive())
+    if (const auto* screen = GetObject().GetComponent<progression::ScreenBeanSelect>())
+      if (const progression::BeanSelector* card = screen->FTUECard())
+        return card->selectionButton.Get();
+  return DefaultButton::Target();
 }
 
 }  // namespace screens

@@ -100,6 +100,26 @@ std::optional<platform::Vector2> ResolveInterfaceTap(const platform::InputScript
   return centre;
 }
 
+std::string InterfacePathOf(const platform::Object& element) {
+  if (!ui::ScreenManager::HasInstance()) return "";
+  std::string path;
+  for (const platform::Transform* t = &element.GetTransform(); t; t = t->Parent()) {
+    const platform::Object& object = t->GetObject();
+    // The screen or pop-up this object is the root of, if any.
+    std::string root;
+    for (const char* popup :
+         {"ScreenTextPopup", "ScreenConfirmation", "ScreenRewards", "ScreenLoading"})
+      if (FindScreenObject(popup) == &object) root = popup;
+    for (int n = 1; root.empty() && n < static_cast<int>(ui::ScreenType::Count); ++n) {
+      const std::string name(platform::EnumName(static_cast<ui::ScreenType>(n)));
+      if (FindScreenObject(name) == &object) root = name;
+    }
+    if (!root.empty()) return path.empty() ? root : root + "/" + path;
+    path = path.empty() ? object.Name() : object.Name() + "/" + path;
+  }
+  return "";
+}
+
 void UseInterfaceTaps() { platform::Input::SetTapResolver(&ResolveInterfaceTap); }
 
 }  // namespace screens

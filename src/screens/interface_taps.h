@@ -28,6 +28,11 @@ std::optional<platform::Vector2> ResolveInterfaceTap(const platform::InputScript
 // The root object of the screen or pop-up named `name` (see above), or nullptr.
 platform::Object* FindScreenObject(const std::string& name);
 
+// The path a tap names `element` by ("ScreenPause/Panel/ResumeButton"): its screen's
+// ScreenType name or its pop-up's class name, then the child names down to it; "" when
+// it belongs to no loaded screen or pop-up.
+std::string InterfacePathOf(const platform::Object& element);
+
 // Makes ResolveInterfaceTap the input's tap resolver.
 void UseInterfaceTaps();
 

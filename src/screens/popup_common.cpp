@@ -30,6 +30,10 @@ void SetShown(platform::Object& root, platform::CanvasGroup* group, bool shown) 
   if (group) ui::SetCanvasGroupActive(*group, shown);
 }
 
+void ShowObject(const platform::Ref<platform::Object>& object, bool shown) {
+  if (platform::Object* o = object.Get()) o->SetActive(shown);
+}
+
 void ShowLine(localisation::UILocLabelBase* label, localisation::LocIDs line,
               const std::string& subString) {
   if (label) label->SetCSVLineNo(line, std::vector<std::string>{subString});

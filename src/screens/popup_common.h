@@ -25,6 +25,8 @@ void PlaySound(fx::AudioSoundRelationType relation);
 // Shows or hides the pop-up: its own canvas (so a closed pop-up costs nothing to draw) and
 // its canvas group.
 void SetShown(platform::Object& root, platform::CanvasGroup* group, bool shown);
+// Activates or deactivates the object, when there is one.
+void ShowObject(const platform::Ref<platform::Object>& object, bool shown);
 // `label` shows `line` with `subString` as its one substitution.
 void ShowLine(localisation::UILocLabelBase* label, localisation::LocIDs line,
               const std::string& subString);

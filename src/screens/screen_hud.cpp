@@ -122,4 +122,12 @@ void ScreenHUD::Show(const State& state) {
 
 void ScreenHUD::ButtonEvent_Pause() { Pause_OnPress.Invoke(); }
 
+void ScreenHUD::SetMapRacers(const std::vector<platform::Ref<racers::PathFollower>>& racers) {
+  if (race::MapProgression* map = mapProgression.Get()) map->InitialiseMapRacers(racers);
+}
+
+void ScreenHUD::ClearMapRacers() {
+  if (race::MapProgression* map = mapProgression.Get()) map->ClearRacers();
+}
+
 }  // namespace screens

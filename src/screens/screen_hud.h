@@ -7,7 +7,10 @@
 // Everything is a toolkit element of the screen's template (content/templates/screens/
 // ScreenHUD.json); the screen only moves the map's fill and bean and fills in the place
 // labels every frame. The pause button is a toolkit Button: a press on it is taken by the
-// event system (the player's racer does not run) and its click raises Pause_OnPress.
+// event system (the player's racer does not run) and its click raises Pause_OnPress, which
+// the race flow binds while the race runs. The race progress bar (race::MapProgression)
+// rides the map's track with an icon per racer; the race flow gives it the racers when
+// the countdown begins and clears them at pre-start.
 #include "localisation/loc_ids.h"
 #include "localisation/ui_loc_label_base.h"
 #include "platform/engine/event.h"
@@ -15,6 +18,8 @@
 #include "platform/engine/ref.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/selectable.h"
+#include "race/map_progression.h"
+#include "race/race_flow_screens.h"
 #include "ui/screen_base.h"
 
 namespace screens {
@@ -29,7 +34,7 @@ struct PlaceLines {
   static constexpr localisation::LocIDs OfRacers = localisation::LocIDs::Place_Of_Racers;
 };
 
-class ScreenHUD : public ui::ScreenBase {
+class ScreenHUD : public ui::ScreenBase, public race::IHUDScreen {
  public:
   static void DescribeFields(platform::FieldTable<ScreenHUD>& t) {
     ui::ScreenBase::DescribeFields(t);
@@ -39,7 +44,8 @@ class ScreenHUD : public ui::ScreenBase {
         .Add("placeObject", &ScreenHUD::placeObject)
         .Add("placeLabel", &ScreenHUD::placeLabel)
         .Add("finishObject", &ScreenHUD::finishObject)
-        .Add("finishLabel", &ScreenHUD::finishLabel);
+        .Add("finishLabel", &ScreenHUD::finishLabel)
+        .Add("mapProgression", &ScreenHUD::mapProgression);
   }
 
   // The map's filled share, a child of the track anchored to its left edge: its width
@@ -54,6 +60,8 @@ class ScreenHUD : public ui::ScreenBase {
   // The finishing place, shown once over the line.
   platform::Ref<platform::Object> finishObject;
   platform::Ref<localisation::UILocLabelBase> finishLabel;
+  // The racers' icons along the map.
+  platform::Ref<race::MapProgression> mapProgression;
 
   // What the HUD shows at one moment of a race.
   struct State {
@@ -76,9 +84,16 @@ class ScreenHUD : public ui::ScreenBase {
   // Shows `state` on the screen's elements.
   void Show(const State& state);
 
-  // The pause button was tapped.
+  // The pause button was tapped: raises Pause_OnPress.
   void ButtonEvent_Pause();
-  platform::Event<> Pause_OnPress;
+
+  // ---- race::IHUDScreen
+  // The super power buttons come with the powers: until then the HUD holds none, and
+  // these have nothing to switch.
+  void DisableAllSuperPowers() override {}
+  void ResetAllSuperPowers() override {}
+  void SetMapRacers(const std::vector<platform::Ref<racers::PathFollower>>& racers) override;
+  void ClearMapRacers() override;
 
   void Enable() override;
   void CheckConfiguration(std::vector<std::string>& problems) const override;

@@ -1,12 +1,15 @@
 #pragma once
-// ScreenRewards: the frame of the rewards pop-up — a header over the reward's picture,
-// name and description, and the claim button (its default button: Enter claims on the
-// desktop). Claiming runs the request's callback once and closes the pop-up; what a claim
-// grants comes with the reward records, which will reach it through
-// ui::RewardsScreenFor<ThatRecord>.
+// ScreenRewards: the rewards pop-up — a header over the reward's picture, name and
+// description (and a currency's amount), and the claim button (its default button: Enter
+// claims on the desktop). A reward record (progression::RewardsData, through the screen
+// manager's EnableRewardsScreen) is granted when claimed, if the request asked for it:
+// coins added (saved, with a fly-out), a bean unlocked, super powers counted. Claiming then
+// runs the request's callback once and closes the pop-up; a second request while one is
+// open is ignored.
 //
 // Its template is content/templates/screens/ScreenRewards.json.
 #include <functional>
+#include <optional>
 
 #include "fx/audio_sound_relation_type.h"
 #include "localisation/loc_ids.h"
@@ -15,6 +18,7 @@
 #include "platform/engine/ref.h"
 #include "platform/ui/canvas_group.h"
 #include "platform/ui/ui_image.h"
+#include "progression/rewards_data.h"
 #include "screens/popup_common.h"
 #include "ui/header_flags.h"
 #include "ui/popup_screens.h"
@@ -23,7 +27,7 @@
 
 namespace screens {
 
-class ScreenRewards : public ui::RewardsScreenBase {
+class ScreenRewards : public ui::RewardsScreenFor<progression::RewardsData> {
  public:
   static void DescribeFields(platform::FieldTable<ScreenRewards>& t) {
     t.Add("canvasGroup", &ScreenRewards::canvasGroup)
@@ -31,6 +35,7 @@ class ScreenRewards : public ui::RewardsScreenBase {
         .Add("rewardNameText", &ScreenRewards::rewardNameText)
         .Add("rewardDescriptionText", &ScreenRewards::rewardDescriptionText)
         .Add("rewardImage", &ScreenRewards::rewardImage)
+        .Add("rewardText", &ScreenRewards::rewardText)
         .Add("claimButtonObject", &ScreenRewards::claimButtonObject)
         .Add("enableAudio", &ScreenRewards::enableAudio);
   }
@@ -40,6 +45,8 @@ class ScreenRewards : public ui::RewardsScreenBase {
   platform::Ref<localisation::UILocLabelBase> rewardNameText;
   platform::Ref<localisation::UILocLabelBase> rewardDescriptionText;
   platform::Ref<platform::UiImage> rewardImage;
+  // A currency reward's amount; hidden for other rewards.
+  platform::Ref<localisation::UILocLabelBase> rewardText;
   platform::Ref<platform::Object> claimButtonObject;
   fx::AudioSoundRelationType enableAudio = fx::AudioSoundRelationType::DO_NOT_PLAY_AUDIO;
 
@@ -52,8 +59,13 @@ class ScreenRewards : public ui::RewardsScreenBase {
   void ShowReward(localisation::LocIDs name, const std::string& nameSubString,
                   localisation::LocIDs description, const std::string& descriptionSubString,
                   const ui::SpriteRef* icon, std::function<void()> onClaim);
+  // Shows the reward record; the claim grants it when `claimReward`, then runs
+  // `claimCallback`. Ignored while open.
+  void Enable(const progression::RewardsData* rewardData, std::function<void()> claimCallback,
+              bool claimReward) override;
+  const progression::RewardsData* HeldReward() const { return heldReward ? &*heldReward : nullptr; }
   virtual void Disable();
-  // Runs the claim callback once, then closes.
+  // Grants the held reward (when asked to), closes, then runs the claim callback once.
   void ButtonEvent_Claim();
 
  protected:
@@ -62,6 +74,9 @@ class ScreenRewards : public ui::RewardsScreenBase {
 
  private:
   bool isEnabled = false;
+  // The reward to grant on claim (a copy: the record may belong to a scene).
+  std::optional<progression::RewardsData> heldReward;
+  bool grantOnClaim = false;
   popup::ClickHook claimClick;
 };
 

@@ -82,9 +82,11 @@ class RaceLoopTest : public testsupport::GameTest {
         level->startRaceAtOnce = true;
         if (autopilot && level->Player()) racers::PlayerAutopilot::AttachTo(*level->Player());
       }
-      // The bean tutorial, from the third race on: the player takes the bean it offers and
-      // goes back to the race tab, as the bean screen's tutorial leads them.
+      // The bean tutorial, from the third race on: the player reads the new bean's
+      // message, takes the bean it offers and goes back to the race tab, as the bean
+      // screen's tutorial leads them.
       if (level->CurrentState() == Usage::BeanSelect && progression::BeanManager::IsFTUEActive()) {
+        ui::ScreenManager::Instance()->DismissTextPopupScreen();
         progression::BeanManager::CompleteBeanFTUE();
         level->ChangeActiveTab(ui::ScreenType::ScreenRaceSelect);
         ++tutorials;

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -36,8 +38,10 @@ class InterfaceSimScenario : public ::testing::Test {
 
 TEST_F(InterfaceSimScenario, ATapOnThePauseButtonNeverRunsTheBeanWhereATapOnTheCourseDoes) {
   // Times count from the start of the race. A tap in the open is a short press: the bean
-  // takes a step. The same tap on the HUD's pause button is the interface's.
-  const auto onButton = Sim("0.5 tap ScreenHUD/PauseButton\n1 tap ScreenHUD/PauseButton\n", 7);
+  // takes a step. The same taps on the HUD's pause button and then the pause screen's
+  // resume are the interface's.
+  const auto onButton =
+      Sim("0.5 tap ScreenHUD/PauseButton\n1 tap ScreenPause/Panel/ResumeButton\n", 7);
   ASSERT_EQ(onButton.exitCode, 0) << onButton.err;
   const auto onCourse = Sim("0.5 tap 540 1500\n1 tap 540 1500\n", 7);
   ASSERT_EQ(onCourse.exitCode, 0) << onCourse.err;
@@ -47,19 +51,26 @@ TEST_F(InterfaceSimScenario, ATapOnThePauseButtonNeverRunsTheBeanWhereATapOnTheC
   EXPECT_GT(PlayerDistance(course), 0.0);
   EXPECT_EQ(button.at("errors"), 0) << onButton.err;
 
-  // The countdown's screen, then the HUD in its place when the race starts.
+  // The countdown's screen, then the HUD in its place when the race starts; the pause
+  // screen over the race until resume brings the HUD back.
   EXPECT_EQ(button.at("activeScreen"), "ScreenHUD");
-  const auto& screens = button.at("screens");
-  ASSERT_EQ(screens.size(), 3u) << screens.dump();
-  EXPECT_EQ(screens[0].at("screen"), "ScreenStartOfRound");
-  EXPECT_EQ(screens[0].at("enabled"), true);
-  EXPECT_EQ(screens[1].at("screen"), "ScreenHUD");
-  EXPECT_EQ(screens[1].at("enabled"), true);
-  EXPECT_EQ(screens[2].at("screen"), "ScreenStartOfRound");
-  EXPECT_EQ(screens[2].at("enabled"), false);
-  const double countdown =
-      screens[1].at("time").get<double>() - screens[0].at("time").get<double>();
-  EXPECT_NEAR(countdown, 3.0, 0.1) << "the three-second countdown";
+  std::vector<std::pair<std::string, double>> enabled;
+  for (const auto& change : button.at("screens"))
+    if (change.at("enabled") == true)
+      enabled.emplace_back(change.at("screen").get<std::string>(), change.at("time").get<double>());
+  auto firstAfter = [&](const std::string& screen, double after) {
+    for (const auto& [name, time] : enabled)
+      if (name == screen && time >= after) return time;
+    ADD_FAILURE() << screen << " never enabled after " << after << " in "
+                  << button.at("screens").dump();
+    return -1.0;
+  };
+  const double countdown = firstAfter("ScreenStartOfRound", 0.0);
+  const double hud = firstAfter("ScreenHUD", countdown);
+  EXPECT_NEAR(hud - countdown, 3.0, 0.1) << "the three-second countdown";
+  const double pause = firstAfter("ScreenPause", hud);
+  EXPECT_NEAR(pause - hud, 0.5, 0.1) << "paused by the first tap";
+  EXPECT_GE(firstAfter("ScreenHUD", pause), pause) << "resumed by the second";
 }
 
 TEST_F(InterfaceSimScenario, ATapOnAnUnknownElementStopsTheRunNamingIt) {
