@@ -93,8 +93,13 @@ TEST_F(FlowSimScenario, SevenRoundsFromAFreshSaveWalkTheRaceListPayTheWinsAndThe
   EXPECT_EQ(saved.at("PlayerCurrency_Energy"), 15 - 7 * 2) << "each race start paid its energy";
   EXPECT_GE(saved.at("PlayerCurrency_Hard").get<int>(), 30 * wins);
 
-  // One energy left and too few coins for a refill: the next run cannot start a race and
-  // says so, without an error.
+  // One energy left and (the coins spent elsewhere) too few for a refill: the next run
+  // cannot start a race and says so, without an error.
+  {
+    auto prefs = nlohmann::json::parse(data.Read("prefs.json"));
+    prefs["ints"]["PlayerCurrency_Hard"] = 0;
+    data.Write("prefs.json", prefs.dump(2));
+  }
   const auto next = Flow("--autopilot", data);
   EXPECT_TRUE(next.at("rounds").empty());
   ASSERT_TRUE(next.at("stopped").is_string());
