@@ -96,11 +96,11 @@ TEST_F(RaceFlowScreensTest, StartPaysTheRacesEnergyAndARefillNeedsItsCoins) {
     int energyAfter, coinsAfter;
   };
   const Case cases[] = {
-      {15, 0, false, true, 13, 0},     // a start costs two energy
-      {2, 0, false, true, 0, 0},       // the last two
-      {1, 0, false, false, 1, 0},      // short: nothing paid, the question asked
-      {1, 900, true, true, 13, 100},   // a full bar for 800 coins, then the start
-      {1, 799, true, false, 1, 799},   // a coin short: nothing changes
+      {15, 0, false, true, 13, 0},    // a start costs two energy
+      {2, 0, false, true, 0, 0},      // the last two
+      {1, 0, false, false, 1, 0},     // short: nothing paid, the question asked
+      {1, 900, true, true, 13, 100},  // a full bar for 800 coins, then the start
+      {1, 799, true, false, 1, 799},  // a coin short: nothing changes
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.energy) + " energy, " + std::to_string(c.coins) + " coins");
@@ -245,13 +245,17 @@ TEST_F(RaceFlowScreensTest, TheRewardsPopUpGrantsOnClaimOnlyWhenAskedAndOnce) {
   ASSERT_NE(made, nullptr);
   auto* rewards = made->GetComponent<screens::ScreenRewards>();
   ASSERT_NE(rewards, nullptr);
-  const progression::RewardsData coins = progression::RewardsData::Currency(GameCurrencyTypes::Hard, 50);
-  const progression::RewardsData other = progression::RewardsData::Currency(GameCurrencyTypes::Hard, 7);
+  const progression::RewardsData coins =
+      progression::RewardsData::Currency(GameCurrencyTypes::Hard, 50);
+  const progression::RewardsData other =
+      progression::RewardsData::Currency(GameCurrencyTypes::Hard, 7);
   int claims = 0;
-  rewards->Enable(&coins, [&] { ++claims; }, true);
+  rewards->Enable(
+      &coins, [&] { ++claims; }, true);
   EXPECT_TRUE(rewards->IsEnabled());
   EXPECT_EQ(TextAt(*rewards, "Panel/Reward/Amount"), "50");
-  rewards->Enable(&other, [&] { claims += 100; }, true);  // ignored while open
+  rewards->Enable(
+      &other, [&] { claims += 100; }, true);  // ignored while open
   EXPECT_EQ(Coins(), 0) << "nothing before the claim";
   rewards->ButtonEvent_Claim();
   EXPECT_EQ(Coins(), 50);
@@ -261,7 +265,8 @@ TEST_F(RaceFlowScreensTest, TheRewardsPopUpGrantsOnClaimOnlyWhenAskedAndOnce) {
   EXPECT_EQ(Coins(), 50);
   EXPECT_EQ(claims, 1);
 
-  rewards->Enable(&coins, [&] { ++claims; }, false);  // shown only: granted elsewhere
+  rewards->Enable(
+      &coins, [&] { ++claims; }, false);  // shown only: granted elsewhere
   rewards->ButtonEvent_Claim();
   EXPECT_EQ(Coins(), 50);
   EXPECT_EQ(claims, 2);
