@@ -15,6 +15,7 @@
 
 #include "app/app.h"
 #include "app/current_preferences_scope.h"
+#include "app/flow_driver.h"
 #include "app/headless_run.h"
 #include "core/game_manager.h"
 #include "core/race_index.h"
@@ -72,178 +73,139 @@ bool InRace(Usage state) {
   return state == Usage::StartOfRound || state == Usage::Gameplay || state == Usage::Pause;
 }
 
-class FlowDriver {
- public:
-  struct Round {
-    std::string scene;
-    int raceIndex = 0;
-    bool won = false;
-    int place = 0;
-    int racers = 0;
-    std::optional<double> finishTime;
-    int deaths = 0;
-    int reward = 0;
-  };
+}  // namespace
 
-  FlowDriver(int races, InputScript script, bool autopilot, std::ostream& out)
-      : races(races), script(std::move(script)), autopilot(autopilot), out(out) {}
+void FlowDriver::Stop(std::string why, bool isError) {
+  if (!stopped) stopped = std::move(why);
+  failed = failed || isError;
+}
 
-  const std::vector<Round>& Rounds() const { return rounds; }
-  const std::optional<std::string>& Stopped() const { return stopped; }
-  bool Failed() const { return failed; }
-  void Stop(std::string why, bool isError = false) {
-    if (!stopped) stopped = std::move(why);
-    failed = failed || isError;
+bool FlowDriver::AfterFrame(const Engine& engine) {
+  if (stopped) return false;
+  race::LevelGameplay* level = race::LevelGameplay::Instance();
+  if (!booted) {
+    const auto* game = FindObjectOfType<core::GameManager>();
+    booted = game && game->HasLoadedManagers() && level;
+    if (!booted) return true;
   }
-
-  // After each frame; false once the run is over (Stopped() says why, if it did not end
-  // with its rounds played).
-  bool AfterFrame(const Engine& engine) {
-    if (stopped) return false;
-    race::LevelGameplay* level = race::LevelGameplay::Instance();
-    if (!booted) {
-      const auto* game = FindObjectOfType<core::GameManager>();
-      booted = game && game->HasLoadedManagers() && level;
-      if (!booted) return true;
-    }
-    if (!level) return true;  // between two scenes
-    const Usage state = level->CurrentState();
-    FollowRace(*level, state, engine);
-    if (racing && !RaceOver(*level)) return true;  // the race is the player's
-    if (rounds.size() >= static_cast<size_t>(races) && InMenus(state)) return false;
-    if (state == Usage::Store) {
-      // The refill was asked for and could not be paid: the game sends the player to
-      // buy coins, and there is no store to buy them in.
-      Stop("no energy: a race needs " + std::to_string(CurrencyManager::RaceStartEnergyCost) +
-           " energy and " + std::to_string(CurrencyManager::GetCurrentEnergy()) +
-           " is left; a refill costs " +
-           std::to_string(screens::ScreenRaceSelect::kEnergyRefillCost) + " coins and " +
-           std::to_string(CurrencyManager::GetCurrency(GameCurrencyTypes::Hard)) + " are held");
-      return false;
-    }
-    Press();
-    return !stopped;
+  if (!level) return true;  // between two scenes
+  const Usage state = level->CurrentState();
+  FollowRace(*level, state, engine);
+  if (racing && !RaceOver(*level)) return true;  // the race is the player's
+  if (rounds.size() >= static_cast<size_t>(races) && InMenus(state)) return false;
+  if (state == Usage::Store) {
+    // The refill was asked for and could not be paid: the game sends the player to
+    // buy coins, and there is no store to buy them in.
+    Stop("no energy: a race needs " + std::to_string(CurrencyManager::RaceStartEnergyCost) +
+         " energy and " + std::to_string(CurrencyManager::GetCurrentEnergy()) +
+         " is left; a refill costs " +
+         std::to_string(screens::ScreenRaceSelect::kEnergyRefillCost) + " coins and " +
+         std::to_string(CurrencyManager::GetCurrency(GameCurrencyTypes::Hard)) + " are held");
+    return false;
   }
+  Press();
+  return !stopped;
+}
 
- private:
-  // A player that finished or lost is no longer racing: the screens that follow are the
-  // finger's.
-  bool RaceOver(const race::LevelGameplay& level) const {
-    const racers::PathFollower* p = level.PlayerRacer();
-    return level.PlayerHasLostRace() || (p && p->HasFinishedRace());
+bool FlowDriver::RaceOver(const race::LevelGameplay& level) const {
+  const racers::PathFollower* p = level.PlayerRacer();
+  return level.PlayerHasLostRace() || (p && p->HasFinishedRace());
+}
+
+void FlowDriver::FollowRace(race::LevelGameplay& level, Usage state, const Engine& engine) {
+  const racers::PathFollower* p = level.PlayerRacer();
+  if (!racing && state == Usage::Gameplay) BeginAttempt(level, engine);
+  if (!racing) return;
+  if (p && p->HasFinishedRace() && !current.finishTime)
+    current.finishTime = Time::TimeSinceStart() - raceStart;
+  if (coinsAtRaceEnd < 0 && RaceOver(level))
+    coinsAtRaceEnd = CurrencyManager::GetCurrency(GameCurrencyTypes::Hard);
+  if (level.HasRoundEnded()) {
+    EndRound(level);
+    return;
   }
+  // Restarted or left from the pause screen: that attempt is no round.
+  if (!InRace(state)) racing = false;
+}
 
-  void FollowRace(race::LevelGameplay& level, Usage state, const Engine& engine) {
-    const racers::PathFollower* p = level.PlayerRacer();
-    if (!racing && state == Usage::Gameplay) BeginAttempt(level, engine);
-    if (!racing) return;
-    if (p && p->HasFinishedRace() && !current.finishTime)
-      current.finishTime = Time::TimeSinceStart() - raceStart;
-    if (coinsAtRaceEnd < 0 && RaceOver(level))
-      coinsAtRaceEnd = CurrencyManager::GetCurrency(GameCurrencyTypes::Hard);
-    if (level.HasRoundEnded()) {
-      EndRound(level);
+void FlowDriver::BeginAttempt(race::LevelGameplay& level, const Engine& engine) {
+  racing = true;
+  raceStart = Time::TimeSinceStart();
+  coinsAtRaceEnd = -1;
+  current = Round{};
+  const Scene* scene = engine.ActiveScene();
+  current.scene = scene ? scene->Name() : "";
+  if (race::SceneManager::HasInstance()) {
+    race::SceneManager* scenes = race::SceneManager::Instance();
+    current.raceIndex = scenes->PreviousRaceIndex().value_or(scenes->CurrentRaceIndex());
+  }
+  // The script's times count from the start of the round's race; a restart within the
+  // round does not play it again.
+  if (!scriptPlayedThisRound) Input::PlayScript(script.Shifted(Time::UnscaledTime()));
+  scriptPlayedThisRound = true;
+  if (autopilot)
+    if (racers::PathFollowerPlayer* player = level.Player();
+        player && !player->GetObject().GetComponent<racers::PlayerAutopilot>())
+      racers::PlayerAutopilot::AttachTo(*player);
+}
+
+void FlowDriver::EndRound(const race::LevelGameplay& level) {
+  racing = false;
+  scriptPlayedThisRound = false;
+  const racers::PathFollower* p = level.PlayerRacer();
+  current.won = !level.PlayerHasLostRace();
+  current.place = p ? p->PodiumPosition() : 0;
+  current.deaths = p ? p->Deaths() : 0;
+  for (const auto& racer : level.AllBeans()) current.racers += racer ? 1 : 0;
+  const int coins = CurrencyManager::GetCurrency(GameCurrencyTypes::Hard);
+  current.reward = coins - (coinsAtRaceEnd < 0 ? coins : coinsAtRaceEnd);
+  rounds.push_back(current);
+  const Round& r = rounds.back();
+  out << "round " << rounds.size() << ": " << r.scene << " (race index " << r.raceIndex
+      << "): " << (r.won ? "won" : "lost") << ", " << ReportPlace(r.place, r.racers)
+      << (r.finishTime ? " in " + Fixed(*r.finishTime, 2) + " s" : std::string(", not finished"))
+      << ", " << r.deaths << (r.deaths == 1 ? " death" : " deaths") << ", reward " << r.reward
+      << " coins" << std::endl;
+}
+
+void FlowDriver::Press() {
+  const int64_t frame = Time::FrameCount();
+  if (frame - lastTapFrame < kFramesPerTap) return;
+  stalled += Time::UnscaledDeltaTime();
+  if (ui::ScreenManager::HasInstance()) {
+    const ui::ScreenManager* screens = ui::ScreenManager::Instance();
+    const ui::LoadingScreenBase* loading = screens->LoadingScreen();
+    const bool covered = screens->CurrentState() != ui::ScreenManager::FadingState::FadedUp ||
+                         (loading && loading->IsShowing());
+    if (covered) {
+      stalled = 0.0;  // a scene is loading
       return;
     }
-    // Restarted or left from the pause screen: that attempt is no round.
-    if (!InRace(state)) racing = false;
   }
-
-  void BeginAttempt(race::LevelGameplay& level, const Engine& engine) {
-    racing = true;
-    raceStart = Time::TimeSinceStart();
-    coinsAtRaceEnd = -1;
-    current = Round{};
-    const Scene* scene = engine.ActiveScene();
-    current.scene = scene ? scene->Name() : "";
-    if (race::SceneManager::HasInstance()) {
-      race::SceneManager* scenes = race::SceneManager::Instance();
-      current.raceIndex = scenes->PreviousRaceIndex().value_or(scenes->CurrentRaceIndex());
-    }
-    // The script's times count from the start of the round's race; a restart within the
-    // round does not play it again.
-    if (!scriptPlayedThisRound) Input::PlayScript(script.Shifted(Time::UnscaledTime()));
-    scriptPlayedThisRound = true;
-    if (autopilot)
-      if (racers::PathFollowerPlayer* player = level.Player();
-          player && !player->GetObject().GetComponent<racers::PlayerAutopilot>())
-        racers::PlayerAutopilot::AttachTo(*player);
+  Button* button = screens::DefaultButton::Current();
+  if (!button) {
+    if (stalled > kStallSeconds)
+      Stop("stuck: nothing to press for " + Fixed(kStallSeconds, 0) + " s on " +
+           screens::ScreenChangeLog::ActiveScreen());
+    return;
   }
-
-  void EndRound(const race::LevelGameplay& level) {
-    racing = false;
-    scriptPlayedThisRound = false;
-    const racers::PathFollower* p = level.PlayerRacer();
-    current.won = !level.PlayerHasLostRace();
-    current.place = p ? p->PodiumPosition() : 0;
-    current.deaths = p ? p->Deaths() : 0;
-    for (const auto& racer : level.AllBeans()) current.racers += racer ? 1 : 0;
-    const int coins = CurrencyManager::GetCurrency(GameCurrencyTypes::Hard);
-    current.reward = coins - (coinsAtRaceEnd < 0 ? coins : coinsAtRaceEnd);
-    rounds.push_back(current);
-    const Round& r = rounds.back();
-    out << "round " << rounds.size() << ": " << r.scene << " (race index " << r.raceIndex
-        << "): " << (r.won ? "won" : "lost") << ", " << ReportPlace(r.place, r.racers)
-        << (r.finishTime ? " in " + Fixed(*r.finishTime, 2) + " s" : std::string(", not finished"))
-        << ", " << r.deaths << (r.deaths == 1 ? " death" : " deaths") << ", reward " << r.reward
-        << " coins" << std::endl;
+  const std::string path = screens::InterfacePathOf(button->GetObject());
+  if (path.empty()) {
+    Stop("the default button \"" + button->GetObject().Name() + "\" is on no screen", true);
+    return;
   }
-
-  // Taps the default button of the top-most screen or pop-up, when the interface can
-  // take a touch.
-  void Press() {
-    const int64_t frame = Time::FrameCount();
-    if (frame - lastTapFrame < kFramesPerTap) return;
-    stalled += Time::UnscaledDeltaTime();
-    if (ui::ScreenManager::HasInstance()) {
-      const ui::ScreenManager* screens = ui::ScreenManager::Instance();
-      const ui::LoadingScreenBase* loading = screens->LoadingScreen();
-      const bool covered = screens->CurrentState() != ui::ScreenManager::FadingState::FadedUp ||
-                           (loading && loading->IsShowing());
-      if (covered) {
-        stalled = 0.0;  // a scene is loading
-        return;
-      }
-    }
-    Button* button = screens::DefaultButton::Current();
-    if (!button) {
-      if (stalled > kStallSeconds)
-        Stop("stuck: nothing to press for " + Fixed(kStallSeconds, 0) + " s on " +
-             screens::ScreenChangeLog::ActiveScreen());
-      return;
-    }
-    const std::string path = screens::InterfacePathOf(button->GetObject());
-    if (path.empty()) {
-      Stop("the default button \"" + button->GetObject().Name() + "\" is on no screen", true);
-      return;
-    }
-    std::string error;
-    auto tap = InputScript::Parse(Fixed(Time::UnscaledTime(), 4) + " tap " + path, error);
-    if (!tap) {
-      Stop("cannot tap " + path + ": " + error, true);
-      return;
-    }
-    Input::PlayScript(std::move(*tap));
-    lastTapFrame = frame;
-    stalled = 0.0;
+  std::string error;
+  auto tap = InputScript::Parse(Fixed(Time::UnscaledTime(), 4) + " tap " + path, error);
+  if (!tap) {
+    Stop("cannot tap " + path + ": " + error, true);
+    return;
   }
+  Input::PlayScript(std::move(*tap));
+  lastTapFrame = frame;
+  stalled = 0.0;
+}
 
-  const int races;
-  InputScript script;
-  const bool autopilot;
-  std::ostream& out;
-  bool booted = false;
-  bool racing = false;
-  bool scriptPlayedThisRound = false;
-  double raceStart = 0.0;
-  int coinsAtRaceEnd = -1;
-  Round current;
-  std::vector<Round> rounds;
-  int64_t lastTapFrame = -kFramesPerTap;
-  double stalled = 0.0;
-  std::optional<std::string> stopped;
-  bool failed = false;
-};
+namespace {
 
 nlohmann::json RoundJson(const FlowDriver::Round& r) {
   return {{"scene", r.scene},

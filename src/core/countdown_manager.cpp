@@ -205,8 +205,16 @@ void CountdownManager::CompleteEndedCountdowns(UtcTime now) {
 }
 
 void CountdownManager::RunSelfManagedTimers(UtcTime now) {
-  for (const CountdownManagementData& timer : selfManagedTimers) {
-    const std::string id = platform::EnumName(timer.id);
+  // The ids as text, made once: a name longer than a short string would otherwise be made
+  // on the heap every frame.
+  if (selfManagedIds.size() != selfManagedTimers.size()) {
+    selfManagedIds.clear();
+    for (const CountdownManagementData& timer : selfManagedTimers)
+      selfManagedIds.push_back(platform::EnumName(timer.id));
+  }
+  for (size_t i = 0; i < selfManagedTimers.size(); ++i) {
+    const CountdownManagementData& timer = selfManagedTimers[i];
+    const std::string& id = selfManagedIds[i];
     const CountdownSaveData* data = Find(id);
     if (data && timer.autoComplete && data->endTime < now)
       ClearCountdown(id);

@@ -161,6 +161,8 @@ class CountdownManager : public Manager::ManagerBase<CountdownManager> {
   void RunSelfManagedTimers(platform::UtcTime now);
 
   std::vector<std::pair<std::string, CountdownSaveData>> countdowns;
+  // The self-managed timers' ids as text, in their order.
+  std::vector<std::string> selfManagedIds;
 };
 
 }  // namespace core
