@@ -52,6 +52,8 @@ class Component : public EngineObject {
   // The registered type name ("GameManager"), or "" for unregistered types.
   std::string_view TypeName() const;
   const ComponentType* Type() const { return type; }
+  // Destroyed (its object may still hold it until the frame's destroys are done).
+  bool IsDestroyed() const { return destroyed; }
 
   // Routines run on this component and stop when it is destroyed or its object
   // leaves the active hierarchy.

@@ -1,6 +1,7 @@
 #include "platform/ui/canvas.h"
 
 #include <algorithm>
+#include <typeinfo>
 
 #include "platform/engine/component_registry.h"
 #include "platform/engine/object.h"
@@ -77,10 +78,21 @@ void CanvasGroup::SetAlpha(float value) {
   alpha = std::min(value, 1.0f);
 }
 
+namespace {
+// The object's canvas group. Asked for every ancestor of every button each frame, so an
+// exact type test (CanvasGroup is final) stands in for a cast through each component.
+const CanvasGroup* CanvasGroupOn(const Object& object) {
+  for (const auto& c : object.Components())
+    if (typeid(*c) == typeid(CanvasGroup) && !c->IsDestroyed())
+      return static_cast<const CanvasGroup*>(c.get());
+  return nullptr;
+}
+}  // namespace
+
 GroupState GroupStateOf(const Object& object) {
   GroupState state;
   for (const Transform* t = &object.GetTransform(); t; t = t->Parent()) {
-    const CanvasGroup* group = t->GetObject().GetComponent<CanvasGroup>();
+    const CanvasGroup* group = CanvasGroupOn(t->GetObject());
     if (group && group->Enabled()) {
       state.alpha *= group->alpha;
       state.interactable = state.interactable && group->interactable;

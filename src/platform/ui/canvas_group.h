@@ -10,7 +10,7 @@
 
 namespace platform {
 
-class CanvasGroup : public Component {
+class CanvasGroup final : public Component {
  public:
   static void DescribeFields(FieldTable<CanvasGroup>& t) {
     t.Add("alpha", &CanvasGroup::alpha).InRange(0, 1);
