@@ -94,6 +94,7 @@ void Object::RefreshActiveInHierarchy(bool parentActive) {
         engine.DeactivateComponent(c);
     }
   }
+  if (transform->Children().empty()) return;    // a leaf: no copy to make
   const auto children = transform->Children();  // copy: callbacks may reparent
   for (Transform* child : children) child->GetObject().RefreshActiveInHierarchy(now);
 }

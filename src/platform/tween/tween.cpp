@@ -360,55 +360,58 @@ Object* TweenHandle::Target() const {
 
 // ---- Tweens ----
 
-TweenHandle Tweens::MoveAnchored(RectTransform& target, Vector2 to, float duration) {
+namespace {
+struct Started {
   std::uint64_t id;
   std::uint32_t slot;
-  NewTween(Kind::MoveAnchored, target.GetObject(), {to.x, to.y, 0}, duration, id, slot);
-  S().slots[slot].rect = &target;
-  return {id, slot};
+};
+// A new tween of `kind` on `object`; `bind` points its slot at what it moves.
+template <class Bind>
+Started StartTween(Kind kind, Object& object, Vector3 to, float duration, Bind bind) {
+  Started started;
+  NewTween(kind, object, to, duration, started.id, started.slot);
+  bind(S().slots[started.slot]);
+  return started;
+}
+}  // namespace
+
+TweenHandle Tweens::MoveAnchored(RectTransform& target, Vector2 to, float duration) {
+  const Started started = StartTween(Kind::MoveAnchored, target.GetObject(), {to.x, to.y, 0},
+                                     duration, [&](TweenData& t) { t.rect = &target; });
+  return {started.id, started.slot};
 }
 
 TweenHandle Tweens::MoveLocal(Transform& target, Vector3 to, float duration) {
-  std::uint64_t id;
-  std::uint32_t slot;
-  NewTween(Kind::MoveLocal, target.GetObject(), to, duration, id, slot);
-  S().slots[slot].transform = &target;
-  return {id, slot};
+  const Started started = StartTween(Kind::MoveLocal, target.GetObject(), to, duration,
+                                     [&](TweenData& t) { t.transform = &target; });
+  return {started.id, started.slot};
 }
 
 TweenHandle Tweens::Scale(Transform& target, Vector3 to, float duration) {
-  std::uint64_t id;
-  std::uint32_t slot;
-  NewTween(Kind::Scale, target.GetObject(), to, duration, id, slot);
-  S().slots[slot].transform = &target;
-  return {id, slot};
+  const Started started = StartTween(Kind::Scale, target.GetObject(), to, duration,
+                                     [&](TweenData& t) { t.transform = &target; });
+  return {started.id, started.slot};
 }
 
 TweenHandle Tweens::RotateZ(Transform& target, float toDegrees, float duration) {
-  std::uint64_t id;
-  std::uint32_t slot;
-  NewTween(Kind::RotateZ, target.GetObject(), {toDegrees, 0, 0}, duration, id, slot);
-  S().slots[slot].transform = &target;
-  return {id, slot};
+  const Started started = StartTween(Kind::RotateZ, target.GetObject(), {toDegrees, 0, 0}, duration,
+                                     [&](TweenData& t) { t.transform = &target; });
+  return {started.id, started.slot};
 }
 
 TweenHandle Tweens::Alpha(CanvasGroup& target, float to, float duration) {
-  std::uint64_t id;
-  std::uint32_t slot;
-  NewTween(Kind::Alpha, target.GetObject(), {to, 0, 0}, duration, id, slot);
-  S().slots[slot].group = &target;
-  return {id, slot};
+  const Started started = StartTween(Kind::Alpha, target.GetObject(), {to, 0, 0}, duration,
+                                     [&](TweenData& t) { t.group = &target; });
+  return {started.id, started.slot};
 }
 
 TweenHandle Tweens::Value(Object& owner, float from, float to, float duration,
                           std::function<void(float)> onUpdate) {
-  std::uint64_t id;
-  std::uint32_t slot;
-  NewTween(Kind::Value, owner, {to, 0, 0}, duration, id, slot);
-  TweenData& t = S().slots[slot];
-  t.from = {from, 0, 0};
-  t.onUpdate = std::move(onUpdate);
-  return {id, slot};
+  const Started started = StartTween(Kind::Value, owner, {to, 0, 0}, duration, [&](TweenData& t) {
+    t.from = {from, 0, 0};
+    t.onUpdate = std::move(onUpdate);
+  });
+  return {started.id, started.slot};
 }
 
 int Tweens::Cancel(const Object& target) {
