@@ -35,8 +35,7 @@ void MiniFTUE::Show() {
   for (const auto& ref : ftues) {
     platform::Object* panel = ref.Get();
     if (!panel) continue;
-    const bool next =
-        !currentFTUE && core::PrefsValueHandler::GetInt(GetPrefsKey(*panel), 0) == 0;
+    const bool next = !currentFTUE && core::PrefsValueHandler::GetInt(GetPrefsKey(*panel), 0) == 0;
     if (next) currentFTUE = platform::Ref<platform::Object>(panel);
     panel->SetActive(next);
   }

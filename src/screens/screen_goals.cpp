@@ -70,9 +70,9 @@ void ScreenGoals::SetGoalData() {
     slider->GetTransform().SetLocalScale(scale);
   }
   if (localisation::UILocLabelBase* text = progressText.Get())
-    text->SetCSVLineNo(LocIDs::Goals_Progress_Description,
-                       std::vector<std::string>{std::to_string(counts.completed),
-                                                std::to_string(counts.total)});
+    text->SetCSVLineNo(
+        LocIDs::Goals_Progress_Description,
+        std::vector<std::string>{std::to_string(counts.completed), std::to_string(counts.total)});
   if (localisation::UILocLabelBase* text = currentLevelText.Get())
     text->SetCSVLineNo(LocIDs::Title_Race_Number,
                        std::vector<std::string>{std::to_string(level + 1)});

@@ -21,7 +21,8 @@ constexpr const char* kMusicCategory = "Music";
 
 void ScreenSettings::SettingsData::SetSettingActive(bool active) {
   IsOn = active;
-  if (localisation::UILocLabelBase* label = Text.Get()) label->SetCSVLineNo(active ? OnText : OffText);
+  if (localisation::UILocLabelBase* label = Text.Get())
+    label->SetCSVLineNo(active ? OnText : OffText);
   if (platform::UiImage* image = Icon.Get()) {
     const std::string& sprite = active ? OnIcon : OffIcon;
     if (!sprite.empty() && !image->SetSprite(sprite))

@@ -60,7 +60,7 @@ class ScreenSettings : public ui::ScreenBase, public race::ISettingsScreen {
     localisation::LocIDs OnText = localisation::LocIDs::None;
     localisation::LocIDs OffText = localisation::LocIDs::None;
     platform::Ref<platform::UiImage> Icon;
-    std::string OnIcon;   // sprites of the icon's atlas
+    std::string OnIcon;  // sprites of the icon's atlas
     std::string OffIcon;
     bool IsOn = true;
     platform::Ref<platform::Object> Button;  // toggles this entry

@@ -24,7 +24,8 @@ void TabGroup::Awake() {
     platform::Button* button = ButtonOf(tabButtons[i]);
     if (!button) continue;
     const int index = static_cast<int>(i);
-    clickTokens.push_back(button->onClick.Subscribe([this, index] { ButtonEvent_SelectTab(index); }));
+    clickTokens.push_back(
+        button->onClick.Subscribe([this, index] { ButtonEvent_SelectTab(index); }));
     hooked.emplace_back(button);
   }
 }
@@ -83,9 +84,9 @@ void TabGroup::SetTabsEnabled(MainMenuTabs tabs) {
     enabled[i] = on;
     if (platform::Button* button = ButtonOf(entry)) button->SetInteractable(on);
     const bool selected = static_cast<int>(i) == selectedButton;
-    SetColour(entry, !on ? entry.DisabledColor
-                         : selected ? entry.SelectedColor
-                                    : entry.DeselectedColor);
+    SetColour(entry, !on        ? entry.DisabledColor
+                     : selected ? entry.SelectedColor
+                                : entry.DeselectedColor);
     if (platform::UiImage* icon = entry.TargetIcon.Get()) {
       const std::string& sprite = on ? entry.EnabledIcon : entry.DisabledIcon;
       if (!sprite.empty() && !icon->SetSprite(sprite))
