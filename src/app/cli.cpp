@@ -84,6 +84,12 @@ int Main(int argc, char** argv) {
   simCmd->add_option("--races", sim.races, "With --flow: the rounds to play (default 1)")
       ->check(CLI::Range(1, kMaxFlowRaces))
       ->needs(flowOpt);
+  simCmd
+      ->add_option("--menu-script", sim.menuScriptFile,
+                   "With --flow: first play this file of \"SECONDS tap PATH\" lines in the menus, "
+                   "timed from the first menu; the flow presses nothing until it ends")
+      ->check(CLI::ExistingFile)
+      ->needs(flowOpt);
   flowOpt->excludes(raceOpt);
   idleOpt->excludes(holdOpt)->excludes(scriptOpt)->excludes(autopilotOpt);
   holdOpt->excludes(scriptOpt)->excludes(autopilotOpt);

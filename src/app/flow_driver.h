@@ -6,6 +6,8 @@
 // input script plays (the script's times from the start of each round's race; a restart
 // within the round does not play it again). A round is counted when the level enters
 // PreEndOfRound; its reward is the coins gained from the finish (or the loss) to then.
+// A menu script (taps by path) plays first, once the menus are up; the driver presses
+// nothing, and does not stop on the store tab, until it has played.
 // It stops after its rounds once a menu is reached (so the next race is stored), when
 // the level is sent to the store tab (no energy and no coins for a refill), after 30 s
 // with nothing to press, or on an error.
@@ -40,8 +42,13 @@ class FlowDriver {
     int reward = 0;
   };
 
-  FlowDriver(int races, platform::InputScript script, bool autopilot, std::ostream& out)
-      : races(races), script(std::move(script)), autopilot(autopilot), out(out) {}
+  FlowDriver(int races, platform::InputScript script, bool autopilot, std::ostream& out,
+             std::optional<platform::InputScript> menuScript = std::nullopt)
+      : races(races),
+        script(std::move(script)),
+        autopilot(autopilot),
+        out(out),
+        menuScript(std::move(menuScript)) {}
 
   const std::vector<Round>& Rounds() const { return rounds; }
   // Why the run stopped before its rounds were played; empty when it did not.
@@ -60,11 +67,15 @@ class FlowDriver {
   void BeginAttempt(race::LevelGameplay& level, const platform::Engine& engine);
   void EndRound(const race::LevelGameplay& level);
   void Press();
+  // Starts the menu script on the first menu frame; true while it is still playing.
+  bool MenuScriptRunning(race::LevelGameplayUsageState state);
 
   const int races;
   platform::InputScript script;
   const bool autopilot;
   std::ostream& out;
+  std::optional<platform::InputScript> menuScript;
+  double menuScriptEnd = -1.0;  // unscaled time; -1 before it starts
   bool booted = false;
   bool racing = false;
   bool scriptPlayedThisRound = false;

@@ -5,6 +5,7 @@
 // finger finds it; in the race the autopilot or the input script plays. A line per round;
 // when the game cannot go on (no energy, an error, nothing to press) the run stops and
 // says why.
+#include <algorithm>
 #include <cmath>
 #include <optional>
 #include <ostream>
@@ -92,6 +93,7 @@ bool FlowDriver::AfterFrame(const Engine& engine) {
   const Usage state = level->CurrentState();
   FollowRace(*level, state, engine);
   if (racing && !RaceOver(*level)) return true;  // the race is the player's
+  if (MenuScriptRunning(state)) return true;
   if (rounds.size() >= static_cast<size_t>(races) && InMenus(state)) return false;
   if (state == Usage::Store) {
     // The refill was asked for and could not be paid: the game sends the player to
@@ -105,6 +107,21 @@ bool FlowDriver::AfterFrame(const Engine& engine) {
   }
   Press();
   return !stopped;
+}
+
+bool FlowDriver::MenuScriptRunning(Usage state) {
+  if (!menuScript) return false;
+  if (menuScriptEnd < 0.0) {
+    if (!InMenus(state)) return false;
+    double last = 0.0;
+    for (const InputScript::Step& step : menuScript->Steps()) last = std::max(last, step.time);
+    // Its last tap lands, and the screen it opens gets a second to show.
+    menuScriptEnd = Time::UnscaledTime() + last + 1.0;
+    Input::PlayScript(menuScript->Shifted(Time::UnscaledTime()));
+  }
+  if (Time::UnscaledTime() < menuScriptEnd) return true;
+  menuScript.reset();
+  return false;
 }
 
 bool FlowDriver::RaceOver(const race::LevelGameplay& level) const {
@@ -239,6 +256,16 @@ int RunFlow(const SimOptions& options, std::ostream& out, std::ostream& err) {
     script = std::move(*loaded);
   }
 
+  std::optional<InputScript> menuScript;
+  if (!options.menuScriptFile.empty()) {
+    std::string error;
+    menuScript = InputScript::Load(options.menuScriptFile, error);
+    if (!menuScript) {
+      err << "error: " << error << "\n";
+      return 2;
+    }
+  }
+
   std::filesystem::path dataDir;
   if (!PrepareDataDir(options.dataDir, dataDir, err)) return 2;
   LogCapture errors;
@@ -248,7 +275,7 @@ int RunFlow(const SimOptions& options, std::ostream& out, std::ostream& err) {
   SeedInstanceIds(options.seed, store.File());
 
   FlowDriver driver(options.races, std::move(script),
-                    options.input == SimOptions::RaceInput::Autopilot, out);
+                    options.input == SimOptions::RaceInput::Autopilot, out, std::move(menuScript));
   screens::ScreenChangeLog screenLog;
   std::string scriptError;
   int raceIndex = 0;
@@ -269,7 +296,9 @@ int RunFlow(const SimOptions& options, std::ostream& out, std::ostream& err) {
       screenLog.Poll(Time::TimeSinceStart());
       if (!Input::ScriptError().empty()) {
         scriptError = Input::ScriptError();
-        driver.Stop("error: " + options.scriptFile + ": " + scriptError, true);
+        const std::string& file =
+            options.menuScriptFile.empty() ? options.scriptFile : options.menuScriptFile;
+        driver.Stop("error: " + file + ": " + scriptError, true);
         return false;
       }
       return driver.AfterFrame(engine);

@@ -40,12 +40,13 @@ class MenusTest : public loctest::LocManagerTest {
       const std::string file = std::string("templates/screens/") + name + ".json";
       content.Write(file, testsupport::ReadShipped(file));
     }
-    content.Write("templates/ui/GoalEntry.json", testsupport::ReadShipped("templates/ui/GoalEntry.json"));
+    content.Write("templates/ui/GoalEntry.json",
+                  testsupport::ReadShipped("templates/ui/GoalEntry.json"));
     for (const char* file :
          {"data/rewards/FreeGemsPack.json", "data/rewards/FreeCoinPack.json",
-          "data/rewards/GemBundlePack.json", "data/ui/ui_atlas.json",
-          "data/ui/currency_icons.json", "data/ui/bean_icons.json",
-          "data/Localisation/French_FontOverride.json", "data/Localisation/German_FontOverride.json"})
+          "data/rewards/GemBundlePack.json", "data/ui/ui_atlas.json", "data/ui/currency_icons.json",
+          "data/ui/bean_icons.json", "data/Localisation/French_FontOverride.json",
+          "data/Localisation/German_FontOverride.json"})
       content.Write(file, testsupport::ReadShipped(file));
     WriteTable(testsupport::ReadShipped("CSVs/Loc_Strings.txt"));
     Audio::Reset();
@@ -78,7 +79,8 @@ TEST_F(MenusTest, TheTabsOfferedFollowTheirFlagsAndTheGoalsTabFollowsTheRaceTab)
   };
   const Case cases[] = {
       {MainMenuTabs::All, true, true, true, true},
-      {MainMenuTabs::Race | MainMenuTabs::Store, true, false, true, true},  // before the bean tutorial
+      {MainMenuTabs::Race | MainMenuTabs::Store, true, false, true,
+       true},  // before the bean tutorial
       {MainMenuTabs::Beans | MainMenuTabs::Store, false, true, true, false},
       {MainMenuTabs::None, false, false, false, false},
   };
@@ -91,7 +93,8 @@ TEST_F(MenusTest, TheTabsOfferedFollowTheirFlagsAndTheGoalsTabFollowsTheRaceTab)
       const ui::TabGroup::TabScreenData& entry = bar->tabButtons[i];
       EXPECT_EQ(bar->IsTabEnabled(i), expected[i]);
       EXPECT_EQ(entry.Button->GetButton()->Interactable(), expected[i]);
-      EXPECT_EQ(entry.TargetIcon->SpriteName(), expected[i] ? entry.EnabledIcon : entry.DisabledIcon);
+      EXPECT_EQ(entry.TargetIcon->SpriteName(),
+                expected[i] ? entry.EnabledIcon : entry.DisabledIcon);
       if (i != bar->SelectedIndex())
         EXPECT_EQ(entry.TargetImage->GetColor(),
                   expected[i] ? entry.DeselectedColor : entry.DisabledColor);
@@ -155,7 +158,8 @@ TEST_F(MenusTest, SwitchesStoreTheirChoiceAndSilenceTheirSounds) {
 
   settings->ButtonEvent_ToggleSound();
   EXPECT_EQ(core::PrefsValueHandler::GetInt(core::GameConsts::Prefs::SoundOn, 0), -1);
-  for (const char* category : {"UI", "SFX", ""}) EXPECT_EQ(Audio::CategoryVolume(category), 0.0f) << category;
+  for (const char* category : {"UI", "SFX", ""})
+    EXPECT_EQ(Audio::CategoryVolume(category), 0.0f) << category;
   EXPECT_EQ(Audio::VolumeOf("Footstep"), 0.0f);
 
   settings->ButtonEvent_ToggleMusic();

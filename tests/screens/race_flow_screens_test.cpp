@@ -44,12 +44,14 @@ using Usage = ScreenPreEndOfRound::UsageState;
 class RaceFlowScreensTest : public loctest::LocManagerTest {
  protected:
   RaceFlowScreensTest() {
-    for (const char* name : {"ScreenMainMenu", "ScreenRaceSelect", "ScreenBeanSelect",
-                             "ScreenGoals", "ScreenStore", "ScreenPreEndOfRound", "ScreenRewards"}) {
+    for (const char* name :
+         {"ScreenMainMenu", "ScreenRaceSelect", "ScreenBeanSelect", "ScreenGoals", "ScreenStore",
+          "ScreenPreEndOfRound", "ScreenRewards"}) {
       const std::string file = std::string("templates/screens/") + name + ".json";
       content.Write(file, testsupport::ReadShipped(file));
     }
-    content.Write("templates/ui/GoalEntry.json", testsupport::ReadShipped("templates/ui/GoalEntry.json"));
+    content.Write("templates/ui/GoalEntry.json",
+                  testsupport::ReadShipped("templates/ui/GoalEntry.json"));
     for (const char* pack : {"FreeGemsPack", "FreeCoinPack", "GemBundlePack"}) {
       const std::string file = std::string("data/rewards/") + pack + ".json";
       content.Write(file, testsupport::ReadShipped(file));
