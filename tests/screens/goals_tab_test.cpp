@@ -72,11 +72,13 @@ TEST_F(GoalsTabTest, CardsShowTheActiveGoalsThenOneLockedSlotAndTheRaceBarItsMai
   screen->progressSlider = Bar(*root);
   std::vector<progression::GoalEntry*> mainCards, sideCards;
   for (int i = 0; i < 4; ++i) {
-    mainCards.push_back(Object::Create("Main", &root->GetTransform())->AddComponent<progression::GoalEntry>());
+    mainCards.push_back(
+        Object::Create("Main", &root->GetTransform())->AddComponent<progression::GoalEntry>());
     screen->mainGoalEntries.emplace_back(mainCards.back());
   }
   for (int i = 0; i < 3; ++i) {
-    sideCards.push_back(Object::Create("Side", &root->GetTransform())->AddComponent<progression::GoalEntry>());
+    sideCards.push_back(
+        Object::Create("Side", &root->GetTransform())->AddComponent<progression::GoalEntry>());
     screen->sideGoalEntries.emplace_back(sideCards.back());
   }
   root->SetActive(true);

@@ -141,7 +141,7 @@ async function tapAt(page, cdp, fx, fy) {
   await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
 }
 
-test('without a race asked for the page starts on the menus, and Play starts the race', async () => {
+test('without a race asked for the page starts on the menus, and Play and start run the race', async () => {
   const { context, page, errors } = await openGame('');
   const cdp = await context.newCDPSession(page);
   const menu = await waitForStatus(page, (s) => s.state === 'RaceSelect', 'the race tab');
@@ -149,6 +149,10 @@ test('without a race asked for the page starts on the menus, and Play starts the
   // Play, on the race tab: the centre of its button, four fifths of the way down.
   await page.waitForTimeout(1000);  // the screen fades up first
   await tapAt(page, cdp, 0.5, 0.79);
+  // Start on the pre-start screen, near the bottom.
+  await waitForStatus(page, (s) => s.state === 'PreStartOfRound', 'the pre-start screen');
+  await page.waitForTimeout(500);
+  await tapAt(page, cdp, 0.5, 0.85);
   const racing = await waitForStatus(page, raceRunning, 'the race started from the menu');
   assert.strictEqual(racing.state, 'Gameplay');
   assert.deepStrictEqual(errors, []);
