@@ -325,9 +325,8 @@ int RunFlow(const SimOptions& options, std::ostream& out, std::ostream& err) {
     for (const auto& r : driver.Rounds()) roundsJson.push_back(RoundJson(r));
     nlohmann::json screensJson = nlohmann::json::array();
     for (const auto& change : screenLog.Changes())
-      screensJson.push_back({{"time", change.time},
-                             {"screen", EnumName(change.screen)},
-                             {"enabled", change.enabled}});
+      screensJson.push_back(
+          {{"time", change.time}, {"screen", change.name}, {"enabled", change.enabled}});
     const nlohmann::json summary = {
         {"rounds", roundsJson},
         {"raceIndex", raceIndex},

@@ -253,7 +253,8 @@ TEST_F(FlowSimScenario, AMenuScriptOpensEveryTabTheStoresPopUpsSettingsAndCredit
   EXPECT_EQ(summary.at("errors"), 0) << out;
   // Each screen was shown, in the script's order, and the menus led back to a race.
   double last = 0.0;
-  for (const char* screen : {"ScreenGoals", "ScreenStore", "ScreenSettings", "ScreenCredits"}) {
+  for (const char* screen : {"ScreenGoals", "ScreenStore", "ScreenRewards", "ScreenConfirmation",
+                             "ScreenSettings", "ScreenCredits"}) {
     SCOPED_TRACE(screen);
     const auto times = Enabled(summary, screen);
     ASSERT_FALSE(times.empty());
