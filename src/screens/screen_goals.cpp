@@ -36,8 +36,20 @@ void ScreenGoals::OnDestroy() {
 void ScreenGoals::Enable() {
   if (IsEnabled()) return;
   ui::ScreenBase::Enable();
+  SetCardsRunning(true);
   SetGoalData();
   if (MiniFTUE* tutorial = miniFTUE.Get()) tutorial->Show();
+}
+
+void ScreenGoals::Disable() {
+  ui::ScreenBase::Disable();
+  SetCardsRunning(false);
+}
+
+void ScreenGoals::SetCardsRunning(bool running) {
+  for (const auto* cards : {&mainGoalEntries, &sideGoalEntries})
+    for (const auto& ref : *cards)
+      if (progression::GoalEntry* card = ref.Get()) card->SetEnabled(running);
 }
 
 void ScreenGoals::GoalClaimed(const core::InstanceId&, progression::ClaimedLevel) {

@@ -41,6 +41,7 @@ class ScreenGoals : public ui::ScreenBase {
   platform::Ref<MiniFTUE> miniFTUE;
 
   void Enable() override;
+  void Disable() override;
   // Fills the cards with the active goals and the bar with the race's main goals.
   void SetGoalData();
   void GoalClaimed(const core::InstanceId& goal, progression::ClaimedLevel claimedLevel);
@@ -50,6 +51,8 @@ class ScreenGoals : public ui::ScreenBase {
   void OnDestroy() override;
 
  private:
+  // The cards follow their goals only while the tab shows.
+  void SetCardsRunning(bool running);
   static void FillCards(const std::vector<platform::Ref<progression::GoalEntry>>& cards,
                         const std::vector<core::InstanceId>& goals);
 

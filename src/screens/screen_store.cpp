@@ -28,13 +28,20 @@ void ScreenStore::OnDestroy() {
 void ScreenStore::Enable() {
   if (IsEnabled()) return;
   ui::ScreenBase::Enable();
+  SetPacksRunning(true);
   if (platform::Object* sparkle = sparkleEffectObject.Get()) sparkle->SetActive(true);
   if (MiniFTUE* tutorial = miniFTUE.Get()) tutorial->Show();
 }
 
 void ScreenStore::Disable() {
   ui::ScreenBase::Disable();
+  SetPacksRunning(false);
   if (platform::Object* sparkle = sparkleEffectObject.Get()) sparkle->SetActive(false);
+}
+
+void ScreenStore::SetPacksRunning(bool running) {
+  for (const auto& ref : coinPacks)
+    if (progression::CoinPack* pack = ref.Get()) pack->SetEnabled(running);
 }
 
 }  // namespace screens

@@ -44,6 +44,10 @@ class ScreenStore : public ui::ScreenBase {
   void OnDestroy() override;
 
  private:
+  // The cards count their time down only while the tab shows (a race pays nothing for
+  // them).
+  void SetPacksRunning(bool running);
+
   std::vector<popup::ClickHook> packClicks;
 };
 
