@@ -95,9 +95,10 @@ TEST_F(MenusTest, TheTabsOfferedFollowTheirFlagsAndTheGoalsTabFollowsTheRaceTab)
       EXPECT_EQ(entry.Button->GetButton()->Interactable(), expected[i]);
       EXPECT_EQ(entry.TargetIcon->SpriteName(),
                 expected[i] ? entry.EnabledIcon : entry.DisabledIcon);
-      if (i != bar->SelectedIndex())
+      if (i != bar->SelectedIndex()) {
         EXPECT_EQ(entry.TargetImage->GetColor(),
                   expected[i] ? entry.DeselectedColor : entry.DisabledColor);
+      }
     }
     EXPECT_EQ(bar->EnabledTabs(), c.tabs);
   }
