@@ -229,7 +229,6 @@ TEST_F(FlowSimScenario, KillingTheProcessMidRoundLosesNothingSavedBefore) {
   EXPECT_EQ(next.at("rounds")[0].at("raceIndex"), raceId);
 }
 
-}  // namespace
 
 TEST_F(FlowSimScenario, AMenuScriptOpensEveryTabTheStoresPopUpsSettingsAndCreditsAndComesBack) {
   scripts.Write("menus.txt",
@@ -272,3 +271,5 @@ TEST_F(FlowSimScenario, AMenuScriptOpensEveryTabTheStoresPopUpsSettingsAndCredit
   EXPECT_EQ(saved.at("PlayerCurrency_Energy"), 13)
       << "only the race was paid; the bundle was declined";
 }
+
+}  // namespace

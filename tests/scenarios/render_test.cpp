@@ -336,7 +336,6 @@ TEST(RenderScenario, WithoutADisplayScreenshotFailsWithAMessageAndWritesNothing)
   EXPECT_FALSE(std::filesystem::exists(png));
 }
 
-}  // namespace
 
 // The main menu on its race tab, then its goals tab opened by a tap, as drawn.
 TEST(RenderScenario, TheMainMenuAndItsGoalsTabShowTheirColoursAndTheSelectedTab) {
@@ -401,3 +400,5 @@ TEST(RenderScenario, TheMainMenuAndItsGoalsTabShowTheirColoursAndTheSelectedTab)
   EXPECT_LT(Find(*goals, {0.25f, 0.75f, 0.75f, 0.82f}, playGreen).share, 0.05f)
       << "the race tab's Play is gone";
 }
+
+}  // namespace
