@@ -229,7 +229,6 @@ TEST_F(FlowSimScenario, KillingTheProcessMidRoundLosesNothingSavedBefore) {
   EXPECT_EQ(next.at("rounds")[0].at("raceIndex"), raceId);
 }
 
-
 TEST_F(FlowSimScenario, AMenuScriptOpensEveryTabTheStoresPopUpsSettingsAndCreditsAndComesBack) {
   scripts.Write("menus.txt",
                 "0.5 tap ScreenMainMenu/TabBar/RaceTab\n"

@@ -336,7 +336,6 @@ TEST(RenderScenario, WithoutADisplayScreenshotFailsWithAMessageAndWritesNothing)
   EXPECT_FALSE(std::filesystem::exists(png));
 }
 
-
 // The main menu on its race tab, then its goals tab opened by a tap, as drawn.
 TEST(RenderScenario, TheMainMenuAndItsGoalsTabShowTheirColoursAndTheSelectedTab) {
 #if !SKEDADDLE_HAS_GL

@@ -15,15 +15,18 @@
 #include "platform/engine/engine.h"
 #include "platform/engine/log.h"
 #include "platform/engine/object.h"
+#include "platform/ui/rect_transform.h"
 #include "platform/ui/selectable.h"
 #include "platform/ui/ui_image.h"
 #include "screens/mini_ftue.h"
 #include "screens/screen_main_menu.h"
 #include "screens/screen_settings.h"
 #include "support/shipped_content.h"
+#include "ui/animated_button.h"
 #include "ui/event_system.h"
 #include "ui/screen_manager.h"
 #include "ui/tab_group.h"
+#include "ui/ui_animator.h"
 
 namespace menustest {
 namespace {
@@ -138,6 +141,35 @@ TEST_F(MenusTest, PressingATabSelectsItOnceAndAskForItsScreen) {
   // Offering the tabs again keeps the selected tab's colour.
   bar->SetTabsEnabled(MainMenuTabs::All);
   EXPECT_EQ(race.TargetImage->GetColor(), race.SelectedColor);
+}
+
+TEST_F(MenusTest, AnAnimatedButtonPlaysItsAnimatorsInGroupWhenClickedAndOnlyThen) {
+  Object* target = Object::Create("Target");
+  auto* rect = target->AddComponent<RectTransform>();
+  Object* owner = Object::Create("Tab");
+  owner->SetActive(false);
+  auto* button = owner->AddComponent<Button>();
+  auto* animator = owner->AddComponent<ui::UIAnimator>();
+  ui::UIAnimator::AnimationData move;
+  move.rectTransform = rect;
+  move.animationType = ui::UIAnimationType::MoveAnchorX;
+  move.duration = 0.1f;
+  move.from = Vector3(0, 0, 0);
+  move.to = Vector3(100, 0, 0);
+  animator->inAnimationData.push_back(move);
+  owner->AddComponent<ui::AnimatedButton>();  // finds the animator on its object
+  owner->SetActive(true);
+  Frames(20);
+  EXPECT_FLOAT_EQ(rect->AnchoredPosition().x, 0.0f) << "nothing before a click";
+  button->Press();
+  Frames(20);
+  EXPECT_FLOAT_EQ(rect->AnchoredPosition().x, 100.0f);
+  button->SetInteractable(false);
+  rect->SetAnchoredPosition(Vector2(0, 0));
+  button->Press();
+  Frames(20);
+  EXPECT_FLOAT_EQ(rect->AnchoredPosition().x, 0.0f)
+      << "a button that cannot be pressed plays nothing";
 }
 
 TEST_F(MenusTest, SwitchesStoreTheirChoiceAndSilenceTheirSounds) {
