@@ -96,8 +96,8 @@ bool FlowDriver::AfterFrame(const Engine& engine) {
   if (MenuScriptRunning(state)) return true;
   if (rounds.size() >= static_cast<size_t>(races) && InMenus(state)) return false;
   if (state == Usage::Store) {
-    // The refill was asked for and could not be paid: the game sends the player to
-    // buy coins, and there is no store to buy them in.
+    // The refill was asked for and could not be paid: the game sends the player to the
+    // store, which sells no coins for real money (its free packs are far from a refill).
     Stop("no energy: a race needs " + std::to_string(CurrencyManager::RaceStartEnergyCost) +
          " energy and " + std::to_string(CurrencyManager::GetCurrentEnergy()) +
          " is left; a refill costs " +

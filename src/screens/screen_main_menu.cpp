@@ -36,6 +36,10 @@ void ScreenMainMenu::Enable() {
   if (IsEnabled()) return;
   ui::ScreenBase::Enable();
   LoadSubScreens();
+  OfferTabs();
+}
+
+void ScreenMainMenu::OfferTabs() {
   const bool beansOffered =
       progression::BeanManager::HasInstance() && progression::BeanManager::HasCompletedFTUE();
   SetTabsActive(beansOffered ? MainMenuTabs::All : MainMenuTabs::Race | MainMenuTabs::Store);
@@ -54,6 +58,8 @@ void ScreenMainMenu::SetSubScreenActive(ScreenType screenType) {
     break;
   }
   activeTab = screenType;
+  // The bean tutorial may have ended since the menu opened: the beans tab comes with it.
+  OfferTabs();
   if (ui::TabGroup* group = tabGroup.Get()) group->EnableTabScreen(screenType);
   if (ui::ScreenManager::HasInstance())
     ui::ScreenManager::Instance()->EnableScreen(screenType, true);

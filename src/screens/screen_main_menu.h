@@ -79,6 +79,9 @@ class ScreenMainMenu : public ui::MainMenuScreenBase {
   void OnDestroy() override;
 
  private:
+  // All tabs once the bean tutorial is complete, else race and store (and goals).
+  void OfferTabs();
+
   ui::ScreenType activeTab = ui::ScreenType::None;
   bool isFTUEActive = false;
   platform::EventToken tabToken;
