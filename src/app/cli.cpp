@@ -84,6 +84,12 @@ int Main(int argc, char** argv) {
   simCmd->add_option("--races", sim.races, "With --flow: the rounds to play (default 1)")
       ->check(CLI::Range(1, kMaxFlowRaces))
       ->needs(flowOpt);
+  simCmd
+      ->add_option("--menu-script", sim.menuScriptFile,
+                   "With --flow: once on the menus, play this file of \"SECONDS tap PATH\" lines "
+                   "(timed from then) before pressing default buttons")
+      ->check(CLI::ExistingFile)
+      ->needs(flowOpt);
   flowOpt->excludes(raceOpt);
   idleOpt->excludes(holdOpt)->excludes(scriptOpt)->excludes(autopilotOpt);
   holdOpt->excludes(scriptOpt)->excludes(autopilotOpt);

@@ -43,6 +43,12 @@ class FlowDriver {
   FlowDriver(int races, platform::InputScript script, bool autopilot, std::ostream& out)
       : races(races), script(std::move(script)), autopilot(autopilot), out(out) {}
 
+  // Taps played once the menus are first shown (timed from then); no default button is
+  // pressed until its last step is past.
+  void SetMenuScript(platform::InputScript taps) { menuScript = std::move(taps); }
+  // The race the randomiser picked, when it picked one.
+  std::optional<int> RandomiserPick() const { return randomiserPick; }
+
   const std::vector<Round>& Rounds() const { return rounds; }
   // Why the run stopped before its rounds were played; empty when it did not.
   const std::optional<std::string>& Stopped() const { return stopped; }
@@ -60,6 +66,9 @@ class FlowDriver {
   void BeginAttempt(race::LevelGameplay& level, const platform::Engine& engine);
   void EndRound(const race::LevelGameplay& level);
   void Press();
+  // Plays the menu script when the menus are first up; true while it plays.
+  bool PlayingMenuScript(race::LevelGameplayUsageState state);
+  bool Covered() const;
 
   const int races;
   platform::InputScript script;
@@ -76,6 +85,9 @@ class FlowDriver {
   double stalled = 0.0;
   std::optional<std::string> stopped;
   bool failed = false;
+  std::optional<platform::InputScript> menuScript;
+  std::optional<double> menuScriptEnd;
+  std::optional<int> randomiserPick;
 };
 
 }  // namespace app

@@ -126,7 +126,10 @@ void ScreenRaceRandomiser::InitialiseStates() {
       step(&ScreenRaceRandomiser::UpdateAnimation), {});
   screenStates.stateMachineDefinitions[Randomisation::GoToRace] = core::State(
       [this](core::StateMachine&) {
-        OnRaceChosen.Invoke(selectedRaceIndex);
+        // Screens outlive the scene: the race tab left enabled beneath this one would
+        // stay up (and take presses) over the race about to load.
+        if (ui::ScreenManager::HasInstance())
+          ui::ScreenManager::Instance()->DisableScreen(ui::ScreenType::ScreenRaceSelect);
         if (race::SceneManager::HasInstance())
           race::SceneManager::Instance()->LoadRandomRaceScene(selectedRaceIndex);
       },
@@ -217,8 +220,7 @@ void ScreenRaceRandomiser::ShowCount() {
 void ScreenRaceRandomiser::ShowEnergy() {
   ShowCount();
   hasEnoughEnergy = CurrencyManager::GetCurrentRandomLevelEnergy() > 0;
-  if (platform::CanvasGroup* play = playButton.Get())
-    play->GetObject().SetActive(hasEnoughEnergy);
+  if (platform::CanvasGroup* play = playButton.Get()) play->GetObject().SetActive(hasEnoughEnergy);
   if (platform::CanvasGroup* advert = watchAdButton.Get())
     advert->GetObject().SetActive(!hasEnoughEnergy);
 }

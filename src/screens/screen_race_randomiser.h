@@ -26,8 +26,8 @@
 #include "platform/ui/ui_image.h"
 #include "platform/ui/ui_text.h"
 #include "screens/popup_common.h"
-#include "ui/scroll_dial.h"
 #include "ui/screen_base.h"
+#include "ui/scroll_dial.h"
 
 namespace screens {
 enum class RandomisationState { Idle = 0, Setup = 1, Animation = 2, GoToRace = 3 };
@@ -103,8 +103,6 @@ class ScreenRaceRandomiser : public ui::ScreenBase {
   const std::array<int, TOTAL_DIALS>& Results() const { return results; }
   const std::array<bool, TOTAL_DIALS>& DialsSelected() const { return dialsSelected; }
   const std::vector<std::string>& RaceNames() const { return raceNames; }
-  // Raised with the race index as the chosen race starts loading.
-  platform::Event<int> OnRaceChosen;
 
   void CheckConfiguration(std::vector<std::string>& problems) const override;
 

@@ -17,7 +17,8 @@ void ScrollDialCell::Start() {
     rect->SetAnchors({0.0f, 0.0f}, {1.0f, 1.0f});
     rect->SetAnchoredPosition({0.0f, 0.0f});
   }
-  UpdatePosition(0.0f);
+  // At the slot the view gave it already (0 when none): its first frame keeps its place.
+  UpdatePosition(slot);
 }
 
 void ScrollDialCell::UpdateContent(const ScrollDialCellData& itemData) {
@@ -26,6 +27,7 @@ void ScrollDialCell::UpdateContent(const ScrollDialCellData& itemData) {
 }
 
 void ScrollDialCell::UpdatePosition(float position) {
+  slot = position;
   if (auto* rect = GetObject().GetComponent<platform::RectTransform>())
     rect->SetAnchors({0.0f, kDialCellTravel * position}, {1.0f, kDialCellTravel * position});
 }

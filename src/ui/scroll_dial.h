@@ -30,8 +30,11 @@ class ScrollDialCell : public ScrollViewCell<ScrollDialCellData, ScrollViewNullC
   void UpdatePosition(float position) override;
 
  protected:
-  // Full width of the viewport, at the first slot.
+  // Full width of the viewport, at its slot.
   void Start() override;
+
+ private:
+  float slot = 0.0f;
 };
 
 class ScrollView : public RecyclingScrollView<ScrollDialCellData, ScrollViewNullContext> {

@@ -58,7 +58,7 @@ class ScrollPositionController : public platform::Component, public platform::ID
   float decelerationRate = 0.03f;
   Snap snap;
   int dataCount = 0;
-  float alpha = 0.0f;  // kept for content; nothing reads it
+  float alpha = 0.0f;   // kept for content; nothing reads it
   float speed = 10.0f;  // items per second while auto-scrolling
 
   // Raised with each new position; the scroll view lays itself out there.
