@@ -27,10 +27,10 @@ class RandomiserFlowScenario : public ::testing::Test {
   }
   // A save on race index `raceIndex` with `plays` randomiser plays, and the menu taps.
   void Save(int raceIndex, int plays) {
-    data.Write("prefs.json", nlohmann::json{{"ints",
-                                             {{"RaceId", raceIndex},
-                                              {"PlayerCurrency_RandomLevelEnergy", plays}}}}
-                                 .dump());
+    data.Write("prefs.json",
+               nlohmann::json{
+                   {"ints", {{"RaceId", raceIndex}, {"PlayerCurrency_RandomLevelEnergy", plays}}}}
+                   .dump());
     data.Write("menu.txt", "0.5 tap ScreenRaceSelect/RandomiserButton\n");
   }
   std::string MenuScript() const { return "--menu-script " + Quote((data / "menu.txt").string()); }

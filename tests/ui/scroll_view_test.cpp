@@ -79,8 +79,8 @@ TEST_F(ScrollViewTest, ALoopingDialWrapsItsDigitsAndAPlainListHidesWhatLiesOutsi
     float position;
     const char* centred;
   };
-  for (const Case c : {Case{0, "0"}, Case{3, "3"}, Case{-1, "9"}, Case{10, "0"}, Case{57, "7"},
-                       Case{-11, "9"}}) {
+  for (const Case c :
+       {Case{0, "0"}, Case{3, "3"}, Case{-1, "9"}, Case{10, "0"}, Case{57, "7"}, Case{-11, "9"}}) {
     SCOPED_TRACE(c.position);
     dial->UpdatePosition(c.position);
     EXPECT_EQ(Centred(*dial), c.centred);
