@@ -164,7 +164,7 @@ int Main(int argc, char** argv) {
                       "ScreenConfirmation, ScreenTextPopup, ScreenRewards or ScreenLoading");
   shotCmd->add_option("--out", shot.out, "PNG file to write");
   shotCmd->add_flag("--menus", shot.menus,
-                    "Start on the menus of the saved race instead of in race --race");
+                    "Start on the menus, the save having reached race --race, instead of in that race");
   shotCmd->add_option("--overlay", shot.overlay,
                       "A template placed over the race once it has loaded (an interface card)");
   shotCmd->add_option("--show", shot.show,
