@@ -47,8 +47,10 @@ void PinchZoom::DescribeFields(platform::FieldTable<PinchZoom>& t) {
 void PinchZoom::CheckConfiguration(std::vector<std::string>& problems) const {
   if (!childCamera) problems.push_back("field \"childCamera\": the rig needs the camera it zooms");
   if (minZoom > maxZoom) problems.push_back("field \"minZoom\": above maxZoom");
-  if (panLimitsLeft > panLimitsRight) problems.push_back("field \"panLimitsLeft\": right of panLimitsRight");
-  if (panLimitsTop > panLimitsBottom) problems.push_back("field \"panLimitsTop\": below panLimitsBottom");
+  if (panLimitsLeft > panLimitsRight)
+    problems.push_back("field \"panLimitsLeft\": right of panLimitsRight");
+  if (panLimitsTop > panLimitsBottom)
+    problems.push_back("field \"panLimitsTop\": below panLimitsBottom");
 }
 
 void PinchZoom::Awake() {
@@ -291,7 +293,8 @@ void PinchZoom::SnapStep() {
       const float vx = p.x / screen.x - 0.5f;
       const float vy = p.y / screen.y - 0.5f;
       // A view-centred offset on the plane the rig pans on.
-      offset = panPlane == PanPlanes::LocalXZRelative ? Vector3(vx, 0.0f, vy) : Vector3(vx, vy, 0.0f);
+      offset =
+          panPlane == PanPlanes::LocalXZRelative ? Vector3(vx, 0.0f, vy) : Vector3(vx, vy, 0.0f);
     }
     if (offset.SqrMagnitude() < snapToThreshold)
       snapToDestination.reset();

@@ -9,6 +9,7 @@
 #include "platform/engine/time.h"
 #include "platform/input/input.h"
 #include "platform/math/mathf.h"
+#include "platform/ui/ui_system.h"
 
 namespace ui {
 
@@ -17,7 +18,9 @@ SK_REGISTER_COMPONENT(ScrollShrink);
 
 using platform::Vector2;
 
-void ScrollShrinkItem::Awake() { rectTransform = GetObject().GetComponent<platform::RectTransform>(); }
+void ScrollShrinkItem::Awake() {
+  rectTransform = GetObject().GetComponent<platform::RectTransform>();
+}
 
 void ScrollShrinkItem::SetScale(float scale) {
   if (!GetObject().ActiveInHierarchy()) return;
@@ -86,8 +89,8 @@ void ScrollShrink::UpdateScroller() {
     const float at = Along(rect->AnchoredPosition()) + Along(c->AnchoredPosition());
     const float toLeft = half + at;
     const float toRight = half - at;
-    const float scale = std::clamp(std::min(toLeft, toRight), 0.0f, edgeShrinkProximity) /
-                        edgeShrinkProximity;
+    const float scale =
+        std::clamp(std::min(toLeft, toRight), 0.0f, edgeShrinkProximity) / edgeShrinkProximity;
     item->SetScale(std::clamp(scale, minScale, maxScale));
     if (!isOverridingSnap && scale > focusedScale) {
       focusedScale = scale;
@@ -117,12 +120,35 @@ void ScrollShrink::ScrollingElements(float position) {
   if (!c) return;
   Vector2 at = c->AnchoredPosition();
   float& along = direction == Directions::Horizontal ? at.x : at.y;
-  along = platform::Mathf::Lerp(along, position,
-                                platform::Time::DeltaTime() * snapSpeed);
+  along = platform::Mathf::Lerp(along, position, platform::Time::DeltaTime() * snapSpeed);
   // The last hundredth of a unit closes at once: an interpolation never quite arrives.
   if (std::fabs(along - position) < 0.01f) along = position;
   c->SetAnchoredPosition(at);
   if (along == position && isOverridingSnap) isOverridingSnap = false;
+}
+
+void ScrollShrink::JumpToElement(int index) {
+  if (index < 0 || static_cast<size_t>(index) >= scrollItems.size()) {
+    platform::Log::Error("ScrollShrink: JumpToElement given item " + std::to_string(index) +
+                         " of " + std::to_string(scrollItems.size()));
+    return;
+  }
+  platform::RectTransform* c = content.Get();
+  platform::RectTransform* rect = scrollItems[static_cast<size_t>(index)]->Rect();
+  if (!c || !rect) return;
+  platform::UiSystem::UpdateLayout();  // items placed by a layout group are where they go
+  Vector2 at = c->AnchoredPosition();
+  (direction == Directions::Horizontal ? at.x : at.y) = -Along(rect->AnchoredPosition());
+  c->SetAnchoredPosition(at);
+  if (platform::ScrollRect* scroll = scrollRect.Get()) scroll->StopMovement();
+  focusedIndex = index;
+  isOverridingSnap = false;
+}
+
+int ScrollShrink::IndexOf(const platform::Object& object) const {
+  for (size_t i = 0; i < scrollItems.size(); ++i)
+    if (scrollItems[i] && &scrollItems[i]->GetObject() == &object) return static_cast<int>(i);
+  return -1;
 }
 
 void ScrollShrink::SelectElement(int index) {

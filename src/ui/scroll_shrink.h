@@ -63,6 +63,10 @@ class ScrollShrink : public platform::Component {
   // Moves the content towards `position` (its anchored x or y).
   void ScrollingElements(float position);
   void SelectElement(int index);
+  // Puts item `index` at the strip's centre at once (a screen opening on its selection).
+  void JumpToElement(int index);
+  // The item on `object`, or −1.
+  int IndexOf(const platform::Object& object) const;
 
   int FocusedIndex() const { return focusedIndex; }
   bool IsOverridingSnap() const { return isOverridingSnap; }
