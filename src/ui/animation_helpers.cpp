@@ -44,7 +44,8 @@ void AnimationStart::OnEnable() {
 
 void AnimationSelect::Start() {
   if (selectedStartAnim.empty()) return;
-  platform::Animator* a = animator ? animator.Get() : GetObject().GetComponent<platform::Animator>();
+  platform::Animator* a =
+      animator ? animator.Get() : GetObject().GetComponent<platform::Animator>();
   if (a) a->Play(selectedStartAnim);
 }
 

@@ -29,9 +29,9 @@ AspectRatios AspectRatio::Classify(float f) {
 
 void AspectRatio::Compute() {
   const int height = platform::Input::ScreenHeight();
-  fraction = height > 0 ? static_cast<float>(platform::Input::ScreenWidth()) /
-                              static_cast<float>(height)
-                        : 0.0f;
+  fraction = height > 0
+                 ? static_cast<float>(platform::Input::ScreenWidth()) / static_cast<float>(height)
+                 : 0.0f;
   ratio = Classify(fraction);
 }
 

@@ -72,9 +72,9 @@ TEST_F(WidgetHelpersTest, ASavedCurveFindsItsKeysAndItsEnd) {
     int key;
     bool past;
   };
-  for (const Case c : {Case{-1.0f, 0, false}, Case{0.0f, 0, false}, Case{0.5f, 0, false},
-                       Case{1.0f, 1, false}, Case{2.9f, 1, false}, Case{3.0f, 2, false},
-                       Case{3.5f, 2, true}}) {
+  for (const Case c :
+       {Case{-1.0f, 0, false}, Case{0.0f, 0, false}, Case{0.5f, 0, false}, Case{1.0f, 1, false},
+        Case{2.9f, 1, false}, Case{3.0f, 2, false}, Case{3.5f, 2, true}}) {
     EXPECT_EQ(saved.GetLastKey(c.time), c.key) << c.time;
     EXPECT_EQ(saved.IsTimePastEnd(c.time), c.past) << c.time;
   }
