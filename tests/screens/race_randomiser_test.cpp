@@ -31,7 +31,7 @@
 #include "ui/event_system.h"
 #include "ui/screen_manager.h"
 
-namespace raceransomisertest {
+namespace racerandomisertest {
 namespace {
 using namespace platform;
 using core::CountdownIds;
@@ -352,4 +352,4 @@ TEST_F(RaceRandomiserTest, TheRaceTabOffersTheRandomiserFromRaceIndexTwelve) {
 }
 
 }  // namespace
-}  // namespace raceransomisertest
+}  // namespace racerandomisertest
