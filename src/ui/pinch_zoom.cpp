@@ -129,6 +129,10 @@ void PinchZoom::Update() {
   }
   const int touches = Input::TouchCount();
   const bool locked = inputBlockers > 0;
+  // On the desktop the mouse wheel pinches: each notch away zooms in by a tenth.
+  if (const float wheel = Input::MouseScrollDelta(); wheel != 0.0f && !locked)
+    SetCurrentZoom(
+        std::clamp(CurrentZoom() * std::pow(kWheelZoomPerNotch, wheel), minZoom, maxZoom));
   TwoFingerStep(touches, locked);
   OneFingerStep(touches, locked);
 }

@@ -4,7 +4,7 @@
 // after the fingers lift and decay each frame. It can glide to a destination and zoom by
 // itself (snapping, which overrides touches until done), keeps the rig's world x and z
 // inside its limits, and is locked while any PinchZoomLock is enabled. One rig at a time;
-// no scene of the game carries one yet.
+// no scene of the game carries one yet. On the desktop the mouse wheel zooms as a pinch.
 //
 // The engine's cameras are perspective only, so the zoom is the field of view (`orthographic`
 // stays false).
@@ -37,6 +37,8 @@ class PinchZoom : public platform::Component {
     float left = 0.0f, right = 0.0f, top = 0.0f, bottom = 0.0f;
   };
   static constexpr int kHistory = 10;
+  // The zoom's factor per mouse-wheel notch turned away from the user.
+  static constexpr float kWheelZoomPerNotch = 0.9f;
 
   static void DescribeFields(platform::FieldTable<PinchZoom>& t);
 

@@ -3,6 +3,8 @@
 // a zoom, and one rig at a time.
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "platform/engine/log.h"
 #include "platform/engine/object.h"
 #include "platform/engine/transform.h"
@@ -68,6 +70,24 @@ TEST_F(PinchZoomTest, SpreadingTwoFingersZoomsInWithinTheLimitsAndPinchingZoomsO
   EXPECT_EQ(rig->TwoFingerState(), State::None) << "the momentum is spent";
   EXPECT_GE(rig->CurrentZoom(), 12.0f);
   EXPECT_LE(rig->CurrentZoom(), 30.0f);
+}
+
+TEST_F(PinchZoomTest, TheMouseWheelZoomsLikeAPinchWithinTheLimits) {
+  Input::SubmitMouseScroll(1.0f);
+  Frames(1);
+  EXPECT_FLOAT_EQ(rig->CurrentZoom(), 18.0f) << "a notch away zooms in by a tenth";
+  Frames(1);
+  EXPECT_FLOAT_EQ(rig->CurrentZoom(), 18.0f) << "once per notch";
+  Input::SubmitMouseScroll(std::numeric_limits<float>::quiet_NaN());
+  Frames(1);
+  EXPECT_FLOAT_EQ(rig->CurrentZoom(), 18.0f) << "a wheel value that is no number is dropped";
+  Input::SubmitMouseScroll(-50.0f);
+  Frames(1);
+  EXPECT_FLOAT_EQ(rig->CurrentZoom(), 30.0f) << "held at the maximum";
+  rig->BlockInput();
+  Input::SubmitMouseScroll(3.0f);
+  Frames(1);
+  EXPECT_FLOAT_EQ(rig->CurrentZoom(), 30.0f) << "a locked rig ignores the wheel";
 }
 
 TEST_F(PinchZoomTest, OneFingerDragsTheRigUpToItsLimitsAndItsMomentumDecaysAndEnds) {
