@@ -10,6 +10,7 @@
 // Cells come from the `cellBase` template, made under `cellParent`, each carrying a
 // ScrollViewCell<TData, TContext> component.
 #include <cmath>
+#include <string>
 #include <vector>
 
 #include "platform/engine/component.h"
@@ -91,12 +92,12 @@ class RecyclingScrollView : public platform::Component {
     const float end = 1.0f + cellInterval;
     // Enough cells for every slot inside the viewport plus one.
     int needed = 0;
-    for (float slot = offset; slot <= end; slot += cellInterval) ++needed;
+    while (offset + static_cast<float>(needed) * cellInterval <= end) ++needed;
     while (static_cast<int>(cells.size()) < needed)
       if (!CreateCell()) return;
     const int count = static_cast<int>(cells.size());
     int j = 0;
-    for (; offset + static_cast<float>(j) * cellInterval <= end; ++j) {
+    for (; j < needed; ++j) {
       Cell* cell = cells[GetLoopIndex(first + j, count)].Get();
       if (!cell) continue;
       // Filled first, so a cell shown again this frame is also placed this frame.
@@ -106,6 +107,11 @@ class RecyclingScrollView : public platform::Component {
     }
     for (; j < count; ++j)
       if (Cell* cell = cells[GetLoopIndex(first + j, count)].Get()) cell->SetVisible(false);
+  }
+
+  void CheckConfiguration(std::vector<std::string>& problems) const override {
+    if (cellBase.Empty())
+      problems.push_back("field \"cellBase\": the view needs its cell template");
   }
 
   float CurrentPosition() const { return currentPosition; }
