@@ -86,8 +86,8 @@ int Main(int argc, char** argv) {
       ->needs(flowOpt);
   simCmd
       ->add_option("--menu-script", sim.menuScriptFile,
-                   "With --flow: first play this file of \"SECONDS tap PATH\" lines in the menus, "
-                   "timed from the first menu; the flow presses nothing until it ends")
+                   "With --flow: once on the menus, play this file of \"SECONDS tap PATH\" lines "
+                   "(timed from then) before pressing default buttons")
       ->check(CLI::ExistingFile)
       ->needs(flowOpt);
   flowOpt->excludes(raceOpt);
@@ -163,8 +163,9 @@ int Main(int argc, char** argv) {
                       "Open a pop-up with one of the game's messages as the race scene loads: "
                       "ScreenConfirmation, ScreenTextPopup, ScreenRewards or ScreenLoading");
   shotCmd->add_option("--out", shot.out, "PNG file to write");
-  shotCmd->add_flag("--menus", shot.menus,
-                    "Start on the menus of the saved race instead of in race --race");
+  shotCmd->add_flag(
+      "--menus", shot.menus,
+      "Start on the menus, the save having reached race --race, instead of in that race");
   shotCmd->add_option("--overlay", shot.overlay,
                       "A template placed over the race once it has loaded (an interface card)");
   shotCmd->add_option("--show", shot.show,

@@ -42,13 +42,14 @@ class FlowDriver {
     int reward = 0;
   };
 
-  FlowDriver(int races, platform::InputScript script, bool autopilot, std::ostream& out,
-             std::optional<platform::InputScript> menuScript = std::nullopt)
-      : races(races),
-        script(std::move(script)),
-        autopilot(autopilot),
-        out(out),
-        menuScript(std::move(menuScript)) {}
+  FlowDriver(int races, platform::InputScript script, bool autopilot, std::ostream& out)
+      : races(races), script(std::move(script)), autopilot(autopilot), out(out) {}
+
+  // Taps played once the menus are first shown (timed from then); no default button is
+  // pressed until its last step is past.
+  void SetMenuScript(platform::InputScript taps) { menuScript = std::move(taps); }
+  // The race the randomiser picked, when it picked one.
+  std::optional<int> RandomiserPick() const { return randomiserPick; }
 
   const std::vector<Round>& Rounds() const { return rounds; }
   // Why the run stopped before its rounds were played; empty when it did not.
@@ -67,15 +68,14 @@ class FlowDriver {
   void BeginAttempt(race::LevelGameplay& level, const platform::Engine& engine);
   void EndRound(const race::LevelGameplay& level);
   void Press();
-  // Starts the menu script on the first menu frame; true while it is still playing.
-  bool MenuScriptRunning(race::LevelGameplayUsageState state);
+  // Plays the menu script when the menus are first up; true while it plays.
+  bool PlayingMenuScript(race::LevelGameplayUsageState state);
+  bool Covered() const;
 
   const int races;
   platform::InputScript script;
   const bool autopilot;
   std::ostream& out;
-  std::optional<platform::InputScript> menuScript;
-  double menuScriptEnd = -1.0;  // unscaled time; -1 before it starts
   bool booted = false;
   bool racing = false;
   bool scriptPlayedThisRound = false;
@@ -87,6 +87,9 @@ class FlowDriver {
   double stalled = 0.0;
   std::optional<std::string> stopped;
   bool failed = false;
+  std::optional<platform::InputScript> menuScript;
+  std::optional<double> menuScriptEnd;
+  std::optional<int> randomiserPick;
 };
 
 }  // namespace app

@@ -38,6 +38,7 @@
 #include "screens/default_button.h"
 #include "screens/interface_taps.h"
 #include "screens/screen_change_log.h"
+#include "screens/screen_race_randomiser.h"
 #include "screens/screen_race_select.h"
 #include "ui/screen_manager.h"
 
@@ -91,9 +92,15 @@ bool FlowDriver::AfterFrame(const Engine& engine) {
   }
   if (!level) return true;  // between two scenes
   const Usage state = level->CurrentState();
+  if (ui::ScreenManager::HasInstance())
+    if (const auto* randomiser =
+            ui::ScreenManager::Instance()->GetScreen<screens::ScreenRaceRandomiser>(
+                ui::ScreenType::ScreenRaceRandomiser);
+        randomiser && randomiser->CurrentState() == screens::RandomisationState::GoToRace)
+      randomiserPick = randomiser->SelectedRaceIndex();
   FollowRace(*level, state, engine);
   if (racing && !RaceOver(*level)) return true;  // the race is the player's
-  if (MenuScriptRunning(state)) return true;
+  if (PlayingMenuScript(state)) return true;
   if (rounds.size() >= static_cast<size_t>(races) && InMenus(state)) return false;
   if (state == Usage::Store) {
     // The refill was asked for and could not be paid: the game sends the player to the
@@ -109,18 +116,29 @@ bool FlowDriver::AfterFrame(const Engine& engine) {
   return !stopped;
 }
 
-bool FlowDriver::MenuScriptRunning(Usage state) {
+bool FlowDriver::Covered() const {
+  if (!ui::ScreenManager::HasInstance()) return false;
+  const ui::ScreenManager* screens = ui::ScreenManager::Instance();
+  const ui::LoadingScreenBase* loading = screens->LoadingScreen();
+  return screens->CurrentState() != ui::ScreenManager::FadingState::FadedUp ||
+         (loading && loading->IsShowing());
+}
+
+bool FlowDriver::PlayingMenuScript(Usage state) {
   if (!menuScript) return false;
-  if (menuScriptEnd < 0.0) {
-    if (!InMenus(state)) return false;
+  if (!menuScriptEnd) {
+    if (!InMenus(state) || Covered()) return false;
+    const double now = Time::UnscaledTime();
     double last = 0.0;
-    for (const InputScript::Step& step : menuScript->Steps()) last = std::max(last, step.time);
-    // Its last tap lands, and the screen it opens gets a second to show.
-    menuScriptEnd = Time::UnscaledTime() + last + 1.0;
-    Input::PlayScript(menuScript->Shifted(Time::UnscaledTime()));
+    for (const auto& step : menuScript->Steps()) last = std::max(last, step.time);
+    Input::PlayScript(menuScript->Shifted(now));
+    // Its last tap has gone up and the screen it opens has a second to show.
+    menuScriptEnd = now + last + 1.0;
   }
-  if (Time::UnscaledTime() < menuScriptEnd) return true;
-  menuScript.reset();
+  if (Time::UnscaledTime() <= *menuScriptEnd) {
+    stalled = 0.0;
+    return true;
+  }
   return false;
 }
 
@@ -189,15 +207,9 @@ void FlowDriver::Press() {
   const int64_t frame = Time::FrameCount();
   if (frame - lastTapFrame < kFramesPerTap) return;
   stalled += Time::UnscaledDeltaTime();
-  if (ui::ScreenManager::HasInstance()) {
-    const ui::ScreenManager* screens = ui::ScreenManager::Instance();
-    const ui::LoadingScreenBase* loading = screens->LoadingScreen();
-    const bool covered = screens->CurrentState() != ui::ScreenManager::FadingState::FadedUp ||
-                         (loading && loading->IsShowing());
-    if (covered) {
-      stalled = 0.0;  // a scene is loading
-      return;
-    }
+  if (Covered()) {
+    stalled = 0.0;  // a scene is loading
+    return;
   }
   Button* button = screens::DefaultButton::Current();
   if (!button) {
@@ -256,16 +268,6 @@ int RunFlow(const SimOptions& options, std::ostream& out, std::ostream& err) {
     script = std::move(*loaded);
   }
 
-  std::optional<InputScript> menuScript;
-  if (!options.menuScriptFile.empty()) {
-    std::string error;
-    menuScript = InputScript::Load(options.menuScriptFile, error);
-    if (!menuScript) {
-      err << "error: " << error << "\n";
-      return 2;
-    }
-  }
-
   std::filesystem::path dataDir;
   if (!PrepareDataDir(options.dataDir, dataDir, err)) return 2;
   LogCapture errors;
@@ -275,11 +277,21 @@ int RunFlow(const SimOptions& options, std::ostream& out, std::ostream& err) {
   SeedInstanceIds(options.seed, store.File());
 
   FlowDriver driver(options.races, std::move(script),
-                    options.input == SimOptions::RaceInput::Autopilot, out, std::move(menuScript));
+                    options.input == SimOptions::RaceInput::Autopilot, out);
+  if (!options.menuScriptFile.empty()) {
+    std::string error;
+    auto taps = InputScript::Load(options.menuScriptFile, error);
+    if (!taps) {
+      err << "error: " << error << "\n";
+      return 2;
+    }
+    driver.SetMenuScript(std::move(*taps));
+  }
   screens::ScreenChangeLog screenLog;
   std::string scriptError;
   int raceIndex = 0;
   bool saved = false;
+  nlohmann::json currencies = nlohmann::json::object();
   {
     HeadlessViewOff unwatched;
     Engine engine;
@@ -305,6 +317,9 @@ int RunFlow(const SimOptions& options, std::ostream& out, std::ostream& err) {
     });
     if (!driver.Stopped() && driver.Rounds().size() < static_cast<size_t>(options.races))
       driver.Stop("time ran out after " + Fixed(Time::TimeSinceStart(), 0) + " s of game time");
+    for (GameCurrencyTypes kind : {GameCurrencyTypes::Soft, GameCurrencyTypes::Hard,
+                                   GameCurrencyTypes::Energy, GameCurrencyTypes::RandomLevelEnergy})
+      currencies[EnumName(kind)] = CurrencyManager::GetCurrency(kind);
     loop.Shutdown();  // the game saves as it quits
     raceIndex = core::StoredRaceIndex();
     saved = store.Flush();
@@ -327,12 +342,14 @@ int RunFlow(const SimOptions& options, std::ostream& out, std::ostream& err) {
     for (const auto& change : screenLog.Changes())
       screensJson.push_back(
           {{"time", change.time}, {"screen", change.name}, {"enabled", change.enabled}});
-    const nlohmann::json summary = {
+    nlohmann::json summary = {
         {"rounds", roundsJson},
         {"raceIndex", raceIndex},
         {"screens", screensJson},
         {"stopped", driver.Stopped() ? nlohmann::json(*driver.Stopped()) : nlohmann::json(nullptr)},
-        {"errors", errors.Count(LogLevel::Error)}};
+        {"errors", errors.Count(LogLevel::Error)},
+        {"currencies", currencies}};
+    if (driver.RandomiserPick()) summary["randomiser"] = {{"picked", *driver.RandomiserPick()}};
     out << summary.dump() << "\n";
   }
   return exitCode;
