@@ -78,7 +78,7 @@ uint64_t HashWords(const uint32_t* words, size_t count) {
 class ClosestMemory {
  public:
   struct Key {
-    uint32_t shape = 0;  // from ShapeOf; 0 marks an empty slot
+    uint32_t shape = 0;                  // from ShapeOf; 0 marks an empty slot
     std::array<uint32_t, 6> question{};  // position, bounds, parse type
     bool operator==(const Key&) const = default;
   };
@@ -782,8 +782,8 @@ float PathHandler::GetClosestProgressPointOnPath(Vector3 position, float startBo
   }
   ClosestMemory::Key key;
   key.shape = memory.ShapeOf();
-  key.question = {Bits(position.x), Bits(position.y),     Bits(position.z),
-                  Bits(startBounds), Bits(endBounds), static_cast<uint32_t>(newType)};
+  key.question = {Bits(position.x),  Bits(position.y), Bits(position.z),
+                  Bits(startBounds), Bits(endBounds),  static_cast<uint32_t>(newType)};
   if (const float* known = memory.Find(key)) return *known;
   const float answer = SearchClosestProgressPointOnPath(position, startBounds, endBounds, newType);
   memory.Store(key, answer);
