@@ -197,6 +197,7 @@ void PathHandler::InitialiseInternal(bool assignOrderIds) {
     data.pathLength = length;
     ResolveNodeProgressPoints(newType);
   }
+  finishLineDistPoint = MeasureFinishLineDistPoint();
   ResolveNodeDistPointsData();
   ResolveDefaultPathItemsData();
   ResolveCalculatedPathItemsData(assignOrderIds);
@@ -209,6 +210,7 @@ void PathHandler::ClearCachedData() {
   globalIndexOfLocalNode.clear();
   splicedEndOfRaceStage.Reset();
   endOfRaceStageFirstNode = 0;
+  finishLineDistPoint = 0.0f;
 }
 
 PathHandler* PathHandler::SpliceableSection(const PathNode& node) {
@@ -549,7 +551,7 @@ float PathHandler::GetPathLength(PathParseType newType) const {
   return length;
 }
 
-float PathHandler::GetFinishLineDistPoint() const {
+float PathHandler::MeasureFinishLineDistPoint() const {
   // The stage's nodes stay in the Global view even if its object goes.
   if (endOfRaceStageFirstNode <= 0) return GetPathLength(PathParseType::Global);
   return GetNodeDistPointOnPath(endOfRaceStageFirstNode, PathParseType::Global);
