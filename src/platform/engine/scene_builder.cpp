@@ -82,9 +82,11 @@ static bool KnownKey(const std::string& key, const char* (&keys)[N]) {
 
 void SceneBuilderImpl::ApplyPlacement(const json& j, Object& o, const std::string& where,
                                       BuildState& state) {
+  // Each key is looked up once: find, not contains and then [].
   auto vec3 = [&](const char* key, auto apply) {
-    if (!j.contains(key)) return;
-    const json& v = j[key];
+    const auto found = j.find(key);
+    if (found == j.end()) return;
+    const json& v = *found;
     if (!v.is_array() || v.size() != 3 || !v[0].is_number() || !v[1].is_number() ||
         !v[2].is_number()) {
       state.errors.push_back(where + ", field \"" + key + "\": expected [x, y, z], got " +
@@ -104,27 +106,25 @@ void SceneBuilderImpl::ApplyPlacement(const json& j, Object& o, const std::strin
   vec3("position", [&](Vector3 v) { t.SetLocalPosition(v); });
   vec3("rotation", [&](Vector3 v) { t.SetLocalRotation(Quaternion::Euler(v)); });
   vec3("scale", [&](Vector3 v) { t.SetLocalScale(v); });
-  if (j.contains("active")) {
-    if (j["active"].is_boolean())
-      o.activeSelf = j["active"].get<bool>();
+  if (const auto active = j.find("active"); active != j.end()) {
+    if (active->is_boolean())
+      o.activeSelf = active->get<bool>();
     else
       state.errors.push_back(where + ", field \"active\": expected true or false, got " +
-                             Shown(j["active"]));
+                             Shown(*active));
   }
-  if (j.contains("layer")) {
-    if (j["layer"].is_number_integer() && j["layer"].get<long long>() >= 0 &&
-        j["layer"].get<long long>() < 32)
-      o.SetLayer(j["layer"].get<int>());
+  if (const auto layer = j.find("layer"); layer != j.end()) {
+    if (layer->is_number_integer() && layer->get<long long>() >= 0 && layer->get<long long>() < 32)
+      o.SetLayer(layer->get<int>());
     else
       state.errors.push_back(where + ", field \"layer\": expected a layer number 0..31, got " +
-                             Shown(j["layer"]));
+                             Shown(*layer));
   }
-  if (j.contains("name")) {
-    if (j["name"].is_string())
-      o.SetName(j["name"].get<std::string>());
+  if (const auto named = j.find("name"); named != j.end()) {
+    if (named->is_string())
+      o.SetName(named->get<std::string>());
     else
-      state.errors.push_back(where + ", field \"name\": expected a string, got " +
-                             Shown(j["name"]));
+      state.errors.push_back(where + ", field \"name\": expected a string, got " + Shown(*named));
   }
 }
 
@@ -170,9 +170,10 @@ Object* SceneBuilderImpl::BuildObject(const json& j, Transform* parent, const st
                            Shown(j));
     return nullptr;
   }
-  const bool isInstance = j.contains("template");
-  std::string name =
-      j.contains("name") && j["name"].is_string() ? j["name"].get<std::string>() : "";
+  const auto templateName = j.find("template");
+  const bool isInstance = templateName != j.end();
+  const auto named = j.find("name");
+  std::string name = named != j.end() && named->is_string() ? named->get<std::string>() : "";
   std::string path = parentPath.empty() ? name : parentPath + "/" + name;
   std::string where = file + ": object \"" + path + "\"";
   for (const auto& [key, value] : j.items()) {
@@ -180,25 +181,25 @@ Object* SceneBuilderImpl::BuildObject(const json& j, Transform* parent, const st
       state.errors.push_back(where + ": unknown key \"" + key + "\"");
   }
   std::string id;
-  if (j.contains("id")) {
-    if (j["id"].is_string() && !j["id"].get<std::string>().empty())
-      id = j["id"].get<std::string>();
+  if (const auto given = j.find("id"); given != j.end()) {
+    if (given->is_string() && !given->get_ref<const std::string&>().empty())
+      id = given->get<std::string>();
     else
       state.errors.push_back(where + ", field \"id\": expected a non-empty string, got " +
-                             Shown(j["id"]));
+                             Shown(*given));
   }
 
   Object* o = nullptr;
   if (isInstance) {
-    if (!j["template"].is_string()) {
+    if (!templateName->is_string()) {
       state.errors.push_back(where + ", field \"template\": expected a template name, got " +
-                             Shown(j["template"]));
+                             Shown(*templateName));
       return nullptr;
     }
     const std::string instanceScope =
         scope + (id.empty() ? "#" + std::to_string(++state.anonymousInstances) : id) + "/";
-    if (!BuildFromTemplate(j["template"].get<std::string>(), parent, instanceScope, where,
-                           parentPath, state, &o))
+    if (!BuildFromTemplate(templateName->get_ref<const std::string&>(), parent, instanceScope,
+                           where, parentPath, state, &o))
       return nullptr;
     if (name.empty()) {
       name = o->Name();
