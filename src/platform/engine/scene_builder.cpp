@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string_view>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -68,14 +69,16 @@ class SceneBuilderImpl {
   Engine& engine;
 };
 
-static const char* kObjectKeys[] = {"name",     "id",    "active",     "layer",   "position",
-                                    "rotation", "scale", "components", "children"};
-static const char* kInstanceKeys[] = {"template", "id",       "name",  "active",    "layer",
-                                      "position", "rotation", "scale", "overrides", "children"};
+// Views, so that most keys are told apart by their length alone.
+constexpr std::string_view kObjectKeys[] = {
+    "name", "id", "active", "layer", "position", "rotation", "scale", "components", "children"};
+constexpr std::string_view kInstanceKeys[] = {"template",  "id",       "name",     "active",
+                                              "layer",     "position", "rotation", "scale",
+                                              "overrides", "children"};
 
 template <size_t N>
-static bool KnownKey(const std::string& key, const char* (&keys)[N]) {
-  for (const char* k : keys)
+static bool KnownKey(std::string_view key, const std::string_view (&keys)[N]) {
+  for (std::string_view k : keys)
     if (key == k) return true;
   return false;
 }
@@ -215,17 +218,18 @@ Object* SceneBuilderImpl::BuildObject(const json& j, Transform* parent, const st
   if (!id.empty()) RegisterId(scope + id, Target{o, nullptr}, where, state);
   ApplyPlacement(j, *o, where, state);
 
-  if (!isInstance && j.contains("components")) {
-    const json& list = j["components"];
+  if (const auto components = j.find("components"); !isInstance && components != j.end()) {
+    const json& list = *components;
     if (!list.is_array()) {
       state.errors.push_back(where + ", field \"components\": expected a list, got " + Shown(list));
     } else {
       for (const json& cj : list) {
-        if (!cj.is_object() || !cj.contains("type") || !cj["type"].is_string()) {
+        const auto typed = cj.find("type");
+        if (!cj.is_object() || typed == cj.end() || !typed->is_string()) {
           state.errors.push_back(where + ": a component needs a \"type\" name, got " + Shown(cj));
           continue;
         }
-        const std::string typeName = cj["type"].get<std::string>();
+        const std::string& typeName = typed->get_ref<const std::string&>();
         const ComponentType* type = ComponentRegistry::Instance().Find(typeName);
         if (!type || typeName == "Transform") {
           state.errors.push_back(where + ": unknown component type \"" + typeName + "\"" +
@@ -321,8 +325,8 @@ Object* SceneBuilderImpl::BuildObject(const json& j, Transform* parent, const st
     }
   }
 
-  if (j.contains("children")) {
-    const json& list = j["children"];
+  if (const auto children = j.find("children"); children != j.end()) {
+    const json& list = *children;
     if (!list.is_array()) {
       state.errors.push_back(where + ", field \"children\": expected a list, got " + Shown(list));
     } else {
