@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <string_view>
 #include <unordered_map>
 #include <unordered_set>
@@ -34,6 +35,10 @@ struct BuildState {
   // The file whose override set a component's fields last (an instance's, not its template's).
   std::unordered_map<const Component*, std::string> overriddenIn;
   std::vector<std::string> templateStack;
+  // The context components' fields are read in, used again for each (its strings keep their
+  // room); a read that starts while one is under way gets a fresh one.
+  ReadContext componentContext;
+  bool componentContextInUse = false;
   Scene* scene = nullptr;
   int anonymousInstances = 0;
 };
@@ -241,13 +246,18 @@ Object* SceneBuilderImpl::BuildObject(const json& j, Transform* parent, const st
         std::unique_ptr<Component> made = type->create();
         made->type = type;
         Component* c = o->AddComponent(std::move(made));
-        ReadContext ctx;
+        std::optional<ReadContext> nested;
+        ReadContext& ctx = state.componentContextInUse ? nested.emplace() : state.componentContext;
+        const bool shared = &ctx == &state.componentContext;
+        state.componentContextInUse = true;
         ctx.file = file;
         ctx.objectPath = path;
         ctx.componentType = typeName;
         ctx.idScope = scope;
         ctx.errors = &state.errors;
         ctx.references = &state.references;
+        ctx.range = nullptr;
+        ctx.ClearPath();
         for (const auto& [key, value] : cj.items()) {
           if (key == "type") continue;
           if (key == "id") {
@@ -271,6 +281,7 @@ Object* SceneBuilderImpl::BuildObject(const json& j, Transform* parent, const st
             ctx.Error("unknown key \"" + key + "\" (a component has type, id, enabled, fields)");
           }
         }
+        if (shared) state.componentContextInUse = false;
       }
     }
   }
