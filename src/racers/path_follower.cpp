@@ -490,6 +490,11 @@ platform::Transform* PathFollower::MeshRoot() const {
 
 PlayerBody* PathFollower::Body() const { return body.Get(); }
 
+platform::SpringBone* PathFollower::CapeBone() const {
+  const PlayerBody* found = body.Get();
+  return found ? found->capeBone.Get() : nullptr;
+}
+
 bool PathFollower::WearBean(const platform::DataRef<progression::BeanData>& bean,
                             platform::Transform* parent) {
   if (!bean) return false;
