@@ -193,7 +193,9 @@ void PathFollower::SetInputState(InputState newState, bool _shouldAccelerate) {
       if (IsOnAutoMoveItem()) break;
       speedModel.Press(_shouldAccelerate);
       SetState(CurrentInteractablePathItem() ? Status::InteractingWithItem : Status::Moving);
-      MoveForward();
+      // The press's own first step obeys the spawn's hold like every later step, or
+      // tapping would inch a spawning racer forward.
+      if (IsAnimationAllowingMovement()) MoveForward();
       break;
     case Input::Held:
     case Input::NotPressed:

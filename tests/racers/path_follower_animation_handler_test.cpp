@@ -174,16 +174,22 @@ TEST_F(PathFollowerAnimationHandlerTest, TheSpawnHoldsTheRacerForItsDurationThen
   LoadRacerWithBody();
   handler->PlaySpawnAnimation();
   EXPECT_FALSE(handler->IsCharacterAllowedToMove());
-  racer->SetPressed(true);
-  Frames(2);  // the press itself makes the first step
   const float heldAt = racer->DistanceTravelledOnCurrentPath();
-  Frames(30);
+  // Tapping and holding: not even a press's first step.
+  for (int i = 0; i < 5; ++i) {
+    racer->SetPressed(true);
+    Frames(2);
+    racer->SetPressed(false);
+    Frames(2);
+  }
+  racer->SetPressed(true);
+  Frames(10);
   EXPECT_FLOAT_EQ(racer->DistanceTravelledOnCurrentPath(), heldAt) << "held while spawning";
   // Asking for the applicable animation early changes nothing.
   handler->CheckAndSetCurrentApplicableAnimSubState();
   EXPECT_EQ(handler->CurrentAnimation(), Anim::Spawn);
 
-  Frames(65);  // past 1.5 s: the spawn's own update chooses the applicable animation
+  Frames(75);  // past 1.5 s: the spawn's own update chooses the applicable animation
   EXPECT_EQ(handler->CurrentAnimation(), Anim::DefaultState);
   EXPECT_TRUE(handler->IsCharacterAllowedToMove());
   Frames(10);

@@ -27,7 +27,9 @@ class SpringBoneTest : public testsupport::EngineTest {
     Frames(1);
   }
   // Where the bone points, in world space.
-  Vector3 Aim() const { return bone->GetTransform().TransformDirection(Vector3(0.0f, -1.0f, 0.0f)); }
+  Vector3 Aim() const {
+    return bone->GetTransform().TransformDirection(Vector3(0.0f, -1.0f, 0.0f));
+  }
 
   Object* body = nullptr;
   SpringBone* bone = nullptr;
