@@ -1,6 +1,6 @@
 #include "racers/path_follower_animation_handler.h"
 
-#include <functional>
+#include <cstdint>
 #include <string>
 
 #include "platform/animation/animator.h"
@@ -57,8 +57,12 @@ void RequestCallout(progression::GoalTypes action) {
 // differ and a run is the same each time.
 uint32_t DanceSeed(const PathFollower& racer) {
   platform::RandomGenerator copy = platform::Random::Global();
-  const uint32_t name = static_cast<uint32_t>(std::hash<std::string>{}(racer.GetObject().Name()));
-  return copy.NextUInt() ^ (name * 2654435761u);
+  uint32_t name = 2166136261u;  // FNV-1a: the same on every standard library
+  for (const char c : racer.GetObject().Name()) {
+    name ^= static_cast<unsigned char>(c);
+    name *= 16777619u;
+  }
+  return copy.NextUInt() ^ name;
 }
 }  // namespace
 
@@ -73,6 +77,9 @@ PathFollowerAnimation PathFollowerAnimationHandler::MachineState() const {
 }
 
 void PathFollowerAnimationHandler::Initialise(PathFollower& pathFollowerCharacter) {
+  // Bound again (a new body): the animation shown so far lets go of its parameter first,
+  // in case the animator found now is the same one.
+  if (currentAnimation) SetBoolSlot(BoolSlotOf(*currentAnimation), false);
   character = &pathFollowerCharacter;
   animator = pathFollowerCharacter.GetObject().GetComponentInChildren<platform::Animator>(true);
   // Without an animator every id stays -1 and the setters do nothing.

@@ -170,6 +170,20 @@ TEST_F(PathFollowerAnimationHandlerTest, ChangingToTheCurrentAnimationKeepsItsTi
   EXPECT_EQ(handler->CurrentAnimation(), Anim::DefaultState) << "nothing left to revert to";
 }
 
+TEST_F(PathFollowerAnimationHandlerTest, BindingAgainStartsAFreshMachineInTheSubState) {
+  LoadRacerWithBody();
+  handler->SetAnimationSubState(Anim::Balancing);
+  handler->ChangeAnimation(Anim::JumpingNormal);
+  ASSERT_TRUE(animator->GetBool("IsJumpingNormal"));
+  handler->Initialise(*racer);  // as a change of body does, here finding the same animator
+  EXPECT_EQ(handler->CurrentAnimation(), Anim::Balancing);
+  EXPECT_EQ(handler->MachineState(), Anim::Balancing);
+  EXPECT_FALSE(handler->PreviousAnimSubState().has_value());
+  EXPECT_FALSE(animator->GetBool("IsJumpingNormal")) << "the old animation let go";
+  EXPECT_TRUE(animator->GetBool("IsBalancing"));
+  EXPECT_FALSE(animator->GetBool("IsInDefaultAnimState"));
+}
+
 TEST_F(PathFollowerAnimationHandlerTest, TheSpawnHoldsTheRacerForItsDurationThenEnds) {
   LoadRacerWithBody();
   handler->PlaySpawnAnimation();
