@@ -2,6 +2,7 @@
 // software renderer, read back and looked at region by region.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -92,8 +93,11 @@ bool HaveXvfb() { return std::system("command -v xvfb-run >/dev/null 2>&1") == 0
 // Mesa's driver keeps a few allocations to the end of the process, which the sanitizer
 // build's leak check would report as the program's; leaks in the game's own code are
 // checked by every other test.
-const char* kXvfb =
-    "env ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 xvfb-run -a -s '-screen 0 1280x1024x24'";
+// Each test process starts its search for a free display at a number of its own: with
+// `-a` alone, two xvfb-runs started at the same moment can both pick :99, and the second
+// then runs its game on the first one's server, which goes away under it.
+const std::string kXvfb = "env ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 xvfb-run -a -n " +
+                          std::to_string(100 + getpid() % 30000) + " -s '-screen 0 1280x1024x24'";
 
 TEST(RenderScenario, ARaceFrameShowsSkyCourseThePlayersBeanAndTheHud) {
 #if !SKEDADDLE_HAS_GL
