@@ -3,7 +3,9 @@
 # placed along it by distance. The items' ranges are worked out from the measured path, and
 # the props that follow the path (wires, beams, rungs, ramps) are laid along it, so a
 # section stays right when its shape changes.
+import json
 import math
+import os
 
 # Racers' lanes run from -2.8 to +2.1 beside the path; the course objects centre on -0.35.
 LANE_CENTRE = -0.35
@@ -260,9 +262,11 @@ class Section:
         component = "InteractableCornerSwingBar" if corner else "InteractableSwingBar"
         end = start + 5.0
         if corner:
-            # At the start of a bend: the bar swings straight on and lets go into the bend.
+            # Just before a bend, turned a little into it: every lane's racer reaches the
+            # bar from its edge and lets go over the bend (scripts/course_sections.py has
+            # the check of the lanes' reach).
             a = self.path.at(start)
-            yaw = self.path.heading(start + 0.05)
+            yaw = self.path.heading(start + 0.05) + math.copysign(5.0, self.path.heading(start + 4.0) - self.path.heading(start))
             f = {"interactionPathZonesInfo": self._range(start, end)}
             self.children.append({"template": template, "name": "Corner Swing Bar", "position": r3(a),
                                   "rotation": [0, round(yaw, 2), 0],
@@ -465,10 +469,10 @@ def spinning_floor():
 
 
 def corner_swing():
-    p = Path().line(5).turn(90, 3.0).line(7)
+    p = Path().line(5).turn(-60, 5.0).line(7)
     s = Section("Corner Swing", p).checkpoint()
-    s.swing(5.0, corner=True)
-    s.props(_water(p, 5.6, 9.4))
+    s.swing(4.0, corner=True)
+    s.props(_water(p, 4.6, 8.6))
     return s.look([3.0, 4.6, -6.0], look_ahead=3.5)
 
 
@@ -525,3 +529,41 @@ def zip_line():
 SECTIONS = {s.name.replace(" ", "").replace("-", ""): s for s in [
     shock_slope(), jump_pad_gap(), bee_bend(), climb_wall(), crawl_tunnel(), balance_beams(), monkey_bars(),
     fire_s_curve(), duck_laser_run(), falling_floors(), spinning_floor(), corner_swing(), headwind(), zip_line()]}
+
+
+# Items a racer who never lets go cannot get past: it waits at a swing's edge or at the
+# start of a zip line for a fresh press.
+HELD_STOPS = {"SwingBar", "CornerSwing", "ZipLine"}
+
+
+def section_obstacles(root, section):
+    """(name, kind) of a section template's obstacles in path order, and whether an item in
+    it stops a held run."""
+    with open(os.path.join(root, "content", "templates", "sections", section + ".json")) as f:
+        template = json.load(f)
+    found, stops = [], False
+    for child in template.get("children", []):
+        t = child.get("template", "")
+        if t.startswith("obstacles/"):
+            kind = None
+            with open(os.path.join(root, "content", "templates", t + ".json")) as f:
+                for c in json.load(f)["components"]:
+                    kind = c.get("fields", {}).get("obstructionType", kind)
+            found.append((child["name"], kind))
+        for c in child.get("components", []) + child.get("overrides", []):
+            if c.get("fields", {}).get("obstructionType") in HELD_STOPS:
+                stops = True
+        if t in ("items/SwingBar", "items/CornerSwingBar"):
+            stops = True
+    return found, stops
+
+
+def held_reach(root, sections):
+    """The obstacles a held run meets, in order: (section instance id, name, kind)."""
+    reach = []
+    for i, section in enumerate(sections):
+        found, stops = section_obstacles(root, section)
+        reach += [(f"s{i}", name, kind) for name, kind in found]
+        if stops:
+            break
+    return reach
