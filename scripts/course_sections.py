@@ -518,7 +518,7 @@ def zip_line():
                    [0, p.heading(end), 0])]
     s.props(*wires, _water(p, start + 0.5, end - 0.5))
     s.plain("Zip Line", "InteractableAutoMoveCharacterForward",
-            {"obstructionType": "ZipLine", "waitForPlayerInput": True, "moveSpeedOverrideFlag": "SetMoveSpeed",
+            {"obstructionType": "ZipLine", "moveSpeedOverrideFlag": "SetMoveSpeed",
              "moveSpeedOverride": 11.0, "animationToPlayWhenInteracting": "OnMonkeyBars", "allowHaptics": True},
             start, end, at=start)
     s.gems(start + 5.0, start + 9.0, name="Zip Gems")
@@ -531,9 +531,9 @@ SECTIONS = {s.name.replace(" ", "").replace("-", ""): s for s in [
     fire_s_curve(), duck_laser_run(), falling_floors(), spinning_floor(), corner_swing(), headwind(), zip_line()]}
 
 
-# Items a racer who never lets go cannot get past: it waits at a swing's edge or at the
-# start of a zip line for a fresh press.
-HELD_STOPS = {"SwingBar", "CornerSwing", "ZipLine"}
+# Items a racer who never lets go cannot get past: it waits at a swing's edge for a fresh
+# press.
+HELD_STOPS = {"SwingBar", "CornerSwing"}
 
 
 def section_obstacles(root, section):
