@@ -317,7 +317,8 @@ def _water(path, start, end):
     a, b = path.at(start), path.at(end)
     mid = _lerp(a, b, 0.5)
     yaw = path.heading((start + end) / 2)
-    return _box("Water", [mid[0], min(a[1], b[1]) - 0.9, mid[2]], [WIDTH + 1.6, 0.06, _len(_sub(b, a)) + 0.4],
+    # Just under the track's top and above the drawn land (5 cm under the path).
+    return _box("Water", [mid[0], min(a[1], b[1]) - 0.025, mid[2]], [WIDTH + 1.6, 0.04, _len(_sub(b, a)) + 0.4],
                 WATER, [0, yaw, 0])
 
 
@@ -367,21 +368,6 @@ def climb_wall():
     climb = math.hypot(1.6, 3.0)
     p = Path().line(6).line(1.6, rise=3.0, speed=0.45).line(4).line(7, rise=-3.0)
     s = Section("Climb Wall", p).checkpoint()
-    yaw = p.heading(3)
-    r = math.radians(yaw)
-    fwd = [math.sin(r), 0.0, math.cos(r)]
-    foot, lip = p.at(6.0), p.at(6.0 + climb)
-    # The face the beans climb (a slab just behind their path), the ledge on top and the
-    # slide down the far side.
-    s.props(_beam_between("Climbing Face", _add(foot, _mul(fwd, 0.35)), _add(lip, _mul(fwd, 0.35)), 0.6, STONE))
-    s.children[-1]["scale"][0] = WIDTH + 0.4
-    ledge = _add(_lerp(lip, p.at(6.0 + climb + 4.0), 0.5), [0, -1.5, 0])
-    ledge = [ledge[0] + math.cos(r) * LANE_CENTRE, ledge[1], ledge[2] - math.sin(r) * LANE_CENTRE]
-    s.props(_box("Ledge", ledge, [WIDTH + 0.4, 3.0, 4.4], STONE, [0, yaw, 0]))
-    down_a, down_b = p.at(6.0 + climb + 4.0), p.at(p.length)
-    s.props(_beam_between("Slide", [down_a[0], down_a[1] - 0.3, down_a[2]], [down_b[0], down_b[1] - 0.3, down_b[2]],
-                          0.6, [1.0, 0.8, 0.3]))
-    s.children[-1]["scale"][0] = WIDTH + 0.4
     s.change_point("Climb", "Climbing", "WallClimb", 5.7, 6.0 + climb + 0.1)
     s.gems(6.0 + climb + 0.6, 6.0 + climb + 3.6, name="Ledge Gems")
     return s.look([0, 3.4, -7.5], look_ahead=3.0, fov=60)
@@ -396,7 +382,6 @@ def crawl_tunnel():
         roof.append(_box(f"Arch {k + 1}", [LANE_CENTRE, 1.0, z], [WIDTH + 0.6, 0.12, 0.5], [0.5, 0.75, 0.4]))
         roof.append(_box(f"Arch Post L{k + 1}", [LANE_CENTRE - WIDTH / 2 - 0.2, 0.5, z], [0.2, 1.0, 0.5], [0.5, 0.75, 0.4]))
         roof.append(_box(f"Arch Post R{k + 1}", [LANE_CENTRE + WIDTH / 2 + 0.2, 0.5, z], [0.2, 1.0, 0.5], [0.5, 0.75, 0.4]))
-    roof.append(_box("Net", [LANE_CENTRE, 1.06, 0], [WIDTH + 0.6, 0.03, 7.6], [0.3, 0.5, 0.3, 0.55]))
     s.change_point("Crawl", "Crawling", None, 6.0, 15.0, children=roof)
     s.gems(16.5, 20.5)
     return s.look([0, 3.0, -6.0], look_ahead=4.0)
@@ -502,12 +487,6 @@ def zip_line():
     start, end = 13.0 + math.hypot(7, 3) - 7.0, 13.0 + math.hypot(7, 3) - 7.0 + math.hypot(14, 3)
     a, b = p.at(start), p.at(end)
     up = 2.15
-    ramp_a, ramp_b = p.at(4.0), p.at(4.0 + math.hypot(7, 3))
-    s.props(_beam_between("Ramp", [ramp_a[0], ramp_a[1] - 0.3, ramp_a[2]], [ramp_b[0], ramp_b[1] - 0.3, ramp_b[2]],
-                          0.6, STONE))
-    s.children[-1]["scale"][0] = WIDTH + 0.4
-    deck = p.at(start - 1.0)
-    s.props(_box("Tower Deck", [deck[0], deck[1] - 1.6, deck[2]], [WIDTH + 0.4, 3.2, 2.2], STONE, [0, p.heading(start), 0]))
     wires = []
     for k, x in enumerate(LANES):
         wires.append(_beam_between(f"Wire {k + 1}", _side(p, start, x, up), _side(p, end, x, up), 0.04, [0.2, 0.2, 0.25]))
