@@ -336,7 +336,6 @@ def jump_pad_gap():
     s = Section("Jump Pad Gap", p).checkpoint()
     length = p.length
     start, end = 6.0, length - 7.0
-    pad = p.at(start)
     ring = []
     top = p.at((start + end) / 2)
     for k in range(12):
@@ -351,14 +350,13 @@ def jump_pad_gap():
     s.props({"name": "Hoop", "position": r3([top[0], top[1] - 1.4, top[2]]), "children": ring},
             _water(p, start + 0.6, end - 0.4))
     s.gems((start + end) / 2 - 2.5, (start + end) / 2 + 2.5, name="Sky Gems")
-    del pad
     return s.look([0, 4.0, -7.5], look_ahead=6)
 
 
 def bee_bend():
     p = Path().line(4).turn(60, 14).line(8)
     s = Section("Bee Bend", p).checkpoint()
-    mid = 4 + p.length * 0.0 + (p.length - 12) / 2
+    mid = 4 + (p.length - 12) / 2  # the middle of the bend
     s.obstacle("BeeSwarm", "Bee Swarm", mid - 1.2, mid + 1.2, at=mid)
     s.gems(p.length - 6.5, p.length - 2.5)
     return s.look([2.5, 4.2, -6.5])
@@ -485,7 +483,6 @@ def zip_line():
     p = Path().line(4).line(7, rise=3.0).line(2).line(14, rise=-3.0).line(5)
     s = Section("Zip Line", p).checkpoint()
     start, end = 13.0 + math.hypot(7, 3) - 7.0, 13.0 + math.hypot(7, 3) - 7.0 + math.hypot(14, 3)
-    a, b = p.at(start), p.at(end)
     up = 2.15
     wires = []
     for k, x in enumerate(LANES):
@@ -501,7 +498,6 @@ def zip_line():
              "moveSpeedOverride": 11.0, "animationToPlayWhenInteracting": "OnMonkeyBars", "allowHaptics": True},
             start, end, at=start)
     s.gems(start + 5.0, start + 9.0, name="Zip Gems")
-    del a, b
     return s.look([0, 4.6, -7.5], look_ahead=6.0)
 
 

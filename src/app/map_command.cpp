@@ -281,26 +281,30 @@ int RunMap(const MapOptions& options, std::ostream& out, std::ostream& err) {
     // nearest first, and takes the first that is free (a line leads to it when it moved).
     struct Box {
       float x0, y0, x1, y1;
-      bool Overlaps(const Box& o) const {
-        return x0 < o.x1 && o.x0 < x1 && y0 < o.y1 && o.y0 < y1;
-      }
+      bool Overlaps(const Box& o) const { return x0 < o.x1 && o.x0 < x1 && y0 < o.y1 && o.y0 < y1; }
     };
     std::vector<Box> taken;
     const float textH = static_cast<float>(Image::TextHeight(textScale));
-    const float imageW = static_cast<float>(options.width), imageH = static_cast<float>(options.height);
+    const float imageW = static_cast<float>(options.width),
+                imageH = static_cast<float>(options.height);
     auto place = [&](Vector2 at, const std::string& text, float clearance) {
       const float w = static_cast<float>(Image::TextWidth(text, textScale));
       const float pad = 2.0f;
       std::optional<Vector2> chosen;
       for (int ring = 0; ring < 8 && !chosen; ++ring) {
         const float r = clearance + static_cast<float>(ring) * (textH + 2 * pad);
-        const Vector2 spots[] = {{at.x + r, at.y - textH / 2},     {at.x + r, at.y + r * 0.5f},
-                                 {at.x + r, at.y - r * 0.5f - textH}, {at.x - r - w, at.y - textH / 2},
-                                 {at.x - r - w, at.y + r * 0.5f},     {at.x - r - w, at.y - r * 0.5f - textH},
-                                 {at.x - w / 2, at.y + r},            {at.x - w / 2, at.y - r - textH}};
+        const Vector2 spots[] = {{at.x + r, at.y - textH / 2},
+                                 {at.x + r, at.y + r * 0.5f},
+                                 {at.x + r, at.y - r * 0.5f - textH},
+                                 {at.x - r - w, at.y - textH / 2},
+                                 {at.x - r - w, at.y + r * 0.5f},
+                                 {at.x - r - w, at.y - r * 0.5f - textH},
+                                 {at.x - w / 2, at.y + r},
+                                 {at.x - w / 2, at.y - r - textH}};
         for (const Vector2 spot : spots) {
           const Box box{spot.x - pad, spot.y - pad, spot.x + w + pad, spot.y + textH + pad};
-          if (box.x0 < view.left || box.y0 < view.top || box.x1 > imageW || box.y1 > imageH) continue;
+          if (box.x0 < view.left || box.y0 < view.top || box.x1 > imageW || box.y1 > imageH)
+            continue;
           bool free = true;
           for (const Box& t : taken)
             if (box.Overlaps(t)) {

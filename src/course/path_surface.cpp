@@ -58,10 +58,10 @@ void AddStrip(Mesh& m, const std::vector<Vector3>& line, const std::vector<Vecto
   for (size_t i = from; i < to; ++i) {
     const Vector3 l0 = left(i), r0 = right(i), l1 = left(i + 1), r1 = right(i + 1);
     const Vector3 d0 = down(i), d1 = down(i + 1);
-    m.AddQuad(l0, l1, r1, r0);                          // top
-    m.AddQuad(r0, r1, r1 + d1, r0 + d0);                // right side
-    m.AddQuad(l1, l0, l0 + d0, l1 + d1);                // left side
-    m.AddQuad(r0 + d0, r1 + d1, l1 + d1, l0 + d0);      // bottom
+    m.AddQuad(l0, l1, r1, r0);                      // top
+    m.AddQuad(r0, r1, r1 + d1, r0 + d0);            // right side
+    m.AddQuad(l1, l0, l0 + d0, l1 + d1);            // left side
+    m.AddQuad(r0 + d0, r1 + d1, l1 + d1, l0 + d0);  // bottom
   }
   m.AddQuad(left(from), right(from), right(from) + down(from), left(from) + down(from));
   m.AddQuad(right(to), left(to), left(to) + down(to), right(to) + down(to));
