@@ -344,6 +344,12 @@ int RunMap(const MapOptions& options, std::ostream& out, std::ostream& err) {
         const Vector2 p = view({run.points[k].x, 0, run.points[k].y});
         taken.push_back({p.x - 1.5f, p.y - 1.5f, p.x + 1.5f, p.y + 1.5f});
       }
+    for (const auto& m : markers) {
+      if (!m.checkpoint) continue;
+      const Vector2 p = view(m.position);
+      const float r = unit * 1.1f + 3;
+      taken.push_back({p.x - r, p.y - r, p.x + r, p.y + r});
+    }
     for (const auto& m : markers)
       if (m.checkpoint) place(view(m.position), "CP", unit * 1.2f + 4);
     for (const auto& range : ranges)
