@@ -64,13 +64,12 @@ TEST_F(FlowSimScenario, SevenRoundsFromAFreshSaveWalkTheRaceListPayTheWinsAndThe
   ASSERT_EQ(rounds.size(), 7u) << out;
   EXPECT_TRUE(summary.at("stopped").is_null()) << summary.at("stopped");
   EXPECT_EQ(summary.at("errors"), 0) << out;
-  const char* scenes[] = {"Race 1.00", "Race 1.01", "Race 1.02"};
   int wins = 0;
   for (size_t i = 0; i < rounds.size(); ++i) {
     SCOPED_TRACE(i);
     const auto& r = rounds[i];
     EXPECT_EQ(r.at("raceIndex"), static_cast<int>(i)) << "one race further each round";
-    EXPECT_EQ(r.at("scene"), scenes[i % 3]) << "the list of three races repeats";
+    EXPECT_EQ(r.at("scene"), "Race 1.0" + std::to_string(i)) << "the races in their list's order";
     const bool won = r.at("won").get<bool>();
     wins += won ? 1 : 0;
     if (won)
