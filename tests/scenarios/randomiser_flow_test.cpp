@@ -3,6 +3,7 @@
 // reached race, that race is played, and the player's own race index stays where it was.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 
 #include <nlohmann/json.hpp>
@@ -50,8 +51,10 @@ TEST_F(RandomiserFlowScenario, ASpinFromRaceTwelvePlaysAReachedRaceAndKeepsTheRa
     EXPECT_LT(picked, 12) << "only races already reached";
     ASSERT_EQ(summary.at("rounds").size(), 1u) << out;
     EXPECT_EQ(summary.at("rounds")[0].at("raceIndex"), picked) << "the picked race is played";
-    const char* scenes[] = {"Race 1.00", "Race 1.01", "Race 1.02"};
-    EXPECT_EQ(summary.at("rounds")[0].at("scene"), scenes[picked % 3]);
+    // Twelve races ship, so a reached race index is its own scene.
+    char scene[16];
+    std::snprintf(scene, sizeof scene, "Race 1.%02d", picked);
+    EXPECT_EQ(summary.at("rounds")[0].at("scene"), scene);
     EXPECT_EQ(summary.at("currencies").at("RandomLevelEnergy"), seed == 1u ? 2 : 1)
         << "each spin spends one play";
     EXPECT_EQ(summary.at("currencies").at("Energy"), 15) << "a replay costs no race energy";
