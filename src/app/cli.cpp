@@ -81,8 +81,11 @@ int Main(int argc, char** argv) {
   auto* flowOpt = simCmd->add_flag(
       "--flow", sim.flow,
       "Play the whole game loop from the main menu, pressing each screen's default button");
-  simCmd->add_option("--races", sim.races, "With --flow: the rounds to play (default 1)")
-      ->check(CLI::Range(1, kMaxFlowRaces))
+  simCmd
+      ->add_option("--races", sim.races,
+                   "With --flow: the rounds to play (default 1; 0 boots to the main menu and "
+                   "reports the saved state)")
+      ->check(CLI::Range(0, kMaxFlowRaces))
       ->needs(flowOpt);
   flowOpt->excludes(raceOpt);
   idleOpt->excludes(holdOpt)->excludes(scriptOpt)->excludes(autopilotOpt);

@@ -40,6 +40,11 @@ void ScreenRaceSelect::Enable() {
     cost->SetCSVLineNo(
         LocIDs::Cost, std::vector<std::string>{std::to_string(CurrencyManager::RaceStartEnergyCost),
                                                Icon(GameCurrencyTypes::Energy)});
+  SetGoalData();
+}
+
+void ScreenRaceSelect::SetGoalData() {
+  if (progression::GoalEntry* card = goalEntry.Get()) card->GetObject().SetActive(true);
 }
 
 void ScreenRaceSelect::ButtonEvent_StartRace() {

@@ -47,6 +47,8 @@ class RaceFlowScreensTest : public loctest::LocManagerTest {
       const std::string file = std::string("templates/screens/") + name + ".json";
       content.Write(file, testsupport::ReadShipped(file));
     }
+    content.Write("templates/ui/GoalEntry.json",
+                  testsupport::ReadShipped("templates/ui/GoalEntry.json"));
     for (const char* atlas : {"ui_atlas", "currency_icons", "bean_icons"}) {
       const std::string file = std::string("data/ui/") + atlas + ".json";
       content.Write(file, testsupport::ReadShipped(file));
