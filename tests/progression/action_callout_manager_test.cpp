@@ -279,7 +279,8 @@ TEST_F(ActionCalloutTest, ATimedActionCountsEachPerformanceAndItsLongestAndLifet
 
 TEST_F(ActionCalloutTest, ACalloutShowsItsGoalTypesTextWithTheCoinsOverTheRace) {
   WriteTemplate("managers/Shown", R"({"name": "Callouts",
-    "components": [{"type": "ActionCalloutManager", "fields": {"calloutParent": "canvas", "textAnimationTime": 1}}],
+    "components": [{"type": "ActionCalloutManager", "fields": {"textAnimationTime": 1}},
+                   {"type": "TextCalloutManager", "fields": {"calloutParent": "canvas"}}],
     "children": [
       {"name": "Canvas", "components": [{"type": "Canvas"}, {"type": "RectTransform", "id": "canvas"}]},
       {"name": "Swing", "components": [{"type": "ActionCalloutTracker_OnActionPerformed",

@@ -121,9 +121,9 @@ TEST_F(ProgressionFlow, SevenRoundsPayWinsAndGemsClaimGoalsUnlockTheBeanAndTheEi
   ASSERT_EQ(eighth.at("rounds").size(), 1u) << out;
   EXPECT_EQ(eighth.at("currencies").at("Energy"), 15 - 2) << "refilled, then paid";
   const auto& r8 = eighth.at("rounds")[0];
-  EXPECT_EQ(eighth.at("currencies").at("Hard").get<int>(),
-            held.at("Hard").get<int>() - 800 + r8.at("reward").get<int>() +
-                r8.at("collected").get<int>())
+  EXPECT_EQ(
+      eighth.at("currencies").at("Hard").get<int>(),
+      held.at("Hard").get<int>() - 800 + r8.at("reward").get<int>() + r8.at("collected").get<int>())
       << "the refill's 800 coins";
 }
 
