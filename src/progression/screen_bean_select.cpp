@@ -86,12 +86,23 @@ void ScreenBeanSelect::ActivateFTUE() {
   }
 }
 
+MainMenuTabs ScreenBeanSelect::AllowedTabs() {
+  return BeanManager::HasInstance() && BeanManager::IsFTUEActive() ? MainMenuTabs::Beans
+                                                                   : MainMenuTabs::All;
+}
+
+platform::Event<MainMenuTabs>& ScreenBeanSelect::TabLimitChanged() {
+  static platform::Event<MainMenuTabs> changed;
+  return changed;
+}
+
 void ScreenBeanSelect::CompleteFTUE() {
   if (!BeanManager::IsFTUEActive()) return;
   BeanManager::CompleteBeanFTUE();
   ftueBeanSelector.Reset();
   for (const auto& ref : beanSelectors)
     if (BeanSelector* card = ref.Get()) card->RefreshState();
+  TabLimitChanged().Invoke(MainMenuTabs::All);
 }
 
 void ScreenBeanSelect::Enable() {
@@ -106,6 +117,7 @@ void ScreenBeanSelect::Enable() {
         nullptr, LocIDs::FTUE_Bean_Unlocked_New_Bean_Header, "",
         LocIDs::FTUE_Bean_Unlocked_New_Bean_Body, "", icon);
   }
+  TabLimitChanged().Invoke(MainMenuTabs::Beans);
   ActivateFTUE();
 }
 

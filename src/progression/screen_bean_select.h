@@ -6,11 +6,14 @@
 // the tutorial bean's card can be pressed; wearing it completes the tutorial.
 //
 // It is a screen of its own (ScreenType::ScreenBeanSelect), so the main menu's tab can host
-// it.
+// it. The tutorial limits the main menu's tabs to the bean tab: the tab bar reads
+// AllowedTabs() when it is shown and follows TabLimitChanged() (the tabs allowed, as
+// MainMenuTabs flags), raised when the tutorial's screen opens and when it completes.
 #include <vector>
 
 #include "course/super_power_type.h"
 #include "localisation/loc_ids.h"
+#include "platform/engine/enum_names.h"
 #include "platform/engine/event.h"
 #include "platform/ui/ui_image.h"
 #include "platform/ui/ui_text.h"
@@ -18,6 +21,9 @@
 #include "ui/screen_base.h"
 
 namespace progression {
+
+// The main menu's tabs as flags, in the tab bar's order.
+enum class MainMenuTabs { None = 0, Race = 1, Beans = 2, Store = 4, All = 7 };
 
 class ScreenBeanSelect : public ui::ScreenBase {
  public:
@@ -46,6 +52,11 @@ class ScreenBeanSelect : public ui::ScreenBase {
   void Enable() override;
   void Disable() override;
 
+  // The tabs the main menu may offer now: only Beans while the bean tutorial runs.
+  static MainMenuTabs AllowedTabs();
+  // Raised with the tabs allowed when the tutorial limits them and when it frees them.
+  static platform::Event<MainMenuTabs>& TabLimitChanged();
+
   BeanSelector* SelectedCard() const { return selectedBean.Get(); }
   BeanSelector* FTUECard() const { return ftueBeanSelector.Get(); }
   // A price could not be paid: the store tab should open (it also opens through the
@@ -59,3 +70,9 @@ class ScreenBeanSelect : public ui::ScreenBase {
 };
 
 }  // namespace progression
+
+SK_ENUM_NAMES(progression::MainMenuTabs, SK_ENUM_VALUE(progression::MainMenuTabs, None),
+              SK_ENUM_VALUE(progression::MainMenuTabs, Race),
+              SK_ENUM_VALUE(progression::MainMenuTabs, Beans),
+              SK_ENUM_VALUE(progression::MainMenuTabs, Store),
+              SK_ENUM_VALUE(progression::MainMenuTabs, All));

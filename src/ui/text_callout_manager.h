@@ -90,7 +90,8 @@ class TextCalloutManager : public core::Manager::ManagerBase<TextCalloutManager>
   const std::vector<CalloutData>& Pool() const { return calloutsPool; }
   // Where a position of `space` lies on the callout canvas (anchored, centre 0); none
   // without the canvas, or for a world point without a main camera.
-  std::optional<platform::Vector3> ToCanvas(CoordinatesType space, platform::Vector3 position) const;
+  std::optional<platform::Vector3> ToCanvas(CoordinatesType space,
+                                            platform::Vector3 position) const;
 
   void Save() override {}
 

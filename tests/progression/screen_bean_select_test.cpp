@@ -21,6 +21,7 @@ using progression::BeanManager;
 using progression::BeanSelector;
 using progression::CurrencyManager;
 using progression::GameCurrencyTypes;
+using progression::MainMenuTabs;
 using progression::ScreenBeanSelect;
 using State = BeanSelector::UnlockState;
 
@@ -125,8 +126,14 @@ TEST_F(BeanSelectTest, BuyingPaysAndWearsTheBeanAndAShortPriceRemovesNothing) {
 TEST_F(BeanSelectTest, DuringTheTutorialOnlyItsBeanCanBePressedAndWearingItEndsIt) {
   Start(2);  // the first bean after the second race starts the tutorial
   ASSERT_TRUE(BeanManager::IsFTUEActive());
+  EXPECT_EQ(ScreenBeanSelect::AllowedTabs(), MainMenuTabs::Beans)
+      << "the tab bar offers beans only";
+  std::vector<MainMenuTabs> limits;
+  auto token = ScreenBeanSelect::TabLimitChanged().Subscribe(
+      [&](MainMenuTabs tabs) { limits.push_back(tabs); });
   screen->Disable();
   screen->Enable();
+  EXPECT_EQ(limits, std::vector<MainMenuTabs>{MainMenuTabs::Beans});
   ASSERT_NE(screen->FTUECard(), nullptr);
   EXPECT_EQ(screen->FTUECard()->character, Bean::Clod);
   EXPECT_EQ(screen->FTUECard()->State(), State::FTUE);
@@ -137,6 +144,10 @@ TEST_F(BeanSelectTest, DuringTheTutorialOnlyItsBeanCanBePressedAndWearingItEndsI
   EXPECT_EQ(Stored("HasCompletedBeanFTUE"), 1);
   EXPECT_TRUE(Card(Bean::Botch)->IsInteractable()) << "every card is back";
   EXPECT_EQ(Card(Bean::Clod)->State(), State::Equipped);
+  EXPECT_EQ(ScreenBeanSelect::AllowedTabs(), MainMenuTabs::All);
+  EXPECT_EQ(limits, (std::vector<MainMenuTabs>{MainMenuTabs::Beans, MainMenuTabs::All}))
+      << "every tab is back";
+  ScreenBeanSelect::TabLimitChanged().Unsubscribe(token);
 }
 
 }  // namespace

@@ -45,7 +45,8 @@ TEST_F(TextCalloutTest, CalloutsArePooledShownForTheirTimeAndReused) {
   EXPECT_EQ(manager->Pool()[0].label->Text(), "first");
   Frames(45);  // 0.75 s
   EXPECT_EQ(manager->ActiveCount(), 1);
-  EXPECT_FALSE(manager->Pool()[0].label->GetObject().ActiveSelf()) << "hidden once its time is over";
+  EXPECT_FALSE(manager->Pool()[0].label->GetObject().ActiveSelf())
+      << "hidden once its time is over";
   EXPECT_TRUE(manager->Pool()[1].label->GetObject().ActiveSelf());
   Frames(30);
   EXPECT_EQ(manager->ActiveCount(), 0);
