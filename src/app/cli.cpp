@@ -174,6 +174,8 @@ int Main(int argc, char** argv) {
       ->check(CLI::Range(16, 8192))
       ->capture_default_str();
   shotCmd->add_option("--seed", shot.seed, "Seed of the random numbers")->capture_default_str();
+  shotCmd->add_option("--saves-from", shot.savesFrom,
+                      "Start from the saves in this folder (copied; they are not changed)");
   shotCmd
       ->add_option("--msaa", shotMsaa,
                    "Multisampling: auto (4 on a graphics card, off on a software renderer), off, "

@@ -48,8 +48,10 @@ class RaceFlowScreensTest : public loctest::LocManagerTest {
       const std::string file = std::string("templates/screens/") + name + ".json";
       content.Write(file, testsupport::ReadShipped(file));
     }
-    content.Write("templates/ui/GoalEntry.json",
-                  testsupport::ReadShipped("templates/ui/GoalEntry.json"));
+    for (const char* card : {"GoalEntry", "BeanChangeElement"}) {
+      const std::string file = std::string("templates/ui/") + card + ".json";
+      content.Write(file, testsupport::ReadShipped(file));
+    }
     for (const char* atlas : {"ui_atlas", "currency_icons", "bean_icons"}) {
       const std::string file = std::string("data/ui/") + atlas + ".json";
       content.Write(file, testsupport::ReadShipped(file));
