@@ -21,7 +21,7 @@ using progression::BeanManager;
 
 namespace {
 // The six beans in bit order.
-constexpr Bean kBeans[] = {Bean::Botch, Bean::Clod,   Bean::Dunce,
+constexpr Bean kBeans[] = {Bean::Botch,  Bean::Clod,   Bean::Dunce,
                            Bean::Mishap, Bean::Numpty, Bean::Stumble};
 
 std::string FlagNames(int flags) {

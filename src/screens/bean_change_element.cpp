@@ -101,9 +101,9 @@ void BeanChangeElement::EnterUnlocked() {
     if (isOwned || canTrialBean)
       name->SetText(LocManager::Get(beanData->Name()));
     else  // the price, with the currency's picture
-      name->SetText(LocManager::Get(
-          LocIDs::Cost, {std::to_string(beanData->cost.amount),
-                         std::to_string(static_cast<int>(beanData->cost.type))}));
+      name->SetText(
+          LocManager::Get(LocIDs::Cost, {std::to_string(beanData->cost.amount),
+                                         std::to_string(static_cast<int>(beanData->cost.type))}));
   }
   if (platform::UiImage* image = selectionImage.Get()) image->SetColor(unlockedColor);
 }

@@ -87,13 +87,24 @@ TEST_F(BeanChangeTest, WhatIsOfferedFollowsTheLossesTheTrialAndTheLevelsRecommen
     std::vector<Bean> offered;
   };
   const Case cases[] = {
-      {"one loss: unlocked or owned beans, not the worn one", 1, false, kEvery,
+      {"one loss: unlocked or owned beans, not the worn one",
+       1,
+       false,
+       kEvery,
        {Bean::Botch, Bean::Dunce, Bean::Mishap}},
-      {"two losses: the locked ones too, in unlock order", 2, false, kEvery,
+      {"two losses: the locked ones too, in unlock order",
+       2,
+       false,
+       kEvery,
        {Bean::Botch, Bean::Dunce, Bean::Mishap, Bean::Numpty, Bean::Stumble}},
-      {"a trial taken in this race: no locked bean again", 2, true, kEvery,
+      {"a trial taken in this race: no locked bean again",
+       2,
+       true,
+       kEvery,
        {Bean::Botch, Bean::Dunce, Bean::Mishap}},
-      {"the level's own list, the worn bean left out", 1, false,
+      {"the level's own list, the worn bean left out",
+       1,
+       false,
        static_cast<int>(Bean::Clod) | static_cast<int>(Bean::Dunce),
        {Bean::Dunce}},
       {"the level recommends only the worn bean", 1, false, static_cast<int>(Bean::Clod), {}},
@@ -131,8 +142,9 @@ TEST_F(BeanChangeTest, ElementsShowLockPriceOrNameAndOnlyBeansNotOwnedCanBeTried
   EXPECT_EQ(Element(Bean::Dunce)->nameText->Text(), "Dunce") << "triable: its name";
   Frames(1);
   Show(1);
-  EXPECT_NE(Element(Bean::Dunce)->nameText->Text().find(
-                std::to_string(Element(Bean::Dunce)->Data()->cost.amount)),
+  EXPECT_NE(Element(Bean::Dunce)
+                ->nameText->Text()
+                .find(std::to_string(Element(Bean::Dunce)->Data()->cost.amount)),
             std::string::npos)
       << "unlocked, not owned, not triable: its price";
 }
