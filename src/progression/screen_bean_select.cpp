@@ -7,6 +7,7 @@
 #include "localisation/loc_manager.h"
 #include "platform/engine/component_registry.h"
 #include "progression/bean_manager.h"
+#include "progression/bean_preview.h"
 #include "ui/screen_manager.h"
 
 namespace progression {
@@ -65,6 +66,8 @@ void ScreenBeanSelect::SelectBean(BeanSelector* card) {
   if (platform::UiText* description = descriptionText.Get())
     description->SetText(LocManager::Get(data->BeanDescription()));
   if (platform::UiImage* preview = previewImage.Get()) data->icon.ApplyTo(*preview);
+  if (platform::Object* rig = cameraObject.Get())
+    if (auto* model = rig->GetComponent<BeanPreview>()) model->Show(data);
   if (platform::UiText* power = superPowerText.Get()) {
     LocIDs line = LocIDs::None;
     for (const SuperPowerName& entry : superPowerNames)

@@ -41,7 +41,8 @@ class ScreenBeanSelect : public ui::ScreenBase {
   std::vector<platform::Ref<BeanSelector>> beanSelectors;
   platform::Ref<platform::UiText> nameText, superPowerText, descriptionText;
   platform::Ref<platform::UiImage> superPowerIcon, previewImage;
-  platform::Ref<platform::Object> cameraObject;  // the bean preview, when there is one
+  // The 3D preview's rig (a BeanPreview), shown with the screen; it wears the bean chosen.
+  platform::Ref<platform::Object> cameraObject;
   std::vector<SuperPowerName> superPowerNames;
 
   void SetBeanData();

@@ -19,7 +19,8 @@ void HeaderButtonBase::Awake() {
 
 void HeaderButtonBase::OnDestroy() {
   if (!hooked) return;
-  if (auto* button = GetObject().GetComponent<platform::Button>()) button->onClick.Unsubscribe(token);
+  if (auto* button = GetObject().GetComponent<platform::Button>())
+    button->onClick.Unsubscribe(token);
   hooked = false;
 }
 

@@ -8,6 +8,7 @@
 #include "core/prefs_value_handler.h"
 #include "platform/engine/object.h"
 #include "progression/bean_manager.h"
+#include "progression/bean_preview.h"
 #include "progression/currency_manager.h"
 #include "race/scene_manager.h"
 #include "support/game_fixture.h"
@@ -121,6 +122,36 @@ TEST_F(BeanSelectTest, BuyingPaysAndWearsTheBeanAndAShortPriceRemovesNothing) {
   EXPECT_EQ(Stored("CurrentBeanIndex", -1), 0) << "an owned bean is worn at a press";
   Card(Bean::Mishap)->ButtonEvent_SelectBean(3);
   EXPECT_EQ(Stored("CurrentBeanIndex", -1), 0) << "a locked one does nothing";
+}
+
+TEST_F(BeanSelectTest, ThePreviewWearsTheChosenBeansBodyFarFromTheRaceWhileTheScreenIsUp) {
+  store.SetInt("UnlockedBeans", 1 | 4);
+  store.SetInt("OwnedBeans", 1 | 4);
+  store.SetInt("HasCompletedBeanFTUE", 1);
+  Start(4);
+  ASSERT_NE(screen->cameraObject.Get(), nullptr);
+  auto* preview = screen->cameraObject->GetComponent<progression::BeanPreview>();
+  ASSERT_NE(preview, nullptr);
+  EXPECT_TRUE(screen->cameraObject->ActiveSelf()) << "shown with the screen";
+  EXPECT_LT(preview->GetTransform().Position().y, -100.0f) << "where no race camera looks";
+  ASSERT_NE(preview->Shown(), nullptr);
+  EXPECT_EQ(preview->Shown()->character, Bean::Botch);
+  Object* botchBody = preview->Body();
+  ASSERT_NE(botchBody, nullptr);
+  EXPECT_EQ(botchBody->GetTransform().Parent(), preview->bodyParent.Get());
+
+  Card(Bean::Dunce)->ButtonEvent_SelectBean(2);
+  EXPECT_EQ(preview->Shown()->character, Bean::Dunce);
+  ASSERT_NE(preview->Body(), nullptr);
+  EXPECT_NE(preview->Body(), botchBody) << "the chosen bean's own body";
+  Frames(1);
+  EXPECT_EQ(preview->bodyParent->ChildCount(), 1u) << "the body worn before is gone";
+
+  const auto before = preview->bodyParent->LocalRotation();
+  Frames(30);
+  EXPECT_NE(preview->bodyParent->LocalRotation().y, before.y) << "it turns";
+  screen->Disable();
+  EXPECT_FALSE(screen->cameraObject->ActiveSelf());
 }
 
 TEST_F(BeanSelectTest, DuringTheTutorialOnlyItsBeanCanBePressedAndWearingItEndsIt) {
