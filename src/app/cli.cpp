@@ -81,8 +81,11 @@ int Main(int argc, char** argv) {
   auto* flowOpt = simCmd->add_flag(
       "--flow", sim.flow,
       "Play the whole game loop from the main menu, pressing each screen's default button");
-  simCmd->add_option("--races", sim.races, "With --flow: the rounds to play (default 1)")
-      ->check(CLI::Range(1, kMaxFlowRaces))
+  simCmd
+      ->add_option("--races", sim.races,
+                   "With --flow: the rounds to play (default 1; 0 boots to the main menu and "
+                   "reports the saved state)")
+      ->check(CLI::Range(0, kMaxFlowRaces))
       ->needs(flowOpt);
   simCmd
       ->add_option("--menu-script", sim.menuScriptFile,
@@ -178,6 +181,8 @@ int Main(int argc, char** argv) {
       ->check(CLI::Range(16, 8192))
       ->capture_default_str();
   shotCmd->add_option("--seed", shot.seed, "Seed of the random numbers")->capture_default_str();
+  shotCmd->add_option("--saves-from", shot.savesFrom,
+                      "Start from the saves in this folder (copied; they are not changed)");
   shotCmd
       ->add_option("--msaa", shotMsaa,
                    "Multisampling: auto (4 on a graphics card, off on a software renderer), off, "

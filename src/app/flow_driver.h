@@ -5,7 +5,8 @@
 // system, whenever the fader is up and no scene loads; in the race the autopilot or the
 // input script plays (the script's times from the start of each round's race; a restart
 // within the round does not play it again). A round is counted when the level enters
-// PreEndOfRound; its reward is the coins gained from the finish (or the loss) to then.
+// PreEndOfRound; its reward is the coins gained from the finish (or the loss) to then, and
+// what it collected the coins gained in the race itself (gems) up to the finish or loss.
 // A menu script (taps by path) plays first, once the menus are up; the driver presses
 // nothing, and does not stop on the store tab, until it has played.
 // It stops after its rounds once a menu is reached (so the next race is stored), when
@@ -40,6 +41,7 @@ class FlowDriver {
     std::optional<double> finishTime;
     int deaths = 0;
     int reward = 0;
+    int collected = 0;
   };
 
   FlowDriver(int races, platform::InputScript script, bool autopilot, std::ostream& out)
@@ -80,6 +82,7 @@ class FlowDriver {
   bool racing = false;
   bool scriptPlayedThisRound = false;
   double raceStart = 0.0;
+  int coinsAtRaceStart = 0;
   int coinsAtRaceEnd = -1;
   Round current;
   std::vector<Round> rounds;

@@ -106,6 +106,16 @@ int RunScreenshot(const ScreenshotOptions& options, std::ostream& out, std::ostr
 
   // Saves go to a scratch folder: a screenshot never touches the player's progress.
   TempFolder scratch("skedaddle-screenshot");
+  if (!options.savesFrom.empty()) {
+    std::error_code copyError;
+    std::filesystem::copy_file(std::filesystem::path(options.savesFrom) / "prefs.json",
+                               scratch.Path() / "prefs.json", copyError);
+    if (copyError) {
+      err << "error: no saves to start from in " << options.savesFrom << ": " << copyError.message()
+          << "\n";
+      return 2;
+    }
+  }
   PreferencesStore store(scratch.Path() / "prefs.json");
   CurrentPreferencesScope preferences(store);
   // On the menus, --race is the race the save has reached.

@@ -18,6 +18,12 @@ void ScreenshotStage::Step(double sinceLoaded, double captureAt) {
   // when the race starts, so it is kept off on every frame).
   if (ui::ScreenBase* hud = screens.GetScreen<ui::ScreenBase>(ui::ScreenType::ScreenHUD))
     if (hud->IsEnabled()) screens.DisableScreen(ui::ScreenType::ScreenHUD);
+  if (show == "beans" && shown) {
+    // The race flow's own screens (the countdown) take the screen over: show it again.
+    if (ui::ScreenBase* beans = screens.GetScreen<ui::ScreenBase>(ui::ScreenType::ScreenBeanSelect);
+        beans && !beans->IsEnabled())
+      screens.EnableScreen(ui::ScreenType::ScreenBeanSelect, true);
+  }
   if (!shown) {
     shown = true;
     if (show == "beans") {
@@ -27,12 +33,14 @@ void ScreenshotStage::Step(double sinceLoaded, double captureAt) {
     } else {
       ui::ScreenManager::SetHeaderItemActive(ui::HeaderFlags::Gameplay);
     }
-    if (ui::CurrencyHeaderBase* header = screens.CurrencyHeader()) {
-      header->SetCanvasGroupActive(true);
-      if (show == "header") {
-        const ui::HeaderFlags items[] = {ui::HeaderFlags::Both, ui::HeaderFlags::Soft};
-        header->SetHeaderObjectEnabled(items);
-      }
+  }
+  // Every frame: a screen enabled later (the HUD at the start) sets its own header items.
+  if (ui::CurrencyHeaderBase* header = screens.CurrencyHeader()) {
+    header->SetCanvasGroupActive(true);
+    if (show == "header") {
+      const ui::HeaderFlags items[] = {ui::HeaderFlags::Both, ui::HeaderFlags::Soft,
+                                       ui::HeaderFlags::Settings};
+      header->SetHeaderObjectEnabled(items);
     }
   }
   // A win's coins, earned a moment before the frame, fly to the header.

@@ -13,6 +13,7 @@
 #include "app/current_preferences_scope.h"
 #include "app/goals_json.h"
 #include "app/headless_run.h"
+#include "app/progression_state.h"
 #include "core/game_consts.h"
 #include "core/game_manager.h"
 #include "core/instance_id.h"
@@ -291,65 +292,6 @@ nlohmann::json RacersJson(const std::vector<RaceRun::Racer>& racers) {
 }
 }  // namespace
 
-namespace {
-// What the player holds when the run ends: the amounts, and the beans by name.
-struct ProgressionState {
-  bool known = false;
-  std::vector<std::pair<std::string, int>> currencies;
-  std::vector<std::string> unlocked, owned;
-  std::string selected;
-
-  static ProgressionState Read() {
-    using progression::BeanManager;
-    using progression::CurrencyManager;
-    using progression::GameCurrencyTypes;
-    ProgressionState state;
-    if (CurrencyManager::HasInstance()) {
-      state.known = true;
-      for (GameCurrencyTypes kind :
-           {GameCurrencyTypes::Soft, GameCurrencyTypes::Hard, GameCurrencyTypes::Energy,
-            GameCurrencyTypes::RandomLevelEnergy})
-        state.currencies.emplace_back(EnumName(kind), CurrencyManager::GetCurrency(kind));
-    }
-    if (BeanManager::HasInstance()) {
-      state.known = true;
-      for (const auto& bean : BeanManager::AllBeanData()) {
-        if (!bean || bean->character == progression::Bean::None) continue;
-        if (BeanManager::IsUnlocked(bean->character)) state.unlocked.push_back(bean->BeanName());
-        if (BeanManager::IsOwned(bean->character)) state.owned.push_back(bean->BeanName());
-      }
-      if (const auto* worn = BeanManager::Instance()->GetPlayerBeanData())
-        state.selected = worn->BeanName();
-    }
-    return state;
-  }
-
-  std::string Text() const {
-    std::string text = "progression: currencies";
-    for (const auto& [name, amount] : currencies) text += " " + name + " " + std::to_string(amount);
-    auto list = [](const std::vector<std::string>& names) {
-      std::string joined;
-      for (const auto& name : names) joined += (joined.empty() ? "" : ", ") + name;
-      return joined.empty() ? std::string("none") : joined;
-    };
-    text += "; beans unlocked " + list(unlocked) + ", owned " + list(owned) + ", selected " +
-            (selected.empty() ? std::string("none") : selected);
-    return text;
-  }
-
-  void AddTo(nlohmann::json& summary) const {
-    if (!known) return;
-    nlohmann::json amounts = nlohmann::json::object();
-    for (const auto& [name, amount] : currencies) amounts[name] = amount;
-    summary["currencies"] = amounts;
-    summary["beans"] = {
-        {"unlocked", unlocked},
-        {"owned", owned},
-        {"selected", selected.empty() ? nlohmann::json(nullptr) : nlohmann::json(selected)}};
-  }
-};
-}  // namespace
-
 int RunOnce(const SimOptions& options, std::ostream& out, std::ostream& err, RaceOutcome* outcome) {
   const float frameStep = 1.0f / 60.0f;
   long long frames = options.race ? 7200 : 600;  // with a race: 120 s
@@ -583,8 +525,8 @@ std::string CheckSimOptions(const SimOptions& options) {
     return "--hold, --script and --autopilot need --race or --flow";
   if (options.flow && options.race) return "--flow plays the races in order: leave out --race";
   if (options.flow && options.runs > 1) return "--runs is for --race";
-  if (options.races < 1 || options.races > kMaxFlowRaces)
-    return "--races must be from 1 to " + std::to_string(kMaxFlowRaces) + ", got " +
+  if (options.races < 0 || options.races > kMaxFlowRaces)
+    return "--races must be from 0 to " + std::to_string(kMaxFlowRaces) + ", got " +
            std::to_string(options.races);
   if (options.input == SimOptions::RaceInput::Script) {
     std::error_code ec;

@@ -17,9 +17,12 @@
 #include "app/app.h"
 #include "app/current_preferences_scope.h"
 #include "app/flow_driver.h"
+#include "app/goals_json.h"
 #include "app/headless_run.h"
+#include "app/progression_state.h"
 #include "core/game_manager.h"
 #include "core/race_index.h"
+#include "core/utc_text.h"
 #include "platform/backend/headless/headless_loop.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/enum_names.h"
@@ -167,6 +170,7 @@ void FlowDriver::BeginAttempt(race::LevelGameplay& level, const Engine& engine) 
   racing = true;
   raceStart = Time::TimeSinceStart();
   coinsAtRaceEnd = -1;
+  coinsAtRaceStart = CurrencyManager::GetCurrency(GameCurrencyTypes::Hard);
   current = Round{};
   const Scene* scene = engine.ActiveScene();
   current.scene = scene ? scene->Name() : "";
@@ -194,13 +198,14 @@ void FlowDriver::EndRound(const race::LevelGameplay& level) {
   for (const auto& racer : level.AllBeans()) current.racers += racer ? 1 : 0;
   const int coins = CurrencyManager::GetCurrency(GameCurrencyTypes::Hard);
   current.reward = coins - (coinsAtRaceEnd < 0 ? coins : coinsAtRaceEnd);
+  current.collected = (coinsAtRaceEnd < 0 ? coins : coinsAtRaceEnd) - coinsAtRaceStart;
   rounds.push_back(current);
   const Round& r = rounds.back();
   out << "round " << rounds.size() << ": " << r.scene << " (race index " << r.raceIndex
       << "): " << (r.won ? "won" : "lost") << ", " << ReportPlace(r.place, r.racers)
       << (r.finishTime ? " in " + Fixed(*r.finishTime, 2) + " s" : std::string(", not finished"))
       << ", " << r.deaths << (r.deaths == 1 ? " death" : " deaths") << ", reward " << r.reward
-      << " coins" << std::endl;
+      << " coins, " << r.collected << " coins collected" << std::endl;
 }
 
 void FlowDriver::Press() {
@@ -243,7 +248,8 @@ nlohmann::json RoundJson(const FlowDriver::Round& r) {
           {"place", r.place},
           {"finishTime", r.finishTime ? nlohmann::json(*r.finishTime) : nlohmann::json(nullptr)},
           {"deaths", r.deaths},
-          {"reward", r.reward}};
+          {"reward", r.reward},
+          {"collected", r.collected}};
 }
 
 }  // namespace
@@ -291,12 +297,14 @@ int RunFlow(const SimOptions& options, std::ostream& out, std::ostream& err) {
   std::string scriptError;
   int raceIndex = 0;
   bool saved = false;
-  nlohmann::json currencies = nlohmann::json::object();
+  nlohmann::json goalsJson = nlohmann::json::array();
+  ProgressionState progression;
   {
     HeadlessViewOff unwatched;
     Engine engine;
     HeadlessLoop loop(engine, frameStep);
     screens::UseInterfaceTaps();
+    if (!options.utc.empty()) Time::UseSimulatedClock(*core::ParseUtc(options.utc));
     engine.SceneLoadFailed.Subscribe(
         [&](const std::string& e) { driver.Stop("error: " + e, true); });
     engine.InstantiateFailed.Subscribe(
@@ -317,10 +325,9 @@ int RunFlow(const SimOptions& options, std::ostream& out, std::ostream& err) {
     });
     if (!driver.Stopped() && driver.Rounds().size() < static_cast<size_t>(options.races))
       driver.Stop("time ran out after " + Fixed(Time::TimeSinceStart(), 0) + " s of game time");
-    for (GameCurrencyTypes kind : {GameCurrencyTypes::Soft, GameCurrencyTypes::Hard,
-                                   GameCurrencyTypes::Energy, GameCurrencyTypes::RandomLevelEnergy})
-      currencies[EnumName(kind)] = CurrencyManager::GetCurrency(kind);
     loop.Shutdown();  // the game saves as it quits
+    goalsJson = RunningGoalsJson();
+    progression = ProgressionState::Read();
     raceIndex = core::StoredRaceIndex();
     saved = store.Flush();
   }
@@ -329,6 +336,7 @@ int RunFlow(const SimOptions& options, std::ostream& out, std::ostream& err) {
   out << "flow: " << rounds << (rounds == 1 ? " round" : " rounds") << " played, race index "
       << raceIndex << " stored" << (driver.Stopped() ? "; stopped: " + *driver.Stopped() : "")
       << "\n";
+  if (progression.known) out << progression.Text() << "\n";
   int exitCode = driver.Failed() ? 3 : 0;
   if (!saved) {
     err << "error: the game could not be saved in " << dataDir.string() << "\n";
@@ -348,7 +356,8 @@ int RunFlow(const SimOptions& options, std::ostream& out, std::ostream& err) {
         {"screens", screensJson},
         {"stopped", driver.Stopped() ? nlohmann::json(*driver.Stopped()) : nlohmann::json(nullptr)},
         {"errors", errors.Count(LogLevel::Error)},
-        {"currencies", currencies}};
+        {"goals", goalsJson}};
+    progression.AddTo(summary);
     if (driver.RandomiserPick()) summary["randomiser"] = {{"picked", *driver.RandomiserPick()}};
     out << summary.dump() << "\n";
   }

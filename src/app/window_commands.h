@@ -72,6 +72,9 @@ struct ScreenshotOptions {
   // Start on the menus of the saved race (no --race): the frame shows the menus and what a
   // script taps from there.
   bool menus = false;
+  // Start from the saves in this folder (copied: the screenshot never writes to them);
+  // empty: a fresh save.
+  std::string savesFrom;
 };
 
 // Dresses the race for a screenshot with what `show` names (ScreenshotOptions::show);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/race_lineup.h"
 #include "localisation/loc_manager.h"
 #include "platform/engine/component_registry.h"
 #include "platform/engine/engine.h"
@@ -12,6 +13,7 @@
 #include "platform/ui/ui_text.h"
 #include "progression/action_callout_tracker.h"
 #include "progression/goal_manager.h"
+#include "ui/text_callout_manager.h"
 
 namespace progression {
 
@@ -104,40 +106,30 @@ void ActionCalloutManager::OnTrackedActionTriggered(ActionCalloutTracker_Base& t
 }
 
 int ActionCalloutManager::CalloutsShowing() const {
-  return static_cast<int>(std::count_if(callouts.begin(), callouts.end(),
-                                        [](const auto& ref) { return ref.Get() != nullptr; }));
+  return ui::TextCalloutManager::HasInstance() ? ui::TextCalloutManager::Instance()->ActiveCount()
+                                               : 0;
 }
 
-void ActionCalloutManager::SpawnCallout(const std::string& text) {
-  platform::RectTransform* parent = calloutParent.Get();
-  if (!parent || text.empty()) return;
-  std::erase_if(callouts, [](const auto& ref) { return ref.Get() == nullptr; });
-  platform::Object* callout =
-      platform::Object::Create("Callout", &parent->GetObject().GetTransform());
-  auto* rect = callout->AddComponent<platform::RectTransform>();
-  rect->SetSizeDelta({900.0f, textFontSize * 1.6f});
-  const platform::RectTransform* from = textSpawnPosition.Get();
-  const platform::Vector2 start = from ? from->AnchoredPosition() : platform::Vector2{0.0f, 0.0f};
-  rect->SetAnchoredPosition(start);
-  auto* group = callout->AddComponent<platform::CanvasGroup>();
-  group->SetBlocksRaycasts(false);
-  group->SetInteractable(false);
-  auto* label = callout->AddComponent<platform::UiText>();
-  label->SetFontSize(textFontSize);
-  label->SetBold(true);
-  label->SetColor(textColour);
-  label->outlineWidth = 4.0f;
-  label->SetRaycastTarget(false);
-  label->SetText(text);
-  const platform::RectTransform* to = textFadePosition.Get();
-  const platform::Vector2 end =
-      to ? to->AnchoredPosition() : start + platform::Vector2{0.0f, 300.0f};
-  platform::Tweens::MoveAnchored(*rect, end, textAnimationTime)
-      .SetEase(platform::EaseType::EaseOutCubic);
-  platform::Tweens::Alpha(*group, 0.0f, textAnimationTime * 0.5f)
-      .SetDelay(textAnimationTime * 0.5f)
-      .SetOnComplete([callout] { platform::Destroy(callout); });
-  callouts.emplace_back(callout);
+void ActionCalloutManager::SpawnCallout(const std::string& text) const {
+  if (!ui::TextCalloutManager::HasInstance()) return;
+  using Space = ui::TextCalloutManager::CoordinatesType;
+  ui::TextCalloutManager::Request request;
+  request.displayTime = textAnimationTime;
+  request.textColour = textColour;
+  if (const platform::RectTransform* from = textSpawnPosition.Get()) {
+    const platform::Vector2 at = from->AnchoredPosition();
+    request.startDisplayPos = platform::Vector3{at.x, at.y, 0.0f};
+  } else if (const core::IRaceLineup* level = core::IRaceLineup::Current()) {
+    if (const auto racer = level->PlayerPosition()) {
+      request.spawnSpace = Space::GameCamera_World;
+      request.startDisplayPos = *racer;
+    }
+  }
+  if (const platform::RectTransform* to = textFadePosition.Get()) {
+    const platform::Vector2 at = to->AnchoredPosition();
+    request.endDisplayPos = platform::Vector3{at.x, at.y, 0.0f};
+  }
+  ui::TextCalloutManager::Instance()->Spawn(text, request);
 }
 
 void ActionCalloutManager::OnNewLevelStarted() {

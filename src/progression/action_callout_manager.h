@@ -3,7 +3,9 @@
 // bean, using a swing, slipping past an obstacle, winning...), one report per action type,
 // and hands each to the tracker registered for that type. A tracker counts successes (in
 // a row, per level, per session, over the player's lifetime), turns each into goal
-// progress and asks for the callout, which the interface shows (OnCalloutRequested).
+// progress and asks for the callout: the goal type's callout text with the coins, shown by
+// the text callout manager (ui::TextCalloutManager) over the player's racer (or at
+// `textSpawnPosition` when set), rising and fading; OnCalloutRequested tells listeners.
 //
 // The trackers are components on the manager's child objects (action_callout_tracker.h),
 // registered when the manager starts: under their level and consecutive goal types when
@@ -51,23 +53,18 @@ class ActionCalloutManager : public core::Manager::ManagerBase<ActionCalloutMana
     t.Add("textColour", &ActionCalloutManager::textColour)
         .Add("textAnimationTime", &ActionCalloutManager::textAnimationTime)
         .InRange(0.05, 60)
-        .Add("calloutParent", &ActionCalloutManager::calloutParent)
         .Add("textSpawnPosition", &ActionCalloutManager::textSpawnPosition)
-        .Add("textFadePosition", &ActionCalloutManager::textFadePosition)
-        .Add("textFontSize", &ActionCalloutManager::textFontSize)
-        .InRange(8, 400);
+        .Add("textFadePosition", &ActionCalloutManager::textFadePosition);
   }
 
-  // How the interface shows a callout: a text spawned under `calloutParent` (an
-  // interface rectangle of a canvas; no callouts are drawn without it) at
-  // `textSpawnPosition` (else the parent's centre), moving to `textFadePosition` (else
-  // straight up) and fading out over textAnimationTime seconds in textColour.
+  // How a callout is shown: from `textSpawnPosition` (a rectangle whose anchored position
+  // is read on the callout canvas; without it, over the player's racer in the world, else
+  // the canvas centre) to `textFadePosition` (else rising to the top), for
+  // textAnimationTime seconds in textColour.
   platform::Color textColour = platform::Color::White();
   float textAnimationTime = 2.0f;
-  platform::Ref<platform::RectTransform> calloutParent;
   platform::Ref<platform::RectTransform> textSpawnPosition;
   platform::Ref<platform::RectTransform> textFadePosition;
-  float textFontSize = 64.0f;
 
   // A success of the action: its tracker, if any, counts it.
   void RequestActionCallout(GoalTypes action, std::optional<int> additionalAwardedCoins = {});
@@ -97,7 +94,7 @@ class ActionCalloutManager : public core::Manager::ManagerBase<ActionCalloutMana
   platform::Event<GoalTypes, int> OnCalloutRequested;
   // The text of the last callout shown ("" before any).
   const std::string& LastCalloutText() const { return lastCalloutText; }
-  // Callouts on screen now.
+  // Callouts on screen now (the text callout manager's).
   int CalloutsShowing() const;
 
   // Level events, forwarded to every tracker.
@@ -119,11 +116,10 @@ class ActionCalloutManager : public core::Manager::ManagerBase<ActionCalloutMana
  private:
   void Register(GoalTypes type, ActionCalloutTracker_Base& tracker, bool replace);
 
-  void SpawnCallout(const std::string& text);
+  void SpawnCallout(const std::string& text) const;
 
   std::map<GoalTypes, platform::Ref<ActionCalloutTracker_Base>> trackers;
   std::string lastCalloutText;
-  std::vector<platform::Ref<platform::Object>> callouts;
   // Each tracker once, in registration order.
   std::vector<platform::Ref<ActionCalloutTracker_Base>> allTrackers;
 };

@@ -1,6 +1,7 @@
 #include "progression/goal_manager.h"
 
 #include <algorithm>
+#include <chrono>
 
 #include "core/game_consts.h"
 #include "core/game_manager.h"
@@ -9,6 +10,7 @@
 #include "core/service_slot.h"
 #include "platform/engine/component_registry.h"
 #include "platform/engine/log.h"
+#include "platform/engine/time.h"
 #include "progression/currency_manager.h"
 #include "progression/next_race_loader.h"
 #include "progression/rewards_data.h"
@@ -75,7 +77,27 @@ void GoalManager::Load() {
     }
     if (state.rotationData->enabledByDefault) EnableRotation(kind);
   }
+  ApplyEventSeasons();
   RefreshGoals();
+}
+
+int GoalManager::TodayMonthDay() {
+  const auto days = std::chrono::floor<std::chrono::days>(platform::Time::UtcNow());
+  const std::chrono::year_month_day date{std::chrono::sys_days{days.time_since_epoch()}};
+  return static_cast<int>(static_cast<unsigned>(date.month())) * 100 +
+         static_cast<int>(static_cast<unsigned>(date.day()));
+}
+
+void GoalManager::ApplyEventSeasons() {
+  const int today = TodayMonthDay();
+  for (auto& [kind, state] : saveData.goalRotations) {
+    const GoalRotationData* data = state.rotationData;
+    if (!data || !data->HasSeason()) continue;
+    if (data->InSeason(today))
+      EnableRotation(kind);
+    else
+      DisableRotation(kind);
+  }
 }
 
 void GoalManager::LoadRotations() {

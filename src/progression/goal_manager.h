@@ -92,6 +92,11 @@ class GoalManager : public core::Manager::ManagerBase<GoalManager> {
   // ---- rotations
   void EnableRotation(GoalRotations rotation);
   void DisableRotation(GoalRotations rotation);
+  // Event rotations with a season (eventStart … eventEnd) run exactly while today's UTC
+  // date is in it: switched on or off as the goals load (each start of the game).
+  void ApplyEventSeasons();
+  // Today's UTC date as month * 100 + day (the game's settable clock).
+  static int TodayMonthDay();
   bool IsRotationActive(GoalRotations rotation) const;
   std::vector<GoalRotations> GetActiveRotations() const;
   void RefreshGoals();

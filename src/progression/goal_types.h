@@ -2,6 +2,7 @@
 // The goal model's kinds and records: what a goal counts (GoalTypes, also the kinds of
 // tracked action), how it counts, and one goal definition (GoalData) as designers write
 // it in the goal settings.
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -149,6 +150,19 @@ struct GoalRotationData {
   int concurrentSideGoals = 2;
   std::vector<std::string> mainGoals;
   std::vector<std::string> sideGoals;
+  // An event rotation's days each year, "MM-DD" to "MM-DD" in UTC, both included (the end
+  // may come before the start: the event runs over the new year). Empty: no season; the
+  // rotation runs when enabledByDefault or switched on.
+  std::string eventStart;
+  std::string eventEnd;
+
+  // Whether it has a season (both ends given).
+  bool HasSeason() const { return !eventStart.empty() && !eventEnd.empty(); }
+  // Whether the UTC date `monthDay` (month * 100 + day) lies in the season; false without
+  // one or with an end that does not read.
+  bool InSeason(int monthDay) const;
+  // "MM-DD" as month * 100 + day; nullopt for anything else (a 13th month, 31 April...).
+  static std::optional<int> ParseMonthDay(const std::string& text);
 
   static void DescribeFields(platform::FieldTable<GoalRotationData>& t) {
     t.Add("rotation", &GoalRotationData::rotation)
@@ -158,7 +172,9 @@ struct GoalRotationData {
         .Add("concurrentSideGoals", &GoalRotationData::concurrentSideGoals)
         .InRange(0, 8)
         .Add("mainGoals", &GoalRotationData::mainGoals)
-        .Add("sideGoals", &GoalRotationData::sideGoals);
+        .Add("sideGoals", &GoalRotationData::sideGoals)
+        .Add("eventStart", &GoalRotationData::eventStart)
+        .Add("eventEnd", &GoalRotationData::eventEnd);
   }
 };
 

@@ -7,6 +7,7 @@
 #include "localisation/loc_manager.h"
 #include "platform/engine/component_registry.h"
 #include "progression/bean_manager.h"
+#include "progression/bean_preview.h"
 #include "ui/screen_manager.h"
 
 namespace progression {
@@ -81,6 +82,8 @@ void ScreenBeanSelect::SelectBean(BeanSelector* card) {
   if (platform::UiText* description = descriptionText.Get())
     description->SetText(LocManager::Get(data->BeanDescription()));
   if (platform::UiImage* preview = previewImage.Get()) data->icon.ApplyTo(*preview);
+  if (platform::Object* rig = cameraObject.Get())
+    if (auto* model = rig->GetComponent<BeanPreview>()) model->Show(data);
   if (platform::UiText* power = superPowerText.Get()) {
     LocIDs line = LocIDs::None;
     for (const SuperPowerName& entry : superPowerNames)
@@ -104,12 +107,23 @@ void ScreenBeanSelect::ActivateFTUE() {
   FocusCard(ftueBeanSelector.Get(), true);
 }
 
+MainMenuTabs ScreenBeanSelect::AllowedTabs() {
+  return BeanManager::HasInstance() && BeanManager::IsFTUEActive() ? MainMenuTabs::Beans
+                                                                   : MainMenuTabs::All;
+}
+
+platform::Event<MainMenuTabs>& ScreenBeanSelect::TabLimitChanged() {
+  static platform::Event<MainMenuTabs> changed;
+  return changed;
+}
+
 void ScreenBeanSelect::CompleteFTUE() {
   if (!BeanManager::IsFTUEActive()) return;
   BeanManager::CompleteBeanFTUE();
   ftueBeanSelector.Reset();
   for (const auto& ref : beanSelectors)
     if (BeanSelector* card = ref.Get()) card->RefreshState();
+  TabLimitChanged().Invoke(MainMenuTabs::All);
 }
 
 void ScreenBeanSelect::Enable() {
@@ -125,6 +139,7 @@ void ScreenBeanSelect::Enable() {
         nullptr, LocIDs::FTUE_Bean_Unlocked_New_Bean_Header, "",
         LocIDs::FTUE_Bean_Unlocked_New_Bean_Body, "", icon);
   }
+  TabLimitChanged().Invoke(MainMenuTabs::Beans);
   ActivateFTUE();
 }
 

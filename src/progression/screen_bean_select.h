@@ -6,19 +6,25 @@
 // the tutorial bean's card can be pressed; wearing it completes the tutorial.
 //
 // It is a screen of its own (ScreenType::ScreenBeanSelect), so the main menu's tab can host
-// it.
+// it. The tutorial limits the main menu's tabs to the bean tab: the tab bar reads
+// AllowedTabs() when it is shown and follows TabLimitChanged() (the tabs allowed, as
+// MainMenuTabs flags), raised when the tutorial's screen opens and when it completes.
 #include <vector>
 
 #include "course/super_power_type.h"
 #include "localisation/loc_ids.h"
+#include "platform/engine/enum_names.h"
 #include "platform/engine/event.h"
 #include "platform/ui/ui_image.h"
 #include "platform/ui/ui_text.h"
 #include "progression/bean_selector.h"
+#include "ui/main_menu_tabs.h"
 #include "ui/screen_base.h"
 #include "ui/scroll_shrink.h"
 
 namespace progression {
+
+using ui::MainMenuTabs;
 
 class ScreenBeanSelect : public ui::ScreenBase {
  public:
@@ -36,7 +42,8 @@ class ScreenBeanSelect : public ui::ScreenBase {
   std::vector<platform::Ref<BeanSelector>> beanSelectors;
   platform::Ref<platform::UiText> nameText, superPowerText, descriptionText;
   platform::Ref<platform::UiImage> superPowerIcon, previewImage;
-  platform::Ref<platform::Object> cameraObject;  // the bean preview, when there is one
+  // The 3D preview's rig (a BeanPreview), shown with the screen; it wears the bean chosen.
+  platform::Ref<platform::Object> cameraObject;
   std::vector<SuperPowerName> superPowerNames;
   platform::Ref<ui::ScrollShrink> scroller;  // optional: the cards' strip
 
@@ -47,6 +54,11 @@ class ScreenBeanSelect : public ui::ScreenBase {
   void CompleteFTUE();
   void Enable() override;
   void Disable() override;
+
+  // The tabs the main menu may offer now: only Beans while the bean tutorial runs.
+  static MainMenuTabs AllowedTabs();
+  // Raised with the tabs allowed when the tutorial limits them and when it frees them.
+  static platform::Event<MainMenuTabs>& TabLimitChanged();
 
   BeanSelector* SelectedCard() const { return selectedBean.Get(); }
   BeanSelector* FTUECard() const { return ftueBeanSelector.Get(); }

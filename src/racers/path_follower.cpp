@@ -11,6 +11,12 @@
 
 namespace racers {
 
+std::optional<platform::Vector3> IRaceLevel::PlayerPosition() const {
+  const PathFollower* player = PlayerRacer();
+  if (!player) return std::nullopt;
+  return player->GetTransform().Position();
+}
+
 const PathFollower* IRaceLevel::PlayerRacer() const {
   for (const auto& ref : AllBeans())
     if (const PathFollower* racer = ref.Get(); racer && racer->IsPlayer()) return racer;

@@ -28,6 +28,8 @@ class IRaceLevel : public core::IRaceLineup {
   virtual const PathFollower* PlayerRacer() const;
   // NumberOfBots and TotalBotsFinishedRace come from core::IRaceLineup.
   int NumberOfRacers() const final { return static_cast<int>(AllBeans().size()); }
+  // PlayerRacer()'s position.
+  std::optional<platform::Vector3> PlayerPosition() const final;
   // The player finished behind a bot (or a bot finished first): the race is lost.
   virtual void PlayerLostRace() = 0;
   // Ends the round; later calls do nothing.

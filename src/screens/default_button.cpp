@@ -11,12 +11,15 @@
 #include "platform/ui/canvas.h"
 #include "platform/ui/rect_transform.h"
 #include "progression/bean_manager.h"
+#include "progression/goal_manager.h"
 #include "progression/screen_bean_select.h"
+#include "screens/screen_race_select.h"
 
 namespace screens {
 
 SK_REGISTER_COMPONENT(DefaultButton);
 SK_REGISTER_COMPONENT(BeanSelectDefaultButton);
+SK_REGISTER_COMPONENT(RaceSelectDefaultButton);
 
 namespace {
 std::vector<DefaultButton*>& Live() {
@@ -93,6 +96,15 @@ platform::Button* BeanSelectDefaultButton::Target() const {
     if (const auto* screen = GetObject().GetComponent<progression::ScreenBeanSelect>())
       if (const progression::BeanSelector* card = screen->FTUECard())
         return card->selectionButton.Get();
+  return DefaultButton::Target();
+}
+
+platform::Button* RaceSelectDefaultButton::Target() const {
+  const auto* screen = GetObject().GetComponent<ScreenRaceSelect>();
+  const progression::GoalEntry* card = screen ? screen->goalEntry.Get() : nullptr;
+  if (card && card->IsActiveAndEnabled() && progression::GoalManager::HasInstance() &&
+      progression::GoalManager::Instance()->CanClaimGoal(card->Goal()))
+    return card->IsClaimable() ? card->claimButton.Get() : nullptr;
   return DefaultButton::Target();
 }
 

@@ -10,7 +10,9 @@
 // the same button with a tap, as a finger would.
 //
 // BeanSelectDefaultButton, on the bean tab, names the tutorial's target: the tutorial
-// bean's card while the bean tutorial runs, and no button otherwise.
+// bean's card while the bean tutorial runs, and no button otherwise. RaceSelectDefaultButton,
+// on the race tab, names the goal card's claim while its goal can be claimed (none while
+// the card's bar is still catching up: a player waits for the claim button), else start.
 #include "platform/engine/component.h"
 #include "platform/engine/fields.h"
 #include "platform/engine/ref.h"
@@ -55,6 +57,14 @@ class BeanSelectDefaultButton : public DefaultButton {
     t.Add("button", &DefaultButton::button);
   }
   // The tutorial bean's card while the bean tutorial runs; else `button`.
+  platform::Button* Target() const override;
+};
+
+class RaceSelectDefaultButton : public DefaultButton {
+ public:
+  static void DescribeFields(platform::FieldTable<RaceSelectDefaultButton>& t) {
+    t.Add("button", &DefaultButton::button);
+  }
   platform::Button* Target() const override;
 };
 

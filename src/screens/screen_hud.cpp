@@ -92,7 +92,9 @@ void ScreenHUD::Show(const State& state) {
   const platform::RectTransform* track = fill ? fill->ParentRect() : nullptr;
   if (fill && track) {
     const platform::Vector2 canvas = platform::Canvas::CanvasSize();
-    if (canvas.x != trackSizeForCanvas.x || canvas.y != trackSizeForCanvas.y) {
+    // Read again while it has no size yet: a track read before its first layout is 0 wide.
+    if (canvas.x != trackSizeForCanvas.x || canvas.y != trackSizeForCanvas.y ||
+        !(trackSize.x > 0.0f)) {
       trackSize = {track->Width(), track->Height()};
       trackSizeForCanvas = canvas;
     }

@@ -5,6 +5,7 @@
 #include "platform/engine/object.h"
 #include "platform/ui/canvas_group.h"
 #include "progression/bean_manager.h"
+#include "progression/screen_bean_select.h"
 #include "race/level_gameplay.h"
 #include "screens/race_title.h"
 #include "ui/canvas_group_extension.h"
@@ -24,11 +25,15 @@ void ScreenMainMenu::Initialise() {
     tabToken = group->OnTabSelected.Subscribe([this](ScreenType type) { SetActiveTab(type); });
     hookedGroup = platform::Ref<ui::TabGroup>(group);
   }
+  // The bean tutorial limits the tabs while it runs and frees them when it completes.
+  tabLimitToken = progression::ScreenBeanSelect::TabLimitChanged().Subscribe(
+      [this](MainMenuTabs) { OfferTabs(); });
 }
 
 void ScreenMainMenu::OnDestroy() {
   if (ui::TabGroup* group = hookedGroup.Get()) group->OnTabSelected.Unsubscribe(tabToken);
   hookedGroup = {};
+  progression::ScreenBeanSelect::TabLimitChanged().Unsubscribe(tabLimitToken);
   ui::ScreenBase::OnDestroy();
 }
 
@@ -40,6 +45,10 @@ void ScreenMainMenu::Enable() {
 }
 
 void ScreenMainMenu::OfferTabs() {
+  if (progression::BeanManager::HasInstance() && progression::BeanManager::IsFTUEActive()) {
+    SetTabsActive(progression::ScreenBeanSelect::AllowedTabs());  // the beans tab only
+    return;
+  }
   const bool beansOffered =
       progression::BeanManager::HasInstance() && progression::BeanManager::HasCompletedFTUE();
   SetTabsActive(beansOffered ? MainMenuTabs::All : MainMenuTabs::Race | MainMenuTabs::Store);

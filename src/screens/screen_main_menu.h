@@ -85,6 +85,7 @@ class ScreenMainMenu : public ui::MainMenuScreenBase {
   ui::ScreenType activeTab = ui::ScreenType::None;
   bool isFTUEActive = false;
   platform::EventToken tabToken;
+  platform::EventToken tabLimitToken;
   platform::Ref<ui::TabGroup> hookedGroup;
 };
 

@@ -1,5 +1,7 @@
 #include "screens/screen_pre_end_of_round.h"
 
+#include "core/game_consts.h"
+#include "core/prefs_value_handler.h"
 #include "localisation/loc_ids.h"
 #include "platform/engine/component_registry.h"
 #include "platform/engine/log.h"
@@ -88,7 +90,9 @@ void ScreenPreEndOfRound::Enable() {
     CurrencyManager::AddCurrency(GameCurrencyTypes::Hard, kLevelCompletionCoinReward, true, true);
     adCoins = defaultWinAdRewardAmount;
     ShowCoins(winAdRewardAmountText.Get(), adCoins);
-  } else {
+  }
+  if (BeanChange* strip = beanChange.Get()) strip->Initialise();
+  if (!hasWon) {
     // Losing more than three in a row doubles what the advert pays.
     const race::LevelGameplay* level = race::LevelGameplay::Instance();
     adCoins = AdCoinsAfterLoss(defaultLoseAdRewardAmount, level ? level->ConsecutiveLoses() : 0);
@@ -98,6 +102,11 @@ void ScreenPreEndOfRound::Enable() {
     ChangeState(BeansRecommended() <= 0 || isPreviousLevel ? Usage::LostWithOutRecommendedBean
                                                            : Usage::LostWithRecommendedBean);
   }
+}
+
+void ScreenPreEndOfRound::Disable() {
+  ui::ScreenBase::Disable();
+  if (BeanChange* strip = beanChange.Get()) strip->ClearRecommendedBeans();
 }
 
 void ScreenPreEndOfRound::UpdateScreen() { states.Update(); }
@@ -175,6 +184,20 @@ void ScreenPreEndOfRound::ButtonEvent_Continue() {
 
 void ScreenPreEndOfRound::ButtonEvent_RestartRace() {
   ChangeState(Usage::Idle);
+  const BeanChange* strip = beanChange.Get();
+  if (strip && strip->SelectedBean() != -1 && progression::BeanManager::HasInstance()) {
+    // The bean chosen on the strip is worn from this restart on.
+    const auto chosen = static_cast<progression::Bean>(strip->SelectedBean());
+    const progression::BeanManager* beans = progression::BeanManager::Instance();
+    const int index = beans->IndexOf(beans->GetBeanData(chosen));
+    if (index >= 0) {
+      core::PrefsValueHandler::SetInt(core::GameConsts::Prefs::SelectedBean,
+                                      static_cast<int>(chosen));
+      core::PrefsValueHandler::SetInt(core::GameConsts::Prefs::CurrentBeanIndex, index);
+      core::PrefsValueHandler::SaveAllDirtyPrefs();
+      if (race::LevelGameplay* level = race::LevelGameplay::Instance()) level->SetNewActiveBean();
+    }
+  }
   Restart_OnPress.Invoke();
 }
 

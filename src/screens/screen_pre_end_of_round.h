@@ -2,7 +2,8 @@
 // ScreenPreEndOfRound: the race's result. A win shows "Race 3 complete!", pays the level's
 // 30 coins as the screen opens (saved, with a fly-out) and offers more for a rewarded
 // advert; continue loads the next race. A loss shows "So close!" and either the beans
-// recommended to try again with (when a bean recommendation offers any) or a five-second
+// recommended to try again with (the strip of BeanChange, when it offers any; the restart
+// then puts the bean chosen there on the player) or a five-second
 // countdown ring around the bean, with a rewarded advert for a restart and coins for an
 // advert; on a replay of an earlier race the countdown's end returns to the menu.
 //
@@ -23,6 +24,7 @@
 #include "platform/engine/ref.h"
 #include "platform/ui/ui_image.h"
 #include "race/race_flow_screens.h"
+#include "screens/bean_change.h"
 #include "screens/popup_common.h"
 #include "ui/screen_base.h"
 
@@ -51,7 +53,8 @@ class ScreenPreEndOfRound : public ui::ScreenBase, public race::IPreEndOfRoundSc
 
   static void DescribeFields(platform::FieldTable<ScreenPreEndOfRound>& t) {
     ui::ScreenBase::DescribeFields(t);
-    t.Add("headerText", &ScreenPreEndOfRound::headerText)
+    t.Add("beanChange", &ScreenPreEndOfRound::beanChange)
+        .Add("headerText", &ScreenPreEndOfRound::headerText)
         .Add("coinRewardText", &ScreenPreEndOfRound::coinRewardText)
         .Add("darkenator", &ScreenPreEndOfRound::darkenator)
         .Add("winContent", &ScreenPreEndOfRound::winContent)
@@ -75,6 +78,8 @@ class ScreenPreEndOfRound : public ui::ScreenBase, public race::IPreEndOfRoundSc
         .InRange(0.1, 600);
   }
 
+  // The recommended beans' strip of the loss layout.
+  platform::Ref<BeanChange> beanChange;
   platform::Ref<localisation::UILocLabelBase> headerText;
   // The coins a win pays, with the coin's picture.
   platform::Ref<localisation::UILocLabelBase> coinRewardText;
@@ -104,6 +109,7 @@ class ScreenPreEndOfRound : public ui::ScreenBase, public race::IPreEndOfRoundSc
   void SetHasWon(bool hasWon) override;
 
   void Enable() override;
+  void Disable() override;
   UsageState CurrentState() const { return states.CurrentValue(); }
   void ChangeState(UsageState newState) { states.ChangeState(newState); }
   bool HasWon() const { return hasWon; }
@@ -116,10 +122,11 @@ class ScreenPreEndOfRound : public ui::ScreenBase, public race::IPreEndOfRoundSc
     return consecutiveLoses > 3 ? base * 2 : base;
   }
   float CountdownTimer() const { return countdownTimer; }
-  // How many beans a recommendation offers for a retry. The bean recommendation list
-  // comes with the bean changer; until then no bean is offered and a loss shows the
-  // countdown.
-  int BeansRecommended() const { return 0; }
+  // How many beans the strip offers for a retry (0 without one).
+  int BeansRecommended() const {
+    const BeanChange* strip = beanChange.Get();
+    return strip ? strip->BeansRecommended() : 0;
+  }
 
   // ---- buttons
   void ButtonEvent_Continue();

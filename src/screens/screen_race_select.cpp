@@ -47,6 +47,11 @@ void ScreenRaceSelect::Enable() {
                                                Icon(GameCurrencyTypes::Energy)});
   if (platform::CanvasGroup* randomiser = randomLevelButton.Get())
     randomiser->GetObject().SetActive(core::StoredRaceIndex() >= kFirstRandomiserRaceIndex);
+  SetGoalData();
+}
+
+void ScreenRaceSelect::SetGoalData() {
+  if (progression::GoalEntry* card = goalEntry.Get()) card->GetObject().SetActive(true);
 }
 
 void ScreenRaceSelect::ButtonEvent_RandomiseRace() {

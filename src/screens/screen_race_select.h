@@ -5,11 +5,14 @@
 // the energy the refill question opens (800 coins for a full energy bar): with the coins
 // the bar is refilled and the race starts; without them the game goes to the store tab.
 //
-// Its template is content/templates/screens/ScreenRaceSelect.json; its default button is
-// start.
+// Under the race card sits the goal card of the first main goal slot (`goalEntry`, a
+// GoalEntry following that slot). Its template is
+// content/templates/screens/ScreenRaceSelect.json; its default button is the goal card's
+// claim while the goal can be claimed (RaceSelectDefaultButton), else start.
 #include "localisation/ui_loc_label_base.h"
 #include "platform/engine/fields.h"
 #include "platform/engine/ref.h"
+#include "progression/goal_entry.h"
 #include "race/race_flow_screens.h"
 #include "screens/popup_common.h"
 #include "ui/screen_base.h"
@@ -25,6 +28,7 @@ class ScreenRaceSelect : public ui::ScreenBase, public race::IRaceSelectScreen {
     ui::ScreenBase::DescribeFields(t);
     t.Add("currentLevelText", &ScreenRaceSelect::currentLevelText)
         .Add("eneryCostText", &ScreenRaceSelect::eneryCostText)
+        .Add("goalEntry", &ScreenRaceSelect::goalEntry)
         .Add("startButton", &ScreenRaceSelect::startButton)
         .Add("randomLevelButton", &ScreenRaceSelect::randomLevelButton);
   }
@@ -33,10 +37,13 @@ class ScreenRaceSelect : public ui::ScreenBase, public race::IRaceSelectScreen {
 
   platform::Ref<localisation::UILocLabelBase> currentLevelText;
   platform::Ref<localisation::UILocLabelBase> eneryCostText;
+  platform::Ref<progression::GoalEntry> goalEntry;
   platform::Ref<platform::Object> startButton;
   platform::Ref<platform::CanvasGroup> randomLevelButton;  // optional
 
   void Enable() override;
+  // Shows the goal card (it follows the first main goal slot by itself).
+  void SetGoalData();
   // The start button: pays and starts, or asks to refill the energy.
   void ButtonEvent_StartRace();
   // The refill question's answer.

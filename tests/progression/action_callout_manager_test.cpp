@@ -3,6 +3,9 @@
 #include "progression/action_callout_manager.h"
 
 #include <gtest/gtest.h>
+#include "core/race_lineup.h"
+#include "platform/render/camera.h"
+#include "ui/text_callout_manager.h"
 
 #include <chrono>
 #include <fstream>
@@ -277,9 +280,20 @@ TEST_F(ActionCalloutTest, ATimedActionCountsEachPerformanceAndItsLongestAndLifet
   EXPECT_NEAR(store.GetFloat("LifetimeActionTime_UseClimb"), 14.0f, 0.04f);
 }
 
+// A race whose player's racer stands at `position`.
+class RacerAt : public platform::Component, public core::IRaceLineup {
+ public:
+  platform::Vector3 position;
+  int NumberOfRacers() const override { return 1; }
+  int NumberOfBots() const override { return 0; }
+  int TotalBotsFinishedRace() const override { return 0; }
+  std::optional<platform::Vector3> PlayerPosition() const override { return position; }
+};
+
 TEST_F(ActionCalloutTest, ACalloutShowsItsGoalTypesTextWithTheCoinsOverTheRace) {
   WriteTemplate("managers/Shown", R"({"name": "Callouts",
-    "components": [{"type": "ActionCalloutManager", "fields": {"calloutParent": "canvas", "textAnimationTime": 1}}],
+    "components": [{"type": "ActionCalloutManager", "fields": {"textAnimationTime": 1}},
+                   {"type": "TextCalloutManager", "fields": {"calloutParent": "canvas"}}],
     "children": [
       {"name": "Canvas", "components": [{"type": "Canvas"}, {"type": "RectTransform", "id": "canvas"}]},
       {"name": "Swing", "components": [{"type": "ActionCalloutTracker_OnActionPerformed",
@@ -304,8 +318,30 @@ TEST_F(ActionCalloutTest, ACalloutShowsItsGoalTypesTextWithTheCoinsOverTheRace) 
   EXPECT_EQ(manager->LastCalloutText().rfind("5 ", 0), 0u)
       << "2 + 3 coins substituted: " << manager->LastCalloutText();
   EXPECT_EQ(manager->CalloutsShowing(), 1);
+  auto* text = made->GetComponent<ui::TextCalloutManager>();
+  ASSERT_NE(text, nullptr);
+  EXPECT_FLOAT_EQ(text->Pool().back().startPos.x, 0.0f) << "no racer: the canvas centre";
   Frames(90);
   EXPECT_EQ(manager->CalloutsShowing(), 0) << "gone after its animation time";
+
+  // In a race it rises from the player's racer, where the race's camera sees it.
+  auto* camera = Object::Create("Race Camera")->AddComponent<Camera>();
+  camera->isMain = true;
+  auto* level = Object::Create("Level")->AddComponent<RacerAt>();
+  level->position = Vector3{2.0f, 0.0f, 10.0f};
+  core::ServiceSlot<core::IRaceLineup>::Register(*level, *level);
+  manager->RequestActionCallout(GoalTypes::UseSwing);
+  ASSERT_EQ(manager->CalloutsShowing(), 1);
+  const auto& callout = text->Pool().front();
+  ASSERT_TRUE(callout.IsActive());
+  EXPECT_GT(callout.startPos.x, 0.0f) << "right of centre, as the racer is";
+  const auto projected =
+      text->ToCanvas(ui::TextCalloutManager::CoordinatesType::GameCamera_World, level->position);
+  ASSERT_TRUE(projected);
+  EXPECT_FLOAT_EQ(callout.startPos.x, projected->x);
+  EXPECT_FLOAT_EQ(callout.startPos.y, projected->y);
+  EXPECT_EQ(manager->LastCalloutText().rfind("2", 0), 0u) << "its own two coins";
+  core::ServiceSlot<core::IRaceLineup>::Unregister(*level);
 }
 
 }  // namespace

@@ -121,6 +121,25 @@ TEST_F(FlyoutTest, AnAdditionWithAFlyoutSendsIconsThatLandOnTheirHeaderItem) {
   EXPECT_EQ(landed, 12);
 }
 
+TEST_F(FlyoutTest, AnIconShowsItsCurrencyAndPopsEachTimeItSetsOff) {
+  CurrencyManager::AddCurrency(T::Hard, 1, false, true);
+  Frames(1);
+  ASSERT_EQ(flyouts->Flyouts().size(), 1u);
+  Object* coin = flyouts->Flyouts().front().coin.Get();
+  ASSERT_NE(coin, nullptr);
+  EXPECT_EQ(coin->GetComponent<UiImage>()->SpriteName(), "icon_gem");
+  EXPECT_LT(coin->GetTransform().LocalScale().x, 0.9f) << "small as it sets off";
+  Frames(15);
+  EXPECT_NEAR(coin->GetTransform().LocalScale().x, 1.0f, 1e-3f) << "full size in flight";
+  Frames(120);
+  ASSERT_TRUE(flyouts->Flyouts().empty()) << "landed";
+  CurrencyManager::AddCurrency(T::Hard, 1, false, true);
+  Frames(3);  // the icons' spacing (timeBetweenCoins) runs on from the last start
+  ASSERT_EQ(flyouts->Flyouts().size(), 1u);
+  EXPECT_EQ(flyouts->Flyouts().front().coin.Get(), coin) << "the pooled icon again";
+  EXPECT_LT(coin->GetTransform().LocalScale().x, 0.9f) << "it pops again";
+}
+
 TEST_F(FlyoutTest, AKindWithoutAHeaderItemIsAnErrorAndSendsNothing) {
   LogCapture log;
   flyouts->Spawn(T::RandomLevelEnergy, FlyoutManager::SpawnSpace::UI, 3,
@@ -153,6 +172,13 @@ TEST_F(FlyoutTest, TheHeaderShowsTheItemsOfItsFlagsAndTheEnergyTimeBelowFull) {
   EXPECT_FALSE(header->headerObjects[0]->ActiveSelf()) << "Soft";
   EXPECT_TRUE(header->headerObjects[1]->ActiveSelf()) << "Hard";
   EXPECT_TRUE(header->headerObjects[4]->ActiveSelf()) << "Energy";
+  EXPECT_TRUE(header->headerObjects[3]->ActiveSelf()) << "Pause";
+  EXPECT_FALSE(header->headerObjects[2]->ActiveSelf()) << "Settings";
+  const ui::HeaderFlags settings[] = {ui::HeaderFlags::Settings};
+  header->SetHeaderObjectEnabled(settings);
+  EXPECT_TRUE(header->headerObjects[2]->ActiveSelf()) << "Settings";
+  EXPECT_FALSE(header->headerObjects[3]->ActiveSelf()) << "Pause";
+  header->SetHeaderObjectEnabled(gameplay);
   const ui::HeaderFlags hard[] = {ui::HeaderFlags::Hard};
   const ui::HeaderFlags soft[] = {ui::HeaderFlags::Soft};
   EXPECT_TRUE(header->IsCurrencyVisible(hard));

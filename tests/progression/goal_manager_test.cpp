@@ -13,6 +13,7 @@
 #include <nlohmann/json.hpp>
 
 #include "core/prefs_value_handler.h"
+#include "core/utc_text.h"
 #include "platform/engine/content.h"
 #include "platform/engine/data_asset.h"
 #include "platform/engine/log.h"
@@ -237,6 +238,42 @@ TEST_F(GoalManagerTest, ARotationSwitchedOnLaterFillsItsSlotsAndItsGoalsComeFirs
   EXPECT_EQ(goals->GetActiveSideGoals().size(), 1u);
   EXPECT_TRUE(goals->GetSideGoalInSlot(GoalRotations::Easter2020, 0)) << "keeps its goal";
   EXPECT_FLOAT_EQ(Goal(*eventGoal).value, 1.0f) << "and its progress";
+}
+
+TEST_F(GoalManagerTest, AnEventRotationRunsExactlyInItsSeasonEvenOverTheNewYear) {
+  auto settings = testsupport::MakeGoalSettings({.mainGoals = {GoalDef(GoalTypes::WinRace, 3)},
+                                                 .sideGoals = {GoalDef(GoalTypes::UseSwing, 5)}});
+  progression::GoalRotationData event;
+  event.rotation = GoalRotations::StPatricks2020;
+  event.concurrentMainGoals = 0;
+  event.concurrentSideGoals = 1;
+  event.sideGoals = {"UseSwing_Lifetime_0"};
+  event.eventStart = "12-20";
+  event.eventEnd = "01-05";
+  settings->rotations.push_back(event);
+  goals->settings = DataRef<progression::GoalSettings>::Own(settings);
+  struct Day {
+    const char* utc;
+    bool running;
+  };
+  const Day days[] = {{"2024-12-19T23:59:59Z", false}, {"2024-12-20T00:00:00Z", true},
+                      {"2025-01-01T12:00:00Z", true},  {"2025-01-05T23:59:00Z", true},
+                      {"2025-01-06T00:00:00Z", false}, {"2025-07-01T00:00:00Z", false}};
+  for (const Day& day : days) {
+    SCOPED_TRACE(day.utc);
+    Time::SetUtcNow(*core::ParseUtc(day.utc));
+    goals->Load();  // the game starting that day
+    EXPECT_EQ(goals->IsRotationActive(GoalRotations::StPatricks2020), day.running);
+    EXPECT_EQ(goals->GetActiveSideGoals().size(), day.running ? 2u : 1u);
+  }
+
+  std::vector<std::string> problems;
+  settings->rotations.back().eventStart = "02-30";
+  settings->rotations.back().eventEnd = "";
+  settings->Check(problems);
+  ASSERT_EQ(problems.size(), 2u);
+  EXPECT_NE(problems[0].find("eventStart: \"02-30\""), std::string::npos) << problems[0];
+  EXPECT_NE(problems[1].find("both"), std::string::npos) << problems[1];
 }
 
 TEST_F(GoalManagerTest, TheSecondClaimWaitsForTheOpenTimeAndABackwardsClockNeverLengthensIt) {

@@ -8,6 +8,7 @@
 #include "core/prefs_value_handler.h"
 #include "platform/engine/object.h"
 #include "progression/bean_manager.h"
+#include "progression/bean_preview.h"
 #include "progression/currency_manager.h"
 #include "race/scene_manager.h"
 #include "support/game_fixture.h"
@@ -22,6 +23,7 @@ using progression::BeanSelector;
 using progression::CurrencyManager;
 using progression::GameCurrencyTypes;
 using progression::ScreenBeanSelect;
+using ui::MainMenuTabs;
 using State = BeanSelector::UnlockState;
 
 class BeanSelectTest : public testsupport::GameTest {
@@ -122,11 +124,47 @@ TEST_F(BeanSelectTest, BuyingPaysAndWearsTheBeanAndAShortPriceRemovesNothing) {
   EXPECT_EQ(Stored("CurrentBeanIndex", -1), 0) << "a locked one does nothing";
 }
 
+TEST_F(BeanSelectTest, ThePreviewWearsTheChosenBeansBodyFarFromTheRaceWhileTheScreenIsUp) {
+  store.SetInt("UnlockedBeans", 1 | 4);
+  store.SetInt("OwnedBeans", 1 | 4);
+  store.SetInt("HasCompletedBeanFTUE", 1);
+  Start(4);
+  ASSERT_NE(screen->cameraObject.Get(), nullptr);
+  auto* preview = screen->cameraObject->GetComponent<progression::BeanPreview>();
+  ASSERT_NE(preview, nullptr);
+  EXPECT_TRUE(screen->cameraObject->ActiveSelf()) << "shown with the screen";
+  EXPECT_LT(preview->GetTransform().Position().y, -100.0f) << "where no race camera looks";
+  ASSERT_NE(preview->Shown(), nullptr);
+  EXPECT_EQ(preview->Shown()->character, Bean::Botch);
+  Object* botchBody = preview->Body();
+  ASSERT_NE(botchBody, nullptr);
+  EXPECT_EQ(botchBody->GetTransform().Parent(), preview->bodyParent.Get());
+
+  Card(Bean::Dunce)->ButtonEvent_SelectBean(2);
+  EXPECT_EQ(preview->Shown()->character, Bean::Dunce);
+  ASSERT_NE(preview->Body(), nullptr);
+  EXPECT_NE(preview->Body(), botchBody) << "the chosen bean's own body";
+  Frames(1);
+  EXPECT_EQ(preview->bodyParent->ChildCount(), 1u) << "the body worn before is gone";
+
+  const auto before = preview->bodyParent->LocalRotation();
+  Frames(30);
+  EXPECT_NE(preview->bodyParent->LocalRotation().y, before.y) << "it turns";
+  screen->Disable();
+  EXPECT_FALSE(screen->cameraObject->ActiveSelf());
+}
+
 TEST_F(BeanSelectTest, DuringTheTutorialOnlyItsBeanCanBePressedAndWearingItEndsIt) {
   Start(2);  // the first bean after the second race starts the tutorial
   ASSERT_TRUE(BeanManager::IsFTUEActive());
+  EXPECT_EQ(ScreenBeanSelect::AllowedTabs(), MainMenuTabs::Beans)
+      << "the tab bar offers beans only";
+  std::vector<MainMenuTabs> limits;
+  auto token = ScreenBeanSelect::TabLimitChanged().Subscribe(
+      [&](MainMenuTabs tabs) { limits.push_back(tabs); });
   screen->Disable();
   screen->Enable();
+  EXPECT_EQ(limits, std::vector<MainMenuTabs>{MainMenuTabs::Beans});
   ASSERT_NE(screen->FTUECard(), nullptr);
   EXPECT_EQ(screen->FTUECard()->character, Bean::Clod);
   EXPECT_EQ(screen->FTUECard()->State(), State::FTUE);
@@ -137,6 +175,10 @@ TEST_F(BeanSelectTest, DuringTheTutorialOnlyItsBeanCanBePressedAndWearingItEndsI
   EXPECT_EQ(Stored("HasCompletedBeanFTUE"), 1);
   EXPECT_TRUE(Card(Bean::Botch)->IsInteractable()) << "every card is back";
   EXPECT_EQ(Card(Bean::Clod)->State(), State::Equipped);
+  EXPECT_EQ(ScreenBeanSelect::AllowedTabs(), MainMenuTabs::All);
+  EXPECT_EQ(limits, (std::vector<MainMenuTabs>{MainMenuTabs::Beans, MainMenuTabs::All}))
+      << "every tab is back";
+  ScreenBeanSelect::TabLimitChanged().Unsubscribe(token);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "core/game_consts.h"
@@ -13,10 +14,12 @@
 #include "platform/engine/log.h"
 #include "platform/engine/object.h"
 #include "platform/engine/time.h"
+#include "platform/ui/selectable.h"
 #include "progression/rewards_data.h"
 #include "race/level_gameplay.h"
 #include "race/race_flow_screens.h"
 #include "race/scene_manager.h"
+#include "screens/header_buttons.h"
 #include "services/rate_me.h"
 #include "support/game_fixture.h"
 #include "ui/popup_screens.h"
@@ -433,6 +436,30 @@ TEST_F(LevelFlowTest, TheRoundEndsOnceEachWayARaceCanEnd) {
     DestroyImmediate(&scenes->GetObject());
     DestroyImmediate(&rating->GetObject());
   }
+}
+
+TEST_F(LevelFlowTest, TheHeadersSettingsAndPauseButtonsAskTheLevelOnlyWhereTheyApply) {
+  auto headerButton = [](const char* name, auto* tag) {
+    Object* item = Object::Create(name);
+    Button* button = item->AddComponent<Button>();
+    item->AddComponent<std::remove_pointer_t<decltype(tag)>>();
+    return button;
+  };
+  Button* settings = headerButton("Settings", static_cast<screens::SettingsButton*>(nullptr));
+  Button* pause = headerButton("Pause", static_cast<screens::PauseButton*>(nullptr));
+  MakeLevel();
+  ToGameplay();
+  settings->Press();
+  EXPECT_EQ(level->CurrentState(), Usage::Gameplay) << "no settings in the middle of a race";
+  pause->Press();
+  EXPECT_EQ(level->CurrentState(), Usage::Pause);
+  Press(ScreenType::ScreenPause, &race::IPauseScreen::Exit_OnPress);
+  Frames(2);
+  ASSERT_EQ(level->CurrentState(), Usage::RaceSelect);
+  pause->Press();
+  EXPECT_EQ(level->CurrentState(), Usage::RaceSelect) << "nothing to pause in the menus";
+  settings->Press();
+  EXPECT_EQ(level->CurrentState(), Usage::Settings);
 }
 
 TEST_F(LevelFlowTest, LossesInARowCountUntilTheMenuAndUnusedOfferedPowersAreCounted) {

@@ -19,6 +19,7 @@
 #include "platform/ui/ui_system.h"
 #include "platform/ui/ui_text.h"
 #include "progression/currency_manager.h"
+#include "progression/goal_settings_fixture.h"
 #include "progression/rewards_data.h"
 #include "screens/default_button.h"
 #include "screens/interface_taps.h"
@@ -50,8 +51,10 @@ class RaceFlowScreensTest : public loctest::LocManagerTest {
       const std::string file = std::string("templates/screens/") + name + ".json";
       content.Write(file, testsupport::ReadShipped(file));
     }
-    content.Write("templates/ui/GoalEntry.json",
-                  testsupport::ReadShipped("templates/ui/GoalEntry.json"));
+    for (const char* card : {"GoalEntry", "BeanChangeElement"}) {
+      const std::string file = std::string("templates/ui/") + card + ".json";
+      content.Write(file, testsupport::ReadShipped(file));
+    }
     for (const char* pack : {"FreeGemsPack", "FreeCoinPack", "GemBundlePack"}) {
       const std::string file = std::string("data/rewards/") + pack + ".json";
       content.Write(file, testsupport::ReadShipped(file));
@@ -127,6 +130,42 @@ TEST_F(RaceFlowScreensTest, StartPaysTheRacesEnergyAndARefillNeedsItsCoins) {
   raceSelect->ConfirmEnergyRefill(false);
   EXPECT_EQ(Energy(), 1) << "no: nothing refilled";
   EXPECT_EQ(Coins(), 900);
+}
+
+TEST_F(RaceFlowScreensTest, ACompleteGoalsClaimIsTheRaceTabsDefaultOnceItsCardHasCaughtUp) {
+  using progression::GoalTypes;
+  auto* goals = Object::Create("Goals")->AddComponent<progression::GoalManager>();
+  const auto goal =
+      testsupport::PlayGoals(*goals, {.mainGoals = {testsupport::GoalDef(GoalTypes::WinRace, 1)}})
+          .at(0);
+  auto* menu = Load<screens::ScreenMainMenu>(ScreenType::ScreenMainMenu);
+  ASSERT_NE(menu, nullptr);
+  manager->EnableScreen(ScreenType::ScreenMainMenu, true);
+  menu->SetSubScreenActive(ScreenType::ScreenRaceSelect);
+  auto* raceSelect = manager->GetScreen<screens::ScreenRaceSelect>(ScreenType::ScreenRaceSelect);
+  ASSERT_NE(raceSelect, nullptr);
+  ASSERT_NE(raceSelect->goalEntry.Get(), nullptr) << "the race tab carries the goal card";
+  auto current = [this] {
+    Frames(1);
+    UiSystem::UpdateLayout();
+    Button* button = screens::DefaultButton::Current();
+    return button ? screens::InterfacePathOf(button->GetObject()) : std::string("(none)");
+  };
+  EXPECT_EQ(current(), "ScreenRaceSelect/StartButton") << "a goal in progress: start";
+
+  goals->ProgressGoal(GoalTypes::WinRace, 1, false);
+  EXPECT_NE(current(), "ScreenRaceSelect/StartButton") << "complete: no start before the claim";
+  Frames(150);  // the card's bar fills
+  Button* claim = screens::DefaultButton::Current();
+  ASSERT_NE(claim, nullptr);
+  EXPECT_EQ(claim, raceSelect->goalEntry->claimButton.Get());
+  const int soft = CurrencyManager::GetCurrency(GameCurrencyTypes::Soft);
+  claim->Press();
+  EXPECT_GT(CurrencyManager::GetCurrency(GameCurrencyTypes::Soft), soft) << "the claim paid";
+  const progression::GoalInstance* claimed = goals->GetGoalInstance(goal);
+  ASSERT_NE(claimed, nullptr);
+  EXPECT_NE(claimed->claimedLevel, progression::ClaimedLevel::None);
+  EXPECT_EQ(current(), "ScreenRaceSelect/StartButton") << "claimed: start again";
 }
 
 TEST_F(RaceFlowScreensTest, TheMenuShowsTheRaceTabAndItsStartIsTheDefaultButton) {

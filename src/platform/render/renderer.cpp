@@ -850,7 +850,39 @@ class GlRenderer final : public Renderer {
 
   void DrawCanvas(const UiCanvas& canvas, int width, int height) {
     const auto& vertices = canvas.Vertices();
-    if (vertices.empty()) return;
+    const auto& views = canvas.ModelViews();
+    if (vertices.empty() && views.empty()) return;
+    size_t nextView = 0;
+    // The model views recorded before vertex `index`, then the interface state again.
+    auto drawViewsBefore = [&](size_t index) {
+      bool drew = false;
+      for (; nextView < views.size() && views[nextView].at <= index; ++nextView) {
+        DrawModelView(views[nextView], width, height);
+        drew = true;
+      }
+      if (drew) BeginCanvasState(width, height);
+    };
+    BeginCanvasState(width, height);
+    if (!vertices.empty())
+      glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(UiVertex)),
+                   vertices.data(), GL_STREAM_DRAW);
+    for (const UiCanvas::Batch& batch : canvas.Batches()) {
+      drawViewsBefore(batch.first);
+      if (batch.count == 0) continue;
+      glBindTexture(GL_TEXTURE_2D, batch.sprite ? SpriteTexture(*batch.sprite) : fontTexture);
+      glUniform1i(flatUniforms.mode, batch.sprite ? kSpriteMode : kFontMode);
+      glDrawArrays(GL_TRIANGLES, static_cast<GLint>(batch.first),
+                   static_cast<GLsizei>(batch.count));
+      ++stats.drawCalls;
+    }
+    drawViewsBefore(vertices.size());
+    glDisable(GL_BLEND);
+    glEnable(GL_DEPTH_TEST);
+  }
+
+  // The flat program, blending and the interface's buffers, for drawing the canvas.
+  void BeginCanvasState(int width, int height) {
+    glViewport(0, 0, width, height);
     glDisable(GL_DEPTH_TEST);
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
@@ -865,18 +897,42 @@ class GlRenderer final : public Renderer {
     glActiveTexture(GL_TEXTURE0);
     glBindVertexArray(uiVao);
     glBindBuffer(GL_ARRAY_BUFFER, uiVbo);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(UiVertex)),
-                 vertices.data(), GL_STREAM_DRAW);
-    for (const UiCanvas::Batch& batch : canvas.Batches()) {
-      if (batch.count == 0) continue;
-      glBindTexture(GL_TEXTURE_2D, batch.sprite ? SpriteTexture(*batch.sprite) : fontTexture);
-      glUniform1i(flatUniforms.mode, batch.sprite ? kSpriteMode : kFontMode);
-      glDrawArrays(GL_TRIANGLES, static_cast<GLint>(batch.first),
-                   static_cast<GLsizei>(batch.count));
-      ++stats.drawCalls;
-    }
-    glDisable(GL_BLEND);
+  }
+
+  // The lit meshes `view`'s camera sees, inside its rectangle with a depth of their own
+  // (no sky, ground, shadows or particles: a picture of a model on the interface).
+  void DrawModelView(const UiCanvas::ModelView& view, int width, int height) {
+    Camera* camera = view.camera;
+    if (!camera || camera->IsDestroyPending()) return;
+    const int x = static_cast<int>(std::floor(view.pixels.x));
+    const int w = static_cast<int>(std::ceil(view.pixels.x + view.pixels.width)) - x;
+    const int top = static_cast<int>(std::floor(view.pixels.y));
+    const int h = static_cast<int>(std::ceil(view.pixels.y + view.pixels.height)) - top;
+    const int y = height - (top + h);  // GL's origin is the lower left
+    if (w < 1 || h < 1 || x >= width || y >= height || x + w <= 0 || y + h <= 0) return;
+    glViewport(x, y, w, h);
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(x, y, w, h);
+    glDepthMask(GL_TRUE);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    camera->SetAspect(static_cast<float>(w) / static_cast<float>(h));
+    const Matrix4x4 viewMatrix = camera->ViewMatrix();
+    const Matrix4x4 viewProj = camera->ProjectionMatrix() * viewMatrix;
+    const Vector3 eye = camera->GetTransform().Position();
+    GatherLit(Frustum::FromViewProjection(viewProj), eye);
+    UploadInstances();
+    SetLitUniforms(viewProj, eye);
     glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDisable(GL_BLEND);
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    DrawBatches(opaque);
+    DrawPieces();
+    glDisable(GL_CULL_FACE);
+    DrawTranslucent();
+    glFrontFace(GL_CCW);
+    glDisable(GL_SCISSOR_TEST);
   }
 
   struct SeeThrough {

@@ -36,6 +36,14 @@ void UiCanvas::Begin(int newScreenWidth, int newScreenHeight) {
   vertices.clear();
   batches.clear();
   groupAlpha.clear();
+  modelViews.clear();
+  breakBatch = false;
+}
+
+void UiCanvas::AddModelView(Camera& camera, const UiRect& pixels) {
+  if (!(pixels.width >= 1.0f && pixels.height >= 1.0f)) return;
+  modelViews.push_back({&camera, pixels, vertices.size()});
+  breakBatch = true;
 }
 
 void UiCanvas::PushGroupAlpha(float alpha) {
@@ -47,8 +55,9 @@ void UiCanvas::PopGroupAlpha() {
 }
 
 Color UiCanvas::Prepare(const UiSprite* sprite, Color color, size_t newVertices) {
-  if (batches.empty() || batches.back().sprite != sprite)
+  if (batches.empty() || batches.back().sprite != sprite || breakBatch)
     batches.push_back({sprite, vertices.size(), 0});
+  breakBatch = false;
   batches.back().count += newVertices;
   color.a *= GroupAlpha();
   return color;

@@ -25,6 +25,8 @@
 
 namespace platform {
 
+class Camera;
+
 struct UiRect {
   float x = 0, y = 0, width = 0, height = 0;
 };
@@ -98,6 +100,17 @@ class UiCanvas {
   void AppendTriangle(const Vector2 pixels[3], const Vector2 uvs[3], Color color,
                       const UiSprite* sprite);
 
+  // A view of the world through `camera` inside `pixels` (window pixels, top-left origin),
+  // drawn in its place among the interface: over what was drawn before it, under what
+  // comes after. The camera need not be enabled (a disabled one is never the scene's).
+  struct ModelView {
+    Camera* camera = nullptr;
+    UiRect pixels;
+    size_t at = 0;  // the vertices drawn before it
+  };
+  void AddModelView(Camera& camera, const UiRect& pixels);
+  const std::vector<ModelView>& ModelViews() const { return modelViews; }
+
   // A sprite stretched over `rect`, its colours multiplied by `tint`.
   void DrawSprite(const UiRect& rect, const UiSprite& sprite, Color tint = Color::White());
 
@@ -124,6 +137,8 @@ class UiCanvas {
   std::vector<UiVertex> vertices;
   std::vector<Batch> batches;
   std::vector<float> groupAlpha;
+  std::vector<ModelView> modelViews;
+  bool breakBatch = false;  // the next vertices start a batch (a model view came between)
 };
 
 }  // namespace platform

@@ -10,6 +10,8 @@
 
 namespace platform {
 
+class Camera;
+
 class UiCanvas;
 class UiSprite;
 class FontAtlas;
@@ -32,6 +34,12 @@ class UiDrawContext {
   // A texel that is fully white and opaque (solid shapes); draws from the page.
   virtual Vector2 WhiteUv() = 0;
   virtual const FontAtlas* Font() const = 0;
+  // A view through `camera` over a rectangle of the element's space (UiModelView);
+  // nothing where the interface is not drawn.
+  virtual void ModelView(Camera& camera, const RectF& rect) {
+    (void)camera;
+    (void)rect;
+  }
 
   // The element being drawn: its map to the canvas, the groups' alpha, the clip.
   Affine2 matrix;

@@ -262,6 +262,23 @@ class PageContext final : public UiDrawContext {
     return white;
   }
   const FontAtlas* Font() const override { return page.Font(); }
+  void ModelView(Camera& camera, const RectF& rect) override {
+    // The element's corners on the canvas, cut to the clip, in window pixels.
+    Vector2 lo{1e30f, 1e30f}, hi{-1e30f, -1e30f};
+    for (Vector2 corner : {rect.Min(), Vector2{rect.x, rect.y + rect.height}, rect.Max(),
+                           Vector2{rect.x + rect.width, rect.y}}) {
+      const Vector2 p = matrix.Apply(corner);
+      lo = {std::min(lo.x, p.x), std::min(lo.y, p.y)};
+      hi = {std::max(hi.x, p.x), std::max(hi.y, p.y)};
+    }
+    if (clipped) {
+      lo = {std::max(lo.x, clip.x), std::max(lo.y, clip.y)};
+      hi = {std::min(hi.x, clip.x + clip.width), std::min(hi.y, clip.y + clip.height)};
+    }
+    if (!(hi.x > lo.x && hi.y > lo.y) || alpha <= 0.0f) return;
+    canvas.AddModelView(camera, UiRect{lo.x * scale, (height - hi.y) * scale, (hi.x - lo.x) * scale,
+                                       (hi.y - lo.y) * scale});
+  }
 
   int triangles = 0;
 

@@ -1,12 +1,15 @@
 // Drawing the interface without a window: one texture for panels, text and sprites, masks
-// that clip, canvas-group alpha and hidden canvases.
+// that clip, canvas-group alpha and hidden canvases, and windows onto the world drawn in
+// their place among the interface.
 #include <gtest/gtest.h>
 
 #include "platform/input/input.h"
+#include "platform/render/camera.h"
 #include "platform/render/ui_canvas.h"
 #include "platform/ui/canvas_group.h"
 #include "platform/ui/rect_mask.h"
 #include "platform/ui/ui_image.h"
+#include "platform/ui/ui_model_view.h"
 #include "platform/ui/ui_system.h"
 #include "platform/ui/ui_text.h"
 #include "support/engine_fixture.h"
@@ -99,6 +102,47 @@ TEST_F(UiDrawTest, AFilledImageDrawsItsShare) {
   bar->SetFillAmount(0.0f);
   Draw();
   EXPECT_TRUE(target.Vertices().empty());
+}
+
+TEST_F(UiDrawTest, AModelViewTakesItsPixelsAndItsPlaceBetweenWhatIsDrawnUnderAndOverIt) {
+  Canvas* canvas = MakeCanvas("Canvas");
+  auto* camera = Object::Create("Preview Camera")->AddComponent<Camera>();
+  camera->SetEnabled(false);  // never the scene's camera
+  MakeRect("Under", canvas->GetTransform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {}, {600, 600})
+      ->GetObject()
+      .AddComponent<UiImage>();
+  // 200 x 300 reference units, its lower-left corner 100 and 400 units from the canvas's.
+  auto* view = MakeRect("View", canvas->GetTransform(), {0, 0}, {0, 0}, {100, 400}, {200, 300})
+                   ->GetObject()
+                   .AddComponent<UiModelView>();
+  MakeRect("Over", canvas->GetTransform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {}, {100, 100})
+      ->GetObject()
+      .AddComponent<UiImage>();
+  target.Begin(540, 960);  // half the reference: a pixel is two units
+  UiSystem::Draw(target);
+  EXPECT_TRUE(target.ModelViews().empty()) << "no camera: nothing to show";
+
+  view->camera = camera;
+  target.Begin(540, 960);
+  UiSystem::Draw(target);
+  ASSERT_EQ(target.ModelViews().size(), 1u);
+  const UiCanvas::ModelView& shown = target.ModelViews()[0];
+  EXPECT_EQ(shown.camera, camera);
+  EXPECT_FLOAT_EQ(shown.pixels.x, 50.0f);
+  EXPECT_FLOAT_EQ(shown.pixels.width, 100.0f);
+  EXPECT_FLOAT_EQ(shown.pixels.height, 150.0f);
+  EXPECT_FLOAT_EQ(shown.pixels.y, 960.0f - (400.0f + 300.0f) / 2.0f) << "from the top";
+  // Drawn after the panel under it and before the one over it: the batches split there.
+  EXPECT_EQ(shown.at, 6u) << "after the under panel's two triangles";
+  bool splitThere = false;
+  for (const UiCanvas::Batch& batch : target.Batches()) splitThere |= batch.first == shown.at;
+  EXPECT_TRUE(splitThere);
+  EXPECT_GT(target.Vertices().size(), shown.at) << "the over panel comes after it";
+
+  view->GetObject().SetActive(false);
+  target.Begin(540, 960);
+  UiSystem::Draw(target);
+  EXPECT_TRUE(target.ModelViews().empty()) << "hidden with its object";
 }
 
 }  // namespace uidrawtest
