@@ -9,6 +9,7 @@
 #include "progression/bean_data.h"
 #include "progression/bean_manager.h"
 #include "progression/currency_manager.h"
+#include "progression/screen_bean_select.h"
 #include "race/scene_manager.h"
 #include "screens/screen_main_menu.h"
 #include "support/game_fixture.h"
@@ -53,6 +54,20 @@ TEST_F(BeansTabTest, ATutorialEndingWhileTheMenuIsOpenOffersTheBeansTabAtTheNext
   progression::BeanManager::CompleteBeanFTUE();
   menu->SetSubScreenActive(ui::ScreenType::ScreenRaceSelect);
   EXPECT_TRUE(Offered(*menu, 1));
+}
+
+TEST_F(BeansTabTest, WhileTheBeanTutorialRunsOnlyTheBeansTabIsOfferedUntilItCompletes) {
+  store.SetInt("FirstBeanRequireViewing", 1);  // the tutorial's bean has been reached
+  screens::ScreenMainMenu* menu = Start();
+  ASSERT_NE(menu, nullptr);
+  ASSERT_TRUE(progression::BeanManager::IsFTUEActive());
+  menu->Enable();
+  for (int entry = 0; entry < 4; ++entry)
+    EXPECT_EQ(Offered(*menu, entry), entry == 1) << "entry " << entry << " during the tutorial";
+  // The tutorial's end is announced: every tab at once, no tab change needed.
+  progression::BeanManager::CompleteBeanFTUE();
+  progression::ScreenBeanSelect::TabLimitChanged().Invoke(ui::MainMenuTabs::All);
+  for (int entry = 0; entry < 4; ++entry) EXPECT_TRUE(Offered(*menu, entry)) << entry;
 }
 
 }  // namespace
