@@ -50,8 +50,10 @@ void UiTexturePage::Rebuild() {
 }
 
 bool UiTexturePage::Place(const SpriteAtlas& atlas, Vector2& offset) {
+  // Atlases that name the same picture (the interface atlas, the currency and bean icons)
+  // share its one copy on the page.
   for (const Placed& p : sheets) {
-    if (p.atlas == &atlas && p.image == atlas.image) {
+    if (p.image == atlas.image) {
       offset = {static_cast<float>(p.x), static_cast<float>(p.y)};
       return true;
     }
