@@ -26,12 +26,16 @@ void SuperPowerManager::Initialise() {
 
 bool SuperPowerManager::IsFTUEActive() {
   const SuperPowerManager* manager = Instance();
-  return manager && manager->isFTUEActive;
+  return manager && manager->isFTUEActive && !manager->introductionSkipped;
+}
+
+void SuperPowerManager::SetIntroductionSkipped(bool skipped) {
+  if (HasInstance()) Instance()->introductionSkipped = skipped;
 }
 
 bool SuperPowerManager::HasCompletedFTUE() {
   const SuperPowerManager* manager = Instance();
-  return manager && manager->hasCompletedFTUE;
+  return manager && (manager->hasCompletedFTUE || manager->introductionSkipped);
 }
 
 bool SuperPowerManager::HasUnlockedSuperPowers() {

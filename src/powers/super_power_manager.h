@@ -45,6 +45,10 @@ class SuperPowerManager : public core::Manager::ManagerBase<SuperPowerManager> {
   // power is unlocked.
   static void CompleteSuperPowerFTUE();
 
+  // A test switch (sim --power): the introductions count as done for this run, in memory
+  // only; nothing is stored.
+  static void SetIntroductionSkipped(bool skipped);
+
   // Values are stored when they change.
   void Save() override {}
 
@@ -58,6 +62,7 @@ class SuperPowerManager : public core::Manager::ManagerBase<SuperPowerManager> {
   bool isFTUEActive = false;
   bool hasCompletedFTUE = false;
   bool hasUnlockedSuperPowers = false;
+  bool introductionSkipped = false;
 };
 
 }  // namespace powers

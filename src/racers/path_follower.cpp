@@ -482,6 +482,10 @@ platform::Transform* PathFollower::Spine() const {
   return BodyTransform();
 }
 
+void PathFollower::SetBodyVisible(bool visible) {
+  if (platform::Transform* mesh = MeshRoot()) mesh->GetObject().SetActive(visible);
+}
+
 platform::Transform* PathFollower::MeshRoot() const {
   const PlayerBody* found = body.Get();
   if (found && found->meshRoot) return found->meshRoot.Get();
@@ -798,8 +802,11 @@ powers::SuperPowersData* PathFollower::ActivateSuperPower(const powers::SuperPow
 }
 
 void PathFollower::DeactivateSuperPower() {
-  // The racer returns to the ground from wherever the power held it.
-  if (superPowerSlot.Deactivate()) GetTransform().SetPosition(GroundPosition());
+  // The racer returns to the ground from wherever the power held it, and is seen again
+  // whatever the power did to its body.
+  if (!superPowerSlot.Deactivate()) return;
+  GetTransform().SetPosition(GroundPosition());
+  SetBodyVisible(true);
 }
 
 void PathFollower::UpdateSuperPowers() {
