@@ -42,6 +42,11 @@ void SuperPowerHUDElement::DescribeFields(platform::FieldTable<SuperPowerHUDElem
 
 void SuperPowerHUDElement::Awake() {
   InitialiseStates();
+  SubscribeButton();
+}
+
+void SuperPowerHUDElement::SubscribeButton() {
+  if (subscribedButton) return;
   if (platform::Button* button = activateButton.Get()) {
     clickToken = button->onClick.Subscribe([this] { ButtonEvent_ActivateSuperPower(); });
     subscribedButton = button;
@@ -102,10 +107,9 @@ void SuperPowerHUDElement::InitialiseStates() {
         }
         IPowerLevel* level = core::ServiceSlot<IPowerLevel>::Current();
         const SuperPowersData* running =
-            level && superPower
-                ? level->ActivatePlayerSuperPower(*superPower,
-                                                  hasOverrideDuration ? kLargestDuration : 0.0f)
-                : nullptr;
+            level && superPower ? level->ActivatePlayerSuperPower(
+                                      *superPower, hasOverrideDuration ? kLargestDuration : 0.0f)
+                                : nullptr;
         if (!running) return;
         superPower = running;
         wasPressed = true;
@@ -173,6 +177,7 @@ void SuperPowerHUDElement::InitialiseSuperPower(const SuperPowersData* power,
     return;
   }
   InitialiseStates();
+  SubscribeButton();
   asset = power;
   superPower = power;
   kind = power->SuperPower();

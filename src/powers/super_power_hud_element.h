@@ -91,6 +91,7 @@ class SuperPowerHUDElement : public platform::Component {
 
  private:
   void InitialiseStates();
+  void SubscribeButton();
   void ShowTime();
   void SetObjectActive(const platform::Ref<platform::Object>& object, bool active);
 

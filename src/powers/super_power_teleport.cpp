@@ -29,8 +29,7 @@ const paths::PathItemInteractionData* RangeHolding(const paths::PathItemRecords&
 }
 }  // namespace
 
-float SuperPowerTeleport::LandingDistance(const paths::PathHandler& path, float from,
-                                          float ahead) {
+float SuperPowerTeleport::LandingDistance(const paths::PathHandler& path, float from, float ahead) {
   float d = from + ahead;
   const auto any = [](const paths::PathItemInteractionData&) { return true; };
   if (const auto* item = RangeHolding(
@@ -38,7 +37,8 @@ float SuperPowerTeleport::LandingDistance(const paths::PathHandler& path, float 
     d = OutOfRange(d, item->startDistPoint, item->endDistPoint, from);
   const auto listsTeleport = [](const paths::PathItemInteractionData& record) {
     const auto* obstruction = record.ItemAs<course::PathObstructionBase>();
-    return obstruction && obstruction->DoesSuperPowerIgnoreThisObstruction(SuperPowerType::Teleport);
+    return obstruction &&
+           obstruction->DoesSuperPowerIgnoreThisObstruction(SuperPowerType::Teleport);
   };
   if (const auto* obstruction = RangeHolding(
           path.GetSpecificPathItemsCollection(paths::PathItemCategory::Obstruction, kGlobal), d,
@@ -61,9 +61,9 @@ void SuperPowerTeleport::UpdateStartingState() {
 void SuperPowerTeleport::UpdateContinuedUsageState() {
   course::ICourseCharacter* racer = OwningCharacter();
   if (racer && racer->CurrentPath()) {
-    const float landing = LandingDistance(*racer->CurrentPath(),
-                                          racer->DistanceTravelledOnCurrentPath(),
-                                          teleport.distanceAheadToTeleport);
+    const float landing =
+        LandingDistance(*racer->CurrentPath(), racer->DistanceTravelledOnCurrentPath(),
+                        teleport.distanceAheadToTeleport);
     racer->MoveCharacterToDistPointOnCurrentPath(landing);
   }
   ChangeState(UsageState::Ending);

@@ -67,11 +67,14 @@ void ScreenHUD::Initialise() {
     clickToken = button->onClick.Subscribe([this] { ButtonEvent_Pause(); });
     subscribedButton = button;
   }
+  powerSlots.elements = superPowerHUDElements;
+  powerSlots.Initialise();
 }
 
 void ScreenHUD::OnDestroy() {
   if (platform::Button* button = subscribedButton.Get()) button->onClick.Unsubscribe(clickToken);
   subscribedButton = nullptr;
+  powerSlots.Release();
   ui::ScreenBase::OnDestroy();
 }
 
@@ -79,6 +82,7 @@ void ScreenHUD::Enable() {
   if (IsEnabled()) return;
   ui::ScreenBase::Enable();
   shownPlace = shownRacers = -1;
+  powerSlots.OnScreenEnabled();
   Show(Current());
 }
 
