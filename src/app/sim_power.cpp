@@ -75,8 +75,7 @@ void SimPower::AfterFrame(double raceStart) {
   if (pressWhereItMatters && !pressed) PressWhereItMatters();
   const racers::PathFollowerPlayer* player = Player();
   const powers::SuperPowersData* running = player ? player->ActiveSuperPower() : nullptr;
-  const bool active =
-      running && running->SuperPower() == type && running->IsSuperPowerActive();
+  const bool active = running && running->SuperPower() == type && running->IsSuperPowerActive();
   if (active && !activeFrom) activeFrom = now;
   if (!active && activeFrom && !activeUntil) activeUntil = now;
 }

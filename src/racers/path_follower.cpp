@@ -483,7 +483,9 @@ platform::Transform* PathFollower::Spine() const {
 }
 
 void PathFollower::SetBodyVisible(bool visible) {
-  if (platform::Transform* mesh = MeshRoot()) mesh->GetObject().SetActive(visible);
+  // Only a body's meshes: the racer's own object carries the racer.
+  platform::Transform* mesh = MeshRoot();
+  if (mesh && mesh != &GetTransform()) mesh->GetObject().SetActive(visible);
 }
 
 platform::Transform* PathFollower::MeshRoot() const {

@@ -14,6 +14,7 @@
 #include "platform/engine/object.h"
 #include "platform/engine/template_ref.h"
 #include "platform/ui/selectable.h"
+#include "platform/ui/ui_event_system.h"
 #include "platform/ui/ui_image.h"
 #include "platform/ui/ui_system.h"
 #include "platform/ui/ui_text.h"
