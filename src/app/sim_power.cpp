@@ -76,8 +76,12 @@ void SimPower::AfterFrame(double raceStart) {
   const racers::PathFollowerPlayer* player = Player();
   const powers::SuperPowersData* running = player ? player->ActiveSuperPower() : nullptr;
   const bool active = running && running->SuperPower() == type && running->IsSuperPowerActive();
-  if (active && !activeFrom) activeFrom = now;
+  if (active && !wasActive) {
+    ++activations;
+    if (!activeFrom) activeFrom = now;
+  }
   if (!active && activeFrom && !activeUntil) activeUntil = now;
+  wasActive = active;
 }
 
 void SimPower::PressWhereItMatters() {
@@ -117,6 +121,7 @@ nlohmann::json SimPower::Json() const {
   };
   return {{"type", platform::EnumName(type)},
           {"equipped", equipped},
+          {"activations", activations},
           {"activeFrom", time(activeFrom)},
           {"activeUntil", time(activeUntil)}};
 }

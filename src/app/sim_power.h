@@ -26,8 +26,9 @@ class SimPower {
   // Every frame from the race scene's load: equips the power once the countdown begins
   // and, racing, follows it. `raceStart` is the time the race began (negative before).
   void AfterFrame(double raceStart);
-  // {"type", "equipped", "activeFrom", "activeUntil"} (seconds from the race
-  // start; null when never).
+  // {"type", "equipped", "activations", "activeFrom", "activeUntil"}: how often the power
+  // became active and its first active span in seconds from the race start (null when
+  // never).
   nlohmann::json Json() const;
   std::string Text() const;
 
@@ -38,6 +39,8 @@ class SimPower {
   bool pressWhereItMatters = false;
   bool equipped = false;
   bool pressed = false;
+  bool wasActive = false;
+  int activations = 0;
   std::optional<double> activeFrom, activeUntil;
 };
 

@@ -38,8 +38,7 @@ class SuperPowerRaceTest : public RacerTest {
  protected:
   SuperPowerRaceTest() {
     for (const char* name : {"Start", "Idle", "Use", "Exit"})
-      WriteTemplate(std::string("fx/") + name,
-                    std::string(R"({"name": "FX )") + name + R"("})");
+      WriteTemplate(std::string("fx/") + name, std::string(R"({"name": "FX )") + name + R"("})");
   }
   // A power asset of `type` with the effects above and the given duration.
   static SuperPowersData Asset(SuperPowerType type, float duration = 3.0f) {
@@ -174,9 +173,9 @@ TEST_F(SuperPowerRaceTest, AnActivePowerThatTheHazardListsLetsTheRacerThrough) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    TestRacer* racer =
-        Race({ItemJson("Fire", "TestObstruction", 0.5f, 0.6f,
-                       R"("kills": true, "powersThatIgnoreThisObstruction": ["FireProof", "ShockProof"],)")});
+    TestRacer* racer = Race({ItemJson(
+        "Fire", "TestObstruction", 0.5f, 0.6f,
+        R"("kills": true, "powersThatIgnoreThisObstruction": ["FireProof", "ShockProof"],)")});
     SuperPowersData asset = Asset(c.power, 30.0f);
     asset.usageFxDisplayDuration = 10.0f;
     SuperPowersData* power =
@@ -336,8 +335,7 @@ TEST_F(PsychicVisionTest, NothingAppearsTooNearThePathsEnd) {
     TestRacer* racer = Race({}, 40.0f);
     racer->MoveCharacterToDistPointOnPath(c.at);
     SuperPowersData asset = Vision();
-    auto* power =
-        dynamic_cast<powers::SuperPowerPsychicVision*>(racer->ActivateSuperPower(&asset));
+    auto* power = dynamic_cast<powers::SuperPowerPsychicVision*>(racer->ActivateSuperPower(&asset));
     ASSERT_NE(power, nullptr);
     EXPECT_EQ(power->SpawnedRow() != nullptr, c.spawns) << "at " << c.at;
   }
