@@ -7,6 +7,7 @@
 #include "platform/engine/object.h"
 #include "platform/ui/canvas.h"
 #include "race/level_gameplay.h"
+#include "ui/screen_manager.h"
 
 namespace screens {
 
@@ -75,6 +76,9 @@ void ScreenHUD::OnDestroy() {
   if (platform::Button* button = subscribedButton.Get()) button->onClick.Unsubscribe(clickToken);
   subscribedButton = nullptr;
   powerSlots.Release();
+  if (racers::PathFollowerPlayer* player = introductionPlayer.Get())
+    player->OnSuperPowerTutorialRequested.Unsubscribe(introductionToken);
+  introductionPlayer = nullptr;
   ui::ScreenBase::OnDestroy();
 }
 
@@ -83,7 +87,30 @@ void ScreenHUD::Enable() {
   ui::ScreenBase::Enable();
   shownPlace = shownRacers = -1;
   powerSlots.OnScreenEnabled();
+  // The race's player asks this HUD for the power introduction.
+  racers::PathFollowerPlayer* player = nullptr;
+  if (race::LevelGameplay* level = race::LevelGameplay::Instance()) player = level->Player();
+  if (player != introductionPlayer.Get()) {
+    if (racers::PathFollowerPlayer* old = introductionPlayer.Get())
+      old->OnSuperPowerTutorialRequested.Unsubscribe(introductionToken);
+    introductionPlayer = player;
+    if (player)
+      introductionToken =
+          player->OnSuperPowerTutorialRequested.Subscribe([this] { ShowSuperPowerIntroduction(); });
+  }
   Show(Current());
+}
+
+void ScreenHUD::ShowSuperPowerIntroduction() {
+  ActivateSuperPowerFTUE();
+  if (!ui::ScreenManager::HasInstance()) return;
+  platform::Ref<racers::PathFollowerPlayer> player = introductionPlayer;
+  ui::ScreenManager::Instance()->EnableTextPopupScreenWithManualClose(
+      [player] {
+        if (racers::PathFollowerPlayer* p = player.Get()) p->DismissSuperPowerTutorial();
+      },
+      localisation::LocIDs::FTUE_SuperPower_Activate_Header, "",
+      localisation::LocIDs::FTUE_SuperPower_Activate_Body, "");
 }
 
 void ScreenHUD::UpdateScreen() { Show(Current()); }

@@ -22,6 +22,7 @@
 #include "powers/super_power_hud_slots.h"
 #include "race/map_progression.h"
 #include "race/race_flow_screens.h"
+#include "racers/path_follower_player.h"
 #include "ui/screen_base.h"
 
 namespace screens {
@@ -102,6 +103,10 @@ class ScreenHUD : public ui::ScreenBase, public race::IHUDScreen {
     powerSlots.SetAllSuperPowersInteractable(interactable);
   }
   void ActivateSuperPowerFTUE() { powerSlots.ActivateSuperPowerFTUE(); }
+  // The player's racer asks for the power introduction (a fire ahead): the button in slot
+  // 0 is lifted above the pop-up that says to press it; closing the pop-up (the press
+  // does) lets the race go on.
+  void ShowSuperPowerIntroduction();
   const powers::SuperPowerHUDSlots& PowerSlots() const { return powerSlots; }
 
   // ---- race::IHUDScreen
@@ -122,6 +127,8 @@ class ScreenHUD : public ui::ScreenBase, public race::IHUDScreen {
   platform::EventToken clickToken;
   platform::Ref<platform::Button> subscribedButton;
   powers::SuperPowerHUDSlots powerSlots;
+  platform::Ref<racers::PathFollowerPlayer> introductionPlayer;
+  platform::EventToken introductionToken{};
   // What the labels show, so they are set again only when it changes.
   int shownPlace = -1, shownRacers = -1;
   bool shownFinished = false;
