@@ -171,8 +171,11 @@ int Main(int argc, char** argv) {
   shotCmd->add_option("--overlay", shot.overlay,
                       "A template placed over the race once it has loaded (an interface card)");
   shotCmd->add_option("--show", shot.show,
-                      "Also show: header (the currency header with a fly-out) or beans (the bean "
-                      "select screen)");
+                      "Also show: header (the currency header with a fly-out), beans (the bean "
+                      "select screen) or powers (the pre-start power cards at race 7)");
+  shotCmd->add_option("--power", shot.power,
+                      "The player carries this super power (a test switch, as sim --power); "
+                      "\"SECONDS power\" in --script presses its button");
   shotCmd->add_option("--width", shot.width, "Frame width")
       ->check(CLI::Range(16, 8192))
       ->capture_default_str();
