@@ -19,6 +19,7 @@
 #include "app/headless_run.h"
 #include "core/game_manager.h"
 #include "core/race_index.h"
+#include "core/utc_text.h"
 #include "platform/backend/headless/headless_loop.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/enum_names.h"
@@ -258,6 +259,8 @@ int RunFlow(const SimOptions& options, std::ostream& out, std::ostream& err) {
     Engine engine;
     HeadlessLoop loop(engine, frameStep);
     screens::UseInterfaceTaps();
+    // The UTC clock the countdowns read (energy, free packs, power cooldowns), as --race does.
+    if (!options.utc.empty()) platform::Time::UseSimulatedClock(*core::ParseUtc(options.utc));
     engine.SceneLoadFailed.Subscribe(
         [&](const std::string& e) { driver.Stop("error: " + e, true); });
     engine.InstantiateFailed.Subscribe(

@@ -8,6 +8,8 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <tuple>
+#include <utility>
 
 #include <nlohmann/json.hpp>
 
@@ -145,6 +147,42 @@ TEST_F(PowerSimScenario, AScriptPressesThePowerOnceARaceAndTheUseIsStored) {
   EXPECT_EQ(ints.value("FireProof_HasBeenUsed", 0), 1);
   EXPECT_EQ(ints.value("FireProof_TimeSinceUsedSuperPower", 0), 0);
   EXPECT_EQ(ints.value("FireProof_OwnedSuperPower", 0), 0) << "never below 0";
+}
+
+// Three plays of the game loop on one save, the clock moved on between them: a power used
+// before and owned by none cools down on its pre-start card for its 5 minutes of real time
+// (also while the game is closed), then gives one use free.
+TEST_F(PowerSimScenario, ACooldownRunsOnWhileTheGameIsClosedAndEndsWithAFreeUse) {
+  TempDir data;
+  data.Write("prefs.json", R"({"floats": {}, "strings": {}, "ints": {"RaceId": 7,
+      "HasCompletedSuperPowerFTUE": 1, "HasUnlockedSuperPowers": 1, "HasCompletedBeanFTUE": 1,
+      "Quick_HasBeenUsed": 1}})");
+  const auto play = [&](const std::string& utc) {
+    auto run = RunSkedaddle("--content-dir " + Quote((content->Path() / "content").string()) +
+                            " sim --flow --races 1 --autopilot --json --utc " + utc +
+                            " --data-dir " + Quote(data.Path().string()));
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    std::ifstream file(data.Path() / "prefs.json");
+    const auto prefs = nlohmann::json::parse(file);
+    const auto countdowns =
+        nlohmann::json::parse(prefs["strings"].value("CountdownSaveData", std::string("{}")));
+    return std::make_pair(prefs["ints"].value("Quick_OwnedSuperPower", 0),
+                          countdowns.value("Hero_Power_Quick", nlohmann::json()));
+  };
+  // The bean's own power (Botch's Quick) was used and none is left: its cooldown starts.
+  auto [owned, cooldown] = play("2026-06-01T12:00:00Z");
+  EXPECT_EQ(owned, 0);
+  ASSERT_TRUE(cooldown.is_object());
+  const std::string end = cooldown.value("endTime", "");
+  EXPECT_EQ(end.substr(0, 16), "2026-06-01T12:05") << "5 minutes from the first play";
+  // Two minutes later the wait goes on from where it was.
+  std::tie(owned, cooldown) = play("2026-06-01T12:02:00Z");
+  EXPECT_EQ(owned, 0);
+  EXPECT_EQ(cooldown.value("endTime", ""), end);
+  // Ten minutes later it has ended: one use given, the countdown gone.
+  std::tie(owned, cooldown) = play("2026-06-01T12:10:00Z");
+  EXPECT_EQ(owned, 1);
+  EXPECT_TRUE(cooldown.is_null());
 }
 
 TEST_F(PowerSimScenario, BadPowerOptionsAreRefusedWithTheirReason) {
