@@ -64,6 +64,7 @@ void SuperPowerHUDElement::SetObjectActive(const platform::Ref<platform::Object>
 }
 
 void SuperPowerHUDElement::SetSuperPowerInteractable(bool interactable) {
+  isInteractable = interactable;
   if (platform::Button* button = activateButton.Get()) button->SetInteractable(interactable);
 }
 
@@ -225,7 +226,7 @@ void SuperPowerHUDElement::Update() {
 }
 
 void SuperPowerHUDElement::ButtonEvent_ActivateSuperPower() {
-  if (state.CurrentValue() != UsageState::Idle) return;
+  if (state.CurrentValue() != UsageState::Idle || !isInteractable) return;
   state.ChangeState(UsageState::Active);
 }
 

@@ -68,6 +68,8 @@ class SuperPowerHUDElement : public platform::Component {
   void SetSuperPowerInteractable(bool interactable);
 
   UsageState CurrentState() const { return state.CurrentValue(); }
+  // Ready and not held back by another running power: a press would run it.
+  bool IsPressable() const { return state.CurrentValue() == UsageState::Idle && isInteractable; }
   bool IsActive() const { return isPowerUpReady || isPowerUpActive; }
   bool IsInUse() const { return isPowerUpActive; }
   ui::UIAnimator* Animator() const { return animator.Get(); }
@@ -107,6 +109,7 @@ class SuperPowerHUDElement : public platform::Component {
   bool isPowerUpActive = false;
   bool wasPressed = false;
   bool movedToTopCanvas = false;
+  bool isInteractable = false;
   float activeTimer = 0.0f;
   float activeTime = 0.0f;
   float hapticsTimer = 0.0f;

@@ -90,8 +90,7 @@ void SuperPowerHUDSlots::ActivateSuperPowerFTUE() {
 
 SuperPowerHUDElement* SuperPowerHUDSlots::PressableElement() const {
   for (const auto& element : elements)
-    if (element && element->GetObject().ActiveInHierarchy() &&
-        element->CurrentState() == SuperPowerHUDElement::UsageState::Idle)
+    if (element && element->GetObject().ActiveInHierarchy() && element->IsPressable())
       return element.Get();
   return nullptr;
 }

@@ -116,9 +116,9 @@ void SuperPowerSORElement::InitialiseStates() {
                              SetContent(lockedContent, true);
                              SetContent(unlockedContent, false);
                              if (localisation::UILocLabelBase* level = lockLevelText.Get())
-                               level->SetCSVLineNo(LocIDs::SOR_Level,
-                                                   std::vector<std::string>{
-                                                       std::to_string(unlockLevel)});
+                               level->SetCSVLineNo(
+                                   LocIDs::SOR_Level,
+                                   std::vector<std::string>{std::to_string(unlockLevel)});
                              SetInteractable(false);
                            },
                            nullptr, nullptr};
@@ -131,17 +131,17 @@ void SuperPowerSORElement::InitialiseStates() {
                                state.ChangeState(UsageState::Unlocked);
                            },
                            nullptr};
-  d[UsageState::Unlocked] = {[this](StateMachine&) {
-                               SetContent(lockedContent, false);
-                               SetContent(unlockedContent, true);
-                               if (power && powers::SuperPowerManager::HasInstance())
-                                 powers::SuperPowerManager::Instance()->UnlockSuperPower(
-                                     power->SuperPower());
-                               GrantFreeUseIfNoneOwned();
-                               ShowOwnedCount();
-                               SetInteractable(true);
-                             },
-                             nullptr, nullptr};
+  d[UsageState::Unlocked] = {
+      [this](StateMachine&) {
+        SetContent(lockedContent, false);
+        SetContent(unlockedContent, true);
+        if (power && powers::SuperPowerManager::HasInstance())
+          powers::SuperPowerManager::Instance()->UnlockSuperPower(power->SuperPower());
+        GrantFreeUseIfNoneOwned();
+        ShowOwnedCount();
+        SetInteractable(true);
+      },
+      nullptr, nullptr};
   d[UsageState::Equipped] = {[this](StateMachine&) {
                                isSelected = true;
                                if (platform::UiImage* image = selectedImage.Get())
@@ -165,7 +165,6 @@ void SuperPowerSORElement::InitialiseStates() {
                                SetContent(lockedContent, false);
                                SetContent(unlockedContent, false);
                                if (platform::Object* c = cooldownContent.Get()) c->SetActive(true);
-                               SetInteractable(false);
                                UpdateCooldown();
                              },
                              [this](StateMachine&) { UpdateCooldown(); },
@@ -214,7 +213,8 @@ void SuperPowerSORElement::SetSuperPower(const powers::SuperPowersData* newPower
   }
   ShowRushCost();
   purchaseCost = power->SuperPowerCost();
-  if (localisation::UILocLabelBase* name = nameText.Get()) name->SetCSVLineNo(power->SuperPowerName());
+  if (localisation::UILocLabelBase* name = nameText.Get())
+    name->SetCSVLineNo(power->SuperPowerName());
   if (platform::UiImage* icon = superPowerIcon.Get()) power->Icon().ApplyTo(*icon);
   Refresh();
 }
@@ -222,11 +222,11 @@ void SuperPowerSORElement::SetSuperPower(const powers::SuperPowersData* newPower
 void SuperPowerSORElement::ShowRushCost() {
   if (!power) return;
   if (localisation::UILocLabelBase* label = rushCooldownCostText.Get())
-    label->SetCSVLineNo(LocIDs::SOR_Cooldown_Cost,
-                        std::vector<std::string>{
-                            std::to_string(rushCooldownCost ? rushCooldownCost
-                                                            : power->RushCooldownCost()),
-                            std::to_string(power->RushCooldownCostType())});
+    label->SetCSVLineNo(
+        LocIDs::SOR_Cooldown_Cost,
+        std::vector<std::string>{
+            std::to_string(rushCooldownCost ? rushCooldownCost : power->RushCooldownCost()),
+            std::to_string(power->RushCooldownCostType())});
 }
 
 void SuperPowerSORElement::ShowOwnedCount() {
@@ -320,6 +320,11 @@ void SuperPowerSORElement::OnCooldownComplete(const std::string& id) {
   if (countdowns) countdowns->ClearCountdown(id);
   isCooldownComplete = true;
   GrantFreeUseIfNoneOwned();
+  // A card reaching its race for the first time shows its unlock first (RefreshLockedState).
+  const bool firstUnlock = state.CurrentValue() == UsageState::Locked &&
+                           core::StoredRaceIndex() == unlockLevel - 1 &&
+                           !Prefs::HasSuperPowerBeenUsedBefore(power->SuperPower());
+  if (firstUnlock) return;
   if (state.CurrentValue() != UsageState::Equipped) state.ChangeState(UsageState::Unlocked);
   SetInteractable(true);
   rushCooldownCost = 0;
@@ -334,8 +339,8 @@ void SuperPowerSORElement::UpdateCooldown() {
   const auto end = countdowns->GetEndTime(id);
   if (!start || !end || !(*end > *start)) return;
   const auto now = platform::Time::UtcNow();
-  const double elapsed = static_cast<double>((now - *start).count()) /
-                         static_cast<double>((*end - *start).count());
+  const double elapsed =
+      static_cast<double>((now - *start).count()) / static_cast<double>((*end - *start).count());
   const float a = static_cast<float>(elapsed < 0.0 ? 0.0 : (elapsed > 1.0 ? 1.0 : elapsed));
   if (platform::UiImage* slider = cooldownSlider.Get()) slider->SetFillAmount(a);
   if (platform::UiText* timer = cooldownTimer.Get()) timer->SetText(RemainingText(*end - now));
@@ -363,7 +368,8 @@ void SuperPowerSORElement::ResetState() {
 }
 
 void SuperPowerSORElement::ButtonEvent_SelectSuperPower() {
-  if (!power || IsLocked() || state.CurrentValue() == UsageState::Cooldown) return;
+  // During a cooldown the press offers a use for its price (the rush ends it for less).
+  if (!power || IsLocked() || state.CurrentValue() == UsageState::Unlock) return;
   ui::ScreenManager* screens =
       ui::ScreenManager::HasInstance() ? ui::ScreenManager::Instance() : nullptr;
   if (adObtainable) {
@@ -399,7 +405,7 @@ void SuperPowerSORElement::ButtonEvent_SelectSuperPower() {
         failed);
     return;
   }
-  if (IntroductionCompleted() && isSuperPowerOwned && OwnedCount() > 0) {
+  if (IntroductionCompleted() && OwnedCount() > 0) {
     state.ChangeState(isSelected ? UsageState::Unlocked : UsageState::Equipped);
     return;
   }
@@ -418,9 +424,8 @@ void SuperPowerSORElement::ButtonEvent_SelectSuperPower() {
   if (isSelected) return;
   // The introduction: the first power is on the house, whichever the bean's is.
   purchaseCost = 0;
-  const std::string price = purchaseCost == 0
-                                ? "\n" + localisation::LocManager::Get(LocIDs::None)
-                                : Price(purchaseCost, power->SuperPowerCostType());
+  const std::string price = purchaseCost == 0 ? "\n" + localisation::LocManager::Get(LocIDs::None)
+                                              : Price(purchaseCost, power->SuperPowerCostType());
   if (!screens) {
     ConfirmPurchase(true);
     return;

@@ -27,7 +27,13 @@
 #include "powers/super_powers_data.h"
 
 namespace screens {
-enum class SuperPowerSORElementState { Locked = 0, Unlock = 1, Unlocked = 2, Equipped = 3, Cooldown = 4 };
+enum class SuperPowerSORElementState {
+  Locked = 0,
+  Unlock = 1,
+  Unlocked = 2,
+  Equipped = 3,
+  Cooldown = 4
+};
 }  // namespace screens
 
 SK_ENUM_NAMES(screens::SuperPowerSORElementState,
