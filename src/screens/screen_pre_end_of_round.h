@@ -24,6 +24,7 @@
 #include "platform/ui/ui_image.h"
 #include "race/race_flow_screens.h"
 #include "screens/popup_common.h"
+#include "screens/super_power_reward_button.h"
 #include "ui/screen_base.h"
 
 namespace screens {
@@ -73,6 +74,7 @@ class ScreenPreEndOfRound : public ui::ScreenBase, public race::IPreEndOfRoundSc
         .Add("beanIcon", &ScreenPreEndOfRound::beanIcon)
         .Add("countdownDuration", &ScreenPreEndOfRound::countdownDuration)
         .InRange(0.1, 600);
+    t.Add("superPowerRewardButton", &ScreenPreEndOfRound::superPowerRewardButton);
   }
 
   platform::Ref<localisation::UILocLabelBase> headerText;
@@ -99,6 +101,8 @@ class ScreenPreEndOfRound : public ui::ScreenBase, public race::IPreEndOfRoundSc
   platform::Ref<platform::UiImage> timerImage;
   platform::Ref<platform::UiImage> beanIcon;
   float countdownDuration = 5.0f;
+  // After a race won without a power: one use of a power for an advert.
+  platform::Ref<SuperPowerRewardButton> superPowerRewardButton;
 
   // ---- race::IPreEndOfRoundScreen: told before the screen is enabled.
   void SetHasWon(bool hasWon) override;

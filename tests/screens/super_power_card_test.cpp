@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <memory>
 #include <string>
 
 #include "core/countdown_manager.h"
@@ -17,7 +18,9 @@
 #include "progression/currency_manager.h"
 #include "race/level_gameplay.h"
 #include "racers/racers_test_support.h"
+#include "screens/super_power_reward_button.h"
 #include "screens/super_power_sor_element.h"
+#include "services/ad_manager.h"
 
 namespace cardtest {
 namespace {
@@ -175,6 +178,42 @@ TEST_F(SuperPowerCardTest, BuyingAUseDuringTheCooldownPaysItsPriceAndEquipsIt) {
     EXPECT_EQ(Owned(), 1);
     EXPECT_TRUE(card->IsEquipped());
     EXPECT_FALSE(core::CountdownManager::Instance()->IsActive(Cooldown()));
+  }
+}
+
+// After a race won without a power: one use of the power unused longest, for an advert.
+TEST_F(SuperPowerCardTest, ARaceWithoutAPowerEndsWithAnAdvertOfferOfOne) {
+  for (bool advertShown : {true, false}) {
+    SCOPED_TRACE(advertShown ? "advert watched" : "no advert");
+    Start(8);
+    auto* manager = powers::SuperPowerManager::Instance();
+    manager->superPowers = {platform::DataRef<SuperPowersData>::Own(
+        std::make_shared<SuperPowersData>(power))};
+    manager->UnlockSuperPower(SuperPowerType::Teleport);
+    Prefs::RemoveSuperPower(SuperPowerType::Teleport);  // the card's free one
+    core::PrefsValueHandler::SetInt(
+        Prefs::TimeSinceUsedSuperPowerKey(SuperPowerType::Teleport), 3);
+    auto* ads = Object::Create("Ads")->AddComponent<services::AdManager>();
+    ads->rewardedAdsAvailable = advertShown;
+    ASSERT_EQ(screens::SuperPowerRewardButton::ChooseOfferedPower(), SuperPowerType::Teleport);
+
+    Object* object = Object::Create("Offer");
+    auto* offer = object->AddComponent<screens::SuperPowerRewardButton>();
+    int called = 0;
+    offer->InitialiseSuperPowerButton(SuperPowerType::Teleport, [&] { ++called; });
+    EXPECT_TRUE(object->ActiveSelf());
+    offer->ButtonEvent_OnPress();
+    EXPECT_FALSE(object->ActiveSelf());
+    EXPECT_EQ(called, 1);
+    EXPECT_EQ(Owned(), advertShown ? 1 : 0);
+    offer->ButtonEvent_OnPress();
+    EXPECT_EQ(called, 1) << "one offer, one press";
+
+    race::LevelGameplay::Instance()->FlagSuperPowerAsUsedThisRace(SuperPowerType::Quick);
+    EXPECT_EQ(screens::SuperPowerRewardButton::ChooseOfferedPower(), SuperPowerType::NONE)
+        << "a race with a power offers none";
+    DestroyImmediate(object);
+    DestroyImmediate(&ads->GetObject());
   }
 }
 
