@@ -18,6 +18,7 @@
 #include "progression/currency_manager.h"
 #include "race/level_gameplay.h"
 #include "racers/racers_test_support.h"
+#include "screens/super_power_pack.h"
 #include "screens/super_power_reward_button.h"
 #include "screens/super_power_sor_element.h"
 #include "services/ad_manager.h"
@@ -31,8 +32,8 @@ using CardState = Card::UsageState;
 using powers::SuperPowersData;
 using powers::SuperPowerType;
 using Prefs = core::GameConsts::Prefs;
-using Hard = std::integral_constant<progression::GameCurrencyTypes,
-                                    progression::GameCurrencyTypes::Hard>;
+using Hard =
+    std::integral_constant<progression::GameCurrencyTypes, progression::GameCurrencyTypes::Hard>;
 
 class SuperPowerCardTest : public RacerTest {
  protected:
@@ -187,12 +188,11 @@ TEST_F(SuperPowerCardTest, ARaceWithoutAPowerEndsWithAnAdvertOfferOfOne) {
     SCOPED_TRACE(advertShown ? "advert watched" : "no advert");
     Start(8);
     auto* manager = powers::SuperPowerManager::Instance();
-    manager->superPowers = {platform::DataRef<SuperPowersData>::Own(
-        std::make_shared<SuperPowersData>(power))};
+    manager->superPowers = {
+        platform::DataRef<SuperPowersData>::Own(std::make_shared<SuperPowersData>(power))};
     manager->UnlockSuperPower(SuperPowerType::Teleport);
     Prefs::RemoveSuperPower(SuperPowerType::Teleport);  // the card's free one
-    core::PrefsValueHandler::SetInt(
-        Prefs::TimeSinceUsedSuperPowerKey(SuperPowerType::Teleport), 3);
+    core::PrefsValueHandler::SetInt(Prefs::TimeSinceUsedSuperPowerKey(SuperPowerType::Teleport), 3);
     auto* ads = Object::Create("Ads")->AddComponent<services::AdManager>();
     ads->rewardedAdsAvailable = advertShown;
     ASSERT_EQ(screens::SuperPowerRewardButton::ChooseOfferedPower(), SuperPowerType::Teleport);
@@ -214,6 +214,38 @@ TEST_F(SuperPowerCardTest, ARaceWithoutAPowerEndsWithAnAdvertOfferOfOne) {
         << "a race with a power offers none";
     DestroyImmediate(object);
     DestroyImmediate(&ads->GetObject());
+  }
+}
+
+TEST_F(SuperPowerCardTest, AStorePackSellsFromItsRaceForItsPrice) {
+  struct Case {
+    int raceIndex, coins;
+    bool locked;
+    int coinsAfter;
+  };
+  const Case cases[] = {{4, 500, true, 500}, {8, 100, false, 100}, {8, 500, false, 100}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.raceIndex * 1000 + c.coins);
+    Start(c.raceIndex);
+    progression::RewardsData uses;
+    uses.rewardType = progression::RewardType::SuperPower;
+    uses.amount = 3;
+    uses.superPower = SuperPowerType::Teleport;
+    Object* object = Object::Create("Pack");
+    object->SetActive(false);
+    auto* pack = object->AddComponent<screens::SuperPowerPack>();
+    pack->reward = platform::DataRef<progression::RewardsData>::Own(
+        std::make_shared<progression::RewardsData>(uses));
+    pack->cost = 400;
+    pack->unlockLevel = 7;
+    object->SetActive(true);
+    Frames(1);
+    EXPECT_EQ(pack->CurrentState() == screens::SuperPowerPack::UsageState::Locked, c.locked);
+    progression::CurrencyManager::SetCurrency(Hard::value, c.coins, false);
+    pack->ButtonEvent_PurchasePack();  // no pop-ups here: the answer is given below
+    if (!c.locked) pack->ConfirmPurchase(true);
+    EXPECT_EQ(Coins(), c.coinsAfter);
+    DestroyImmediate(object);
   }
 }
 
