@@ -84,8 +84,8 @@ void SuperPowerHUDSlots::SetAllSuperPowersInteractable(bool interactable) {
 
 void SuperPowerHUDSlots::ActivateSuperPowerFTUE() {
   SetAllSuperPowersInteractable(true);
-  if (!elements.empty())
-    if (SuperPowerHUDElement* first = elements[0].Get()) first->ActivateFTUE();
+  // The first button holding a power: slot 0 when the bean's own power was chosen.
+  if (SuperPowerHUDElement* first = EquippedElement()) first->ActivateFTUE();
 }
 
 SuperPowerHUDElement* SuperPowerHUDSlots::PressableElement() const {

@@ -33,7 +33,8 @@ class SuperPowerHUDSlots {
   void ResetAllSuperPowers();
   // Every button with a power that is not running it.
   void SetAllSuperPowersInteractable(bool interactable);
-  // The introduction: every button pressable, slot 0 lifted above the tutorial.
+  // The introduction: every button pressable, the first holding a power lifted above the
+  // tutorial.
   void ActivateSuperPowerFTUE();
   // The first button that holds a power and can be pressed now; null when none.
   SuperPowerHUDElement* PressableElement() const;

@@ -4,14 +4,17 @@
 
 #include "localisation/loc_manager.h"
 #include "platform/engine/component_registry.h"
+#include "platform/engine/log.h"
 #include "platform/engine/object.h"
 #include "platform/ui/canvas.h"
+#include "powers/super_power_manager.h"
 #include "race/level_gameplay.h"
 #include "ui/screen_manager.h"
 
 namespace screens {
 
 SK_REGISTER_COMPONENT(ScreenHUD);
+SK_REGISTER_COMPONENT(HUDDefaultButton);
 
 using localisation::LocIDs;
 using localisation::LocManager;
@@ -87,9 +90,11 @@ void ScreenHUD::Enable() {
   ui::ScreenBase::Enable();
   shownPlace = shownRacers = -1;
   powerSlots.OnScreenEnabled();
-  // The race's player asks this HUD for the power introduction.
+  // The race's player asks this HUD for the power introduction, while a power button
+  // holds a power to press (without one the introduction would hold the race for nothing).
   racers::PathFollowerPlayer* player = nullptr;
   if (race::LevelGameplay* level = race::LevelGameplay::Instance()) player = level->Player();
+  if (!powerSlots.EquippedElement()) player = nullptr;
   if (player != introductionPlayer.Get()) {
     if (racers::PathFollowerPlayer* old = introductionPlayer.Get())
       old->OnSuperPowerTutorialRequested.Unsubscribe(introductionToken);
@@ -99,6 +104,14 @@ void ScreenHUD::Enable() {
           player->OnSuperPowerTutorialRequested.Subscribe([this] { ShowSuperPowerIntroduction(); });
   }
   Show(Current());
+}
+
+platform::Button* HUDDefaultButton::Target() const {
+  if (powers::SuperPowerManager::HasInstance() && powers::SuperPowerManager::IsFTUEActive())
+    if (const auto* hud = GetObject().GetComponent<ScreenHUD>())
+      if (const powers::SuperPowerHUDElement* power = hud->PowerSlots().PressableElement())
+        if (platform::Button* button = power->activateButton.Get()) return button;
+  return DefaultButton::Target();
 }
 
 void ScreenHUD::ShowSuperPowerIntroduction() {

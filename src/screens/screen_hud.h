@@ -23,6 +23,7 @@
 #include "race/map_progression.h"
 #include "race/race_flow_screens.h"
 #include "racers/path_follower_player.h"
+#include "screens/default_button.h"
 #include "ui/screen_base.h"
 
 namespace screens {
@@ -136,6 +137,16 @@ class ScreenHUD : public ui::ScreenBase, public race::IHUDScreen {
   // interface out, which headless frames otherwise never need).
   platform::Vector2 trackSize;
   platform::Vector2 trackSizeForCanvas{-1.0f, -1.0f};
+};
+
+// On the HUD: the power button the introduction lifts while it waits for the press, else
+// `button` (pause).
+class HUDDefaultButton : public DefaultButton {
+ public:
+  static void DescribeFields(platform::FieldTable<HUDDefaultButton>& t) {
+    t.Add("button", &DefaultButton::button);
+  }
+  platform::Button* Target() const override;
 };
 
 }  // namespace screens

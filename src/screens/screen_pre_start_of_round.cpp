@@ -149,10 +149,20 @@ void ScreenPreStartOfRound::CheckConfiguration(std::vector<std::string>& problem
 }
 
 platform::Button* PreStartDefaultButton::Target() const {
-  if (const auto* screen = GetObject().GetComponent<ScreenPreStartOfRound>())
+  if (const auto* screen = GetObject().GetComponent<ScreenPreStartOfRound>()) {
+    if (screen->IsUnlocking()) return nullptr;  // a card is opening: wait for it
     if (const SuperPowerSORElement* card = screen->CardToEquip())
       if (platform::Button* button = card->selectButton.Get()) return button;
+  }
   return DefaultButton::Target();
+}
+
+bool ScreenPreStartOfRound::IsUnlocking() const {
+  for (SuperPowerSORElement* card : Cards())
+    if (card->GetObject().ActiveInHierarchy() &&
+        card->CurrentState() == SuperPowerSORElement::UsageState::Unlock)
+      return true;
+  return false;
 }
 
 }  // namespace screens

@@ -60,6 +60,8 @@ class ScreenPreStartOfRound : public ui::ScreenBase, public race::IPreStartOfRou
   void ContinueToCountdown();
   // The card a default press should press now: the first shown, owned, unequipped one.
   SuperPowerSORElement* CardToEquip() const;
+  // A shown card is playing its unlock.
+  bool IsUnlocking() const;
   void CheckConfiguration(std::vector<std::string>& problems) const override;
 
  protected:

@@ -37,13 +37,13 @@ void SuperPowerPack::Awake() {
         if (platform::Button* b = button.Get()) b->SetInteractable(false);
       },
       nullptr, nullptr};
-  state.stateMachineDefinitions[UsageState::Unlocked] = {
-      [this](StateMachine&) {
-        SetContent(lockedContent, false);
-        SetContent(unlockedContent, true);
-        if (platform::Button* b = button.Get()) b->SetInteractable(true);
-      },
-      nullptr, nullptr};
+  state.stateMachineDefinitions[UsageState::Unlocked] = {[this](StateMachine&) {
+                                                           SetContent(lockedContent, false);
+                                                           SetContent(unlockedContent, true);
+                                                           if (platform::Button* b = button.Get())
+                                                             b->SetInteractable(true);
+                                                         },
+                                                         nullptr, nullptr};
   state.Start(UsageState::Locked);
   if (platform::Button* b = button.Get()) {
     clickToken = b->onClick.Subscribe([this] { ButtonEvent_PurchasePack(); });
@@ -91,8 +91,8 @@ void SuperPowerPack::RefreshLockedState() {
 void SuperPowerPack::ButtonEvent_PurchasePack() {
   if (state.CurrentValue() == UsageState::Locked || !reward) return;
   if (!ui::ScreenManager::HasInstance()) return;
-  const std::string rewardLine =
-      std::to_string(reward->Amount()) + " " + LocManager::Get(reward->superPowerRewardName.LocID());
+  const std::string rewardLine = std::to_string(reward->Amount()) + " " +
+                                 LocManager::Get(reward->superPowerRewardName.LocID());
   const std::string description = LocManager::GetWithSubstrings(
       LocIDs::Purchase_Confirmation, {Price(cost, costType), rewardLine});
   ui::ScreenManager::Instance()->EnableConfirmationScreen(

@@ -185,6 +185,26 @@ TEST_F(PowerSimScenario, ACooldownRunsOnWhileTheGameIsClosedAndEndsWithAFreeUse)
   EXPECT_TRUE(cooldown.is_null());
 }
 
+// The game loop from race 5 on: race 6 introduces the powers — the cards open with a free
+// use, equipping them is explained, and at the first fire the race holds until the power's
+// button is pressed; that use lasts the race and completes the introduction.
+TEST_F(PowerSimScenario, TheSixthRaceIntroducesThePowers) {
+  TempDir data;
+  data.Write("prefs.json", R"({"floats": {}, "strings": {}, "ints": {"RaceId": 4,
+      "HasCompletedBeanFTUE": 1}})");
+  auto run = RunSkedaddle("sim --flow --races 2 --autopilot --json --data-dir " +
+                          Quote(data.Path().string()));
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  const auto summary = nlohmann::json::parse(LastLine(run.out));
+  EXPECT_TRUE(summary["stopped"].is_null()) << summary["stopped"];
+  ASSERT_EQ(summary["rounds"].size(), 2u);
+  std::ifstream file(data.Path() / "prefs.json");
+  const auto ints = nlohmann::json::parse(file)["ints"];
+  EXPECT_EQ(ints.value("HasCompletedSuperPowerFTUE", 0), 1);
+  EXPECT_EQ(ints.value("Quick_HasBeenUsed", 0), 1) << "the bean's own power, pressed at the fire";
+  EXPECT_EQ(ints.value("Teleport_OwnedSuperPower", 0), 1) << "the teleport card's free use";
+}
+
 TEST_F(PowerSimScenario, BadPowerOptionsAreRefusedWithTheirReason) {
   struct Case {
     const char* args;
