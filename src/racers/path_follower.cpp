@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "fx/haptics_manager.h"
 #include "paths/paths_manager.h"
 #include "platform/engine/component_registry.h"
 #include "platform/engine/engine.h"
@@ -677,8 +678,9 @@ bool PathFollower::CheckForAndResolveDeath() {
     Kill(killer->DeathType());
     return true;
   }
-  // The power saved the racer.
+  // The power saved the racer (the player feels it).
   obstructionThatKilledMe.Reset();
+  if (IsPlayer()) fx::HapticsManager::Play(fx::HapticTypes::LightImpact);
   return false;
 }
 
