@@ -20,6 +20,11 @@ SK_REGISTER_COMPONENT(SuperPowerHUDElement);
 namespace {
 constexpr float kLargestDuration = std::numeric_limits<float>::max();
 
+// The introduction is done (a game without the manager has none to wait for).
+bool IntroductionDone() {
+  return !SuperPowerManager::HasInstance() || SuperPowerManager::HasCompletedFTUE();
+}
+
 std::string WholeSeconds(float seconds) {
   const long rounded = std::lround(seconds > 0.0f ? seconds : 0.0f);
   return std::to_string(rounded);
@@ -79,8 +84,7 @@ void SuperPowerHUDElement::InitialiseStates() {
                              },
                              [this](StateMachine&) {
                                // Pressable once the introduction is done (no start delay).
-                               if (SuperPowerManager::HasCompletedFTUE())
-                                 state.ChangeState(UsageState::Idle);
+                               if (IntroductionDone()) state.ChangeState(UsageState::Idle);
                              },
                              nullptr};
   d[UsageState::Idle] = {[this](StateMachine&) {
@@ -92,7 +96,7 @@ void SuperPowerHUDElement::InitialiseStates() {
       [this](StateMachine&) {
         hapticsTimer = 0.0f;
         fx::HapticsManager::Play(fx::HapticTypes::MediumImpact);
-        if (!SuperPowerManager::HasCompletedFTUE()) {
+        if (!IntroductionDone()) {
           // The introduction's use lasts the rest of the race.
           hasOverrideDuration = true;
           activeTimer = activeTime = kLargestDuration;
@@ -193,8 +197,7 @@ void SuperPowerHUDElement::InitialiseSuperPower(const SuperPowersData* power,
   wasPressed = false;
   activeTime = activeTimer = power->Duration();
   if (platform::UiText* text = timeRemainingText.Get())
-    text->SetText(SuperPowerManager::HasCompletedFTUE() ? WholeSeconds(activeTime)
-                                                        : std::string("-"));
+    text->SetText(IntroductionDone() ? WholeSeconds(activeTime) : std::string("-"));
   if (platform::UiImage* fill = timeRemaining.Get()) fill->SetFillAmount(1.0f);
   if (localisation::UILocLabelBase* name = superPowerName.Get())
     name->SetCSVLineNo(power->SuperPowerName());

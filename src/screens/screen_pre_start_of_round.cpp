@@ -26,7 +26,9 @@ void ScreenPreStartOfRound::Initialise() {
   continueClick.Hook(continueButton.Get(), [this] { ContinueToCountdown(); });
   for (SuperPowerSORElement* card : Cards()) {
     card->buyOneUse = [this](const powers::SuperPowersData& power) { return BuySuperPower(power); };
-    card->isPrimaryIntroductionActive = [] { return powers::SuperPowerManager::IsFTUEActive(); };
+    card->isPrimaryIntroductionActive = [] {
+      return powers::SuperPowerManager::HasInstance() && powers::SuperPowerManager::IsFTUEActive();
+    };
   }
 }
 
@@ -83,6 +85,15 @@ void ScreenPreStartOfRound::AssignBeansDefaultSuperPower() {
 }
 
 void ScreenPreStartOfRound::RefreshSuperPowers() {
+  // The introduction's race: the pop-up that says the first power is free.
+  if (powers::SuperPowerManager::HasInstance() && !powers::SuperPowerManager::HasCompletedFTUE() &&
+      powers::SuperPowerManager::HasUnlockedSuperPowers() && ui::ScreenManager::HasInstance()) {
+    const SuperPowerSORElement* bean = defaultBeanSuperPowerElement.Get();
+    const powers::SuperPowersData* power = bean ? bean->SuperPower() : nullptr;
+    ui::ScreenManager::Instance()->EnableTextPopupScreen(
+        nullptr, LocIDs::FTUE_SuperPower_Purchase_Header, "", LocIDs::FTUE_SuperPower_Purchase_Body,
+        "", power ? &power->Icon() : nullptr, power != nullptr);
+  }
   for (SuperPowerSORElement* card : Cards())
     if (card->GetObject().ActiveInHierarchy() || card == defaultBeanSuperPowerElement.Get()) {
       if (!card->SuperPower() && card->superPower) card->SetSuperPower(card->superPower.Get());
@@ -99,6 +110,7 @@ void ScreenPreStartOfRound::RefreshPurchaseableSuperPowers() {
     card->Refresh();
     const bool offer = !offered && Prefs::GetSuperPowerOwnedCount(type) <= 0 &&
                        Prefs::GetRacesSinceUsedSuperPower(type) >= RacesUntilAdOffer &&
+                       powers::SuperPowerManager::HasInstance() &&
                        powers::SuperPowerManager::IsSuperPowerUnlocked(type);
     card->SetAdObtainable(offer);
     offered = offered || offer;
