@@ -136,7 +136,9 @@ void ScreenHUD::Show(const State& state) {
   const platform::RectTransform* track = fill ? fill->ParentRect() : nullptr;
   if (fill && track) {
     const platform::Vector2 canvas = platform::Canvas::CanvasSize();
-    if (canvas.x != trackSizeForCanvas.x || canvas.y != trackSizeForCanvas.y) {
+    // Read again when the canvas changes shape, and while the track has not been laid out.
+    if (canvas.x != trackSizeForCanvas.x || canvas.y != trackSizeForCanvas.y ||
+        !(trackSize.x > 0.0f)) {
       trackSize = {track->Width(), track->Height()};
       trackSizeForCanvas = canvas;
     }
