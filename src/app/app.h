@@ -43,6 +43,9 @@ struct SimOptions {
   // races). The race index persists in the data folder.
   bool flow = false;
   int races = 1;
+  // With --flow: taps played once the menus are first shown, timed from then; default
+  // buttons wait until it has played.
+  std::string menuScriptFile;
   // The UTC clock at boot ("YYYY-MM-DDTHH:MM:SSZ"); it then runs with game time. Empty:
   // the system clock at boot.
   std::string utc;

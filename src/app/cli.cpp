@@ -93,6 +93,12 @@ int Main(int argc, char** argv) {
   simCmd->add_option("--races", sim.races, "With --flow: the rounds to play (default 1)")
       ->check(CLI::Range(1, kMaxFlowRaces))
       ->needs(flowOpt);
+  simCmd
+      ->add_option("--menu-script", sim.menuScriptFile,
+                   "With --flow: once on the menus, play this file of \"SECONDS tap PATH\" lines "
+                   "(timed from then) before pressing default buttons")
+      ->check(CLI::ExistingFile)
+      ->needs(flowOpt);
   flowOpt->excludes(raceOpt);
   idleOpt->excludes(holdOpt)->excludes(scriptOpt)->excludes(autopilotOpt);
   holdOpt->excludes(scriptOpt)->excludes(autopilotOpt);
@@ -166,8 +172,9 @@ int Main(int argc, char** argv) {
                       "Open a pop-up with one of the game's messages as the race scene loads: "
                       "ScreenConfirmation, ScreenTextPopup, ScreenRewards or ScreenLoading");
   shotCmd->add_option("--out", shot.out, "PNG file to write");
-  shotCmd->add_flag("--menus", shot.menus,
-                    "Start on the menus of the saved race instead of in race --race");
+  shotCmd->add_flag(
+      "--menus", shot.menus,
+      "Start on the menus, the save having reached race --race, instead of in that race");
   shotCmd->add_option("--overlay", shot.overlay,
                       "A template placed over the race once it has loaded (an interface card)");
   shotCmd->add_option("--show", shot.show,

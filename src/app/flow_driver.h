@@ -6,6 +6,8 @@
 // input script plays (the script's times from the start of each round's race; a restart
 // within the round does not play it again). A round is counted when the level enters
 // PreEndOfRound; its reward is the coins gained from the finish (or the loss) to then.
+// A menu script (taps by path) plays first, once the menus are up; the driver presses
+// nothing, and does not stop on the store tab, until it has played.
 // It stops after its rounds once a menu is reached (so the next race is stored), when
 // the level is sent to the store tab (no energy and no coins for a refill), after 30 s
 // with nothing to press, or on an error.
@@ -43,6 +45,12 @@ class FlowDriver {
   FlowDriver(int races, platform::InputScript script, bool autopilot, std::ostream& out)
       : races(races), script(std::move(script)), autopilot(autopilot), out(out) {}
 
+  // Taps played once the menus are first shown (timed from then); no default button is
+  // pressed until its last step is past.
+  void SetMenuScript(platform::InputScript taps) { menuScript = std::move(taps); }
+  // The race the randomiser picked, when it picked one.
+  std::optional<int> RandomiserPick() const { return randomiserPick; }
+
   const std::vector<Round>& Rounds() const { return rounds; }
   // Why the run stopped before its rounds were played; empty when it did not.
   const std::optional<std::string>& Stopped() const { return stopped; }
@@ -60,6 +68,9 @@ class FlowDriver {
   void BeginAttempt(race::LevelGameplay& level, const platform::Engine& engine);
   void EndRound(const race::LevelGameplay& level);
   void Press();
+  // Plays the menu script when the menus are first up; true while it plays.
+  bool PlayingMenuScript(race::LevelGameplayUsageState state);
+  bool Covered() const;
 
   const int races;
   platform::InputScript script;
@@ -76,6 +87,9 @@ class FlowDriver {
   double stalled = 0.0;
   std::optional<std::string> stopped;
   bool failed = false;
+  std::optional<platform::InputScript> menuScript;
+  std::optional<double> menuScriptEnd;
+  std::optional<int> randomiserPick;
 };
 
 }  // namespace app

@@ -3,6 +3,7 @@
 // nodes and checkpoints, and every item's range along the path in its kind's colour.
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -276,21 +277,83 @@ int RunMap(const MapOptions& options, std::ostream& out, std::ostream& err) {
       for (Vector2 p : run.points) pts.push_back(view({p.x, 0, p.y}));
       image.DrawPolyline(pts, std::max(2.0f, unit * 0.45f), run.colour);
     }
+    // Labels are placed so that none covers another: each tries spots around its point,
+    // nearest first, and takes the first that is free (a line leads to it when it moved).
+    struct Box {
+      float x0, y0, x1, y1;
+      bool Overlaps(const Box& o) const { return x0 < o.x1 && o.x0 < x1 && y0 < o.y1 && o.y0 < y1; }
+    };
+    std::vector<Box> taken;
+    const float textH = static_cast<float>(Image::TextHeight(textScale));
+    const float imageW = static_cast<float>(options.width),
+                imageH = static_cast<float>(options.height);
+    auto place = [&](Vector2 at, const std::string& text, float clearance) {
+      const float w = static_cast<float>(Image::TextWidth(text, textScale));
+      const float pad = 2.0f;
+      std::optional<Vector2> chosen;
+      for (int ring = 0; ring < 8 && !chosen; ++ring) {
+        const float r = clearance + static_cast<float>(ring) * (textH + 2 * pad);
+        const Vector2 spots[] = {{at.x + r, at.y - textH / 2},
+                                 {at.x + r, at.y + r * 0.5f},
+                                 {at.x + r, at.y - r * 0.5f - textH},
+                                 {at.x - r - w, at.y - textH / 2},
+                                 {at.x - r - w, at.y + r * 0.5f},
+                                 {at.x - r - w, at.y - r * 0.5f - textH},
+                                 {at.x - w / 2, at.y + r},
+                                 {at.x - w / 2, at.y - r - textH}};
+        for (const Vector2 spot : spots) {
+          const Box box{spot.x - pad, spot.y - pad, spot.x + w + pad, spot.y + textH + pad};
+          if (box.x0 < view.left || box.y0 < view.top || box.x1 > imageW || box.y1 > imageH)
+            continue;
+          bool free = true;
+          for (const Box& t : taken)
+            if (box.Overlaps(t)) {
+              free = false;
+              break;
+            }
+          if (!free) continue;
+          chosen = spot;
+          taken.push_back(box);
+          break;
+        }
+      }
+      if (!chosen) {  // crowded beyond every ring: beside the point, as before
+        chosen = Vector2{at.x + clearance, at.y - textH / 2};
+        taken.push_back({chosen->x, chosen->y, chosen->x + w, chosen->y + textH});
+      }
+      const Vector2 near{std::clamp(at.x, chosen->x, chosen->x + w),
+                         std::clamp(at.y, chosen->y, chosen->y + textH)};
+      if ((near - at).Magnitude() > clearance * 1.5f) {
+        Color lead = kInk;
+        lead.a = 0.45f;
+        image.DrawLine(at, near, 1.0f, lead);
+      }
+      image.DrawText(*chosen, text, textScale, kInk);
+    };
     for (const auto& m : markers) {
       const Vector2 p = view(m.position);
-      if (m.checkpoint) {
-        image.StrokeCircle(p, unit * 1.1f + 3, 2.0f + unit * 0.15f, kInk);
-        image.DrawText({p.x + unit * 1.2f + 4, p.y - unit * 1.2f - 8}, "CP", textScale, kInk);
-      }
+      if (m.checkpoint) image.StrokeCircle(p, unit * 1.1f + 3, 2.0f + unit * 0.15f, kInk);
       if (m.control)
         image.FillCircle(p, std::max(2.5f, unit * 0.35f), kInk);
       else
         image.StrokeCircle(p, std::max(2.5f, unit * 0.3f), 1.5f, kInk);
     }
-    for (const auto& range : ranges) {
-      const Vector2 p = view(range.points[range.points.size() / 2]);
-      image.DrawText({p.x + unit * 1.2f, p.y + unit * 0.8f}, range.name, textScale, kInk);
+    // The course's own marks keep their room: no label is laid over a path.
+    for (const auto& run : runs)
+      for (size_t k = 0; k < run.points.size(); k += 4) {
+        const Vector2 p = view({run.points[k].x, 0, run.points[k].y});
+        taken.push_back({p.x - 1.5f, p.y - 1.5f, p.x + 1.5f, p.y + 1.5f});
+      }
+    for (const auto& m : markers) {
+      if (!m.checkpoint) continue;
+      const Vector2 p = view(m.position);
+      const float r = unit * 1.1f + 3;
+      taken.push_back({p.x - r, p.y - r, p.x + r, p.y + r});
     }
+    for (const auto& m : markers)
+      if (m.checkpoint) place(view(m.position), "CP", unit * 1.2f + 4);
+    for (const auto& range : ranges)
+      place(view(range.points[range.points.size() / 2]), range.name, unit * 1.2f);
 
     // Title and legend.
     image.DrawText({margin, margin}, "Course map: " + options.scene, textScale * 2, kInk);

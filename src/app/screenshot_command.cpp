@@ -119,6 +119,8 @@ int RunScreenshot(const ScreenshotOptions& options, std::ostream& out, std::ostr
   TempFolder scratch("skedaddle-screenshot");
   PreferencesStore store(scratch.Path() / "prefs.json");
   CurrentPreferencesScope preferences(store);
+  // On the menus, --race is the race the save has reached.
+  if (options.menus) store.SetInt("RaceId", options.race);
   Random::InitState(options.seed);
 
   const float frameStep = 1.0f / 60.0f;

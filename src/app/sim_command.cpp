@@ -540,7 +540,7 @@ int RunOnce(const SimOptions& options, std::ostream& out, std::ostream& err, Rac
   nlohmann::json screensJson = nlohmann::json::array();
   for (const auto& change : screenLog.Changes())
     screensJson.push_back(
-        {{"time", change.time}, {"screen", EnumName(change.screen)}, {"enabled", change.enabled}});
+        {{"time", change.time}, {"screen", change.name}, {"enabled", change.enabled}});
   if (options.json) {
     nlohmann::json summary = {{"bootScene", options.scene},
                               {"scene", finalScene},

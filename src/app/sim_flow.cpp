@@ -5,6 +5,7 @@
 // finger finds it; in the race the autopilot or the input script plays. A line per round;
 // when the game cannot go on (no energy, an error, nothing to press) the run stops and
 // says why.
+#include <algorithm>
 #include <cmath>
 #include <optional>
 #include <ostream>
@@ -38,6 +39,7 @@
 #include "screens/default_button.h"
 #include "screens/interface_taps.h"
 #include "screens/screen_change_log.h"
+#include "screens/screen_race_randomiser.h"
 #include "screens/screen_race_select.h"
 #include "ui/screen_manager.h"
 
@@ -91,6 +93,12 @@ bool FlowDriver::AfterFrame(const Engine& engine) {
   }
   if (!level) return true;  // between two scenes
   const Usage state = level->CurrentState();
+  if (ui::ScreenManager::HasInstance())
+    if (const auto* randomiser =
+            ui::ScreenManager::Instance()->GetScreen<screens::ScreenRaceRandomiser>(
+                ui::ScreenType::ScreenRaceRandomiser);
+        randomiser && randomiser->CurrentState() == screens::RandomisationState::GoToRace)
+      randomiserPick = randomiser->SelectedRaceIndex();
   FollowRace(*level, state, engine);
   if (racing && !RaceOver(*level)) {
     // The race is the player's, but for the super power introduction, which holds the
@@ -100,10 +108,11 @@ bool FlowDriver::AfterFrame(const Engine& engine) {
       Press();
     return true;
   }
+  if (PlayingMenuScript(state)) return true;
   if (rounds.size() >= static_cast<size_t>(races) && InMenus(state)) return false;
   if (state == Usage::Store) {
-    // The refill was asked for and could not be paid: the game sends the player to
-    // buy coins, and there is no store to buy them in.
+    // The refill was asked for and could not be paid: the game sends the player to the
+    // store, which sells no coins for real money (its free packs are far from a refill).
     Stop("no energy: a race needs " + std::to_string(CurrencyManager::RaceStartEnergyCost) +
          " energy and " + std::to_string(CurrencyManager::GetCurrentEnergy()) +
          " is left; a refill costs " +
@@ -113,6 +122,32 @@ bool FlowDriver::AfterFrame(const Engine& engine) {
   }
   Press();
   return !stopped;
+}
+
+bool FlowDriver::Covered() const {
+  if (!ui::ScreenManager::HasInstance()) return false;
+  const ui::ScreenManager* screens = ui::ScreenManager::Instance();
+  const ui::LoadingScreenBase* loading = screens->LoadingScreen();
+  return screens->CurrentState() != ui::ScreenManager::FadingState::FadedUp ||
+         (loading && loading->IsShowing());
+}
+
+bool FlowDriver::PlayingMenuScript(Usage state) {
+  if (!menuScript) return false;
+  if (!menuScriptEnd) {
+    if (!InMenus(state) || Covered()) return false;
+    const double now = Time::UnscaledTime();
+    double last = 0.0;
+    for (const auto& step : menuScript->Steps()) last = std::max(last, step.time);
+    Input::PlayScript(menuScript->Shifted(now));
+    // Its last tap has gone up and the screen it opens has a second to show.
+    menuScriptEnd = now + last + 1.0;
+  }
+  if (Time::UnscaledTime() <= *menuScriptEnd) {
+    stalled = 0.0;
+    return true;
+  }
+  return false;
 }
 
 bool FlowDriver::RaceOver(const race::LevelGameplay& level) const {
@@ -180,15 +215,9 @@ void FlowDriver::Press() {
   const int64_t frame = Time::FrameCount();
   if (frame - lastTapFrame < kFramesPerTap) return;
   stalled += Time::UnscaledDeltaTime();
-  if (ui::ScreenManager::HasInstance()) {
-    const ui::ScreenManager* screens = ui::ScreenManager::Instance();
-    const ui::LoadingScreenBase* loading = screens->LoadingScreen();
-    const bool covered = screens->CurrentState() != ui::ScreenManager::FadingState::FadedUp ||
-                         (loading && loading->IsShowing());
-    if (covered) {
-      stalled = 0.0;  // a scene is loading
-      return;
-    }
+  if (Covered()) {
+    stalled = 0.0;  // a scene is loading
+    return;
   }
   Button* button = screens::DefaultButton::Current();
   if (!button) {
@@ -257,10 +286,20 @@ int RunFlow(const SimOptions& options, std::ostream& out, std::ostream& err) {
 
   FlowDriver driver(options.races, std::move(script),
                     options.input == SimOptions::RaceInput::Autopilot, out);
+  if (!options.menuScriptFile.empty()) {
+    std::string error;
+    auto taps = InputScript::Load(options.menuScriptFile, error);
+    if (!taps) {
+      err << "error: " << error << "\n";
+      return 2;
+    }
+    driver.SetMenuScript(std::move(*taps));
+  }
   screens::ScreenChangeLog screenLog;
   std::string scriptError;
   int raceIndex = 0;
   bool saved = false;
+  nlohmann::json currencies = nlohmann::json::object();
   {
     HeadlessViewOff unwatched;
     Engine engine;
@@ -279,13 +318,18 @@ int RunFlow(const SimOptions& options, std::ostream& out, std::ostream& err) {
       screenLog.Poll(Time::TimeSinceStart());
       if (!Input::ScriptError().empty()) {
         scriptError = Input::ScriptError();
-        driver.Stop("error: " + options.scriptFile + ": " + scriptError, true);
+        const std::string& file =
+            options.menuScriptFile.empty() ? options.scriptFile : options.menuScriptFile;
+        driver.Stop("error: " + file + ": " + scriptError, true);
         return false;
       }
       return driver.AfterFrame(engine);
     });
     if (!driver.Stopped() && driver.Rounds().size() < static_cast<size_t>(options.races))
       driver.Stop("time ran out after " + Fixed(Time::TimeSinceStart(), 0) + " s of game time");
+    for (GameCurrencyTypes kind : {GameCurrencyTypes::Soft, GameCurrencyTypes::Hard,
+                                   GameCurrencyTypes::Energy, GameCurrencyTypes::RandomLevelEnergy})
+      currencies[EnumName(kind)] = CurrencyManager::GetCurrency(kind);
     loop.Shutdown();  // the game saves as it quits
     raceIndex = core::StoredRaceIndex();
     saved = store.Flush();
@@ -306,15 +350,16 @@ int RunFlow(const SimOptions& options, std::ostream& out, std::ostream& err) {
     for (const auto& r : driver.Rounds()) roundsJson.push_back(RoundJson(r));
     nlohmann::json screensJson = nlohmann::json::array();
     for (const auto& change : screenLog.Changes())
-      screensJson.push_back({{"time", change.time},
-                             {"screen", EnumName(change.screen)},
-                             {"enabled", change.enabled}});
-    const nlohmann::json summary = {
+      screensJson.push_back(
+          {{"time", change.time}, {"screen", change.name}, {"enabled", change.enabled}});
+    nlohmann::json summary = {
         {"rounds", roundsJson},
         {"raceIndex", raceIndex},
         {"screens", screensJson},
         {"stopped", driver.Stopped() ? nlohmann::json(*driver.Stopped()) : nlohmann::json(nullptr)},
-        {"errors", errors.Count(LogLevel::Error)}};
+        {"errors", errors.Count(LogLevel::Error)},
+        {"currencies", currencies}};
+    if (driver.RandomiserPick()) summary["randomiser"] = {{"picked", *driver.RandomiserPick()}};
     out << summary.dump() << "\n";
   }
   return exitCode;

@@ -158,7 +158,9 @@ int RunWebPlay(const PlayOptions& options, std::ostream& out, std::ostream& err)
                             : "play: touch and hold to run, let go to stop. Saves in ")
       << session->dataDir.string() << std::endl;
   session->autopilot = options.autopilot;
-  session->booter = std::make_unique<RaceBooter>(*session->engine, options.race, options.autopilot);
+  // A player's game starts on the menus; a race asked for, or the autopilot's, at once.
+  session->booter = std::make_unique<RaceBooter>(*session->engine, options.race, options.autopilot,
+                                                 options.race.has_value() || options.autopilot);
   session->loop = std::make_unique<WebLoop>(*session->engine, *session->window, *session->renderer);
   g_session = std::move(session);
   WebSession* s = g_session.get();
@@ -197,6 +199,7 @@ EMSCRIPTEN_KEEPALIVE const char* skedaddle_status() {
   status["time"] = Time::TimeSinceStart();
   status["unscaledTime"] = Time::UnscaledTime();
   if (const race::LevelGameplay* level = race::LevelGameplay::Instance()) {
+    status["state"] = EnumName(level->CurrentState());
     status["countingDown"] = level->IsCountingDown();
     status["gameplayActive"] = level->IsGameplayActive();
     for (const auto& ref : level->AllBeans()) {

@@ -5,6 +5,7 @@
 #include <limits>
 #include <memory>
 
+#include "course/interactable_on_path_base.h"
 #include "paths/path_handler.h"
 #include "paths/paths_manager.h"
 #include "platform/engine/component_registry.h"
@@ -43,21 +44,44 @@ std::vector<Vector3> Sides(const std::vector<Vector3>& line) {
 }
 
 // A slab over points [from, to] of `line`: across from `a` to `b` along the sides, its top
-// `lift` above the line and `depth` deep, closed at both ends.
+// `lift` above the line and `depth` deep — or down to `floor` where that is lower — closed
+// at both ends.
 void AddStrip(Mesh& m, const std::vector<Vector3>& line, const std::vector<Vector3>& side,
-              size_t from, size_t to, float a, float b, float lift, float depth) {
-  const Vector3 up{0.0f, lift, 0.0f}, down{0.0f, -depth, 0.0f};
+              size_t from, size_t to, float a, float b, float lift, float depth,
+              float floor = std::numeric_limits<float>::infinity()) {
+  const Vector3 up{0.0f, lift, 0.0f};
+  auto down = [&](size_t i) {
+    return Vector3{0.0f, -std::max(depth, line[i].y + lift - floor), 0.0f};
+  };
   auto left = [&](size_t i) { return line[i] + side[i] * a + up; };
   auto right = [&](size_t i) { return line[i] + side[i] * b + up; };
   for (size_t i = from; i < to; ++i) {
     const Vector3 l0 = left(i), r0 = right(i), l1 = left(i + 1), r1 = right(i + 1);
-    m.AddQuad(l0, l1, r1, r0);                              // top
-    m.AddQuad(r0, r1, r1 + down, r0 + down);                // right side
-    m.AddQuad(l1, l0, l0 + down, l1 + down);                // left side
-    m.AddQuad(r0 + down, r1 + down, l1 + down, l0 + down);  // bottom
+    const Vector3 d0 = down(i), d1 = down(i + 1);
+    m.AddQuad(l0, l1, r1, r0);                      // top
+    m.AddQuad(r0, r1, r1 + d1, r0 + d0);            // right side
+    m.AddQuad(l1, l0, l0 + d0, l1 + d1);            // left side
+    m.AddQuad(r0 + d0, r1 + d1, l1 + d1, l0 + d0);  // bottom
   }
-  m.AddQuad(left(from), right(from), right(from) + down, left(from) + down);
-  m.AddQuad(right(to), left(to), left(to) + down, right(to) + down);
+  m.AddQuad(left(from), right(from), right(from) + down(from), left(from) + down(from));
+  m.AddQuad(right(to), left(to), left(to) + down(to), right(to) + down(to));
+}
+
+// The kinds of course object that bring their own floor or none.
+bool LeavesAGap(ObstructionType type) {
+  switch (type) {
+    case ObstructionType::FallingFloor:
+    case ObstructionType::SpinningFloor:
+    case ObstructionType::SwingBar:
+    case ObstructionType::CornerSwing:
+    case ObstructionType::TightRope:
+    case ObstructionType::MonkeyBars:
+    case ObstructionType::TorusJump:
+    case ObstructionType::ZipLine:
+      return true;
+    default:
+      return false;
+  }
 }
 
 // Low-poly unit shapes the scenery is made of.
@@ -143,21 +167,68 @@ float PathSurface::GroundDistance(Vector3 point, const std::vector<Vector3>& lin
   return best;
 }
 
-Mesh PathSurface::BuildTrack(const std::vector<Vector3>& points) const {
+std::vector<PathSurface::Gap> PathSurface::FindGaps(const paths::PathHandler& path) {
+  std::vector<Gap> gaps;
+  for (const auto& record :
+       path.GetPathItemsCollection(paths::PathParseType::Global).AllInteractables()) {
+    const auto* item = dynamic_cast<const InteractableOnPathBase*>(record.item.Get());
+    if (!item || !LeavesAGap(item->obstructionType)) continue;
+    gaps.push_back({record.startDistPoint, record.endDistPoint});
+  }
+  std::sort(gaps.begin(), gaps.end(), [](const Gap& a, const Gap& b) { return a.from < b.from; });
+  std::vector<Gap> merged;
+  for (const Gap& g : gaps) {
+    if (!merged.empty() && g.from <= merged.back().to)
+      merged.back().to = std::max(merged.back().to, g.to);
+    else
+      merged.push_back(g);
+  }
+  return merged;
+}
+
+Mesh PathSurface::BuildTrack(const std::vector<Vector3>& points, const std::vector<float>& along,
+                             const std::vector<Gap>& gaps) const {
   Mesh m;
   std::vector<Vector3> line;
-  for (const Vector3& p : points)
-    if (line.empty() || (p - line.back()).Magnitude() > 1e-4f) line.push_back(p);
+  std::vector<float> distance;  // along the path, when known
+  const bool measured = along.size() == points.size();
+  for (size_t i = 0; i < points.size(); ++i) {
+    if (!line.empty() && (points[i] - line.back()).Magnitude() <= 1e-4f) continue;
+    line.push_back(points[i]);
+    if (measured) distance.push_back(along[i]);
+  }
   if (line.size() < 2) return m;
   const std::vector<Vector3> side = Sides(line);
   const size_t last = line.size() - 1;
+  // Hills stand on embankments down to the course's lowest point.
+  float floor = line[0].y;
+  for (const Vector3& p : line) floor = std::min(floor, p.y);
+  floor -= thickness;
+  // Whether the segment from point i to i + 1 lies in a gap (by its middle).
+  auto inGap = [&](size_t i) {
+    if (!measured) return false;
+    const float middle = 0.5f * (distance[i] + distance[i + 1]);
+    for (const Gap& g : gaps)
+      if (middle > g.from && middle < g.to) return true;
+    return false;
+  };
 
   // Runs of whole segments about `length` long, alternating: `add(from, to, alternate)`.
+  // A gap ends a run; the run after it starts at its far side.
   auto inRuns = [&](float length, const auto& add) {
     size_t from = 0;
     float run = 0.0f;
     bool alternate = false;
     for (size_t i = 1; i <= last; ++i) {
+      if (inGap(i - 1)) {
+        if (i - 1 > from) {
+          add(from, i - 1, alternate);
+          alternate = !alternate;
+        }
+        from = i;
+        run = 0.0f;
+        continue;
+      }
       run += (line[i] - line[i - 1]).Magnitude();
       if (run + 1e-4f < length && i < last) continue;
       add(from, i, alternate);
@@ -170,7 +241,7 @@ Mesh PathSurface::BuildTrack(const std::vector<Vector3>& points) const {
   const Color band{color.r * 0.95f, color.g * 0.95f, color.b * 0.97f, color.a};
   inRuns(kerbLength * 2.0f, [&](size_t from, size_t to, bool alternate) {
     m.SetPaint(alternate ? band : color);
-    AddStrip(m, line, side, from, to, left, right, 0.0f, thickness);
+    AddStrip(m, line, side, from, to, left, right, 0.0f, thickness, floor);
   });
   if (kerbWidth > 0.0f && kerbHeight > 0.0f) {
     const float depth = kerbHeight + 0.05f;
@@ -346,6 +417,7 @@ void PathSurface::LateUpdate() {
   if (!path || !path->IsInitialised()) return;
   std::vector<Vector3> points = SamplePath(*path, sampleSpacing);
   if (points.size() < 2) return;
+  const size_t sampled = points.size();
   // Every master path keeps the scenery off its track; wait until all are measured.
   std::vector<std::vector<Vector3>> others;
   if (scenery) {
@@ -359,12 +431,28 @@ void PathSurface::LateUpdate() {
     }
   }
   points = Extend(points, extendStart, extendEnd, sampleSpacing);
+  // Each point's distance along the path: the lead-in before 0, the run-out past the end.
+  std::vector<float> along(points.size());
+  {
+    const float length = path->GetPathLength(paths::PathParseType::Global);
+    const float spacing = std::max(sampleSpacing, 0.05f);
+    const size_t lead =
+        extendStart > 0.0f ? static_cast<size_t>(std::ceil(extendStart / spacing)) : 0;
+    for (size_t i = 0; i < points.size(); ++i) {
+      if (i < lead)
+        along[i] = -extendStart * static_cast<float>(lead - i) / static_cast<float>(lead);
+      else if (i - lead < sampled)
+        along[i] = length * static_cast<float>(i - lead) / static_cast<float>(sampled - 1);
+      else
+        along[i] = length + static_cast<float>(i - lead - sampled + 1) * spacing;
+    }
+  }
   // The mesh is drawn at this object's transform: bring the points into its space.
   const platform::Transform& transform = GetTransform();
   for (Vector3& p : points) p = transform.InverseTransformPoint(p);
   for (auto& line : others)
     for (Vector3& p : line) p = transform.InverseTransformPoint(p);
-  auto mesh = std::make_shared<Mesh>(BuildTrack(points));
+  auto mesh = std::make_shared<Mesh>(BuildTrack(points, along, FindGaps(*path)));
   if (scenery) mesh->Append(BuildScenery(points, others));
   auto* renderer = GetComponent<platform::MeshRenderer>();
   if (!renderer) renderer = GetObject().AddComponent<platform::MeshRenderer>();

@@ -5,6 +5,11 @@
 //   - the track: a slab spanning the racers' lanes from `left` to `right` units beside the
 //     path, reaching a little before the start and past the end;
 //   - kerbs along both edges in two alternating colours, and a start line;
+//   - gaps where the course objects bring their own floor or none (falling floors,
+//     spinning floors, swing bars, balance beams, monkey bars, jump pads, zip lines): the
+//     track stops at their range on the path and starts again after it;
+//   - embankments under the track where the path climbs: the slab reaches down to the
+//     lowest point of the course, so a hill is solid land, not a floating ribbon;
 //   - scenery on the grass beside it (trees, bushes, rocks) and clouds, placed by its own
 //     seeded generator clear of every master path, so it never stands on a course or in
 //     the way of the camera behind a racer.
@@ -85,8 +90,21 @@ class PathSurface : public platform::Component {
   // The smallest distance in the ground plane (x, z) from `point` to the polyline.
   static float GroundDistance(platform::Vector3 point, const std::vector<platform::Vector3>& line);
 
-  // The track, kerbs and start line along `points` (in the mesh's space).
-  platform::Mesh BuildTrack(const std::vector<platform::Vector3>& points) const;
+  // A stretch of the path, in distance along it, where the track has a gap.
+  struct Gap {
+    float from = 0.0f;
+    float to = 0.0f;
+  };
+  // The gaps of `path`'s Global view: the ranges of its course objects of the kinds that
+  // bring their own floor or none, merged where they overlap.
+  static std::vector<Gap> FindGaps(const paths::PathHandler& path);
+
+  // The track, kerbs and start line along `points` (in the mesh's space). `along` holds
+  // each point's distance along the path (empty: no gaps); no track is laid on a segment
+  // whose middle lies in one of `gaps`.
+  platform::Mesh BuildTrack(const std::vector<platform::Vector3>& points,
+                            const std::vector<float>& along = {},
+                            const std::vector<Gap>& gaps = {}) const;
   // Scenery beside `points`, clear of every line in `keepClear` (the same space).
   platform::Mesh BuildScenery(const std::vector<platform::Vector3>& points,
                               const std::vector<std::vector<platform::Vector3>>& keepClear) const;

@@ -65,22 +65,89 @@ std::vector<const PathHandler*> s_pathsBeingCloned;
 
 // Closest-point searches already made, by the exact bits of what decides them: the
 // curve's nodes (world positions and curve types) and the question. Every lane clone asks
-// hundreds of these, the same again in each race of a series.
-struct ClosestQuestion {
-  std::vector<uint32_t> bits;
-  bool operator==(const ClosestQuestion&) const = default;
-};
-struct ClosestQuestionHash {
-  size_t operator()(const ClosestQuestion& q) const {
-    uint64_t h = 1469598103934665603ull;
-    for (uint32_t b : q.bits) h = (h ^ b) * 1099511628211ull;
-    return static_cast<size_t>(h);
+// hundreds of these, the same again in each race of a series, and a racer on a swing bar
+// asks one every frame. Each shape of nodes is stored once and named by a number; the
+// answers live in a table of fixed size made on first use, so asking allocates nothing
+// once the shapes of a course are known.
+uint64_t HashWords(const uint32_t* words, size_t count) {
+  uint64_t h = 1469598103934665603ull;
+  for (size_t i = 0; i < count; ++i) h = (h ^ words[i]) * 1099511628211ull;
+  return h;
+}
+
+class ClosestMemory {
+ public:
+  struct Key {
+    uint32_t shape = 0;                  // from ShapeOf; 0 marks an empty slot
+    std::array<uint32_t, 6> question{};  // position, bounds, parse type
+    bool operator==(const Key&) const = default;
+  };
+
+  // The words of the shape being asked about: filled by the caller, then named by ShapeOf.
+  std::vector<uint32_t>& ShapeWords() {
+    shapeWords.clear();
+    return shapeWords;
   }
+  // The number of the shape in ShapeWords (stored the first time it is seen).
+  uint32_t ShapeOf() {
+    const uint64_t hash = HashWords(shapeWords.data(), shapeWords.size());
+    const auto [first, last] = shapeByHash.equal_range(hash);
+    for (auto it = first; it != last; ++it)
+      if (shapes[it->second - 1] == shapeWords) return it->second;
+    if (shapes.size() >= kMaxShapes) Forget();
+    shapes.push_back(shapeWords);
+    const auto id = static_cast<uint32_t>(shapes.size());
+    shapeByHash.emplace(hash, id);
+    return id;
+  }
+  const float* Find(const Key& key) const {
+    if (slots.empty()) return nullptr;
+    for (size_t i = SlotOf(key);; i = (i + 1) & (kSlots - 1)) {
+      if (slots[i].key.shape == 0) return nullptr;
+      if (slots[i].key == key) return &slots[i].answer;
+    }
+  }
+  void Store(const Key& key, float answer) {
+    if (slots.empty()) slots.resize(kSlots);
+    if (used >= kSlots / 4 * 3) {  // full enough: start again
+      std::fill(slots.begin(), slots.end(), Slot{});
+      used = 0;
+    }
+    size_t i = SlotOf(key);
+    while (slots[i].key.shape != 0) i = (i + 1) & (kSlots - 1);
+    slots[i] = {key, answer};
+    ++used;
+  }
+
+ private:
+  static constexpr size_t kSlots = 1 << 16;  // a power of two
+  static constexpr size_t kMaxShapes = 1 << 12;
+  struct Slot {
+    Key key;
+    float answer = 0.0f;
+  };
+  static size_t SlotOf(const Key& key) {
+    uint64_t h = HashWords(key.question.data(), key.question.size());
+    h = (h ^ key.shape) * 1099511628211ull;
+    return static_cast<size_t>(h ^ (h >> 29)) & (kSlots - 1);
+  }
+  // Shape numbers are used again after this: every answer goes with them.
+  void Forget() {
+    shapes.clear();
+    shapeByHash.clear();
+    if (!slots.empty()) std::fill(slots.begin(), slots.end(), Slot{});
+    used = 0;
+  }
+
+  std::vector<uint32_t> shapeWords;
+  std::vector<std::vector<uint32_t>> shapes;
+  std::unordered_multimap<uint64_t, uint32_t> shapeByHash;
+  std::vector<Slot> slots;
+  size_t used = 0;
 };
-constexpr size_t kMaxClosestAnswers = 1 << 16;  // then it starts again
-std::unordered_map<ClosestQuestion, float, ClosestQuestionHash>& ClosestAnswers() {
-  static std::unordered_map<ClosestQuestion, float, ClosestQuestionHash> answers;
-  return answers;
+ClosestMemory& ClosestAnswers() {
+  static ClosestMemory memory;
+  return memory;
 }
 uint32_t Bits(float f) {
   uint32_t b;
@@ -130,6 +197,7 @@ void PathHandler::InitialiseInternal(bool assignOrderIds) {
     data.pathLength = length;
     ResolveNodeProgressPoints(newType);
   }
+  finishLineDistPoint = MeasureFinishLineDistPoint();
   ResolveNodeDistPointsData();
   ResolveDefaultPathItemsData();
   ResolveCalculatedPathItemsData(assignOrderIds);
@@ -142,6 +210,7 @@ void PathHandler::ClearCachedData() {
   globalIndexOfLocalNode.clear();
   splicedEndOfRaceStage.Reset();
   endOfRaceStageFirstNode = 0;
+  finishLineDistPoint = 0.0f;
 }
 
 PathHandler* PathHandler::SpliceableSection(const PathNode& node) {
@@ -482,7 +551,7 @@ float PathHandler::GetPathLength(PathParseType newType) const {
   return length;
 }
 
-float PathHandler::GetFinishLineDistPoint() const {
+float PathHandler::MeasureFinishLineDistPoint() const {
   // The stage's nodes stay in the Global view even if its object goes.
   if (endOfRaceStageFirstNode <= 0) return GetPathLength(PathParseType::Global);
   return GetNodeDistPointOnPath(endOfRaceStageFirstNode, PathParseType::Global);
@@ -704,23 +773,22 @@ float PathHandler::GetClosestProgressPointOnPath(Vector3 position, float startBo
   const auto& nodes = GetPathNodes(newType);
   if (nodes.empty() || Data(newType)->nodeProgressPoints.empty() || !(startBounds >= 0.0f))
     return SearchClosestProgressPointOnPath(position, startBounds, endBounds, newType);
-  ClosestQuestion question;
-  question.bits.reserve(nodes.size() * 4 + 6);
+  ClosestMemory& memory = ClosestAnswers();
+  std::vector<uint32_t>& words = memory.ShapeWords();
   const platform::Transform& transform = GetTransform();
   const uint64_t version = transform.WorldVersion();
   for (const PathNode& node : nodes) {
     const Vector3 p = node.WorldPositionAt(version, transform);
-    question.bits.insert(question.bits.end(),
-                         {Bits(p.x), Bits(p.y), Bits(p.z), static_cast<uint32_t>(node.bezierType)});
+    words.insert(words.end(),
+                 {Bits(p.x), Bits(p.y), Bits(p.z), static_cast<uint32_t>(node.bezierType)});
   }
-  question.bits.insert(question.bits.end(),
-                       {Bits(position.x), Bits(position.y), Bits(position.z), Bits(startBounds),
-                        Bits(endBounds), static_cast<uint32_t>(newType)});
-  auto& answers = ClosestAnswers();
-  if (auto it = answers.find(question); it != answers.end()) return it->second;
+  ClosestMemory::Key key;
+  key.shape = memory.ShapeOf();
+  key.question = {Bits(position.x),  Bits(position.y), Bits(position.z),
+                  Bits(startBounds), Bits(endBounds),  static_cast<uint32_t>(newType)};
+  if (const float* known = memory.Find(key)) return *known;
   const float answer = SearchClosestProgressPointOnPath(position, startBounds, endBounds, newType);
-  if (answers.size() >= kMaxClosestAnswers) answers.clear();
-  answers.emplace(std::move(question), answer);
+  memory.Store(key, answer);
   return answer;
 }
 

@@ -111,7 +111,7 @@ class PathHandler : public platform::Component {
   // Where the race ends on the Global view: the start of the end-of-race stage when one
   // is spliced on (the stage is where the winner poses, not part of the race), else the
   // end of the path.
-  float GetFinishLineDistPoint() const;
+  float GetFinishLineDistPoint() const { return finishLineDistPoint; }
   // The record of the segment holding nodeId (see the .cpp); all zero when there is none.
   BezierArcLengthData GetBezierArcLength(int nodeId, PathParseType type) const;
   const std::vector<NodeProgressPoints>& GetNodeProgressPoints(PathParseType type) const;
@@ -334,6 +334,7 @@ class PathHandler : public platform::Component {
   platform::Vector3 LookDirectionBetween(float fromProgressPoint, float toProgressPoint,
                                          const platform::Vector3* positionAtTo,
                                          bool onlyRotateOnUpAxis, PathParseType type) const;
+  float MeasureFinishLineDistPoint() const;
   // The search itself, behind GetClosestProgressPointOnPath's memory.
   float SearchClosestProgressPointOnPath(platform::Vector3 position, float startBounds,
                                          float endBounds, PathParseType type) const;
@@ -379,6 +380,8 @@ class PathHandler : public platform::Component {
   platform::Ref<PathHandler> splicedEndOfRaceStage;
   // The Global index of the stage's first node (0 without a stage).
   int endOfRaceStageFirstNode = 0;
+  // Measured once the path is worked out: every racer asks for it several times a frame.
+  float finishLineDistPoint = 0.0f;
 };
 
 }  // namespace paths

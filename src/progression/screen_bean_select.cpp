@@ -26,7 +26,23 @@ void ScreenBeanSelect::DescribeFields(platform::FieldTable<ScreenBeanSelect>& t)
       .Add("superPowerIcon", &ScreenBeanSelect::superPowerIcon)
       .Add("previewImage", &ScreenBeanSelect::previewImage)
       .Add("cameraObject", &ScreenBeanSelect::cameraObject)
-      .Add("superPowerNames", &ScreenBeanSelect::superPowerNames);
+      .Add("superPowerNames", &ScreenBeanSelect::superPowerNames)
+      .Add("scroller", &ScreenBeanSelect::scroller);
+}
+
+void ScreenBeanSelect::UpdateScreen() {
+  if (ui::ScrollShrink* strip = scroller.Get()) strip->UpdateScroller();
+}
+
+void ScreenBeanSelect::FocusCard(const BeanSelector* card, bool atOnce) {
+  ui::ScrollShrink* strip = scroller.Get();
+  if (!strip || !card) return;
+  const int index = strip->IndexOf(card->GetObject());
+  if (index < 0) return;
+  if (atOnce)
+    strip->JumpToElement(index);
+  else
+    strip->SelectElement(index);
 }
 
 void ScreenBeanSelect::SetBeanData() {
@@ -73,6 +89,7 @@ void ScreenBeanSelect::SelectBean(BeanSelector* card) {
   }
   if (platform::UiImage* icon = superPowerIcon.Get())
     icon->GetObject().SetActive(false);  // the powers' icons come with the powers
+  FocusCard(card, false);
 }
 
 void ScreenBeanSelect::ActivateFTUE() {
@@ -84,6 +101,7 @@ void ScreenBeanSelect::ActivateFTUE() {
     if (focused) ftueBeanSelector = card;
     card->ActivateFTUE(focused);
   }
+  FocusCard(ftueBeanSelector.Get(), true);
 }
 
 void ScreenBeanSelect::CompleteFTUE() {
@@ -98,6 +116,7 @@ void ScreenBeanSelect::Enable() {
   ui::ScreenBase::Enable();
   if (platform::Object* camera = cameraObject.Get()) camera->SetActive(true);
   SetBeanData();
+  FocusCard(selectedBean.Get(), true);
   if (!BeanManager::IsFTUEActive()) return;
   if (ui::ScreenManager::HasInstance()) {
     const ui::SpriteRef* icon = nullptr;

@@ -16,6 +16,7 @@
 #include "platform/ui/ui_text.h"
 #include "progression/bean_selector.h"
 #include "ui/screen_base.h"
+#include "ui/scroll_shrink.h"
 
 namespace progression {
 
@@ -37,6 +38,7 @@ class ScreenBeanSelect : public ui::ScreenBase {
   platform::Ref<platform::UiImage> superPowerIcon, previewImage;
   platform::Ref<platform::Object> cameraObject;  // the bean preview, when there is one
   std::vector<SuperPowerName> superPowerNames;
+  platform::Ref<ui::ScrollShrink> scroller;  // optional: the cards' strip
 
   void SetBeanData();
   // Shows the bean's details; the card selected before, if another, is deselected.
@@ -53,7 +55,13 @@ class ScreenBeanSelect : public ui::ScreenBase {
   platform::Event<> OnStoreRequested;
   void RequestStore();
 
+ protected:
+  void UpdateScreen() override;
+
  private:
+  // Centres the card in the strip (gliding there, or at once).
+  void FocusCard(const BeanSelector* card, bool atOnce);
+
   platform::Ref<BeanSelector> ftueBeanSelector;
   platform::Ref<BeanSelector> selectedBean;
 };

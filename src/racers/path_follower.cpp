@@ -194,7 +194,9 @@ void PathFollower::SetInputState(InputState newState, bool _shouldAccelerate) {
       if (IsOnAutoMoveItem()) break;
       speedModel.Press(_shouldAccelerate);
       SetState(CurrentInteractablePathItem() ? Status::InteractingWithItem : Status::Moving);
-      MoveForward();
+      // The press's own first step obeys the spawn's hold like every later step, or
+      // tapping would inch a spawning racer forward.
+      if (IsAnimationAllowingMovement()) MoveForward();
       break;
     case Input::Held:
     case Input::NotPressed:
@@ -496,6 +498,11 @@ platform::Transform* PathFollower::MeshRoot() const {
 }
 
 PlayerBody* PathFollower::Body() const { return body.Get(); }
+
+platform::SpringBone* PathFollower::CapeBone() const {
+  const PlayerBody* found = body.Get();
+  return found ? found->capeBone.Get() : nullptr;
+}
 
 bool PathFollower::WearBean(const platform::DataRef<progression::BeanData>& bean,
                             platform::Transform* parent) {

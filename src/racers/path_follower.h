@@ -210,6 +210,8 @@ class PathFollower : public platform::Component, public course::ICourseCharacter
   // The kind of obstruction that dealt the last death; Invalid for other deaths (an item
   // that dropped the racer) and before the first.
   course::ObstructionType LastKillerType() const { return deathRecord.LastKillerType(); }
+  // The spring bone of the body's cape, or nullptr (no body, or a body without a cape).
+  platform::SpringBone* CapeBone() const;
   // The racer's animation handler (the body's animator parameters).
   PathFollowerAnimationHandler& AnimationHandler() { return animationHandler; }
   const PathFollowerAnimationHandler& AnimationHandler() const { return animationHandler; }

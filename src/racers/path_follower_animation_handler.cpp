@@ -1,10 +1,16 @@
 #include "racers/path_follower_animation_handler.h"
 
+#include <cstdint>
+#include <string>
+
 #include "platform/animation/animator.h"
+#include "platform/animation/spring_bone.h"
 #include "platform/engine/object.h"
 #include "platform/engine/random.h"
 #include "platform/engine/time.h"
+#include "progression/action_callout_manager.h"
 #include "racers/path_follower.h"
+#include "racers/race_level.h"
 
 namespace racers {
 
@@ -31,20 +37,81 @@ constexpr const char* kParamNames[] = {
     "InDuckingState",
 };
 static_assert(std::size(kParamNames) == static_cast<size_t>(Param::COUNT));
+
+constexpr PathFollowerAnimation kAllAnimations[] = {
+    PathFollowerAnimation::DefaultState,      PathFollowerAnimation::Spawn,
+    PathFollowerAnimation::ShowSuperHeroPose, PathFollowerAnimation::Crawling,
+    PathFollowerAnimation::Climbing,          PathFollowerAnimation::JumpingAndGrabbing,
+    PathFollowerAnimation::JumpingNormal,     PathFollowerAnimation::Flying,
+    PathFollowerAnimation::Balancing,         PathFollowerAnimation::OnMonkeyBars,
+    PathFollowerAnimation::DuckingState,
+};
+
+void RequestCallout(progression::GoalTypes action) {
+  if (progression::ActionCalloutManager::HasInstance())
+    progression::ActionCalloutManager::Instance()->RequestActionCallout(action);
+}
+
+// A seed for a racer's dance numbers: the engine's seed (read from a copy, so the
+// shared sequence does not move) mixed with the racer's name, so racers of one run
+// differ and a run is the same each time.
+uint32_t DanceSeed(const PathFollower& racer) {
+  platform::RandomGenerator copy = platform::Random::Global();
+  uint32_t name = 2166136261u;  // FNV-1a: the same on every standard library
+  for (const char c : racer.GetObject().Name()) {
+    name ^= static_cast<unsigned char>(c);
+    name *= 16777619u;
+  }
+  return copy.NextUInt() ^ name;
+}
 }  // namespace
+
+PathFollowerAnimationHandler::PathFollowerAnimationHandler() = default;
+PathFollowerAnimationHandler::~PathFollowerAnimationHandler() = default;
 
 platform::Animator* PathFollowerAnimationHandler::GetAnimator() const { return animator.Get(); }
 
+PathFollowerAnimation PathFollowerAnimationHandler::MachineState() const {
+  return animationHandlerStateMachine ? animationHandlerStateMachine->CurrentValue()
+                                      : DefaultAnimationState;
+}
+
 void PathFollowerAnimationHandler::Initialise(PathFollower& pathFollowerCharacter) {
+  // Bound again (a new body): the animation shown so far lets go of its parameter first,
+  // in case the animator found now is the same one.
+  if (currentAnimation) SetBoolSlot(BoolSlotOf(*currentAnimation), false);
   character = &pathFollowerCharacter;
   animator = pathFollowerCharacter.GetObject().GetComponentInChildren<platform::Animator>(true);
   // Without an animator every id stays -1 and the setters do nothing.
   for (size_t i = 0; i < animParamHashIds.size(); ++i)
     animParamHashIds[i] = animator ? animator->ParameterId(kParamNames[i]) : -1;
+  danceRandom.InitState(DanceSeed(pathFollowerCharacter));
   initialised = true;
+  InitialiseStates();
+  SelectRandomDance();
   currentAnimation.reset();
   ChangeAnimation(currentAnimSubState);
   previousAnimSubState.reset();
+}
+
+void PathFollowerAnimationHandler::InitialiseStates() {
+  animationHandlerStateMachine = std::make_unique<StateTable>(
+      "PathFollowerAnimationHandler", DefaultAnimationState, "ChangeAnimation");
+  for (PathFollowerAnimation animation : kAllAnimations) {
+    core::State state;
+    state.Enter = [this, animation](core::StateMachine&) { OnStateEntered(animation); };
+    state.Exit = [this, animation](core::StateMachine&) {
+      SetBoolSlot(BoolSlotOf(animation), false);
+    };
+    if (animation == PathFollowerAnimation::Spawn) {
+      state.Update = [this](core::StateMachine&) {
+        if (timeSpentInCurrentAnim > SpawnAnimationDuration)
+          CheckAndSetCurrentApplicableAnimSubState();
+      };
+    }
+    animationHandlerStateMachine->stateMachineDefinitions.emplace(animation, std::move(state));
+  }
+  animationHandlerStateMachine->Start(DefaultAnimationState);
 }
 
 PathFollowerAnimationHandler::AnimatorParamType PathFollowerAnimationHandler::BoolSlotOf(
@@ -77,17 +144,50 @@ PathFollowerAnimationHandler::AnimatorParamType PathFollowerAnimationHandler::Bo
 }
 
 void PathFollowerAnimationHandler::SetBoolSlot(AnimatorParamType slot, bool value) {
-  const int id = animParamHashIds[static_cast<size_t>(slot)];
+  const int id = ParamId(slot);
   if (platform::Animator* a = animator.Get(); a && id >= 0) a->SetBool(id, value);
 }
 
-void PathFollowerAnimationHandler::OnEnter(PathFollowerAnimation animation) {
+void PathFollowerAnimationHandler::SetIntSlot(AnimatorParamType slot, int value) {
+  const int id = ParamId(slot);
+  if (platform::Animator* a = animator.Get(); a && id >= 0) a->SetInteger(id, value);
+}
+
+void PathFollowerAnimationHandler::SetFloatSlot(AnimatorParamType slot, float value) {
+  const int id = ParamId(slot);
+  if (platform::Animator* a = animator.Get(); a && id >= 0) a->SetFloat(id, value);
+}
+
+void PathFollowerAnimationHandler::OnStateEntered(PathFollowerAnimation animation) {
   SetBoolSlot(BoolSlotOf(animation), true);
-  if (animation == PathFollowerAnimation::ShowSuperHeroPose) {
-    const int id = animParamHashIds[static_cast<size_t>(Param::SuperHeroPoseFidgetVariation)];
-    if (platform::Animator* a = animator.Get(); a && id >= 0)
-      a->SetInteger(id, platform::Random::Range(0, SuperHeroPosesCount));
+  const PathFollower* racer = character.Get();
+  switch (animation) {
+    case PathFollowerAnimation::ShowSuperHeroPose:
+      SetIntSlot(Param::SuperHeroPoseFidgetVariation,
+                 platform::Random::Range(0, SuperHeroPosesCount));
+      break;
+    case PathFollowerAnimation::Crawling:
+      if (racer && racer->IsPlayer()) RequestCallout(progression::GoalTypes::UseCrawl);
+      break;
+    case PathFollowerAnimation::Climbing:
+      if (racer && racer->IsPlayer()) RequestCallout(progression::GoalTypes::UseClimb);
+      break;
+    default:
+      break;
   }
+}
+
+void PathFollowerAnimationHandler::ChangeMachineState(PathFollowerAnimation animation) {
+  if (!animationHandlerStateMachine) return;
+  StateTable& table = *animationHandlerStateMachine;
+  if (table.CurrentValue() != animation) {
+    table.ChangeState(animation);
+    return;
+  }
+  // The keyed table ignores a change to its own value; the handler's changes pass
+  // through a self transition (exit, then enter) instead.
+  if (core::StateMachine* machine = table.Machine())
+    machine->ChangeState(&table.stateMachineDefinitions.at(animation), true);
 }
 
 void PathFollowerAnimationHandler::ChangeAnimation(PathFollowerAnimation newAnimation) {
@@ -95,9 +195,8 @@ void PathFollowerAnimationHandler::ChangeAnimation(PathFollowerAnimation newAnim
   timeSpentInCurrentAnim = 0.0f;
   timeSpentIdling = 0.0f;
   previousAnimSubState = currentAnimation;
-  if (currentAnimation) SetBoolSlot(BoolSlotOf(*currentAnimation), false);
   currentAnimation = newAnimation;
-  OnEnter(newAnimation);
+  ChangeMachineState(newAnimation);
 }
 
 void PathFollowerAnimationHandler::SetAnimationSubState(PathFollowerAnimation animState) {
@@ -118,32 +217,60 @@ void PathFollowerAnimationHandler::CheckAndSetCurrentApplicableAnimSubState() {
   if (currentAnimation == PathFollowerAnimation::Spawn &&
       timeSpentInCurrentAnim < SpawnAnimationDuration)
     return;
-  using Status = PathFollower::CharacterStatus;
-  if (racer->GetCharacterStatus() == Status::FinishedRace) {
-    // Over the line it runs on to its path's end, and poses there.
-    ChangeAnimation(racer->HasReachedEndOfPath() ? PathFollowerAnimation::ShowSuperHeroPose
-                                                 : currentAnimSubState);
-    return;
-  }
-  // While an item carries the racer, its record names the animation of the moment (a jump).
-  if (racer->GetCharacterStatus() == Status::InteractingWithItem &&
-      racer->PathItemInteractionHandler().animationChange) {
-    ChangeAnimation(*racer->PathItemInteractionHandler().animationChange);
-    return;
-  }
   if (course::InteractablePathItemBase* item = racer->CurrentInteractablePathItem();
-      item && item->AnimationToPlayWhenInteracting() != PathFollowerAnimation::DefaultState) {
+      item && item->AnimationToPlayWhenInteracting() != DefaultAnimationState) {
     ChangeAnimation(item->AnimationToPlayWhenInteracting());
     return;
   }
   if (course::InteractableAnimationModPointOnPath* point =
           racer->CurrentInteractableAnimChangePoint();
-      point && point->NewAnimationState() != PathFollowerAnimation::DefaultState) {
+      point && point->NewAnimationState() != DefaultAnimationState) {
     ChangeAnimation(point->NewAnimationState());
     return;
   }
-  // Otherwise the sub-state set last (DefaultState unless someone set one).
-  ChangeAnimation(currentAnimSubState);
+  ChangeAnimation(DefaultAnimationState);
+}
+
+void PathFollowerAnimationHandler::SelectRandomDance() {
+  std::array<int, DancesCount> free{};
+  int freeCount = 0;
+  for (int dance = 0; dance < DancesCount; ++dance) {
+    bool taken = false;
+    if (const IRaceLevel* level = IRaceLevel::Current()) {
+      for (const platform::Ref<PathFollower>& entry : level->AllBeans()) {
+        const PathFollower* other = entry.Get();
+        if (other && other != character.Get() &&
+            other->AnimationHandler().SelectedDanceId() == dance) {
+          taken = true;
+          break;
+        }
+      }
+    }
+    if (!taken) free[static_cast<size_t>(freeCount++)] = dance;
+  }
+  selectedDanceId = freeCount > 0 ? free[static_cast<size_t>(danceRandom.Range(0, freeCount))]
+                                  : danceRandom.Range(0, DancesCount);
+  SetIntSlot(Param::DanceId, selectedDanceId);
+}
+
+void PathFollowerAnimationHandler::UpdateCape() {
+  const PathFollower* racer = character.Get();
+  platform::SpringBone* cape = racer ? racer->CapeBone() : nullptr;
+  if (!cape) return;
+  cape->springForce =
+      currentAnimation == PathFollowerAnimation::Crawling ? CapeForceCrawling : CapeForceDefault;
+}
+
+void PathFollowerAnimationHandler::UpdateIdling(float deltaTime) {
+  const PathFollower* racer = character.Get();
+  if (racer->HasMovementInput()) {
+    // Running again: the dance is free for the others.
+    if (timeSpentIdling > 0.0f) selectedDanceId = -1;
+    timeSpentIdling = 0.0f;
+    return;
+  }
+  if (timeSpentIdling == 0.0f) SelectRandomDance();
+  timeSpentIdling += deltaTime;
 }
 
 void PathFollowerAnimationHandler::UpdateAnimation() {
@@ -151,19 +278,12 @@ void PathFollowerAnimationHandler::UpdateAnimation() {
   if (!initialised || !racer) return;
   const float dt = platform::Time::DeltaTime();
   timeSpentInCurrentAnim += dt;
-  CheckAndSetCurrentApplicableAnimSubState();
-  if (racer->HasMovementInput())
-    timeSpentIdling = 0.0f;
-  else
-    timeSpentIdling += dt;
-
-  platform::Animator* a = animator.Get();
-  if (!a) return;
-  const auto id = [this](Param p) { return animParamHashIds[static_cast<size_t>(p)]; };
-  if (id(Param::MoveSpeed) >= 0) a->SetFloat(id(Param::MoveSpeed), racer->CurrentMomentumSpeed());
-  if (id(Param::TimeSpentIdling) >= 0) a->SetFloat(id(Param::TimeSpentIdling), timeSpentIdling);
-  if (id(Param::DistSqrFromGround) >= 0)
-    a->SetFloat(id(Param::DistSqrFromGround), racer->CurrentDistFromGroundSqr());
+  UpdateCape();
+  UpdateIdling(dt);
+  if (animationHandlerStateMachine) animationHandlerStateMachine->Update();
+  SetFloatSlot(Param::MoveSpeed, racer->CurrentMomentumSpeed());
+  SetFloatSlot(Param::TimeSpentIdling, timeSpentIdling);
+  SetFloatSlot(Param::DistSqrFromGround, racer->CurrentDistFromGroundSqr());
 }
 
 }  // namespace racers

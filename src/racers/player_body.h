@@ -4,6 +4,7 @@
 // knows its owner. The body's animation controller and its cape's spring bone join it
 // with the animation layer, its bean's settings with the beans, and forwarding contacts
 // to the owner with physics.
+#include "platform/animation/spring_bone.h"
 #include "platform/engine/component.h"
 #include "platform/engine/data_asset.h"
 #include "platform/engine/fields.h"
@@ -19,7 +20,9 @@ class PathFollower;
 class PlayerBody : public platform::Component {
  public:
   static void DescribeFields(platform::FieldTable<PlayerBody>& t) {
-    t.Add("spine", &PlayerBody::spine).Add("meshRoot", &PlayerBody::meshRoot);
+    t.Add("spine", &PlayerBody::spine)
+        .Add("meshRoot", &PlayerBody::meshRoot)
+        .Add("capeBone", &PlayerBody::capeBone);
   }
 
   // The racer that wears this body.
@@ -30,6 +33,8 @@ class PlayerBody : public platform::Component {
 
   platform::Ref<platform::Transform> spine;
   platform::Ref<platform::Transform> meshRoot;
+  // The cape's spring bone, if the body wears a cape; the animation handler tunes it.
+  platform::Ref<platform::SpringBone> capeBone;
   // The bean this body was made for (set by the racer that creates it).
   platform::DataRef<progression::BeanData> beanData;
 

@@ -82,13 +82,14 @@ void RacerBodyPhysics::ResetRagdoll(PathFollower& owner) {
     helper->player = &owner;
   }
   ragdollColliders.clear();
-  for (platform::Collider* collider :
-       owner.GetObject().GetComponentsInChildren<platform::Collider>()) {
-    if (collider == interactionCollider.Get() ||
-        collider->GetObject().Layer() == kRagdollIgnoredLayer)
-      continue;
-    ragdollColliders.emplace_back(collider);
-  }
+  // Walked, not listed: a respawn allocates nothing once the list has its size.
+  owner.GetObject().ForEachComponentInChildren<platform::Collider>(
+      [this](platform::Collider* collider) {
+        if (collider == interactionCollider.Get() ||
+            collider->GetObject().Layer() == kRagdollIgnoredLayer)
+          return;
+        ragdollColliders.emplace_back(collider);
+      });
   ToggleRagdollColliders(false);
   if (!helper) return;
   for (const auto& ref : helper->RigidBodies()) {

@@ -52,12 +52,23 @@ int DefaultButton::SortingOrder() const {
 
 platform::Button* DefaultButton::Current() {
   const DefaultButton* best = nullptr;
+  const DefaultButton* holder = nullptr;
   for (const DefaultButton* candidate : Live()) {
+    if (candidate->holdsLowerScreens && candidate->IsScreenShown() &&
+        (!holder || candidate->SortingOrder() >= holder->SortingOrder()))
+      holder = candidate;
     if (!candidate->IsAvailable()) continue;
     // Ties go to the later one: it was enabled over the other.
     if (!best || candidate->SortingOrder() >= best->SortingOrder()) best = candidate;
   }
+  if (best && holder && holder != best && holder->SortingOrder() >= best->SortingOrder())
+    return nullptr;
   return best ? best->Target() : nullptr;
+}
+
+bool DefaultButton::IsScreenShown() const {
+  const auto* own = GetObject().GetComponent<platform::Canvas>();
+  return own && own->IsActiveAndEnabled();
 }
 
 void DefaultButton::OnEnable() { Live().push_back(this); }

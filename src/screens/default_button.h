@@ -22,14 +22,20 @@ class DefaultButton : public platform::Component {
  public:
   static void DescribeFields(platform::FieldTable<DefaultButton>& t) {
     t.Add("button", &DefaultButton::button);
+    t.Add("holdsLowerScreens", &DefaultButton::holdsLowerScreens);
   }
 
   platform::Ref<platform::Button> button;
+  // While its screen is shown, no lower screen's button is the default, also when its own
+  // cannot be pressed (a screen over another that stays enabled beneath it).
+  bool holdsLowerScreens = false;
 
   // The button it names now.
   virtual platform::Button* Target() const { return button.Get(); }
   // Whether the button can be pressed now: set, shown and interactable.
   bool IsAvailable() const;
+  // The canvas on its object is drawn (false without one).
+  bool IsScreenShown() const;
   // The sorting order of the screen's canvas (the canvas on this object; else the one the
   // button is drawn in).
   int SortingOrder() const;

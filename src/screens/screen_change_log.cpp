@@ -14,7 +14,18 @@ void ScreenChangeLog::Poll(double time) {
     const bool now = screen && screen->IsEnabled();
     if (now == enabled[static_cast<size_t>(i)]) continue;
     enabled[static_cast<size_t>(i)] = now;
-    changes.push_back({time, type, now});
+    changes.push_back({time, type, now, std::string(platform::EnumName(type))});
+  }
+  const bool popupNow[] = {
+      manager && manager->IsConfirmationScreenEnabled(),
+      manager && manager->IsRewardScreenEnabled(),
+      manager && manager->ScreenTextPopup() && manager->ScreenTextPopup()->IsEnabled()};
+  static constexpr const char* kPopups[] = {"ScreenConfirmation", "ScreenRewards",
+                                            "ScreenTextPopup"};
+  for (size_t i = 0; i < popups.size(); ++i) {
+    if (popupNow[i] == popups[i]) continue;
+    popups[i] = popupNow[i];
+    changes.push_back({time, ui::ScreenType::None, popupNow[i], kPopups[i]});
   }
 }
 

@@ -36,6 +36,7 @@ void ScreenEndOfRound::OnDestroy() {
 void ScreenEndOfRound::Enable() {
   if (IsEnabled()) return;
   ui::ScreenBase::Enable();
+  if (race::LevelProgress* progress = levelProgress.Get()) progress->StartTransition();
   goalsToView.clear();
   if (GoalManager::HasInstance()) {
     GoalManager* goals = GoalManager::Instance();

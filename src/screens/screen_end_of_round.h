@@ -21,6 +21,7 @@
 #include "platform/engine/fields.h"
 #include "platform/engine/ref.h"
 #include "platform/engine/routine.h"
+#include "race/level_progress.h"
 #include "race/race_flow_screens.h"
 #include "screens/popup_common.h"
 #include "ui/screen_base.h"
@@ -40,6 +41,7 @@ class ScreenEndOfRound : public ui::ScreenBase, public race::IEndOfRoundScreen {
 
   static void DescribeFields(platform::FieldTable<ScreenEndOfRound>& t) {
     ui::ScreenBase::DescribeFields(t);
+    t.Add("levelProgress", &ScreenEndOfRound::levelProgress);
     t.Add("returnToMenuButton", &ScreenEndOfRound::returnToMenuButton)
         .Add("continueButton", &ScreenEndOfRound::continueButton)
         .Add("skipButton", &ScreenEndOfRound::skipButton)
@@ -48,6 +50,8 @@ class ScreenEndOfRound : public ui::ScreenBase, public race::IEndOfRoundScreen {
         .InRange(0, 60);
   }
 
+  // The race's main goals, filled as the screen opens.
+  platform::Ref<race::LevelProgress> levelProgress;
   platform::Ref<platform::Object> returnToMenuButton;
   platform::Ref<platform::Object> continueButton;
   platform::Ref<platform::Object> skipButton;

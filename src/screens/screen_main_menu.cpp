@@ -1,34 +1,34 @@
 #include "screens/screen_main_menu.h"
 
+#include "core/game_consts.h"
 #include "platform/engine/component_registry.h"
 #include "platform/engine/object.h"
+#include "platform/ui/canvas_group.h"
 #include "progression/bean_manager.h"
 #include "race/level_gameplay.h"
 #include "screens/race_title.h"
+#include "ui/canvas_group_extension.h"
 #include "ui/screen_manager.h"
 
 namespace screens {
 
 SK_REGISTER_COMPONENT(ScreenMainMenu);
 
+using ui::MainMenuTabs;
 using ui::ScreenType;
 
 void ScreenMainMenu::Initialise() {
   ui::ScreenBase::Initialise();
-  for (const Tab& tab : tabs) {
-    platform::Button* button = tab.Button.Get();
-    if (!button) continue;
-    const ScreenType type = tab.ScreenType;
-    tabTokens.push_back(button->onClick.Subscribe([this, type] { SetActiveTab(type); }));
-    hookedTabs.emplace_back(button);
+  isFTUEActive = core::GameConsts::Prefs::IsFTUEActive();
+  if (ui::TabGroup* group = tabGroup.Get()) {
+    tabToken = group->OnTabSelected.Subscribe([this](ScreenType type) { SetActiveTab(type); });
+    hookedGroup = platform::Ref<ui::TabGroup>(group);
   }
 }
 
 void ScreenMainMenu::OnDestroy() {
-  for (size_t i = 0; i < hookedTabs.size(); ++i)
-    if (platform::Button* button = hookedTabs[i].Get()) button->onClick.Unsubscribe(tabTokens[i]);
-  hookedTabs.clear();
-  tabTokens.clear();
+  if (ui::TabGroup* group = hookedGroup.Get()) group->OnTabSelected.Unsubscribe(tabToken);
+  hookedGroup = {};
   ui::ScreenBase::OnDestroy();
 }
 
@@ -36,7 +36,13 @@ void ScreenMainMenu::Enable() {
   if (IsEnabled()) return;
   ui::ScreenBase::Enable();
   LoadSubScreens();
-  RefreshTabs();
+  OfferTabs();
+}
+
+void ScreenMainMenu::OfferTabs() {
+  const bool beansOffered =
+      progression::BeanManager::HasInstance() && progression::BeanManager::HasCompletedFTUE();
+  SetTabsActive(beansOffered ? MainMenuTabs::All : MainMenuTabs::Race | MainMenuTabs::Store);
 }
 
 void ScreenMainMenu::SetSubScreenActive(ScreenType screenType) {
@@ -48,12 +54,13 @@ void ScreenMainMenu::SetSubScreenActive(ScreenType screenType) {
       else
         header->SetCSVLineNo(entry.HeaderName);
     }
-    if (platform::UiImage* background = backgroundImage.Get())
-      background->SetColor(entry.BackgroundColor);
+    if (platform::UiImage* image = backgroundImage.Get()) image->SetColor(entry.BackgroundColor);
     break;
   }
   activeTab = screenType;
-  RefreshTabs();
+  // The bean tutorial may have ended since the menu opened: the beans tab comes with it.
+  OfferTabs();
+  if (ui::TabGroup* group = tabGroup.Get()) group->EnableTabScreen(screenType);
   if (ui::ScreenManager::HasInstance())
     ui::ScreenManager::Instance()->EnableScreen(screenType, true);
 }
@@ -63,16 +70,19 @@ void ScreenMainMenu::SetActiveTab(ScreenType screenType) {
     level->ChangeActiveTab(screenType);
 }
 
-void ScreenMainMenu::RefreshTabs() {
-  const bool beansOffered =
-      progression::BeanManager::HasInstance() && progression::BeanManager::HasCompletedFTUE();
-  for (const Tab& tab : tabs) {
-    platform::Button* button = tab.Button.Get();
-    if (!button) continue;
-    const bool offered = tab.ScreenType != ScreenType::ScreenBeanSelect || beansOffered;
-    button->GetObject().SetActive(offered);
-    button->SetInteractable(tab.ScreenType != activeTab);
-  }
+void ScreenMainMenu::SetTabsActive(MainMenuTabs tabs) {
+  if (ui::TabGroup* group = tabGroup.Get()) group->SetTabsEnabled(tabs);
+}
+
+void ScreenMainMenu::SetBackgroundActive(bool active) {
+  platform::CanvasGroup* group = background.Get();
+  if (!group) return;
+  if (ui::IsCanvasGroupActive(*group) == active) return;
+  ui::SetCanvasGroupActive(*group, active);
+}
+
+void ScreenMainMenu::CheckConfiguration(std::vector<std::string>& problems) const {
+  if (!tabGroup) problems.push_back("field \"tabGroup\": the main menu needs its tab bar");
 }
 
 }  // namespace screens

@@ -1,8 +1,10 @@
 #include "screens/screen_race_select.h"
 
+#include "core/race_index.h"
 #include "localisation/loc_ids.h"
 #include "localisation/loc_manager.h"
 #include "platform/engine/component_registry.h"
+#include "platform/engine/log.h"
 #include "platform/engine/object.h"
 #include "progression/currency_manager.h"
 #include "race/level_gameplay.h"
@@ -24,10 +26,13 @@ std::string Icon(GameCurrencyTypes type) { return std::to_string(static_cast<int
 void ScreenRaceSelect::Initialise() {
   ui::ScreenBase::Initialise();
   startClick.Hook(startButton.Get(), [this] { ButtonEvent_StartRace(); });
+  if (randomLevelButton)
+    randomiseClick.Hook(&randomLevelButton->GetObject(), [this] { ButtonEvent_RandomiseRace(); });
 }
 
 void ScreenRaceSelect::OnDestroy() {
   startClick.Release();
+  randomiseClick.Release();
   ui::ScreenBase::OnDestroy();
 }
 
@@ -40,6 +45,20 @@ void ScreenRaceSelect::Enable() {
     cost->SetCSVLineNo(
         LocIDs::Cost, std::vector<std::string>{std::to_string(CurrencyManager::RaceStartEnergyCost),
                                                Icon(GameCurrencyTypes::Energy)});
+  if (platform::CanvasGroup* randomiser = randomLevelButton.Get())
+    randomiser->GetObject().SetActive(core::StoredRaceIndex() >= kFirstRandomiserRaceIndex);
+}
+
+void ScreenRaceSelect::ButtonEvent_RandomiseRace() {
+  ui::ScreenManager* screens =
+      ui::ScreenManager::HasInstance() ? ui::ScreenManager::Instance() : nullptr;
+  if (!screens || !screens->GetScreen<ui::ScreenBase>(ui::ScreenType::ScreenMainMenu)) {
+    platform::Log::Error(
+        "ScreenMainMenu cannot be found in ScreenManager. I assume this should never be the "
+        "case.");
+    return;
+  }
+  screens->EnableScreen(ui::ScreenType::ScreenRaceRandomiser, false);
 }
 
 void ScreenRaceSelect::ButtonEvent_StartRace() {

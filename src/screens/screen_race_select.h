@@ -25,18 +25,24 @@ class ScreenRaceSelect : public ui::ScreenBase, public race::IRaceSelectScreen {
     ui::ScreenBase::DescribeFields(t);
     t.Add("currentLevelText", &ScreenRaceSelect::currentLevelText)
         .Add("eneryCostText", &ScreenRaceSelect::eneryCostText)
-        .Add("startButton", &ScreenRaceSelect::startButton);
+        .Add("startButton", &ScreenRaceSelect::startButton)
+        .Add("randomLevelButton", &ScreenRaceSelect::randomLevelButton);
   }
+  // The race randomiser's button shows from this race index on.
+  static constexpr int kFirstRandomiserRaceIndex = 12;
 
   platform::Ref<localisation::UILocLabelBase> currentLevelText;
   platform::Ref<localisation::UILocLabelBase> eneryCostText;
   platform::Ref<platform::Object> startButton;
+  platform::Ref<platform::CanvasGroup> randomLevelButton;  // optional
 
   void Enable() override;
   // The start button: pays and starts, or asks to refill the energy.
   void ButtonEvent_StartRace();
   // The refill question's answer.
   void ConfirmEnergyRefill(bool confirm);
+  // Opens the race randomiser over this screen.
+  void ButtonEvent_RandomiseRace();
   void CheckConfiguration(std::vector<std::string>& problems) const override;
 
  protected:
@@ -45,6 +51,7 @@ class ScreenRaceSelect : public ui::ScreenBase, public race::IRaceSelectScreen {
 
  private:
   popup::ClickHook startClick;
+  popup::ClickHook randomiseClick;
 };
 
 }  // namespace screens

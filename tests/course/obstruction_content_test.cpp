@@ -91,7 +91,7 @@ TEST_F(ObstacleContentTest, EachObstacleHasItsSettingsAndAReadableRhythm) {
       {"obstacles/LaserWall", ObstructionType::LaserWall, Variation::Laser,
        ObstructionDeathType::Laser, KillCheck::KillZoneBased},
       {"obstacles/DuckLaser", ObstructionType::DuckLaser, Variation::Laser,
-       ObstructionDeathType::Laser, KillCheck::KillZoneBased},
+       ObstructionDeathType::Laser, KillCheck::CollisionBased},
       {"obstacles/ShockWall", ObstructionType::ShockWall, Variation::Shock,
        ObstructionDeathType::Shock, KillCheck::KillZoneBased},
       {"obstacles/FallingFloor", ObstructionType::FallingFloor, Variation::NONE,

@@ -77,6 +77,60 @@ TEST_F(PathSurfaceTest, TheTrackSpansTheLanesWithKerbsInTwoColoursOnBothEdges) {
   }
 }
 
+// Whether the running surface (its top at the path's height, from the left edge across)
+// has a corner within a quarter metre of distance z along a straight path up +z.
+bool Covered(const Mesh& m, float left, float z) {
+  for (const MeshVertex& v : m.Vertices())
+    if (v.normal.y > 0.99f && std::fabs(v.position.y) < 1e-4f &&
+        std::fabs(v.position.x - left) < 1e-3f && std::fabs(v.position.z - z) < 0.26f)
+      return true;
+  return false;
+}
+
+TEST_F(PathSurfaceTest, TheTrackStopsAtEachGapAndStartsAgainBeyondIt) {
+  PathSurface* s = Surface();
+  std::vector<Vector3> line;
+  std::vector<float> along;
+  for (int i = 0; i <= 60; ++i) {
+    line.push_back({0.0f, 0.0f, i * 0.5f});
+    along.push_back(i * 0.5f);
+  }
+  struct Case {
+    std::vector<PathSurface::Gap> gaps;
+    std::vector<float> open, laid;  // points along the path
+  };
+  const Case cases[] = {
+      {{}, {}, {2.0f, 12.0f, 20.0f}},
+      {{{10.0f, 13.0f}}, {10.75f, 12.25f}, {9.25f, 13.75f, 20.0f}},
+      // Two gaps, one reaching past the end: nothing is laid after its start.
+      {{{4.0f, 6.0f}, {25.0f, 40.0f}}, {4.75f, 5.25f, 26.0f, 29.75f}, {3.25f, 6.75f, 24.25f}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.gaps.size());
+    const Mesh track = s->BuildTrack(line, along, c.gaps);
+    for (float z : c.open) EXPECT_FALSE(Covered(track, s->left, z)) << "open at " << z;
+    for (float z : c.laid) EXPECT_TRUE(Covered(track, s->left, z)) << "laid at " << z;
+  }
+  // Without distances along the path nothing can be left out.
+  EXPECT_TRUE(Covered(s->BuildTrack(line, {}, {{10.0f, 13.0f}}), s->left, 11.5f));
+}
+
+TEST_F(PathSurfaceTest, AClimbStandsOnAnEmbankmentDownToTheLowestPoint) {
+  PathSurface* s = Surface();
+  std::vector<Vector3> line;
+  for (int i = 0; i <= 20; ++i) line.push_back({0.0f, std::min(i, 10) * 0.3f, i * 0.5f});
+  const Mesh track = s->BuildTrack(line);
+  const platform::Bounds b = track.GetBounds();
+  EXPECT_FLOAT_EQ(b.min.y, -s->thickness) << "the bottom stays at the foot's depth";
+  EXPECT_FLOAT_EQ(b.max.y, 3.0f + s->kerbHeight);
+  // The slab's underside under the top of the hill is at the bottom, not 0.6 below the top.
+  float lowestUnderTop = 1e9f;
+  for (const MeshVertex& v : track.Vertices())
+    if (v.position.z > 6.0f && v.normal.y < -0.99f)
+      lowestUnderTop = std::min(lowestUnderTop, v.position.y);
+  EXPECT_FLOAT_EQ(lowestUnderTop, -s->thickness);
+}
+
 TEST_F(PathSurfaceTest, SceneryStaysOffEveryCourseAndIsTheSameEachTime) {
   PathSurface* s = Surface();
   const std::vector<Vector3> line = Bend();

@@ -128,16 +128,16 @@ class RaceLoopTest : public testsupport::GameTest {
   std::unique_ptr<PreferencesStore> saveFile;
 };
 
-TEST_F(RaceLoopTest, SevenRoundsFromAFreshSaveWalkTheRaceListAndRepeatIt) {
+TEST_F(RaceLoopTest, SevenRoundsFromAFreshSaveWalkTheRaceListInOrder) {
   LogCapture log;
   ASSERT_EQ(engine->LoadSceneNow("Boot"), "");
   const std::vector<Round> rounds = Play(7, true);
   ASSERT_EQ(rounds.size(), 7u);
-  const char* scenes[] = {"Race 1.00", "Race 1.01", "Race 1.02"};
   for (int i = 0; i < 7; ++i) {
     SCOPED_TRACE(i);
     EXPECT_EQ(rounds[static_cast<size_t>(i)].raceIndex, i) << "one race further each round";
-    EXPECT_EQ(rounds[static_cast<size_t>(i)].scene, scenes[i % 3]) << "the list repeats";
+    EXPECT_EQ(rounds[static_cast<size_t>(i)].scene, "Race 1.0" + std::to_string(i))
+        << "the races in their list's order";
     // A won round ends with the player first; a lost one with a bot over the line first.
     EXPECT_EQ(rounds[static_cast<size_t>(i)].won, rounds[static_cast<size_t>(i)].place == 1);
   }

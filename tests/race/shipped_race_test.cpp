@@ -5,6 +5,10 @@
 #include <string>
 #include <vector>
 
+#include "course/interactable_on_path_base.h"
+#include "course/path_surface.h"
+#include "paths/path_handler.h"
+#include "paths/paths_manager.h"
 #include "platform/audio/audio.h"
 #include "platform/engine/content.h"
 #include "platform/engine/log.h"
@@ -94,3 +98,31 @@ TEST_F(ShippedRaceTest, ARunningBeanPlaysItsFootstepsWhereItRuns) {
 }
 
 }  // namespace
+
+// The drawn track of a shipped race leaves the ground open where its falling floors drop
+// and its monkey bars hang over the water, and nowhere else on a plain straight.
+TEST_F(ShippedRaceTest, TheTrackOfTheFallingFloorRaceHasAGapUnderEachFloorAndTheBars) {
+  ASSERT_EQ(engine->LoadSceneNow("Race 1.05"), "");
+  Frames(1);
+  auto* manager = paths::PathsManager::Find();
+  ASSERT_NE(manager, nullptr);
+  paths::PathHandler* path = manager->MasterPaths().at(0).Get();
+  ASSERT_NE(path, nullptr);
+  const auto gaps = course::PathSurface::FindGaps(*path);
+  std::vector<std::pair<float, float>> expected;
+  for (const auto& record :
+       path->GetPathItemsCollection(paths::PathParseType::Global).AllInteractables()) {
+    const auto* item = dynamic_cast<const course::InteractableOnPathBase*>(record.item.Get());
+    if (!item) continue;
+    using course::ObstructionType;
+    if (item->obstructionType == ObstructionType::FallingFloor ||
+        item->obstructionType == ObstructionType::MonkeyBars)
+      expected.push_back({record.startDistPoint, record.endDistPoint});
+  }
+  ASSERT_EQ(expected.size(), 3u) << "two falling floors and one stretch of bars";
+  ASSERT_EQ(gaps.size(), expected.size()) << "nothing else in this race leaves a gap";
+  for (size_t i = 0; i < gaps.size(); ++i) {
+    EXPECT_FLOAT_EQ(gaps[i].from, expected[i].first) << i;
+    EXPECT_FLOAT_EQ(gaps[i].to, expected[i].second) << i;
+  }
+}

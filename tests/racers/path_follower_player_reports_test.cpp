@@ -29,9 +29,9 @@ using racers::PathFollowerPlayer;
 // The managers the racer reports to; the callout manager tracks every action it sends.
 std::string Managers() {
   std::string trackers;
-  for (const char* type :
-       {"WinRace", "WinRaceNoRespawn", "WinWithSuperPower", "PassBean", "CollectCoins",
-        "AvoidCollision", "AvoidFire", "AvoidLaser", "AvoidShock", "AvoidBees", "AvoidHazard"}) {
+  for (const char* type : {"WinRace", "WinRaceNoRespawn", "WinWithSuperPower", "PassBean",
+                           "CollectCoins", "AvoidCollision", "AvoidFire", "AvoidLaser",
+                           "AvoidShock", "AvoidBees", "AvoidHazard", "UseCrawl", "UseClimb"}) {
     if (!trackers.empty()) trackers += ",";
     trackers +=
         std::string(R"({"name": ")") + type +
@@ -291,6 +291,34 @@ TEST_F(PlayerReportsTest, ABeanWithABodyTemplateDressesThePlayerAndTheSameBeanKe
   EXPECT_NE(replaced, body);
   EXPECT_EQ(FindObjectsOfType<racers::PlayerBody>().size(), 1u) << "the old body is gone";
   EXPECT_FLOAT_EQ(player->baseMovementSpeed, 8.0f);
+}
+
+TEST_F(PlayerReportsTest, ThePlayersCrawlAndClimbRequestTheirCalloutsAndAnotherRacersDoNot) {
+  RacerSpec other;
+  other.name = "Other";
+  other.player = false;
+  other.extraFields = R"("realAnimation": true,)";
+  auto* player = Load({RacerJson(other),
+                       ItemJson("Crawl", "InteractableAnimationModPointOnPath", 0.2f, 0.3f,
+                                R"("animationStateWhilstInteracting": "Crawling",)"),
+                       ItemJson("Climb", "InteractableAnimationModPointOnPath", 0.5f, 0.6f,
+                                R"("animationStateWhilstInteracting": "Climbing",)")});
+  ASSERT_NE(player, nullptr);
+  auto* racer = Find<TestRacer>("Other");
+  ASSERT_NE(racer, nullptr);
+  racer->ResetBean();
+  // The other racer crawls and climbs first: nothing is requested for it.
+  racer->SetPressed(true);
+  for (int i = 0; i < 600 && !racer->HasFinishedRace(); ++i) Frames(1);
+  ASSERT_TRUE(racer->HasFinishedRace());
+  EXPECT_FALSE(Requested(GoalTypes::UseCrawl));
+  EXPECT_FALSE(Requested(GoalTypes::UseClimb));
+
+  RunToTheEnd(player);
+  ASSERT_TRUE(player->HasFinishedRace());
+  EXPECT_EQ(std::count(requested.begin(), requested.end(), GoalTypes::UseCrawl), 1);
+  EXPECT_EQ(std::count(requested.begin(), requested.end(), GoalTypes::UseClimb), 1);
+  Hold(false);
 }
 
 }  // namespace

@@ -36,11 +36,15 @@ class TestRacer : public racers::PathFollower {
  public:
   static void DescribeFields(platform::FieldTable<TestRacer>& t) {
     PathFollower::DescribeFields(t);
-    t.Add("player", &TestRacer::player).Add("manualInput", &TestRacer::manualInput);
+    t.Add("player", &TestRacer::player)
+        .Add("manualInput", &TestRacer::manualInput)
+        .Add("realAnimation", &TestRacer::realAnimation);
   }
 
   bool player = false;
   bool manualInput = false;
+  // The animation hooks are recorded and also reach the racer's animation handler.
+  bool realAnimation = false;
 
   struct Placement {
     std::string other;
@@ -116,14 +120,26 @@ class TestRacer : public racers::PathFollower {
       const course::InteractableCollectibleOnPathBase::CollectionResult& result) override {
     touchedAmounts.push_back(result.rewardedAmount);
   }
-  Anim CurrentAnimation() const override { return currentAnimation; }
+  Anim CurrentAnimation() const override {
+    return realAnimation ? PathFollower::CurrentAnimation() : currentAnimation;
+  }
   void ChangeAnimation(Anim newAnimation) override {
     animationChanges.push_back(newAnimation);
     currentAnimation = newAnimation;
+    if (realAnimation) PathFollower::ChangeAnimation(newAnimation);
   }
-  void SetAnimationSubState(Anim animState) override { subStates.push_back(animState); }
-  void RevertAnimationSubStateToDefault() override { ++subStateReverts; }
-  void CheckAndSetCurrentApplicableAnimSubState() override { ++applicableAnimChecks; }
+  void SetAnimationSubState(Anim animState) override {
+    subStates.push_back(animState);
+    if (realAnimation) PathFollower::SetAnimationSubState(animState);
+  }
+  void RevertAnimationSubStateToDefault() override {
+    ++subStateReverts;
+    if (realAnimation) PathFollower::RevertAnimationSubStateToDefault();
+  }
+  void CheckAndSetCurrentApplicableAnimSubState() override {
+    ++applicableAnimChecks;
+    if (realAnimation) PathFollower::CheckAndSetCurrentApplicableAnimSubState();
+  }
 };
 
 // A path item that numbers its updates in each racer's record and can kill on one.

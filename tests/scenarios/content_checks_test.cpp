@@ -66,8 +66,8 @@ INSTANTIATE_TEST_SUITE_P(
         Refused{"missing-race-scene",
                 "content/templates/managers/SceneManager.json: object \"SceneManager\", component "
                 "SceneManager: field \"levelData\": content/data/levels.json, field "
-                "\"levels[3].InitialLevelName\": no scene named \"Race 1.07\" (looked for "
-                "content/scenes/Race 1.07.json)"},
+                "\"levels[3].InitialLevelName\": no scene named \"Race 1.99\" (looked for "
+                "content/scenes/Race 1.99.json)"},
         Refused{"bad-mesh",
                 "component MeshRenderer: meshFile \"arrow.mesh\": content/meshes/arrow.mesh: line "
                 "4: position 3 does not exist (2 so far)"},

@@ -64,13 +64,12 @@ TEST_F(FlowSimScenario, SevenRoundsFromAFreshSaveWalkTheRaceListPayTheWinsAndThe
   ASSERT_EQ(rounds.size(), 7u) << out;
   EXPECT_TRUE(summary.at("stopped").is_null()) << summary.at("stopped");
   EXPECT_EQ(summary.at("errors"), 0) << out;
-  const char* scenes[] = {"Race 1.00", "Race 1.01", "Race 1.02"};
   int wins = 0;
   for (size_t i = 0; i < rounds.size(); ++i) {
     SCOPED_TRACE(i);
     const auto& r = rounds[i];
     EXPECT_EQ(r.at("raceIndex"), static_cast<int>(i)) << "one race further each round";
-    EXPECT_EQ(r.at("scene"), scenes[i % 3]) << "the list of three races repeats";
+    EXPECT_EQ(r.at("scene"), "Race 1.0" + std::to_string(i)) << "the races in their list's order";
     const bool won = r.at("won").get<bool>();
     wins += won ? 1 : 0;
     if (won)
@@ -227,6 +226,48 @@ TEST_F(FlowSimScenario, KillingTheProcessMidRoundLosesNothingSavedBefore) {
   const auto next = Flow("--autopilot", data);
   ASSERT_EQ(next.at("rounds").size(), 1u);
   EXPECT_EQ(next.at("rounds")[0].at("raceIndex"), raceId);
+}
+
+TEST_F(FlowSimScenario, AMenuScriptOpensEveryTabTheStoresPopUpsSettingsAndCreditsAndComesBack) {
+  scripts.Write("menus.txt",
+                "0.5 tap ScreenMainMenu/TabBar/RaceTab\n"
+                "1.0 tap ScreenMainMenu/TabBar/GoalsTab\n"
+                "1.5 tap ScreenGoals/Tutorial/GoalsPanel/Tip/OkButton\n"
+                "2.0 tap ScreenMainMenu/TabBar/StoreTab\n"
+                "2.5 tap ScreenStore/Tutorial/StorePanel/Tip/OkButton\n"
+                "3.0 tap ScreenStore/FreeGems\n"
+                "3.5 tap ScreenRewards/Panel/ClaimButton\n"
+                "4.0 tap ScreenStore/GemBundle\n"
+                "4.5 tap ScreenConfirmation/Panel/NoButton\n"
+                "5.0 tap ScreenMainMenu/SettingsButton\n"
+                "5.5 tap ScreenSettings/Panel/Sound\n"
+                "6.0 tap ScreenSettings/Panel/CreditsButton\n"
+                "6.5 tap ScreenCredits/CloseButton\n"
+                "7.0 tap ScreenSettings/CloseButton\n");
+  const auto summary =
+      Flow("--autopilot --menu-script " + Quote((scripts / "menus.txt").string()), data);
+  EXPECT_TRUE(summary.at("stopped").is_null()) << summary.at("stopped");
+  EXPECT_EQ(summary.at("errors"), 0) << out;
+  // Each screen was shown, in the script's order, and the menus led back to a race.
+  double last = 0.0;
+  for (const char* screen : {"ScreenGoals", "ScreenStore", "ScreenRewards", "ScreenConfirmation",
+                             "ScreenSettings", "ScreenCredits"}) {
+    SCOPED_TRACE(screen);
+    const auto times = Enabled(summary, screen);
+    ASSERT_FALSE(times.empty());
+    EXPECT_GT(times.front(), last);
+    last = times.front();
+  }
+  EXPECT_EQ(Enabled(summary, "ScreenSettings").size(), 2u) << "again when the credits close";
+  const auto raceTab = Enabled(summary, "ScreenRaceSelect");
+  ASSERT_GE(raceTab.size(), 2u);
+  EXPECT_GT(raceTab[1], last) << "closing the settings shows the race tab";
+  ASSERT_EQ(summary.at("rounds").size(), 1u) << "then the round is played";
+  const auto saved = Saved(data);
+  EXPECT_EQ(saved.at("PlayerCurrency_Soft"), 5) << "the free gems, claimed on the rewards pop-up";
+  EXPECT_EQ(saved.at("SoundOn"), -1) << "the sound switched off and stored";
+  EXPECT_EQ(saved.at("PlayerCurrency_Energy"), 13)
+      << "only the race was paid; the bundle was declined";
 }
 
 }  // namespace

@@ -23,6 +23,9 @@ using testsupport::Quote;
 using testsupport::RunSkedaddle;
 using testsupport::TempDir;
 
+// sim --race N plays the scene "Race 1.0N"; the game loop plays the fixture's race list,
+// which puts the plain straight (Race 1.03) first, so that race index 5 (5 modulo 4, the
+// race that introduces the powers) is the fire trial.
 constexpr int kFireTrial = 0, kShockTrial = 1, kSwingTrial = 2, kPlainTrial = 3;
 
 class PowerSimScenario : public ::testing::Test {
@@ -154,7 +157,7 @@ TEST_F(PowerSimScenario, AScriptPressesThePowerOnceARaceAndTheUseIsStored) {
 // (also while the game is closed), then gives one use free.
 TEST_F(PowerSimScenario, ACooldownRunsOnWhileTheGameIsClosedAndEndsWithAFreeUse) {
   TempDir data;
-  data.Write("prefs.json", R"({"floats": {}, "strings": {}, "ints": {"RaceId": 7,
+  data.Write("prefs.json", R"({"floats": {}, "strings": {}, "ints": {"RaceId": 8,
       "HasCompletedSuperPowerFTUE": 1, "HasUnlockedSuperPowers": 1, "HasCompletedBeanFTUE": 1,
       "Quick_HasBeenUsed": 1}})");
   const auto play = [&](const std::string& utc) {
@@ -185,14 +188,16 @@ TEST_F(PowerSimScenario, ACooldownRunsOnWhileTheGameIsClosedAndEndsWithAFreeUse)
   EXPECT_TRUE(cooldown.is_null());
 }
 
-// The game loop from race 5 on: race 6 introduces the powers — the cards open with a free
-// use, equipping them is explained, and at the first fire the race holds until the power's
-// button is pressed; that use lasts the race and completes the introduction.
+// The game loop from race 5 on: race 6 (the fire trial) introduces the powers — the cards
+// open with a free use, equipping them is explained, and at the first fire the race holds
+// until the power's button is pressed; that use lasts the race and completes the
+// introduction.
 TEST_F(PowerSimScenario, TheSixthRaceIntroducesThePowers) {
   TempDir data;
   data.Write("prefs.json", R"({"floats": {}, "strings": {}, "ints": {"RaceId": 4,
       "HasCompletedBeanFTUE": 1}})");
-  auto run = RunSkedaddle("sim --flow --races 2 --autopilot --json --data-dir " +
+  auto run = RunSkedaddle("--content-dir " + Quote((content->Path() / "content").string()) +
+                          " sim --flow --races 2 --autopilot --json --data-dir " +
                           Quote(data.Path().string()));
   EXPECT_EQ(run.exitCode, 0) << run.err;
   const auto summary = nlohmann::json::parse(LastLine(run.out));

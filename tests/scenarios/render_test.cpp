@@ -2,6 +2,7 @@
 // software renderer, read back and looked at region by region.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -92,8 +93,11 @@ bool HaveXvfb() { return std::system("command -v xvfb-run >/dev/null 2>&1") == 0
 // Mesa's driver keeps a few allocations to the end of the process, which the sanitizer
 // build's leak check would report as the program's; leaks in the game's own code are
 // checked by every other test.
-const char* kXvfb =
-    "env ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 xvfb-run -a -s '-screen 0 1280x1024x24'";
+// Each test process starts its search for a free display at a number of its own: with
+// `-a` alone, two xvfb-runs started at the same moment can both pick :99, and the second
+// then runs its game on the first one's server, which goes away under it.
+const std::string kXvfb = "env ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 xvfb-run -a -n " +
+                          std::to_string(100 + getpid() % 30000) + " -s '-screen 0 1280x1024x24'";
 
 TEST(RenderScenario, ARaceFrameShowsSkyCourseThePlayersBeanAndTheHud) {
 #if !SKEDADDLE_HAS_GL
@@ -334,6 +338,70 @@ TEST(RenderScenario, WithoutADisplayScreenshotFailsWithAMessageAndWritesNothing)
   EXPECT_NE(run.err.find("error: screenshot needs a display"), std::string::npos) << run.err;
   EXPECT_NE(run.err.find("xvfb-run"), std::string::npos) << "it says how to get one\n" << run.err;
   EXPECT_FALSE(std::filesystem::exists(png));
+}
+
+// The main menu on its race tab, then its goals tab opened by a tap, as drawn.
+TEST(RenderScenario, TheMainMenuAndItsGoalsTabShowTheirColoursAndTheSelectedTab) {
+#if !SKEDADDLE_HAS_GL
+  GTEST_SKIP()
+      << "this build has no OpenGL window (GLFW or OpenGL were missing when it was configured)";
+#endif
+  if (!HaveXvfb()) GTEST_SKIP() << "xvfb-run is not installed (scripts/install-deps installs it)";
+  TempDir out;
+  out.Write("goals.txt",
+            "0.5 tap ScreenMainMenu/TabBar/GoalsTab\n"
+            "1.0 tap ScreenGoals/Tutorial/GoalsPanel/Tip/OkButton\n");
+  auto shoot = [&](const std::string& name, const std::string& extra) {
+    const auto png = out / (name + ".png");
+    auto run = RunSkedaddle("screenshot --menus --seconds 2 --width 360 --height 640 " + extra +
+                                " --out " + Quote(png.string()),
+                            kXvfb);
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    std::string error;
+    auto image = Image::ReadPng(png, error);
+    EXPECT_TRUE(image) << error;
+    return image;
+  };
+  auto menuBlue = [](const Color& c) {
+    return c.b > 0.85f && c.r < 0.45f && c.g > 0.45f && c.g < 0.65f;
+  };
+  auto selected = [](const Color& c) {
+    return c.r > 0.9f && c.g > 0.4f && c.g < 0.6f && c.b < 0.35f;
+  };
+  auto disabled = [](const Color& c) {
+    return std::abs(c.r - 0.55f) < 0.06f && std::abs(c.g - 0.57f) < 0.06f &&
+           std::abs(c.b - 0.67f) < 0.06f;
+  };
+  auto playGreen = [](const Color& c) {
+    return c.g > 0.65f && c.r < 0.3f && c.b > 0.3f && c.b < 0.45f;
+  };
+  auto goalsGreen = [](const Color& c) {
+    return c.g > 0.6f && c.r < 0.35f && c.b > 0.4f && c.b < 0.56f;
+  };
+  const Region raceTab{0.03f, 0.9f, 0.22f, 0.97f}, beansTab{0.28f, 0.9f, 0.47f, 0.97f},
+      storeTab{0.53f, 0.9f, 0.72f, 0.97f}, goalsTab{0.78f, 0.9f, 0.97f, 0.97f};
+  const Region edge{0.0f, 0.3f, 0.03f, 0.85f};  // the background beside the tab's cards
+
+  auto menu = shoot("menu", "");
+  ASSERT_TRUE(menu);
+  EXPECT_GT(Find(*menu, edge, menuBlue).share, 0.95f) << "the race tab's blue";
+  EXPECT_GT(Find(*menu, raceTab, selected).share, 0.7f) << "the race tab selected";
+  EXPECT_GT(Find(*menu, beansTab, disabled).share, 0.7f) << "beans not offered yet";
+  EXPECT_GT(Find(*menu, storeTab, PaleWhite).share, 0.7f);
+  EXPECT_GT(Find(*menu, goalsTab, PaleWhite).share, 0.7f);
+  EXPECT_GT(Find(*menu, {0.25f, 0.75f, 0.75f, 0.82f}, playGreen).share, 0.7f) << "Play";
+  EXPECT_GT(Find(*menu, {0.0f, 0.985f, 1.0f, 1.0f}, Ink).share, 0.7f) << "the dark tab bar";
+
+  auto goals = shoot("goals", "--script " + Quote((out / "goals.txt").string()));
+  ASSERT_TRUE(goals);
+  EXPECT_GT(Find(*goals, edge, goalsGreen).share, 0.95f) << "the goals tab's green";
+  EXPECT_LT(Find(*goals, edge, menuBlue).share, 0.01f);
+  EXPECT_GT(Find(*goals, goalsTab, selected).share, 0.7f) << "the goals tab selected";
+  EXPECT_GT(Find(*goals, raceTab, PaleWhite).share, 0.7f) << "the race tab deselected";
+  EXPECT_GT(Find(*goals, {0.1f, 0.26f, 0.7f, 0.3f}, PaleWhite).share, 0.5f)
+      << "the main goal's card";
+  EXPECT_LT(Find(*goals, {0.25f, 0.75f, 0.75f, 0.82f}, playGreen).share, 0.05f)
+      << "the race tab's Play is gone";
 }
 
 }  // namespace

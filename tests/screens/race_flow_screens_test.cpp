@@ -26,6 +26,7 @@
 #include "screens/screen_pre_end_of_round.h"
 #include "screens/screen_race_select.h"
 #include "screens/screen_rewards.h"
+#include "screens/screen_store.h"
 #include "services/ad_manager.h"
 #include "support/shipped_content.h"
 #include "ui/event_system.h"
@@ -43,9 +44,16 @@ using Usage = ScreenPreEndOfRound::UsageState;
 class RaceFlowScreensTest : public loctest::LocManagerTest {
  protected:
   RaceFlowScreensTest() {
-    for (const char* name : {"ScreenMainMenu", "ScreenRaceSelect", "ScreenBeanSelect",
-                             "ScreenPreEndOfRound", "ScreenRewards"}) {
+    for (const char* name :
+         {"ScreenMainMenu", "ScreenRaceSelect", "ScreenBeanSelect", "ScreenGoals", "ScreenStore",
+          "ScreenPreEndOfRound", "ScreenRewards"}) {
       const std::string file = std::string("templates/screens/") + name + ".json";
+      content.Write(file, testsupport::ReadShipped(file));
+    }
+    content.Write("templates/ui/GoalEntry.json",
+                  testsupport::ReadShipped("templates/ui/GoalEntry.json"));
+    for (const char* pack : {"FreeGemsPack", "FreeCoinPack", "GemBundlePack"}) {
+      const std::string file = std::string("data/rewards/") + pack + ".json";
       content.Write(file, testsupport::ReadShipped(file));
     }
     for (const char* atlas : {"ui_atlas", "currency_icons", "bean_icons"}) {
@@ -134,14 +142,20 @@ TEST_F(RaceFlowScreensTest, TheMenuShowsTheRaceTabAndItsStartIsTheDefaultButton)
   UiSystem::UpdateLayout();
 
   // The tab bar draws above the tabs in a canvas of its own, but the race tab's start is
-  // the default: the race tab shown cannot be pressed again.
+  // the default: the screen of the tab shown is drawn above the frame.
   Button* pressed = screens::DefaultButton::Current();
   ASSERT_NE(pressed, nullptr);
   EXPECT_EQ(screens::InterfacePathOf(pressed->GetObject()), "ScreenRaceSelect/StartButton");
   const Transform* raceTab = menu->GetTransform().Find("TabBar/RaceTab");
   ASSERT_NE(raceTab, nullptr);
-  EXPECT_FALSE(raceTab->GetObject().GetComponent<Button>()->Interactable());
-  EXPECT_FALSE(Shown(*menu, "TabBar/BeansTab")) << "offered once the bean tutorial is done";
+  const Transform* beansTab = menu->GetTransform().Find("TabBar/BeansTab");
+  const Transform* goalsTab = menu->GetTransform().Find("TabBar/GoalsTab");
+  ASSERT_NE(beansTab, nullptr);
+  ASSERT_NE(goalsTab, nullptr);
+  EXPECT_FALSE(beansTab->GetObject().GetComponent<Button>()->Interactable())
+      << "offered once the bean tutorial is done";
+  EXPECT_TRUE(goalsTab->GetObject().GetComponent<Button>()->Interactable())
+      << "the goals tab comes with the race tab";
 
   // The path a tap is given lands on that button.
   InputScript::Step tap;
@@ -155,11 +169,23 @@ TEST_F(RaceFlowScreensTest, TheMenuShowsTheRaceTabAndItsStartIsTheDefaultButton)
   EXPECT_FLOAT_EQ(point->x, centre.x);
   EXPECT_FLOAT_EQ(point->y, centre.y);
 
-  // Another tab in its place (one without a screen of its own here): the race tab is the
-  // default.
+  // The store in its place: its small tutorial's OK first, then the race tab leads back.
   menu->SetSubScreenActive(ScreenType::ScreenStore);
   EXPECT_FALSE(raceSelect->IsEnabled());
-  EXPECT_TRUE(raceTab->GetObject().GetComponent<Button>()->Interactable());
+  ASSERT_NE(manager->GetScreen<screens::ScreenStore>(ScreenType::ScreenStore), nullptr);
+  EXPECT_TRUE(manager->GetScreen<screens::ScreenStore>(ScreenType::ScreenStore)->IsEnabled());
+  pressed = screens::DefaultButton::Current();
+  ASSERT_NE(pressed, nullptr);
+  EXPECT_EQ(screens::InterfacePathOf(pressed->GetObject()),
+            "ScreenStore/Tutorial/StorePanel/Tip/OkButton");
+  pressed->Press();
+  const Transform* panel = manager->GetScreen<screens::ScreenStore>(ScreenType::ScreenStore)
+                               ->GetTransform()
+                               .Find("Tutorial/StorePanel");
+  ASSERT_NE(panel, nullptr);
+  EXPECT_EQ(core::PrefsValueHandler::GetInt(screens::MiniFTUE::GetPrefsKey(panel->GetObject()), 0),
+            1)
+      << "the tutorial is seen once";
   pressed = screens::DefaultButton::Current();
   ASSERT_NE(pressed, nullptr);
   EXPECT_EQ(screens::InterfacePathOf(pressed->GetObject()), "ScreenMainMenu/TabBar/RaceTab");

@@ -132,6 +132,33 @@ async function touch(page, cdp, down) {
   });
 }
 
+// A tap of one finger at the canvas's fractions (x, y from the top-left), as a phone does.
+async function tapAt(page, cdp, fx, fy) {
+  const box = await page.locator('#canvas').boundingBox();
+  const point = { x: box.x + box.width * fx, y: box.y + box.height * fy, id: 1 };
+  await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [point] });
+  await new Promise((resolve) => setTimeout(resolve, 100));
+  await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+}
+
+test('without a race asked for the page starts on the menus, and Play and start run the race', async () => {
+  const { context, page, errors } = await openGame('');
+  const cdp = await context.newCDPSession(page);
+  const menu = await waitForStatus(page, (s) => s.state === 'RaceSelect', 'the race tab');
+  assert.strictEqual(menu.gameplayActive, false, 'no race runs under the menus');
+  // Play, on the race tab: the centre of its button, four fifths of the way down.
+  await page.waitForTimeout(1000);  // the screen fades up first
+  await tapAt(page, cdp, 0.5, 0.79);
+  // Start on the pre-start screen, near the bottom.
+  await waitForStatus(page, (s) => s.state === 'PreStartOfRound', 'the pre-start screen');
+  await page.waitForTimeout(500);
+  await tapAt(page, cdp, 0.5, 0.85);
+  const racing = await waitForStatus(page, raceRunning, 'the race started from the menu');
+  assert.strictEqual(racing.state, 'Gameplay');
+  assert.deepStrictEqual(errors, []);
+  await context.close();
+});
+
 test('a held touch runs the bean, letting go stops it, and a hidden page pauses', async () => {
   const { context, page, errors } = await openGame('?race=0');
   const cdp = await context.newCDPSession(page);

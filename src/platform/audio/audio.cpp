@@ -155,6 +155,13 @@ float Audio::CategoryVolume(std::string_view category) {
   return it == s.categoryVolumes.end() ? 1.0f : it->second;
 }
 
+std::vector<std::string> Audio::Categories() {
+  std::set<std::string, std::less<>> names{std::string()};
+  for (const auto& [id, category] : s.categories) names.insert(category);
+  for (const auto& [category, volume] : s.categoryVolumes) names.insert(category);
+  return {names.begin(), names.end()};
+}
+
 void Audio::SetMasterVolume(float volume) {
   s.masterVolume = Clamp01(volume);
   RefreshGains();

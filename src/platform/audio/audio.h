@@ -63,6 +63,9 @@ class Audio {
   // Volumes are kept in [0, 1]. A category never set plays at 1.
   static void SetCategoryVolume(std::string_view category, float volume);
   static float CategoryVolume(std::string_view category);
+  // Every category a sound belongs to or a volume was set for, the unnamed one ("")
+  // included, in name order.
+  static std::vector<std::string> Categories();
   static void SetMasterVolume(float volume);
   static float MasterVolume() { return s.masterVolume; }
   // The volume the sound would play at now.

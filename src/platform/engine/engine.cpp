@@ -302,6 +302,7 @@ void Engine::DestroyComponentNow(Component* c, bool runCallbacks) {
     if (c->awoken) c->OnDestroy();
   }
   c->destroyed = true;
+  TreeChanged();
   StopRoutinesOf(c);
   auto it = std::find(components.begin(), components.end(), c);
   if (it != components.end()) {
@@ -379,6 +380,7 @@ void Engine::DestroyObjectsNow(const std::vector<Object*>& roots, bool runCallba
     }
   }
   ComponentSlotsChanged();
+  TreeChanged();
   for (size_t i = 0; i < roots.size(); ++i)
     if (Object* r = alive[i].Get()) r->GetTransform().DetachFromParent();
   // Unlink the tree first so no transform points at a deleted parent, then delete.

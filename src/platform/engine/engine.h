@@ -115,6 +115,10 @@ class Engine {
   void RequestQuit() { quitRequested = true; }
   bool QuitRequested() const { return quitRequested; }
 
+  // Changes whenever an object changes parent or a component is added or destroyed: what
+  // is worked out from an object's ancestors and their components holds while it stays.
+  uint64_t TreeEpoch() const { return treeEpoch; }
+
  private:
   friend class Object;
   friend class Component;
@@ -167,6 +171,7 @@ class Engine {
   const TypeMatches& MatchesOf(std::type_index type, void* (*cast)(Component*)) const;
   // A slot of components emptied or moved: the type matches are looked for again.
   void ComponentSlotsChanged() { ++componentsEpoch; }
+  void TreeChanged() { ++treeEpoch; }
 
   std::vector<std::unique_ptr<Object>> objects;
   std::vector<Component*> components;
@@ -174,6 +179,7 @@ class Engine {
   std::vector<Component*> updates, lateUpdates, fixedUpdates;
   bool componentsNeedCompact = false;
   uint64_t componentsEpoch = 1;
+  uint64_t treeEpoch = 1;
   mutable std::unordered_map<std::type_index, TypeMatches> typeMatches;
   std::vector<Ref<Component>> pendingStarts;
   struct DelayedDestroy {

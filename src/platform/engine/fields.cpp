@@ -72,10 +72,11 @@ std::string ReadContext::Location() const {
   std::string where = file;
   if (!objectPath.empty() || !componentType.empty()) where += ": object \"" + objectPath + "\"";
   if (!componentType.empty()) where += ", component " + componentType;
-  if (!fieldPath.empty()) {
+  if (depth > 0) {
     std::string path;
-    for (const auto& part : fieldPath) {
-      if (!path.empty() && part.front() != '[') path += '.';
+    for (size_t i = 0; i < depth; ++i) {
+      const std::string& part = fieldPath[i];
+      if (!path.empty() && (part.empty() || part.front() != '[')) path += '.';
       path += part;
     }
     where += ", field \"" + path + "\"";
@@ -99,12 +100,18 @@ void ReadContext::AddReference(const std::string& id, Resolver assign) {
           "\" cannot be resolved here (data assets hold no object references)");
 }
 
-void ReadContext::PushField(std::string name) { fieldPath.push_back(std::move(name)); }
+std::string& ReadContext::NextSlot() {
+  if (depth == fieldPath.size()) fieldPath.emplace_back();
+  return fieldPath[depth++];
+}
+void ReadContext::PushField(std::string_view name) { NextSlot().assign(name); }
 void ReadContext::PushIndex(size_t index) {
-  fieldPath.push_back("[" + std::to_string(index) + "]");
+  char digits[24];
+  const int n = std::snprintf(digits, sizeof digits, "[%zu]", index);
+  NextSlot().assign(digits, static_cast<size_t>(n));
 }
 void ReadContext::Pop() {
-  if (!fieldPath.empty()) fieldPath.pop_back();
+  if (depth > 0) --depth;
 }
 
 void FieldTableBase::ReadAll(void* owner, const json& newFields, ReadContext& ctx) const {

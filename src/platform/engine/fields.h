@@ -30,6 +30,7 @@
 #include <limits>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <type_traits>
 #include <typeinfo>
 #include <vector>
@@ -71,10 +72,12 @@ class ReadContext {
   using Resolver = std::function<std::string(Object* object, Component* component)>;
   void AddReference(const std::string& id, Resolver assign);
 
-  // Field path handling for nested values.
-  void PushField(std::string name);
+  // Field path handling for nested values. The path's slots keep their text when popped,
+  // so a context read again and again (scene building) stops allocating for it.
+  void PushField(std::string_view name);
   void PushIndex(size_t index);
   void Pop();
+  void ClearPath() { depth = 0; }
 
   std::string file;
   std::string objectPath;
@@ -93,7 +96,9 @@ class ReadContext {
   std::string Location() const;
 
  private:
-  std::vector<std::string> fieldPath;
+  std::string& NextSlot();
+  std::vector<std::string> fieldPath;  // the first `depth` are the current path
+  size_t depth = 0;
 };
 
 // Reads one value type; specialised below and in the .cpp.

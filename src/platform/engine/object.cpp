@@ -68,6 +68,7 @@ Component* Object::AddComponent(std::unique_ptr<Component> component) {
   components.push_back(std::move(component));
   Engine& engine = Engine::Current();
   engine.RegisterComponent(c);
+  engine.TreeChanged();
   if (!building && activeInHierarchy) engine.ActivateComponent(c);
   return c;
 }
@@ -115,6 +116,7 @@ bool Transform::SetParent(Transform* newParent, bool worldPositionStays) {
   Scene* scene = self.GetScene();
 
   DetachFromParent();
+  Engine::Current().TreeChanged();
   parent = newParent;
   if (newParent) {
     newParent->children.push_back(this);
@@ -144,6 +146,7 @@ bool Transform::SetParent(Transform* newParent, bool worldPositionStays) {
 
 void Transform::DetachFromParent() {
   if (!parent) return;
+  Engine::Current().TreeChanged();
   auto& siblings = parent->children;
   siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
   parent = nullptr;

@@ -64,6 +64,10 @@ class Object final : public EngineObject {
   T* GetComponentInChildren(bool includeInactive = false) const;
   template <class T>
   std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
+  // The same components in the same order, each given to `visit` instead of listed: for
+  // code that must not allocate (a racer's respawn). `visit` must not change the tree.
+  template <class T, class F>
+  void ForEachComponentInChildren(F&& visit, bool includeInactive = false) const;
   template <class T>
   T* GetComponentInParent() const;
 
@@ -108,15 +112,21 @@ T* Object::GetComponentInChildren(bool includeInactive) const {
   return nullptr;
 }
 
+template <class T, class F>
+void Object::ForEachComponentInChildren(F&& visit, bool includeInactive) const {
+  auto walk = [&](auto&& self, const Object& o) -> void {
+    if (!includeInactive && !o.activeInHierarchy) return;
+    for (const auto& c : o.components)
+      if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyed) visit(t);
+    for (Transform* child : o.transform->Children()) self(self, child->GetObject());
+  };
+  walk(walk, *this);
+}
+
 template <class T>
 std::vector<T*> Object::GetComponentsInChildren(bool includeInactive) const {
   std::vector<T*> out;
-  auto visit = [&](auto&& self, const Object& o) -> void {
-    if (!includeInactive && !o.activeInHierarchy) return;
-    for (T* t : o.GetComponents<T>()) out.push_back(t);
-    for (Transform* child : o.transform->Children()) self(self, child->GetObject());
-  };
-  visit(visit, *this);
+  ForEachComponentInChildren<T>([&out](T* t) { out.push_back(t); }, includeInactive);
   return out;
 }
 

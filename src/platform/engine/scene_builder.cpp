@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
+#include <string_view>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -33,6 +35,10 @@ struct BuildState {
   // The file whose override set a component's fields last (an instance's, not its template's).
   std::unordered_map<const Component*, std::string> overriddenIn;
   std::vector<std::string> templateStack;
+  // The context components' fields are read in, used again for each (its strings keep their
+  // room); a read that starts while one is under way gets a fresh one.
+  ReadContext componentContext;
+  bool componentContextInUse = false;
   Scene* scene = nullptr;
   int anonymousInstances = 0;
 };
@@ -68,23 +74,27 @@ class SceneBuilderImpl {
   Engine& engine;
 };
 
-static const char* kObjectKeys[] = {"name",     "id",    "active",     "layer",   "position",
-                                    "rotation", "scale", "components", "children"};
-static const char* kInstanceKeys[] = {"template", "id",       "name",  "active",    "layer",
-                                      "position", "rotation", "scale", "overrides", "children"};
+// Views, so that most keys are told apart by their length alone.
+constexpr std::string_view kObjectKeys[] = {
+    "name", "id", "active", "layer", "position", "rotation", "scale", "components", "children"};
+constexpr std::string_view kInstanceKeys[] = {"template",  "id",       "name",     "active",
+                                              "layer",     "position", "rotation", "scale",
+                                              "overrides", "children"};
 
 template <size_t N>
-static bool KnownKey(const std::string& key, const char* (&keys)[N]) {
-  for (const char* k : keys)
+static bool KnownKey(std::string_view key, const std::string_view (&keys)[N]) {
+  for (std::string_view k : keys)
     if (key == k) return true;
   return false;
 }
 
 void SceneBuilderImpl::ApplyPlacement(const json& j, Object& o, const std::string& where,
                                       BuildState& state) {
+  // Each key is looked up once: find, not contains and then [].
   auto vec3 = [&](const char* key, auto apply) {
-    if (!j.contains(key)) return;
-    const json& v = j[key];
+    const auto found = j.find(key);
+    if (found == j.end()) return;
+    const json& v = *found;
     if (!v.is_array() || v.size() != 3 || !v[0].is_number() || !v[1].is_number() ||
         !v[2].is_number()) {
       state.errors.push_back(where + ", field \"" + key + "\": expected [x, y, z], got " +
@@ -104,27 +114,25 @@ void SceneBuilderImpl::ApplyPlacement(const json& j, Object& o, const std::strin
   vec3("position", [&](Vector3 v) { t.SetLocalPosition(v); });
   vec3("rotation", [&](Vector3 v) { t.SetLocalRotation(Quaternion::Euler(v)); });
   vec3("scale", [&](Vector3 v) { t.SetLocalScale(v); });
-  if (j.contains("active")) {
-    if (j["active"].is_boolean())
-      o.activeSelf = j["active"].get<bool>();
+  if (const auto active = j.find("active"); active != j.end()) {
+    if (active->is_boolean())
+      o.activeSelf = active->get<bool>();
     else
       state.errors.push_back(where + ", field \"active\": expected true or false, got " +
-                             Shown(j["active"]));
+                             Shown(*active));
   }
-  if (j.contains("layer")) {
-    if (j["layer"].is_number_integer() && j["layer"].get<long long>() >= 0 &&
-        j["layer"].get<long long>() < 32)
-      o.SetLayer(j["layer"].get<int>());
+  if (const auto layer = j.find("layer"); layer != j.end()) {
+    if (layer->is_number_integer() && layer->get<long long>() >= 0 && layer->get<long long>() < 32)
+      o.SetLayer(layer->get<int>());
     else
       state.errors.push_back(where + ", field \"layer\": expected a layer number 0..31, got " +
-                             Shown(j["layer"]));
+                             Shown(*layer));
   }
-  if (j.contains("name")) {
-    if (j["name"].is_string())
-      o.SetName(j["name"].get<std::string>());
+  if (const auto named = j.find("name"); named != j.end()) {
+    if (named->is_string())
+      o.SetName(named->get<std::string>());
     else
-      state.errors.push_back(where + ", field \"name\": expected a string, got " +
-                             Shown(j["name"]));
+      state.errors.push_back(where + ", field \"name\": expected a string, got " + Shown(*named));
   }
 }
 
@@ -170,9 +178,10 @@ Object* SceneBuilderImpl::BuildObject(const json& j, Transform* parent, const st
                            Shown(j));
     return nullptr;
   }
-  const bool isInstance = j.contains("template");
-  std::string name =
-      j.contains("name") && j["name"].is_string() ? j["name"].get<std::string>() : "";
+  const auto templateName = j.find("template");
+  const bool isInstance = templateName != j.end();
+  const auto named = j.find("name");
+  std::string name = named != j.end() && named->is_string() ? named->get<std::string>() : "";
   std::string path = parentPath.empty() ? name : parentPath + "/" + name;
   std::string where = file + ": object \"" + path + "\"";
   for (const auto& [key, value] : j.items()) {
@@ -180,25 +189,25 @@ Object* SceneBuilderImpl::BuildObject(const json& j, Transform* parent, const st
       state.errors.push_back(where + ": unknown key \"" + key + "\"");
   }
   std::string id;
-  if (j.contains("id")) {
-    if (j["id"].is_string() && !j["id"].get<std::string>().empty())
-      id = j["id"].get<std::string>();
+  if (const auto given = j.find("id"); given != j.end()) {
+    if (given->is_string() && !given->get_ref<const std::string&>().empty())
+      id = given->get<std::string>();
     else
       state.errors.push_back(where + ", field \"id\": expected a non-empty string, got " +
-                             Shown(j["id"]));
+                             Shown(*given));
   }
 
   Object* o = nullptr;
   if (isInstance) {
-    if (!j["template"].is_string()) {
+    if (!templateName->is_string()) {
       state.errors.push_back(where + ", field \"template\": expected a template name, got " +
-                             Shown(j["template"]));
+                             Shown(*templateName));
       return nullptr;
     }
     const std::string instanceScope =
         scope + (id.empty() ? "#" + std::to_string(++state.anonymousInstances) : id) + "/";
-    if (!BuildFromTemplate(j["template"].get<std::string>(), parent, instanceScope, where,
-                           parentPath, state, &o))
+    if (!BuildFromTemplate(templateName->get_ref<const std::string&>(), parent, instanceScope,
+                           where, parentPath, state, &o))
       return nullptr;
     if (name.empty()) {
       name = o->Name();
@@ -214,17 +223,18 @@ Object* SceneBuilderImpl::BuildObject(const json& j, Transform* parent, const st
   if (!id.empty()) RegisterId(scope + id, Target{o, nullptr}, where, state);
   ApplyPlacement(j, *o, where, state);
 
-  if (!isInstance && j.contains("components")) {
-    const json& list = j["components"];
+  if (const auto components = j.find("components"); !isInstance && components != j.end()) {
+    const json& list = *components;
     if (!list.is_array()) {
       state.errors.push_back(where + ", field \"components\": expected a list, got " + Shown(list));
     } else {
       for (const json& cj : list) {
-        if (!cj.is_object() || !cj.contains("type") || !cj["type"].is_string()) {
+        const auto typed = cj.find("type");
+        if (!cj.is_object() || typed == cj.end() || !typed->is_string()) {
           state.errors.push_back(where + ": a component needs a \"type\" name, got " + Shown(cj));
           continue;
         }
-        const std::string typeName = cj["type"].get<std::string>();
+        const std::string& typeName = typed->get_ref<const std::string&>();
         const ComponentType* type = ComponentRegistry::Instance().Find(typeName);
         if (!type || typeName == "Transform") {
           state.errors.push_back(where + ": unknown component type \"" + typeName + "\"" +
@@ -236,13 +246,18 @@ Object* SceneBuilderImpl::BuildObject(const json& j, Transform* parent, const st
         std::unique_ptr<Component> made = type->create();
         made->type = type;
         Component* c = o->AddComponent(std::move(made));
-        ReadContext ctx;
+        std::optional<ReadContext> nested;
+        ReadContext& ctx = state.componentContextInUse ? nested.emplace() : state.componentContext;
+        const bool shared = &ctx == &state.componentContext;
+        state.componentContextInUse = true;
         ctx.file = file;
         ctx.objectPath = path;
         ctx.componentType = typeName;
         ctx.idScope = scope;
         ctx.errors = &state.errors;
         ctx.references = &state.references;
+        ctx.range = nullptr;
+        ctx.ClearPath();
         for (const auto& [key, value] : cj.items()) {
           if (key == "type") continue;
           if (key == "id") {
@@ -266,6 +281,7 @@ Object* SceneBuilderImpl::BuildObject(const json& j, Transform* parent, const st
             ctx.Error("unknown key \"" + key + "\" (a component has type, id, enabled, fields)");
           }
         }
+        if (shared) state.componentContextInUse = false;
       }
     }
   }
@@ -320,8 +336,8 @@ Object* SceneBuilderImpl::BuildObject(const json& j, Transform* parent, const st
     }
   }
 
-  if (j.contains("children")) {
-    const json& list = j["children"];
+  if (const auto children = j.find("children"); children != j.end()) {
+    const json& list = *children;
     if (!list.is_array()) {
       state.errors.push_back(where + ", field \"children\": expected a list, got " + Shown(list));
     } else {

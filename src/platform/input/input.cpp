@@ -200,7 +200,7 @@ struct ButtonState {
 };
 
 struct QueuedEvent {
-  enum class Kind { MouseButton, MousePosition, Touch, Key };
+  enum class Kind { MouseButton, MousePosition, Touch, Key, Scroll };
   Kind kind;
   int code;  // button, finger or key
   bool down;
@@ -218,6 +218,7 @@ struct State {
   std::array<ButtonState, kMouseButtons> mouse{};
   std::array<ButtonState, kKeyCount> keys{};
   Vector2 mousePosition;
+  float mouseScroll = 0.0f;  // wheel notches this frame (up positive)
   std::vector<TouchRecord> touches;
   std::vector<QueuedEvent> queue;
   InputScript script;
@@ -251,6 +252,7 @@ void ClearState(bool keepScreen) {
   s.mouse = {};
   s.keys = {};
   s.mousePosition = {};
+  s.mouseScroll = 0.0f;
   s.touches.clear();
   s.queue.clear();
   s.script = InputScript::Idle();
@@ -372,6 +374,9 @@ void TakeIn(const QueuedEvent& e) {
           ApplyButton(s.mouse[0], false);
       }
       return;
+    case QueuedEvent::Kind::Scroll:
+      s.mouseScroll += e.position.y;
+      return;
     case QueuedEvent::Kind::Key:
       if (e.code <= 0 || e.code >= kKeyCount) return;
       ApplyButton(s.keys[static_cast<size_t>(e.code)], e.down);
@@ -449,6 +454,7 @@ void BeginFrame() {
 
   for (ButtonState& b : s.mouse) b.down = b.up = false;
   for (ButtonState& b : s.keys) b.down = b.up = false;
+  s.mouseScroll = 0.0f;
 
   // Touches that ended last frame leave; the rest start the frame still.
   std::erase_if(s.touches, [](const TouchRecord& r) {
@@ -557,6 +563,17 @@ void Input::SubmitMouseButton(int button, bool down) {
 void Input::SubmitMousePosition(float x, float y) {
   Sync();
   Queue({QueuedEvent::Kind::MousePosition, 0, false, TouchPhase::Moved, {x, y}});
+}
+
+void Input::SubmitMouseScroll(float notches) {
+  Sync();
+  if (!std::isfinite(notches)) return;  // a backend's bad value never reaches the game
+  Queue({QueuedEvent::Kind::Scroll, 0, false, TouchPhase::Began, {0.0f, notches}});
+}
+
+float Input::MouseScrollDelta() {
+  Sync();
+  return S().mouseScroll;
 }
 
 void Input::SubmitTouch(int fingerId, TouchPhase phase, Vector2 position) {

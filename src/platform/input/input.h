@@ -169,6 +169,8 @@ class Input {
   static bool GetMouseButtonUp(int button);
   // The pointer's last position in screen pixels.
   static Vector2 MousePosition();
+  // Mouse-wheel notches turned this frame (away from the user positive; 0 without a wheel).
+  static float MouseScrollDelta();
 
   static bool GetKey(KeyCode key);
   static bool GetKeyDown(KeyCode key);
@@ -182,6 +184,8 @@ class Input {
   // Backend side: raw events, taken in when the next frame begins.
   static void SubmitMouseButton(int button, bool down);
   static void SubmitMousePosition(float x, float y);
+  // Wheel notches (fractions for smooth wheels and touch pads); not a finite number: ignored.
+  static void SubmitMouseScroll(float notches);
   static void SubmitTouch(int fingerId, TouchPhase phase, Vector2 position);
   static void SubmitKey(KeyCode key, bool down);
 

@@ -190,7 +190,11 @@ void PhysicsWorld::Remove(Collider* c) {
   c->body = nullptr;
   // Everything it was touching is told now, while both colliders still exist: the exits
   // of this step not yet delivered, then the contacts it is in.
-  std::vector<PendingEvent> exits;
+  // The exits to tell. A removal made while they are told (busy) gets its own list;
+  // otherwise the world's is used again, so switching colliders off allocates nothing.
+  std::vector<PendingEvent> nested;
+  std::vector<PendingEvent>& exits = busy ? nested : exitScratch;
+  exits.clear();
   if (delivering) {
     for (PendingEvent& e : events) {
       if (!e.consumed && e.kind == EventKind::Exit && (e.a.Get() == c || e.b.Get() == c)) {

@@ -211,6 +211,7 @@ class PhysicsWorld {
 
   std::vector<Touch> touches, nextTouches;
   std::vector<PendingEvent> events;
+  std::vector<PendingEvent> exitScratch;  // a collider's removal: the exits it tells
 };
 
 }  // namespace platform

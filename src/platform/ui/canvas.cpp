@@ -4,6 +4,7 @@
 #include <typeinfo>
 
 #include "platform/engine/component_registry.h"
+#include "platform/engine/engine.h"
 #include "platform/engine/object.h"
 #include "platform/engine/transform.h"
 #include "platform/input/input.h"
@@ -87,19 +88,37 @@ const CanvasGroup* CanvasGroupOn(const Object& object) {
       return static_cast<const CanvasGroup*>(c.get());
   return nullptr;
 }
+
+// Folds one group into the state; false when the groups above it no longer count.
+bool AddGroup(const CanvasGroup& group, GroupState& state) {
+  if (!group.Enabled()) return true;
+  state.alpha *= group.alpha;
+  state.interactable = state.interactable && group.interactable;
+  state.blocksRaycasts = state.blocksRaycasts && group.blocksRaycasts;
+  return !group.ignoreParentGroups;
+}
 }  // namespace
 
 GroupState GroupStateOf(const Object& object) {
   GroupState state;
   for (const Transform* t = &object.GetTransform(); t; t = t->Parent()) {
     const CanvasGroup* group = CanvasGroupOn(t->GetObject());
-    if (group && group->Enabled()) {
-      state.alpha *= group->alpha;
-      state.interactable = state.interactable && group->interactable;
-      state.blocksRaycasts = state.blocksRaycasts && group->blocksRaycasts;
-      if (group->ignoreParentGroups) break;
-    }
+    if (group && !AddGroup(*group, state)) break;
   }
+  return state;
+}
+
+GroupState GroupsAbove::Of(const Object& object) {
+  const uint64_t now = Engine::Current().TreeEpoch();
+  if (epoch != now) {
+    groups.clear();
+    for (const Transform* t = &object.GetTransform(); t; t = t->Parent())
+      if (const CanvasGroup* group = CanvasGroupOn(t->GetObject())) groups.push_back(group);
+    epoch = now;
+  }
+  GroupState state;
+  for (const CanvasGroup* group : groups)
+    if (!AddGroup(*group, state)) break;
   return state;
 }
 

@@ -5,6 +5,9 @@
 // `ignoreParentGroups`, which starts afresh. An element under a group that does not block
 // touches is invisible to them (a touch goes through to what lies behind); one that
 // blocks but is not interactable takes the touch and does nothing with it.
+#include <cstdint>
+#include <vector>
+
 #include "platform/engine/component.h"
 #include "platform/engine/fields.h"
 
@@ -42,5 +45,17 @@ struct GroupState {
 };
 // Walks from `object` up to its root canvas (only enabled groups count).
 GroupState GroupStateOf(const Object& object);
+
+// The same answer for one object, asked again and again (a button, every frame): the
+// groups on it and above it are remembered until the engine's object tree changes, so an
+// answer reads those few groups instead of every ancestor's components.
+class GroupsAbove {
+ public:
+  GroupState Of(const Object& object);
+
+ private:
+  uint64_t epoch = 0;  // the engine's tree epoch the list was made at; 0: never made
+  std::vector<const CanvasGroup*> groups;  // nearest first
+};
 
 }  // namespace platform

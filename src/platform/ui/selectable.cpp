@@ -46,7 +46,7 @@ void Selectable::SetInteractable(bool value) {
 }
 
 bool Selectable::IsInteractable() const {
-  return interactable && GroupStateOf(GetObject()).interactable;
+  return interactable && groups.Of(GetObject()).interactable;
 }
 
 Selectable::State Selectable::CurrentState() const {

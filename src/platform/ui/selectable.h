@@ -17,6 +17,7 @@
 #include "platform/engine/fields.h"
 #include "platform/math/color.h"
 #include "platform/math/vector3.h"
+#include "platform/ui/canvas_group.h"
 #include "platform/ui/graphic.h"
 #include "platform/ui/pointer_events.h"
 
@@ -89,6 +90,7 @@ class Selectable : public Component, public IPointerHandler {
   bool lookApplied = false;
   std::string normalSprite;
   Vector3 restScale = Vector3::One();
+  mutable GroupsAbove groups;  // asked every frame for the look
 };
 
 class Button : public Selectable {

@@ -295,6 +295,11 @@ INSTANTIATE_TEST_SUITE_P(
             R"({"objects": [{"name": "A", "components": [{"type": "Probe", "fields": {"waypoints": [{}, {"speed": true}]}}]}]})",
             "field \"waypoints[1].speed\": expected a number, got true"},
         BadScene{
+            "a field after another component's nested fields",
+            R"({"objects": [{"name": "A", "components": [{"type": "Probe", "fields": {"waypoints": [{"speed": 5}, {"speed": 6}]}}, {"type": "Probe", "fields": {"count": "three"}}]}]})",
+            "object \"A\", component Probe, field \"count\": expected a whole number, got "
+            "\"three\""},
+        BadScene{
             "unknown enumeration value",
             R"({"objects": [{"name": "A", "components": [{"type": "Probe", "fields": {"mood": "Angry"}}]}]})",
             "field \"mood\": expected one of Calm, Busy, got \"Angry\""},

@@ -128,6 +128,54 @@ TEST_F(UiRaycastTest, AButtonClicksWhenTheTouchEndsOnItAndNeverWhenItCannot) {
   EXPECT_EQ(image->GetColor(), button->disabledColor);
 }
 
+// A button remembers the canvas groups above it between frames: each change to the tree
+// (a group added, moved under another parent, destroyed) or to a group's own settings
+// shows in its state and look at the next frame.
+TEST_F(UiRaycastTest, AButtonFollowsTheCanvasGroupsAboveItAsTheTreeChanges) {
+  Canvas* canvas = MakeCanvas("Canvas");
+  RectTransform* panel =
+      MakeRect("Panel", canvas->GetTransform(), {0, 0}, {0, 0}, {0, 0}, {1080, 1920});
+  RectTransform* other =
+      MakeRect("Other", canvas->GetTransform(), {0, 0}, {0, 0}, {0, 0}, {1080, 1920});
+  UiImage* image = Square("Button", panel->GetTransform(), 300, 300);
+  auto* button = image->GetObject().AddComponent<Button>();
+  // The look the frame's LateUpdate gave it, which must agree with its state.
+  const auto look = [&] {
+    Frames(1);
+    const bool shownDisabled = image->GetColor() == button->disabledColor;
+    EXPECT_EQ(shownDisabled, button->CurrentState() == Selectable::State::Disabled);
+    return shownDisabled ? Selectable::State::Disabled : Selectable::State::Normal;
+  };
+  ASSERT_EQ(look(), Selectable::State::Normal);
+
+  auto* group = panel->GetObject().AddComponent<CanvasGroup>();  // added after the first ask
+  group->interactable = false;
+  EXPECT_EQ(look(), Selectable::State::Disabled);
+  group->SetEnabled(false);  // a disabled group does not count
+  EXPECT_EQ(look(), Selectable::State::Normal);
+  group->SetEnabled(true);
+  EXPECT_EQ(look(), Selectable::State::Disabled);
+
+  image->GetTransform().SetParent(&other->GetTransform());  // out from under the group
+  EXPECT_EQ(look(), Selectable::State::Normal);
+  image->GetTransform().SetParent(&panel->GetTransform());
+  EXPECT_EQ(look(), Selectable::State::Disabled);
+
+  // A group on the button that ignores the groups above decides alone.
+  auto* own = image->GetObject().AddComponent<CanvasGroup>();
+  own->ignoreParentGroups = true;
+  EXPECT_EQ(look(), Selectable::State::Normal);
+  own->ignoreParentGroups = false;
+  EXPECT_EQ(look(), Selectable::State::Disabled);
+  DestroyImmediate(group);  // gone: only the button's own group is left
+  EXPECT_EQ(look(), Selectable::State::Normal);
+  own->interactable = false;
+  EXPECT_EQ(look(), Selectable::State::Disabled);
+  Destroy(own);  // at the end of the frame
+  Frames(1);
+  EXPECT_EQ(look(), Selectable::State::Normal);
+}
+
 TEST_F(UiRaycastTest, AToggleFlipsAndShowsItsMark) {
   Canvas* canvas = MakeCanvas("Canvas");
   UiImage* box = Square("Toggle", canvas->GetTransform(), 300, 300);

@@ -107,6 +107,9 @@ std::unique_ptr<DesktopWindow> DesktopWindow::Open(const Options& options, std::
   glfwSetMouseButtonCallback(window, [](GLFWwindow*, int button, int action, int) {
     if (button <= 2) Input::SubmitMouseButton(button, action == GLFW_PRESS);
   });
+  glfwSetScrollCallback(window, [](GLFWwindow*, double, double yOffset) {
+    Input::SubmitMouseScroll(static_cast<float>(yOffset));
+  });
   glfwSetCursorPosCallback(window, [](GLFWwindow* w, double x, double y) {
     // Window coordinates to framebuffer pixels, origin at the bottom-left.
     int ww, wh, fw, fh;

@@ -155,6 +155,16 @@ EM_BOOL OnMouse(int type, const EmscriptenMouseEvent* event, void* data) {
   return EM_TRUE;
 }
 
+// The wheel in notches, away from the user positive (the page's deltaY grows towards
+// the user; a notch is about 100 pixels or 3 lines).
+EM_BOOL OnWheel(int, const EmscriptenWheelEvent* event, void*) {
+  double perNotch = 1.0;
+  if (event->deltaMode == DOM_DELTA_PIXEL) perNotch = 100.0;
+  if (event->deltaMode == DOM_DELTA_LINE) perNotch = 3.0;
+  Input::SubmitMouseScroll(static_cast<float>(-event->deltaY / perNotch));
+  return EM_TRUE;
+}
+
 EM_BOOL OnKey(int type, const EmscriptenKeyboardEvent* event, void*) {
   if (event->repeat) return EM_FALSE;
   const KeyCode key = ToKeyCode(event->code);
@@ -225,6 +235,7 @@ std::unique_ptr<WebWindow> WebWindow::Open(std::string& error) {
   emscripten_set_mousemove_callback(kCanvas, s, EM_FALSE, OnMouse);
   // A release outside the canvas still lets go.
   emscripten_set_mouseup_callback(EMSCRIPTEN_EVENT_TARGET_DOCUMENT, s, EM_FALSE, OnMouse);
+  emscripten_set_wheel_callback(kCanvas, s, EM_FALSE, OnWheel);
   emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, s, EM_FALSE, OnKey);
   emscripten_set_keyup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, s, EM_FALSE, OnKey);
   emscripten_set_visibilitychange_callback(s, EM_FALSE, OnVisibility);
