@@ -186,7 +186,9 @@ TEST_F(SuperPowerRaceTest, AnActivePowerThatTheHazardListsLetsTheRacerThrough) {
     }
     HoldPast(*racer, 20.0f, 300);
     EXPECT_EQ(racer->kills.empty(), c.survives);
-    if (c.survives) EXPECT_EQ(power->CurrentFXState(), Fx::Use) << "the effect shows its use";
+    if (c.survives) {
+      EXPECT_EQ(power->CurrentFXState(), Fx::Use) << "the effect shows its use";
+    }
   }
 }
 

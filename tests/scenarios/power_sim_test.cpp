@@ -97,9 +97,12 @@ TEST_F(PowerSimScenario, AHeldBeanPassesTheHazardThatListsItsPower) {
     const auto summary = Run(c.race, "--hold" + power);
     const auto player = Player(summary);
     EXPECT_EQ(player["finished"], c.finishes) << last.out;
-    if (c.race != kSwingTrial) EXPECT_EQ(player["deaths"] == 0, c.finishes);
-    if (c.race == kSwingTrial && !c.finishes)
+    if (c.race != kSwingTrial) {
+      EXPECT_EQ(player["deaths"] == 0, c.finishes);
+    }
+    if (c.race == kSwingTrial && !c.finishes) {
       EXPECT_LT(player["distance"].get<double>(), 22.5) << "it waits at the bar's edge";
+    }
     if (!*c.power) {
       EXPECT_FALSE(summary.contains("power"));
       continue;
@@ -109,10 +112,11 @@ TEST_F(PowerSimScenario, AHeldBeanPassesTheHazardThatListsItsPower) {
     EXPECT_EQ(summary["power"]["activations"], 1);
     // Pressed just before the first object listing it (or at once where none does).
     const double from = summary["power"]["activeFrom"].get<double>();
-    if (c.finishes)
+    if (c.finishes) {
       EXPECT_GT(from, 1.5) << "not at the start: on reaching the hazard";
-    else
+    } else {
       EXPECT_LT(from, 0.1) << "nothing on this course lists it";
+    }
   }
 }
 
