@@ -49,6 +49,10 @@ struct SimOptions {
   // The UTC clock at boot ("YYYY-MM-DDTHH:MM:SSZ"); it then runs with game time. Empty:
   // the system clock at boot.
   std::string utc;
+  // With a race: the player carries this super power (a SuperPowerType value name), as
+  // if chosen before the race — a test switch that skips the unlock race, the owned
+  // count, the cooldown and the tutorials. Empty: none.
+  std::string power;
 };
 
 // Boots the scene headless, runs the frames, saves at quit and prints a line per second

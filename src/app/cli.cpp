@@ -70,7 +70,16 @@ int Main(int argc, char** argv) {
   auto* holdOpt = simCmd->add_flag("--hold", hold, "In the race, hold the screen from the start");
   auto* scriptOpt = simCmd->add_option(
       "--script", sim.scriptFile,
-      "In the race, play this file of \"SECONDS down|up\" lines, timed from the start");
+      "In the race, play this file of \"SECONDS down|up|tap ...|power\" lines, timed from the "
+      "start (power presses the HUD's super power button)");
+  simCmd
+      ->add_option("--power", sim.power,
+                   "With --race: the player carries this super power (Teleport, FireProof, "
+                   "TelekinesisHover, PsychicVision, ShockProof, Quick...), as if chosen before "
+                   "the race. A test switch: skips the unlock race, the owned count, the cooldown "
+                   "and the tutorials. With --hold or --autopilot the power is pressed just "
+                   "before the first course object that lists it")
+      ->needs(raceOpt);
   auto* autopilotOpt = simCmd->add_flag("--autopilot", autopilot,
                                         "In the race, let the autopilot play the player's racer");
   simCmd
@@ -172,8 +181,11 @@ int Main(int argc, char** argv) {
   shotCmd->add_option("--overlay", shot.overlay,
                       "A template placed over the race once it has loaded (an interface card)");
   shotCmd->add_option("--show", shot.show,
-                      "Also show: header (the currency header with a fly-out) or beans (the bean "
-                      "select screen)");
+                      "Also show: header (the currency header with a fly-out), beans (the bean "
+                      "select screen) or powers (the pre-start power cards at race 7)");
+  shotCmd->add_option("--power", shot.power,
+                      "The player carries this super power (a test switch, as sim --power); "
+                      "\"SECONDS power\" in --script presses its button");
   shotCmd->add_option("--width", shot.width, "Frame width")
       ->check(CLI::Range(16, 8192))
       ->capture_default_str();

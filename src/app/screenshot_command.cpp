@@ -10,6 +10,7 @@
 #include <unistd.h>
 #include "app/app.h"
 #include "app/current_preferences_scope.h"
+#include "app/sim_power.h"
 #include "app/window_commands.h"
 #include "platform/backend/desktop/desktop_window.h"
 #include "platform/engine/engine.h"
@@ -73,6 +74,16 @@ int RunScreenshot(const ScreenshotOptions& options, std::ostream& out, std::ostr
     err << "error: " << bad << "\n";
     return 2;
   }
+  std::optional<SimPower> power;
+  if (!options.power.empty()) {
+    const auto type = SimPower::Parse(options.power);
+    if (!type) {
+      err << "error: --power must name a super power, got \"" << options.power << "\"\n";
+      return 2;
+    }
+    power.emplace(*type, options.scriptFile.empty());
+    SimPower::UsePowerCommand();  // before the script is read: "power" is one of its words
+  }
   std::optional<InputScript> script;
   if (!options.scriptFile.empty()) {
     script = InputScript::Load(options.scriptFile, error);
@@ -129,6 +140,9 @@ int RunScreenshot(const ScreenshotOptions& options, std::ostream& out, std::ostr
     Input::Reset();
     Input::SetScreenSize(window->Width(), window->Height());
     screens::UseInterfaceTaps();
+    if (power) SimPower::UsePowerCommand();
+    ScreenshotStage(options.show).PrepareSaves();
+    double raceStart = -1.0;
     bool scriptStarted = false, popupOpened = false;
     bool capture = false, captured = false, firstDrawn = false;
     double firstFrameSeconds = 0.0;
@@ -173,6 +187,10 @@ int RunScreenshot(const ScreenshotOptions& options, std::ostream& out, std::ostr
       }
       capture = booter.RaceLoaded() && booter.SinceLoaded() + frameStep >= options.seconds - 1e-6;
       if (booter.RaceLoaded()) stage.Step(booter.SinceLoaded(), options.seconds);
+      if (power && booter.RaceLoaded()) {
+        if (raceStart < 0.0 && booter.RaceStarted()) raceStart = Time::TimeSinceStart();
+        power->AfterFrame(raceStart);
+      }
       const auto t0 = Clock::now();
       window->PollEvents(engine);
       engine.Frame(frameStep);

@@ -1,5 +1,8 @@
 #include "app/window_commands.h"
+#include "core/game_consts.h"
+#include "core/prefs_value_handler.h"
 #include "platform/engine/template_ref.h"
+#include "powers/super_power_type.h"
 #include "progression/currency_manager.h"
 #include "progression/screen_bean_select.h"
 #include "ui/screen_manager.h"
@@ -7,8 +10,24 @@
 namespace app {
 
 std::string ScreenshotStage::Check(const std::string& show) {
-  if (show.empty() || show == "header" || show == "beans") return {};
-  return "--show must be header or beans, got \"" + show + "\"";
+  if (show.empty() || show == "header" || show == "beans" || show == "powers") return {};
+  return "--show must be header, beans or powers, got \"" + show + "\"";
+}
+
+void ScreenshotStage::PrepareSaves() const {
+  if (show != "powers") return;
+  using Prefs = core::GameConsts::Prefs;
+  using powers::SuperPowerType;
+  core::PrefsValueHandler::SetInt(Prefs::RaceIndex, 6);
+  core::PrefsValueHandler::SetInt(Prefs::HasUnlockedSuperPowers, 1);
+  core::PrefsValueHandler::SetInt(Prefs::HasCompletedSuperPowerFTUE, 1);
+  core::PrefsValueHandler::SetInt(Prefs::HasCompletedBeanFTUE, 1);
+  Prefs::AddSuperPower(SuperPowerType::Quick, 2);
+  Prefs::AddSuperPower(SuperPowerType::Teleport, 1);
+  // The hover was used and none is left: it cools down.
+  core::PrefsValueHandler::SetBool(Prefs::EverUsedSuperPowerKey(SuperPowerType::TelekinesisHover),
+                                   true);
+  core::PrefsValueHandler::SaveAllDirtyPrefs();
 }
 
 void ScreenshotStage::Step(double sinceLoaded, double captureAt) {
@@ -30,6 +49,8 @@ void ScreenshotStage::Step(double sinceLoaded, double captureAt) {
       screens.LoadScreen(ui::ScreenType::ScreenBeanSelect,
                          platform::TemplateRef{"screens/ScreenBeanSelect"});
       screens.EnableScreen(ui::ScreenType::ScreenBeanSelect, true);
+    } else if (show == "powers") {
+      // The saves (PrepareSaves) are all it needs: the menus' start leads to the cards.
     } else {
       ui::ScreenManager::SetHeaderItemActive(ui::HeaderFlags::Gameplay);
     }

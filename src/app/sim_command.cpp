@@ -14,6 +14,7 @@
 #include "app/goals_json.h"
 #include "app/headless_run.h"
 #include "app/progression_state.h"
+#include "app/sim_power.h"
 #include "core/game_consts.h"
 #include "core/game_manager.h"
 #include "core/instance_id.h"
@@ -111,11 +112,13 @@ class RaceRun {
     bool heldBehindPlayer = false;
   };
 
-  RaceRun(Engine& engine, int raceIndex, InputScript script, bool autopilot)
+  RaceRun(Engine& engine, int raceIndex, InputScript script, bool autopilot,
+          SimPower* power = nullptr)
       : engine(engine),
         sceneName(core::GameConsts::Scenes::GetRaceScene(raceIndex)),
         script(std::move(script)),
-        autopilot(autopilot) {}
+        autopilot(autopilot),
+        power(power) {}
 
   const std::string& SceneName() const { return sceneName; }
   const std::vector<Racer>& Racers() const { return racers; }
@@ -153,6 +156,7 @@ class RaceRun {
         phase = Phase::Countdown;
         return true;
       case Phase::Countdown: {
+        if (power) power->AfterFrame(-1.0);
         const race::LevelGameplay* level = race::LevelGameplay::Instance();
         if (!level || !level->IsGameplayActive()) return true;
         // The race is on: the input's times count from here.
@@ -165,6 +169,7 @@ class RaceRun {
         return true;
       }
       case Phase::Racing:
+        if (power) power->AfterFrame(raceStart);
         return Track();
     }
     return true;
@@ -257,6 +262,7 @@ class RaceRun {
   std::string sceneName;
   InputScript script;
   bool autopilot = false;
+  SimPower* power = nullptr;
   Phase phase = Phase::Booting;
   std::shared_ptr<SceneLoadOperation> load;
   double raceStart = 0.0;
@@ -304,6 +310,13 @@ int RunOnce(const SimOptions& options, std::ostream& out, std::ostream& err, Rac
     return 2;
   }
 
+  std::optional<SimPower> power;
+  if (!options.power.empty()) {
+    power.emplace(*SimPower::Parse(options.power),
+                  options.input == SimOptions::RaceInput::Hold ||
+                      options.input == SimOptions::RaceInput::Autopilot);
+    SimPower::UsePowerCommand();  // before the script is read: "power" is one of its words
+  }
   InputScript script = InputScript::Idle();
   if (options.input == SimOptions::RaceInput::Hold) script = InputScript::HoldFromStart();
   if (options.input == SimOptions::RaceInput::Script) {
@@ -346,6 +359,7 @@ int RunOnce(const SimOptions& options, std::ostream& out, std::ostream& err, Rac
     HeadlessLoop loop(engine, frameStep);
     // Scripted taps land on the interface's elements.
     screens::UseInterfaceTaps();
+    if (power) SimPower::UsePowerCommand();
     if (!options.utc.empty()) Time::UseSimulatedClock(*core::ParseUtc(options.utc));
     engine.SceneLoadFailed.Subscribe([&](const std::string& e) {
       if (loadError.empty()) loadError = e;
@@ -362,7 +376,7 @@ int RunOnce(const SimOptions& options, std::ostream& out, std::ostream& err, Rac
     }
     if (options.race)
       raceRun.emplace(engine, *options.race, std::move(script),
-                      options.input == SimOptions::RaceInput::Autopilot);
+                      options.input == SimOptions::RaceInput::Autopilot, power ? &*power : nullptr);
     const int framesPerSecond = static_cast<int>(std::lround(1.0 / frameStep));
     ran = loop.RunFrames(frames, [&] {
       if (Time::FrameCount() % framesPerSecond == 0) {
@@ -441,6 +455,7 @@ int RunOnce(const SimOptions& options, std::ostream& out, std::ostream& err, Rac
       << (hasLoadedManagers ? " loaded" : " (start-up not finished)") << ", stored play time "
       << playTime << " s, " << errorCount << " error(s) logged\n";
   if (progressionState.known) out << progressionState.Text() << "\n";
+  if (power) out << power->Text() << "\n";
   nlohmann::json racersJson = nlohmann::json::array();
   if (raceRun) {
     if (raceRun->Racers().empty())
@@ -485,6 +500,7 @@ int RunOnce(const SimOptions& options, std::ostream& out, std::ostream& err, Rac
                               {"activeScreen", activeScreen},
                               {"goals", goalsJson}};
     progressionState.AddTo(summary);
+    if (power) summary["power"] = power->Json();
     out << summary.dump() << "\n";
   }
   return exitCode;
@@ -524,6 +540,13 @@ std::string CheckSimOptions(const SimOptions& options) {
   if (options.input != SimOptions::RaceInput::Idle && !options.race && !options.flow)
     return "--hold, --script and --autopilot need --race or --flow";
   if (options.flow && options.race) return "--flow plays the races in order: leave out --race";
+  if (!options.power.empty() && !options.race)
+    return "--power needs --race (through --flow the pre-start cards choose the power)";
+  if (!options.power.empty() && !SimPower::Parse(options.power))
+    return "--power must name a super power (Teleport, PsychicVision, InpenetrableFlesh, "
+           "TelekinesisHover, FireProof, Invisibility, ShockProof, Sticky, Agile, Quick, Lucky), "
+           "got \"" +
+           options.power + "\"";
   if (options.flow && options.runs > 1) return "--runs is for --race";
   if (options.races < 0 || options.races > kMaxFlowRaces)
     return "--races must be from 0 to " + std::to_string(kMaxFlowRaces) + ", got " +

@@ -102,7 +102,14 @@ bool FlowDriver::AfterFrame(const Engine& engine) {
         randomiser && randomiser->CurrentState() == screens::RandomisationState::GoToRace)
       randomiserPick = randomiser->SelectedRaceIndex();
   FollowRace(*level, state, engine);
-  if (racing && !RaceOver(*level)) return true;  // the race is the player's
+  if (racing && !RaceOver(*level)) {
+    // The race is the player's, but for the super power introduction, which holds the
+    // race until its button is pressed.
+    if (const racers::PathFollowerPlayer* player = level->Player();
+        player && player->IsSuperPowerTutorialShowing())
+      Press();
+    return true;
+  }
   if (PlayingMenuScript(state)) return true;
   if (rounds.size() >= static_cast<size_t>(races) && InMenus(state)) return false;
   if (state == Usage::Store) {

@@ -67,8 +67,13 @@ struct ScreenshotOptions {
   // A template (an interface card, a screen) placed over the race once it has loaded.
   std::string overlay;
   // What else the frame shows over the race: "header" (the currency header with coins
-  // flying to it), "beans" (the bean select screen), or nothing.
+  // flying to it), "beans" (the bean select screen), "powers" (the pre-start screen's
+  // power cards of a player at race 7: one owned, one cooling down, one locked), or
+  // nothing.
   std::string show;
+  // The player carries this super power (as sim --power: a test switch); "power" is then
+  // a script word. Empty: none.
+  std::string power;
   // Start on the menus of the saved race (no --race): the frame shows the menus and what a
   // script taps from there.
   bool menus = false;
@@ -86,6 +91,8 @@ class ScreenshotStage {
   // "" when `show` is known, else what is wrong with it.
   static std::string Check(const std::string& show);
   void Step(double sinceLoaded, double captureAt);
+  // Stored values the stage needs before start-up ("powers": the progress it shows).
+  void PrepareSaves() const;
 
  private:
   std::string show;

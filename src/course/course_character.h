@@ -80,6 +80,12 @@ class ICourseCharacter {
   }
   virtual void RestoreDefaultInteractionCapsule() {}
 
+  // What a super power does to its racer: show or hide the body (a teleport hides it) and
+  // place it at a dist point of its current path (Global; the move raises the item events
+  // and the death check of a placement). Defaults: nothing.
+  virtual void SetBodyVisible(bool visible) { (void)visible; }
+  virtual void MoveCharacterToDistPointOnCurrentPath(float distPoint) { (void)distPoint; }
+
   // What an item reports the racer did on it (the player's racer turns them into action
   // callouts). Default: nothing.
   enum class ItemAction { UsedSwing = 0, UsedJumpPad = 1 };

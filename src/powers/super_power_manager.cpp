@@ -21,17 +21,21 @@ void SuperPowerManager::Initialise() {
   hasCompletedFTUE = PrefsValueHandler::GetInt(Prefs::HasCompletedSuperPowerFTUE, 0) == 1;
   isFTUEActive = !hasCompletedFTUE && hasUnlockedSuperPowers;
   unlockedSuperPowers.clear();
-  if (hasCompletedFTUE) UnlockAllCataloguedPowers();
+  if (hasCompletedFTUE) UnlockBeanPowers();
 }
 
 bool SuperPowerManager::IsFTUEActive() {
   const SuperPowerManager* manager = Instance();
-  return manager && manager->isFTUEActive;
+  return manager && manager->isFTUEActive && !manager->introductionSkipped;
+}
+
+void SuperPowerManager::SetIntroductionSkipped(bool skipped) {
+  if (HasInstance()) Instance()->introductionSkipped = skipped;
 }
 
 bool SuperPowerManager::HasCompletedFTUE() {
   const SuperPowerManager* manager = Instance();
-  return manager && manager->hasCompletedFTUE;
+  return manager && (manager->hasCompletedFTUE || manager->introductionSkipped);
 }
 
 bool SuperPowerManager::HasUnlockedSuperPowers() {
@@ -59,9 +63,10 @@ void SuperPowerManager::UnlockSuperPower(SuperPowerType newType) {
     unlockedSuperPowers.push_back(newType);
 }
 
-void SuperPowerManager::UnlockAllCataloguedPowers() {
+void SuperPowerManager::UnlockBeanPowers() {
   for (const auto& power : superPowers)
-    if (power && power->SuperPower() != SuperPowerType::NONE) UnlockSuperPower(power->SuperPower());
+    if (power && power->IsBeanSuperPower() && power->SuperPower() != SuperPowerType::NONE)
+      UnlockSuperPower(power->SuperPower());
 }
 
 void SuperPowerManager::ActivateSuperPowerFTUE() {
@@ -83,7 +88,7 @@ void SuperPowerManager::CompleteSuperPowerFTUE() {
   // as locked when the introduction was completed without being started.
   PrefsValueHandler::SetInt(Prefs::HasUnlockedSuperPowers, 1);
   PrefsValueHandler::SetInt(Prefs::HasCompletedSuperPowerFTUE, 1);
-  manager->UnlockAllCataloguedPowers();
+  manager->UnlockBeanPowers();
 }
 
 }  // namespace powers

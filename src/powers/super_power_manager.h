@@ -3,11 +3,12 @@
 // unlocked, with the first-time introduction of super powers (FTUE).
 //
 // Stored: "HasUnlockedSuperPowers" and "HasCompletedSuperPowerFTUE" (1 = yes). The
-// unlocked types are memory only: rebuilt at each start (every catalogued power once the
-// introduction is complete) and grown as the start-of-round screens unlock powers.
+// unlocked types are memory only: rebuilt at each start (the beans' own powers once the
+// introduction is complete) and grown as the start-of-round cards unlock powers.
 //
-// The catalogue's assets are read as the common power data; until the individual power
-// kinds have their own data, an asset answers NONE for its type and unlocks nothing.
+// The catalogue is content (content/data/powers/, listed in
+// content/templates/managers/SuperPowerManager.json); a bean's own power is the catalogued
+// asset marked isBeanSuperPower.
 #include <vector>
 
 #include "core/manager.h"
@@ -41,9 +42,13 @@ class SuperPowerManager : public core::Manager::ManagerBase<SuperPowerManager> {
 
   // Starts the introduction: super powers are unlocked and the introduction is not done.
   static void ActivateSuperPowerFTUE();
-  // Ends the introduction (once): it is done, powers stay unlocked, and every catalogued
-  // power is unlocked.
+  // Ends the introduction (once): it is done, powers stay unlocked, and the beans' own
+  // powers are unlocked.
   static void CompleteSuperPowerFTUE();
+
+  // A test switch (sim --power): the introductions count as done for this run, in memory
+  // only; nothing is stored.
+  static void SetIntroductionSkipped(bool skipped);
 
   // Values are stored when they change.
   void Save() override {}
@@ -52,12 +57,13 @@ class SuperPowerManager : public core::Manager::ManagerBase<SuperPowerManager> {
   void Initialise() override;
 
  private:
-  void UnlockAllCataloguedPowers();
+  void UnlockBeanPowers();
 
   std::vector<SuperPowerType> unlockedSuperPowers;
   bool isFTUEActive = false;
   bool hasCompletedFTUE = false;
   bool hasUnlockedSuperPowers = false;
+  bool introductionSkipped = false;
 };
 
 }  // namespace powers

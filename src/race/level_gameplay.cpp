@@ -30,6 +30,7 @@ void LevelGameplay::Awake() {
   s_instance = this;
   racers::IRaceLevel::Register(*this, *this);
   core::ServiceSlot<ui::IScreenFlow>::Register(*this, *this);
+  core::ServiceSlot<powers::IPowerLevel>::Register(*this, *this);
   LevelBase::Awake();
 }
 
@@ -81,6 +82,7 @@ void LevelGameplay::OnDestroy() {
   if (s_instance.Get() == this) s_instance.Reset();
   racers::IRaceLevel::Unregister(*this);
   core::ServiceSlot<ui::IScreenFlow>::Unregister(*this);
+  core::ServiceSlot<powers::IPowerLevel>::Unregister(*this);
   // Leaving the level mid-pause must not leave the game stopped.
   if (CurrentState() == Usage::Pause) platform::Time::SetTimeScale(1.0f);
   LevelBase::OnDestroy();

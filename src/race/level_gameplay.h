@@ -39,6 +39,7 @@
 #include "platform/engine/event.h"
 #include "platform/engine/fields.h"
 #include "platform/engine/ref.h"
+#include "powers/power_level.h"
 #include "powers/super_power_type.h"
 #include "progression/bean.h"
 #include "progression/bean_data.h"
@@ -93,7 +94,10 @@ namespace race {
 
 class IHUDScreen;
 
-class LevelGameplay : public LevelBase, public racers::IRaceLevel, public ui::IScreenFlow {
+class LevelGameplay : public LevelBase,
+                      public racers::IRaceLevel,
+                      public ui::IScreenFlow,
+                      public powers::IPowerLevel {
  public:
   // The states of the race flow.
   using UsageState = LevelGameplayUsageState;
@@ -205,7 +209,11 @@ class LevelGameplay : public LevelBase, public racers::IRaceLevel, public ui::IS
   // The player accepted to try a locked bean: it wears it and the race restarts.
   void SetTrialBean(progression::Bean bean);
   // Adds a super power to those used in this race, once.
-  void FlagSuperPowerAsUsedThisRace(powers::SuperPowerType superPowerType);
+  void FlagSuperPowerAsUsedThisRace(powers::SuperPowerType superPowerType) override;
+  // The player's racer runs (or ends) a power for the in-race power buttons.
+  powers::SuperPowersData* ActivatePlayerSuperPower(const powers::SuperPowersData& power,
+                                                    float overrideDuration) override;
+  void DeactivatePlayerSuperPower() override;
   // Shows the hand-placed collectibles again (what is not yet collected).
   void RefreshCollectables();
 
@@ -218,7 +226,7 @@ class LevelGameplay : public LevelBase, public racers::IRaceLevel, public ui::IS
   bool HasAcceptedBeanTrial() const { return hasAcceptedBeanTrial; }
   int RecommendedBean() const { return recommendedBean; }
   const progression::RewardsData* LevelReward() const { return levelReward.Get(); }
-  bool IsCoinLevel() const { return isCoinLevel; }
+  bool IsCoinLevel() const override { return isCoinLevel; }
   const std::vector<powers::SuperPowerType>& SuperPowersUsedThisRace() const {
     return superPowersUsedThisRace;
   }

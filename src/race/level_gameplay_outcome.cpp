@@ -122,6 +122,16 @@ void LevelGameplay::FlagSuperPowerAsUsedThisRace(powers::SuperPowerType superPow
     superPowersUsedThisRace.push_back(superPowerType);
 }
 
+powers::SuperPowersData* LevelGameplay::ActivatePlayerSuperPower(
+    const powers::SuperPowersData& power, float overrideDuration) {
+  racers::PathFollowerPlayer* racer = Player();
+  return racer ? racer->ActivateSuperPower(&power, overrideDuration) : nullptr;
+}
+
+void LevelGameplay::DeactivatePlayerSuperPower() {
+  if (racers::PathFollowerPlayer* racer = Player()) racer->DeactivateSuperPower();
+}
+
 void LevelGameplay::RefreshCollectables() { RefreshHandPlacedCollectibles(); }
 
 void LevelGameplay::RefreshHandPlacedCollectibles() {

@@ -1,5 +1,7 @@
 #include "race/scene_manager.h"
 
+#include "powers/super_power_manager.h"
+
 #include "core/game_consts.h"
 #include "core/game_manager.h"
 #include "core/prefs_value_handler.h"
@@ -167,6 +169,13 @@ void SceneManager::LoadNextRaceScene(bool, std::function<void()> onCompleteActio
     next = SceneOfRaceOrCurrent(CurrentRaceIndex());
   }
   StartLoad(next, std::move(onComplete));
+  // The super power introduction begins at race index 5 and is done, silently, above it.
+  if (powers::SuperPowerManager::HasInstance() && !powers::SuperPowerManager::HasCompletedFTUE()) {
+    if (CurrentRaceIndex() == kSuperPowerIntroductionRace)
+      powers::SuperPowerManager::ActivateSuperPowerFTUE();
+    else if (CurrentRaceIndex() > kSuperPowerIntroductionRace)
+      powers::SuperPowerManager::CompleteSuperPowerFTUE();
+  }
 }
 
 void SceneManager::LoadPreviousRaceScene(bool, std::function<void()> onCompleteAction) {

@@ -25,6 +25,8 @@ class SceneManager : public core::Manager::ManagerBase<SceneManager>,
                      public core::IFirstSceneLoader,
                      public course::IRaceReplayState {
  public:
+  // The race index whose race introduces the super powers (race 6).
+  static constexpr int kSuperPowerIntroductionRace = 5;
   static void DescribeFields(platform::FieldTable<SceneManager>& t) {
     t.Add("levelData", &SceneManager::levelData);
   }

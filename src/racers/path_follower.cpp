@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "fx/haptics_manager.h"
 #include "paths/paths_manager.h"
 #include "platform/engine/component_registry.h"
 #include "platform/engine/engine.h"
@@ -490,6 +491,12 @@ platform::Transform* PathFollower::Spine() const {
   return BodyTransform();
 }
 
+void PathFollower::SetBodyVisible(bool visible) {
+  // Only a body's meshes: the racer's own object carries the racer.
+  platform::Transform* mesh = MeshRoot();
+  if (mesh && mesh != &GetTransform()) mesh->GetObject().SetActive(visible);
+}
+
 platform::Transform* PathFollower::MeshRoot() const {
   const PlayerBody* found = body.Get();
   if (found && found->meshRoot) return found->meshRoot.Get();
@@ -684,8 +691,9 @@ bool PathFollower::CheckForAndResolveDeath() {
     Kill(killer->DeathType());
     return true;
   }
-  // The power saved the racer.
+  // The power saved the racer (the player feels it).
   obstructionThatKilledMe.Reset();
+  if (IsPlayer()) fx::HapticsManager::Play(fx::HapticTypes::LightImpact);
   return false;
 }
 
@@ -811,8 +819,11 @@ powers::SuperPowersData* PathFollower::ActivateSuperPower(const powers::SuperPow
 }
 
 void PathFollower::DeactivateSuperPower() {
-  // The racer returns to the ground from wherever the power held it.
-  if (superPowerSlot.Deactivate()) GetTransform().SetPosition(GroundPosition());
+  // The racer returns to the ground from wherever the power held it, and is seen again
+  // whatever the power did to its body.
+  if (!superPowerSlot.Deactivate()) return;
+  GetTransform().SetPosition(GroundPosition());
+  SetBodyVisible(true);
 }
 
 void PathFollower::UpdateSuperPowers() {

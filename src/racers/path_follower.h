@@ -306,6 +306,12 @@ class PathFollower : public platform::Component, public course::ICourseCharacter
   // Ends and forgets the running power; the racer returns to its ground position.
   void DeactivateSuperPower();
   float GetGrabableRadiusMultiplier() const override;
+  // What a power does to the racer: the mesh root shown or hidden, a placement on the
+  // current path.
+  void SetBodyVisible(bool visible) override;
+  void MoveCharacterToDistPointOnCurrentPath(float distPoint) override {
+    MoveCharacterToDistPointOnPath(distPoint);
+  }
 
   // ---- death
   // The check after every move: asks every obstruction in range; the last that kills

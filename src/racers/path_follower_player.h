@@ -80,6 +80,7 @@ class PathFollowerPlayer : public PathFollower {
   platform::Event<> OnSuperPowerTutorialRequested;
   // The tutorial's popup was closed: the race goes on and the tutorial is complete.
   void DismissSuperPowerTutorial();
+  bool IsSuperPowerTutorialShowing() const { return superPowerTutorialShowing; }
 
   // The camera the player is followed with, or nullptr.
   platform::VirtualCamera* CurrentLiveCamera() const { return currentLiveCamera.Get(); }

@@ -8,18 +8,18 @@ powers::SuperPowersData* RacerSuperPowerSlot::Activate(const powers::SuperPowers
                                                        course::ICourseCharacter& owner,
                                                        float overrideDuration) {
   if (!superPower) return nullptr;
-  std::unique_ptr<powers::SuperPowersData> copy = superPower->Clone();
+  std::unique_ptr<powers::SuperPowersData> copy = superPower->CreateRunTimeCopy();
   copy->Initialise(owner);
   copy->ActivateSuperPower(overrideDuration);
   // A racer runs one power: the one it had ends first.
-  if (activeSuperPower) activeSuperPower->DeactivateSuperPower();
+  if (activeSuperPower) activeSuperPower->FinishSuperPower();
   activeSuperPower = std::move(copy);
   return activeSuperPower.get();
 }
 
 bool RacerSuperPowerSlot::Deactivate() {
   if (!activeSuperPower) return false;
-  activeSuperPower->DeactivateSuperPower();
+  activeSuperPower->FinishSuperPower();
   activeSuperPower.reset();
   return true;
 }

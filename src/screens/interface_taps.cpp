@@ -55,6 +55,8 @@ platform::Object* FindScreenObject(const std::string& name) {
   };
   for (const auto& [popupName, popup] : popups)
     if (popup && name == popupName) return &popup->GetObject();
+  // What is lifted above the tutorials' covers (a super power button).
+  if (name == "TopCanvas") return manager->topCanvas ? &manager->topCanvas->GetObject() : nullptr;
   const std::optional<ui::ScreenType> type = platform::EnumFromName<ui::ScreenType>(name);
   if (type && *type != ui::ScreenType::Invalid && *type != ui::ScreenType::None &&
       *type != ui::ScreenType::Count) {
@@ -108,7 +110,7 @@ std::string InterfacePathOf(const platform::Object& element) {
     // The screen or pop-up this object is the root of, if any.
     std::string root;
     for (const char* popup :
-         {"ScreenTextPopup", "ScreenConfirmation", "ScreenRewards", "ScreenLoading"})
+         {"ScreenTextPopup", "ScreenConfirmation", "ScreenRewards", "ScreenLoading", "TopCanvas"})
       if (FindScreenObject(popup) == &object) root = popup;
     for (int n = 1; root.empty() && n < static_cast<int>(ui::ScreenType::Count); ++n) {
       const std::string name(platform::EnumName(static_cast<ui::ScreenType>(n)));

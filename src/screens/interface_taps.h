@@ -3,7 +3,8 @@
 // interface, for headless runs, tests and screenshots.
 //
 // A path starts with the ScreenType name of a screen loaded in the screen manager
-// ("ScreenHUD"), or the class name of one of its pop-ups ("ScreenConfirmation"), and goes
+// ("ScreenHUD"), the class name of one of its pop-ups ("ScreenConfirmation") or "TopCanvas"
+// (what a tutorial lifts above its cover, such as a super power button), and goes
 // on by child object names ("ScreenHUD/PauseButton"); the tap lands on the centre of that
 // element's rectangle as the toolkit lays it out. A point is in reference units (1080 x
 // 1920 from the top-left, y down) on the canvas as it fits the screen. Either way the

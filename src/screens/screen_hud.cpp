@@ -4,13 +4,17 @@
 
 #include "localisation/loc_manager.h"
 #include "platform/engine/component_registry.h"
+#include "platform/engine/log.h"
 #include "platform/engine/object.h"
 #include "platform/ui/canvas.h"
+#include "powers/super_power_manager.h"
 #include "race/level_gameplay.h"
+#include "ui/screen_manager.h"
 
 namespace screens {
 
 SK_REGISTER_COMPONENT(ScreenHUD);
+SK_REGISTER_COMPONENT(HUDDefaultButton);
 
 using localisation::LocIDs;
 using localisation::LocManager;
@@ -67,11 +71,17 @@ void ScreenHUD::Initialise() {
     clickToken = button->onClick.Subscribe([this] { ButtonEvent_Pause(); });
     subscribedButton = button;
   }
+  powerSlots.elements = superPowerHUDElements;
+  powerSlots.Initialise();
 }
 
 void ScreenHUD::OnDestroy() {
   if (platform::Button* button = subscribedButton.Get()) button->onClick.Unsubscribe(clickToken);
   subscribedButton = nullptr;
+  powerSlots.Release();
+  if (racers::PathFollowerPlayer* player = introductionPlayer.Get())
+    player->OnSuperPowerTutorialRequested.Unsubscribe(introductionToken);
+  introductionPlayer = nullptr;
   ui::ScreenBase::OnDestroy();
 }
 
@@ -79,7 +89,41 @@ void ScreenHUD::Enable() {
   if (IsEnabled()) return;
   ui::ScreenBase::Enable();
   shownPlace = shownRacers = -1;
+  powerSlots.OnScreenEnabled();
+  // The race's player asks this HUD for the power introduction, while a power button
+  // holds a power to press (without one the introduction would hold the race for nothing).
+  racers::PathFollowerPlayer* player = nullptr;
+  if (race::LevelGameplay* level = race::LevelGameplay::Instance()) player = level->Player();
+  if (!powerSlots.EquippedElement()) player = nullptr;
+  if (player != introductionPlayer.Get()) {
+    if (racers::PathFollowerPlayer* old = introductionPlayer.Get())
+      old->OnSuperPowerTutorialRequested.Unsubscribe(introductionToken);
+    introductionPlayer = player;
+    if (player)
+      introductionToken =
+          player->OnSuperPowerTutorialRequested.Subscribe([this] { ShowSuperPowerIntroduction(); });
+  }
   Show(Current());
+}
+
+platform::Button* HUDDefaultButton::Target() const {
+  if (powers::SuperPowerManager::HasInstance() && powers::SuperPowerManager::IsFTUEActive())
+    if (const auto* hud = GetObject().GetComponent<ScreenHUD>())
+      if (const powers::SuperPowerHUDElement* power = hud->PowerSlots().PressableElement())
+        if (platform::Button* button = power->activateButton.Get()) return button;
+  return DefaultButton::Target();
+}
+
+void ScreenHUD::ShowSuperPowerIntroduction() {
+  ActivateSuperPowerFTUE();
+  if (!ui::ScreenManager::HasInstance()) return;
+  platform::Ref<racers::PathFollowerPlayer> player = introductionPlayer;
+  ui::ScreenManager::Instance()->EnableTextPopupScreenWithManualClose(
+      [player] {
+        if (racers::PathFollowerPlayer* p = player.Get()) p->DismissSuperPowerTutorial();
+      },
+      localisation::LocIDs::FTUE_SuperPower_Activate_Header, "",
+      localisation::LocIDs::FTUE_SuperPower_Activate_Body, "");
 }
 
 void ScreenHUD::UpdateScreen() { Show(Current()); }
@@ -92,7 +136,7 @@ void ScreenHUD::Show(const State& state) {
   const platform::RectTransform* track = fill ? fill->ParentRect() : nullptr;
   if (fill && track) {
     const platform::Vector2 canvas = platform::Canvas::CanvasSize();
-    // Read again while it has no size yet: a track read before its first layout is 0 wide.
+    // Read again when the canvas changes shape, and while the track has not been laid out.
     if (canvas.x != trackSizeForCanvas.x || canvas.y != trackSizeForCanvas.y ||
         !(trackSize.x > 0.0f)) {
       trackSize = {track->Width(), track->Height()};

@@ -18,8 +18,12 @@
 #include "platform/engine/ref.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/selectable.h"
+#include "powers/super_power_hud_element.h"
+#include "powers/super_power_hud_slots.h"
 #include "race/map_progression.h"
 #include "race/race_flow_screens.h"
+#include "racers/path_follower_player.h"
+#include "screens/default_button.h"
 #include "ui/screen_base.h"
 
 namespace screens {
@@ -45,7 +49,8 @@ class ScreenHUD : public ui::ScreenBase, public race::IHUDScreen {
         .Add("placeLabel", &ScreenHUD::placeLabel)
         .Add("finishObject", &ScreenHUD::finishObject)
         .Add("finishLabel", &ScreenHUD::finishLabel)
-        .Add("mapProgression", &ScreenHUD::mapProgression);
+        .Add("mapProgression", &ScreenHUD::mapProgression)
+        .Add("superPowerHUDElements", &ScreenHUD::superPowerHUDElements);
   }
 
   // The map's filled share, a child of the track anchored to its left edge: its width
@@ -62,6 +67,8 @@ class ScreenHUD : public ui::ScreenBase, public race::IHUDScreen {
   platform::Ref<localisation::UILocLabelBase> finishLabel;
   // The racers' icons along the map.
   platform::Ref<race::MapProgression> mapProgression;
+  // The in-race power buttons; slot 0 takes only a bean's own power.
+  std::vector<platform::Ref<powers::SuperPowerHUDElement>> superPowerHUDElements;
 
   // What the HUD shows at one moment of a race.
   struct State {
@@ -87,11 +94,25 @@ class ScreenHUD : public ui::ScreenBase, public race::IHUDScreen {
   // The pause button was tapped: raises Pause_OnPress.
   void ButtonEvent_Pause();
 
+  // ---- the power buttons
+  // A power chosen before the race takes its button (see powers::SuperPowerHUDSlots).
+  bool EquipSuperPower(const powers::SuperPowersData* power, platform::Color backgroundColor,
+                       platform::Color edgeColor) {
+    return powerSlots.EquipSuperPower(power, backgroundColor, edgeColor);
+  }
+  void SetAllSuperPowersInteractable(bool interactable) {
+    powerSlots.SetAllSuperPowersInteractable(interactable);
+  }
+  void ActivateSuperPowerFTUE() { powerSlots.ActivateSuperPowerFTUE(); }
+  // The player's racer asks for the power introduction (a fire ahead): the button in slot
+  // 0 is lifted above the pop-up that says to press it; closing the pop-up (the press
+  // does) lets the race go on.
+  void ShowSuperPowerIntroduction();
+  const powers::SuperPowerHUDSlots& PowerSlots() const { return powerSlots; }
+
   // ---- race::IHUDScreen
-  // The super power buttons come with the powers: until then the HUD holds none, and
-  // these have nothing to switch.
-  void DisableAllSuperPowers() override {}
-  void ResetAllSuperPowers() override {}
+  void DisableAllSuperPowers() override { powerSlots.DisableAllSuperPowers(); }
+  void ResetAllSuperPowers() override { powerSlots.ResetAllSuperPowers(); }
   void SetMapRacers(const std::vector<platform::Ref<racers::PathFollower>>& racers) override;
   void ClearMapRacers() override;
 
@@ -106,6 +127,9 @@ class ScreenHUD : public ui::ScreenBase, public race::IHUDScreen {
  private:
   platform::EventToken clickToken;
   platform::Ref<platform::Button> subscribedButton;
+  powers::SuperPowerHUDSlots powerSlots;
+  platform::Ref<racers::PathFollowerPlayer> introductionPlayer;
+  platform::EventToken introductionToken{};
   // What the labels show, so they are set again only when it changes.
   int shownPlace = -1, shownRacers = -1;
   bool shownFinished = false;
@@ -113,6 +137,16 @@ class ScreenHUD : public ui::ScreenBase, public race::IHUDScreen {
   // interface out, which headless frames otherwise never need).
   platform::Vector2 trackSize;
   platform::Vector2 trackSizeForCanvas{-1.0f, -1.0f};
+};
+
+// On the HUD: the power button the introduction lifts while it waits for the press, else
+// `button` (pause).
+class HUDDefaultButton : public DefaultButton {
+ public:
+  static void DescribeFields(platform::FieldTable<HUDDefaultButton>& t) {
+    t.Add("button", &DefaultButton::button);
+  }
+  platform::Button* Target() const override;
 };
 
 }  // namespace screens

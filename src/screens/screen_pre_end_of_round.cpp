@@ -90,9 +90,15 @@ void ScreenPreEndOfRound::Enable() {
     CurrencyManager::AddCurrency(GameCurrencyTypes::Hard, kLevelCompletionCoinReward, true, true);
     adCoins = defaultWinAdRewardAmount;
     ShowCoins(winAdRewardAmountText.Get(), adCoins);
+    if (SuperPowerRewardButton* offer = superPowerRewardButton.Get())
+      offer->InitialiseSuperPowerButton(
+          adverts ? SuperPowerRewardButton::ChooseOfferedPower() : powers::SuperPowerType::NONE,
+          nullptr);
   }
   if (BeanChange* strip = beanChange.Get()) strip->Initialise();
   if (!hasWon) {
+    if (SuperPowerRewardButton* offer = superPowerRewardButton.Get())
+      offer->GetObject().SetActive(false);
     // Losing more than three in a row doubles what the advert pays.
     const race::LevelGameplay* level = race::LevelGameplay::Instance();
     adCoins = AdCoinsAfterLoss(defaultLoseAdRewardAmount, level ? level->ConsecutiveLoses() : 0);

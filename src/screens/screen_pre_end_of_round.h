@@ -26,6 +26,7 @@
 #include "race/race_flow_screens.h"
 #include "screens/bean_change.h"
 #include "screens/popup_common.h"
+#include "screens/super_power_reward_button.h"
 #include "ui/screen_base.h"
 
 namespace screens {
@@ -76,6 +77,7 @@ class ScreenPreEndOfRound : public ui::ScreenBase, public race::IPreEndOfRoundSc
         .Add("beanIcon", &ScreenPreEndOfRound::beanIcon)
         .Add("countdownDuration", &ScreenPreEndOfRound::countdownDuration)
         .InRange(0.1, 600);
+    t.Add("superPowerRewardButton", &ScreenPreEndOfRound::superPowerRewardButton);
   }
 
   // The recommended beans' strip of the loss layout.
@@ -104,6 +106,8 @@ class ScreenPreEndOfRound : public ui::ScreenBase, public race::IPreEndOfRoundSc
   platform::Ref<platform::UiImage> timerImage;
   platform::Ref<platform::UiImage> beanIcon;
   float countdownDuration = 5.0f;
+  // After a race won without a power: one use of a power for an advert.
+  platform::Ref<SuperPowerRewardButton> superPowerRewardButton;
 
   // ---- race::IPreEndOfRoundScreen: told before the screen is enabled.
   void SetHasWon(bool hasWon) override;

@@ -1,27 +1,48 @@
 #include "screens/screen_pre_start_of_round.h"
 
+#include "core/game_consts.h"
 #include "localisation/loc_ids.h"
 #include "platform/audio/audio.h"
 #include "platform/engine/component_registry.h"
 #include "platform/engine/object.h"
+#include "powers/super_power_manager.h"
 #include "progression/bean_manager.h"
+#include "progression/currency_manager.h"
 #include "race/level_gameplay.h"
 #include "screens/race_title.h"
+#include "screens/screen_hud.h"
+#include "ui/screen_manager.h"
 
 namespace screens {
 
 SK_REGISTER_COMPONENT(ScreenPreStartOfRound);
+SK_REGISTER_COMPONENT(PreStartDefaultButton);
 
 using localisation::LocIDs;
+using Prefs = core::GameConsts::Prefs;
 
 void ScreenPreStartOfRound::Initialise() {
   ui::ScreenBase::Initialise();
   continueClick.Hook(continueButton.Get(), [this] { ContinueToCountdown(); });
+  for (SuperPowerSORElement* card : Cards()) {
+    card->buyOneUse = [this](const powers::SuperPowersData& power) { return BuySuperPower(power); };
+    card->isPrimaryIntroductionActive = [] {
+      return powers::SuperPowerManager::HasInstance() && powers::SuperPowerManager::IsFTUEActive();
+    };
+  }
 }
 
 void ScreenPreStartOfRound::OnDestroy() {
   continueClick.Release();
   ui::ScreenBase::OnDestroy();
+}
+
+std::vector<SuperPowerSORElement*> ScreenPreStartOfRound::Cards() const {
+  std::vector<SuperPowerSORElement*> cards;
+  if (SuperPowerSORElement* bean = defaultBeanSuperPowerElement.Get()) cards.push_back(bean);
+  for (const auto& card : superPowerElements)
+    if (card) cards.push_back(card.Get());
+  return cards;
 }
 
 void ScreenPreStartOfRound::Enable() {
@@ -34,6 +55,21 @@ void ScreenPreStartOfRound::Enable() {
   if (localisation::UILocLabelBase* title = titleText.Get())
     title->SetCSVLineNo(LocIDs::Title_Race_Number, std::vector<std::string>{RaceNumberText()});
   AssignBeansDefaultSuperPower();
+  RefreshSuperPowers();
+  RefreshPurchaseableSuperPowers();
+}
+
+std::vector<powers::SuperPowerType> ScreenPreStartOfRound::GetSuperPowerElementTypes() const {
+  std::vector<powers::SuperPowerType> types;
+  for (const auto& card : superPowerElements)
+    if (card && card->SuperPower()) types.push_back(card->SuperPower()->SuperPower());
+  return types;
+}
+
+int ScreenPreStartOfRound::GetUnlockLevelForSuperPower(powers::SuperPowerType type) const {
+  for (SuperPowerSORElement* card : Cards())
+    if (card->SuperPower() && card->SuperPower()->SuperPower() == type) return card->UnlockLevel();
+  return 0;
 }
 
 void ScreenPreStartOfRound::AssignBeansDefaultSuperPower() {
@@ -41,18 +77,104 @@ void ScreenPreStartOfRound::AssignBeansDefaultSuperPower() {
   if (const race::LevelGameplay* level = race::LevelGameplay::Instance()) bean = level->TrialBean();
   if (!bean && progression::BeanManager::HasInstance())
     bean = progression::BeanManager::Instance()->GetPlayerBeanData();
-  LocIDs line = LocIDs::None;
-  if (bean && bean->superPower != course::SuperPowerType::NONE)
-    for (const SuperPowerName& entry : superPowerNames)
-      if (entry.power == bean->superPower) line = entry.name;
-  if (platform::Object* card = defaultBeanSuperPowerElement.Get())
-    card->SetActive(line != LocIDs::None);
-  if (line != LocIDs::None && defaultSuperPowerText) defaultSuperPowerText->SetCSVLineNo(line);
+  SuperPowerSORElement* card = defaultBeanSuperPowerElement.Get();
+  if (!card) return;
+  const powers::SuperPowersData* power = bean ? bean->superPowerData.Get() : nullptr;
+  card->GetObject().SetActive(power != nullptr);
+  if (power) card->SetSuperPower(power);
+}
+
+void ScreenPreStartOfRound::RefreshSuperPowers() {
+  // The introduction's race: the pop-up that says the first power is free.
+  if (powers::SuperPowerManager::HasInstance() && !powers::SuperPowerManager::HasCompletedFTUE() &&
+      powers::SuperPowerManager::HasUnlockedSuperPowers() && ui::ScreenManager::HasInstance()) {
+    const SuperPowerSORElement* bean = defaultBeanSuperPowerElement.Get();
+    const powers::SuperPowersData* power = bean ? bean->SuperPower() : nullptr;
+    ui::ScreenManager::Instance()->EnableTextPopupScreen(
+        nullptr, LocIDs::FTUE_SuperPower_Purchase_Header, "", LocIDs::FTUE_SuperPower_Purchase_Body,
+        "", power ? &power->Icon() : nullptr, power != nullptr);
+  }
+  for (SuperPowerSORElement* card : Cards())
+    if (card->GetObject().ActiveInHierarchy() || card == defaultBeanSuperPowerElement.Get()) {
+      if (!card->SuperPower() && card->superPower) card->SetSuperPower(card->superPower.Get());
+      card->RefreshLockedState();
+    }
+}
+
+void ScreenPreStartOfRound::RefreshPurchaseableSuperPowers() {
+  bool offered = false;
+  for (const auto& ref : superPowerElements) {
+    SuperPowerSORElement* card = ref.Get();
+    if (!card || !card->SuperPower()) continue;
+    const powers::SuperPowerType type = card->SuperPower()->SuperPower();
+    card->Refresh();
+    const bool offer = !offered && Prefs::GetSuperPowerOwnedCount(type) <= 0 &&
+                       Prefs::GetRacesSinceUsedSuperPower(type) >= RacesUntilAdOffer &&
+                       powers::SuperPowerManager::HasInstance() &&
+                       powers::SuperPowerManager::IsSuperPowerUnlocked(type);
+    card->SetAdObtainable(offer);
+    offered = offered || offer;
+  }
+}
+
+bool ScreenPreStartOfRound::BuySuperPower(const powers::SuperPowersData& power) {
+  const int type = power.SuperPowerCostType();
+  const auto currency = type >= 0 && type < static_cast<int>(progression::GameCurrencyTypes::Count)
+                            ? static_cast<progression::GameCurrencyTypes>(type)
+                            : progression::GameCurrencyTypes::Hard;
+  if (!progression::CurrencyManager::CanAfford(currency, power.SuperPowerCost())) {
+    if (race::LevelGameplay* level = race::LevelGameplay::Instance()) level->TransitionToTheStore();
+    return false;
+  }
+  progression::CurrencyManager::RemoveCurrency(currency, power.SuperPowerCost(), true);
+  Prefs::AddSuperPower(power.SuperPower(), 1);
+  return true;
+}
+
+void ScreenPreStartOfRound::ContinueToCountdown() {
+  Continue_OnPress.Invoke();
+  ScreenHUD* hud =
+      ui::ScreenManager::HasInstance()
+          ? ui::ScreenManager::Instance()->GetScreen<ScreenHUD>(ui::ScreenType::ScreenHUD)
+          : nullptr;
+  for (SuperPowerSORElement* card : Cards()) {
+    if (!card->IsEquipped() || !card->GetObject().ActiveInHierarchy()) continue;
+    const powers::SuperPowersData* power = card->SuperPower();
+    card->ResetState();
+    if (hud && power) hud->EquipSuperPower(power, card->InnerColor(), card->OuterColor());
+  }
+}
+
+SuperPowerSORElement* ScreenPreStartOfRound::CardToEquip() const {
+  for (SuperPowerSORElement* card : Cards()) {
+    if (!card->GetObject().ActiveInHierarchy() || !card->SuperPower() || card->IsEquipped())
+      continue;
+    if (card->CurrentState() != SuperPowerSORElement::UsageState::Unlocked) continue;
+    if (Prefs::GetSuperPowerOwnedCount(card->SuperPower()->SuperPower()) > 0) return card;
+  }
+  return nullptr;
 }
 
 void ScreenPreStartOfRound::CheckConfiguration(std::vector<std::string>& problems) const {
   if (!continueButton)
     problems.push_back("field \"continueButton\": the pre-start screen needs its start button");
+}
+
+platform::Button* PreStartDefaultButton::Target() const {
+  if (const auto* screen = GetObject().GetComponent<ScreenPreStartOfRound>()) {
+    if (screen->IsUnlocking()) return nullptr;  // a card is opening: wait for it
+    if (const SuperPowerSORElement* card = screen->CardToEquip())
+      if (platform::Button* button = card->selectButton.Get()) return button;
+  }
+  return DefaultButton::Target();
+}
+
+bool ScreenPreStartOfRound::IsUnlocking() const {
+  for (SuperPowerSORElement* card : Cards())
+    if (card->GetObject().ActiveInHierarchy() &&
+        card->CurrentState() == SuperPowerSORElement::UsageState::Unlock)
+      return true;
+  return false;
 }
 
 }  // namespace screens

@@ -1,56 +1,67 @@
 #pragma once
 // ScreenPreStartOfRound: before the countdown — the race's title ("Race 3"), the super
-// power choice area and the start button. The choice area holds the card of the bean's
-// own power (shown when the bean worn, or the trial bean, has one) and the slots of the
-// other powers, which fill when the powers' cards arrive; until then they stand empty and
-// the screen offers no power. Enabling it restarts the gameplay music from its beginning.
-// The start button raises Continue_OnPress, which the race flow binds to the countdown.
+// power cards and the start button. The cards (SuperPowerSORElement) are the bean's own
+// power (shown when the bean worn, or the trial bean, has one) and the other powers, each
+// locked until its race. The start button raises Continue_OnPress, which the race flow
+// binds to the countdown, and hands every equipped card's power to the HUD. Enabling it
+// restarts the gameplay music from its beginning. At most one card offers a use for an
+// advert: the first whose power is unlocked, owned by none and unused for three races.
 //
 // Its template is content/templates/screens/ScreenPreStartOfRound.json; its default
-// button is the start button.
+// button (PreStartDefaultButton) is the first owned card not yet equipped, then start.
 #include <vector>
 
 #include "localisation/ui_loc_label_base.h"
 #include "platform/engine/fields.h"
 #include "platform/engine/ref.h"
-#include "progression/screen_bean_select.h"
 #include "race/race_flow_screens.h"
+#include "screens/default_button.h"
 #include "screens/popup_common.h"
+#include "screens/super_power_sor_element.h"
 #include "ui/screen_base.h"
 
 namespace screens {
 
 class ScreenPreStartOfRound : public ui::ScreenBase, public race::IPreStartOfRoundScreen {
  public:
-  using SuperPowerName = progression::ScreenBeanSelect::SuperPowerName;
+  // Races without using a power after which its card offers it for an advert.
+  static constexpr int RacesUntilAdOffer = 3;
 
   static void DescribeFields(platform::FieldTable<ScreenPreStartOfRound>& t) {
     ui::ScreenBase::DescribeFields(t);
     t.Add("titleText", &ScreenPreStartOfRound::titleText)
         .Add("defaultBeanSuperPowerElement", &ScreenPreStartOfRound::defaultBeanSuperPowerElement)
-        .Add("defaultSuperPowerText", &ScreenPreStartOfRound::defaultSuperPowerText)
-        .Add("superPowerSlots", &ScreenPreStartOfRound::superPowerSlots)
-        .Add("superPowerNames", &ScreenPreStartOfRound::superPowerNames)
+        .Add("superPowerElements", &ScreenPreStartOfRound::superPowerElements)
         .Add("continueButton", &ScreenPreStartOfRound::continueButton);
   }
 
   platform::Ref<localisation::UILocLabelBase> titleText;
-  // The card of the bean's own power and the label naming it.
-  platform::Ref<platform::Object> defaultBeanSuperPowerElement;
-  platform::Ref<localisation::UILocLabelBase> defaultSuperPowerText;
-  // Where the other powers' cards go.
-  std::vector<platform::Ref<platform::Object>> superPowerSlots;
-  // The line naming each power.
-  std::vector<SuperPowerName> superPowerNames;
+  // The card of the bean's own power.
+  platform::Ref<SuperPowerSORElement> defaultBeanSuperPowerElement;
+  // The other powers' cards.
+  std::vector<platform::Ref<SuperPowerSORElement>> superPowerElements;
   platform::Ref<platform::Object> continueButton;
 
   void Enable() override;
   // The powers offered on the cards, in card order (the bean's own card is not one).
-  std::vector<powers::SuperPowerType> GetSuperPowerElementTypes() const override { return {}; }
+  std::vector<powers::SuperPowerType> GetSuperPowerElementTypes() const override;
+  // The unlock race of the card showing `type`; 0 when no card shows it.
+  int GetUnlockLevelForSuperPower(powers::SuperPowerType type) const;
   // Shows the bean's own power on its card, or hides the card when it has none.
   void AssignBeansDefaultSuperPower();
-  // The start button: raises Continue_OnPress.
-  void ContinueToCountdown() { Continue_OnPress.Invoke(); }
+  // Every card's state again, and which one offers an advert.
+  void RefreshSuperPowers();
+  void RefreshPurchaseableSuperPowers();
+  // Pays for one use of `power` in its currency and adds it; false (the level sent to the
+  // store) when the player cannot pay.
+  bool BuySuperPower(const powers::SuperPowersData& power);
+  // The start button: raises Continue_OnPress, then equips the chosen cards' powers on the
+  // HUD.
+  void ContinueToCountdown();
+  // The card a default press should press now: the first shown, owned, unequipped one.
+  SuperPowerSORElement* CardToEquip() const;
+  // A shown card is playing its unlock.
+  bool IsUnlocking() const;
   void CheckConfiguration(std::vector<std::string>& problems) const override;
 
  protected:
@@ -58,7 +69,17 @@ class ScreenPreStartOfRound : public ui::ScreenBase, public race::IPreStartOfRou
   void OnDestroy() override;
 
  private:
+  std::vector<SuperPowerSORElement*> Cards() const;
   popup::ClickHook continueClick;
+};
+
+// On the pre-start screen: the first owned card not yet equipped, then `button` (start).
+class PreStartDefaultButton : public DefaultButton {
+ public:
+  static void DescribeFields(platform::FieldTable<PreStartDefaultButton>& t) {
+    t.Add("button", &DefaultButton::button);
+  }
+  platform::Button* Target() const override;
 };
 
 }  // namespace screens

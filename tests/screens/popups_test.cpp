@@ -213,7 +213,8 @@ TEST(ScreenTemplates, EachNamesItsDefaultButton) {
     ASSERT_EQ(json.value("name", ""), c.name) << "named after its class";
     const nlohmann::json* named = nullptr;
     for (const auto& component : json["components"])
-      if (component.value("type", "") == "DefaultButton") named = &component;
+      // DefaultButton or one of its kinds (the HUD's names the introduction's power button).
+      if (component.value("type", "").ends_with("DefaultButton")) named = &component;
     ASSERT_NE(named, nullptr) << c.name;
     const nlohmann::json& button = (*named)["fields"]["button"];
     if (!c.button) {

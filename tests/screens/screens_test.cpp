@@ -53,9 +53,9 @@ class ScreensTest : public loctest::LocManagerTest {
  protected:
   ScreensTest() {
     Input::Reset();
-    for (const char* file :
-         {"templates/screens/ScreenStartOfRound.json", "templates/screens/ScreenHUD.json",
-          "templates/ui/MapRacer.json", "data/ui/ui_atlas.json"})
+    for (const char* file : {"templates/screens/ScreenStartOfRound.json",
+                             "templates/screens/ScreenHUD.json", "templates/ui/MapRacer.json",
+                             "templates/ui/SuperPowerHUDElement.json", "data/ui/ui_atlas.json"})
       content.Write(file, testsupport::ReadShipped(file));
     WriteTable(testsupport::ReadShipped("CSVs/Loc_Strings.txt"));
     StartManager();

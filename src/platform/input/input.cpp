@@ -37,6 +37,18 @@ void SplitWords(std::string_view line, std::vector<std::string_view>& words) {
 std::string Quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
 
 // A whole word as a finite number.
+// The command words a script may use (Input::SetScriptCommands); read by Parse.
+std::vector<std::string>& CommandWords() {
+  static std::vector<std::string>* words = new std::vector<std::string>();
+  return *words;
+}
+
+bool IsCommandWord(std::string_view word) {
+  for (const std::string& w : CommandWords())
+    if (w == word) return true;
+  return false;
+}
+
 bool ParseFiniteNumber(std::string_view word, double& value) {
   return ParseNumber(word, value) && std::isfinite(value);
 }
@@ -121,8 +133,16 @@ std::optional<InputScript> InputScript::Parse(std::string_view text, std::string
           step.path += words[i];
         }
       }
+    } else if (IsCommandWord(action)) {
+      if (words.size() > 2) {
+        error = where + "unexpected " + Quoted(words[2]) + " after " + Quoted(action);
+        return std::nullopt;
+      }
+      step.action = Action::Command;
+      step.path = std::string(action);
     } else {
       error = where + Quoted(action) + " is not down, up or tap";
+      for (const std::string& w : CommandWords()) error += ", nor " + w;
       return std::nullopt;
     }
     script.steps.push_back(std::move(step));
@@ -206,6 +226,7 @@ struct State {
   bool tapReleaseDue = false;  // a scripted tap pressed last frame lifts this frame
   std::string scriptError;
   TapResolver tapResolver;
+  ScriptCommandHandler commandHandler;
   int64_t lastFrame = 0;  // the Time frame whose events were taken in last
   int screenWidth = 1080;
   int screenHeight = 1920;
@@ -246,6 +267,7 @@ void ClearState(bool keepScreen) {
     s.screenHeight = 1920;
     s.scriptError.clear();
     s.tapResolver = nullptr;
+    s.commandHandler = nullptr;  // the words stay: scripts are read before an engine runs
   }
 }
 
@@ -399,7 +421,15 @@ void BeginFrame() {
   }
   while (s.scriptNext < steps.size() && steps[s.scriptNext].time <= now + kScriptTimeTolerance) {
     const InputScript::Step& step = steps[s.scriptNext];
-    if (step.action == InputScript::Action::Tap) {
+    if (step.action == InputScript::Action::Command) {
+      std::string error = "nothing runs it";
+      if (!s.commandHandler || !s.commandHandler(step.path, error)) {
+        s.scriptError = "line " + std::to_string(step.line) + ": " + step.path + ": " + error;
+        Log::Error("Input script: " + s.scriptError);
+        s.scriptNext = steps.size();
+        break;
+      }
+    } else if (step.action == InputScript::Action::Tap) {
       // A tap lifts in the next frame; a step due in the same frame waits for it.
       if (s.tapReleaseDue) break;
       std::string error;
@@ -565,6 +595,11 @@ void Input::PlayScript(InputScript script) {
 }
 
 void Input::SetTapResolver(TapResolver resolver) { S().tapResolver = std::move(resolver); }
+
+void Input::SetScriptCommands(std::vector<std::string> words, ScriptCommandHandler handler) {
+  CommandWords() = std::move(words);
+  S().commandHandler = std::move(handler);
+}
 
 Vector2 Input::ReferenceToScreen(Vector2 reference) {
   return DefaultReferenceToScreen(S(), reference);

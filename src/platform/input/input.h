@@ -114,9 +114,12 @@ enum class KeyCode {
 // step whose time has been reached is submitted. Where a tap lands is asked of the tap
 // resolver (Input::SetTapResolver), which knows the interface; a tap it cannot place
 // (an unknown path) stops the script and is kept as Input::ScriptError().
+//   SECONDS WORD       a command the game named (Input::SetScriptCommands, e.g. "power"):
+//                      run by its handler when due, without touching the pointer (so also
+//                      while a "down" is held); a word no one named is a parse error
 class InputScript {
  public:
-  enum class Action { Down, Up, Tap };
+  enum class Action { Down, Up, Tap, Command };
   struct Step {
     double time = 0.0;
     Action action = Action::Down;
@@ -147,6 +150,8 @@ class InputScript {
 // nullopt with `error` saying why (an unknown path names it).
 using TapResolver =
     std::function<std::optional<Vector2>(const InputScript::Step& step, std::string& error)>;
+// Runs a scripted command; false with `error` set when it cannot (the script stops).
+using ScriptCommandHandler = std::function<bool(const std::string& word, std::string& error)>;
 
 class Input {
  public:
@@ -191,6 +196,10 @@ class Input {
   // 1080 x 1920 reference onto the screen at the largest scale that fits, anchored at the
   // top-left corner, and a tap at a path fails.
   static void SetTapResolver(TapResolver resolver);
+  // The command words scripts may use and what runs them (replacing earlier ones). A
+  // reset of the input forgets the handler with the tap resolver; the words stay, since
+  // scripts are read before an engine runs.
+  static void SetScriptCommands(std::vector<std::string> words, ScriptCommandHandler handler);
   // The reference point X Y (top-left origin, y down) in screen pixels by that default.
   static Vector2 ReferenceToScreen(Vector2 reference);
   // The first scripted tap that could not be placed, as "line N: tap PATH: why"; "" while
