@@ -2,6 +2,7 @@
 
 #include "platform/engine/component_registry.h"
 #include "platform/engine/object.h"
+#include "screens/super_power_pack.h"
 
 namespace screens {
 
@@ -29,6 +30,7 @@ void ScreenStore::Enable() {
   if (IsEnabled()) return;
   ui::ScreenBase::Enable();
   SetPacksRunning(true);
+  RefreshSuperPowerPacks();
   if (platform::Object* sparkle = sparkleEffectObject.Get()) sparkle->SetActive(true);
   if (MiniFTUE* tutorial = miniFTUE.Get()) tutorial->Show();
 }
@@ -37,6 +39,15 @@ void ScreenStore::Disable() {
   ui::ScreenBase::Disable();
   SetPacksRunning(false);
   if (platform::Object* sparkle = sparkleEffectObject.Get()) sparkle->SetActive(false);
+}
+
+void ScreenStore::RefreshSuperPowerPacks() {
+  // The race reached may have opened a power since the tab was last shown.
+  const platform::Transform* row = superPowerPackContainer.Get();
+  if (!row) return;
+  for (size_t i = 0; i < row->ChildCount(); ++i)
+    if (SuperPowerPack* pack = row->GetChild(i)->GetObject().GetComponent<SuperPowerPack>())
+      pack->RefreshLockedState();
 }
 
 void ScreenStore::SetPacksRunning(bool running) {

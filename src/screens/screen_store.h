@@ -47,6 +47,8 @@ class ScreenStore : public ui::ScreenBase {
   // The cards count their time down only while the tab shows (a race pays nothing for
   // them).
   void SetPacksRunning(bool running);
+  // Each super power pack of the row locks or opens by the race reached.
+  void RefreshSuperPowerPacks();
 
   std::vector<popup::ClickHook> packClicks;
 };

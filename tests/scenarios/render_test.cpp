@@ -260,10 +260,21 @@ TEST(RenderScenario, AGameInAWindowStoppedByTheSystemSavesBeforeItQuits) {
 #endif
   if (!HaveXvfb()) GTEST_SKIP() << "xvfb-run is not installed (scripts/install-deps installs it)";
   TempDir data;
-  // A few seconds of the first race in a window, then the polite kill a desktop sends.
-  auto run = RunSkedaddle("play --race 0 --autopilot --data-dir " + Quote(data.Path().string()),
-                          std::string(kXvfb) + " timeout -s TERM 15");
-  EXPECT_EQ(run.exitCode, 124) << "stopped by the timeout, not by an error\n" << run.out << run.err;
+  TempDir scratch;
+  const std::string statusFile = (scratch / "status").string();
+  // A few seconds of the first race in a window, then the polite kill a desktop sends. The
+  // game's own exit status is written to a file: xvfb-run reports its own clean-up
+  // troubles (a busy machine sometimes cannot remove its temporary folder at once) in
+  // place of the program's status.
+  auto run =
+      RunSkedaddle("play --race 0 --autopilot --data-dir " + Quote(data.Path().string()),
+                   std::string(kXvfb) + " sh -c 'timeout -s TERM 15 \"$0\" \"$@\"; echo $? > \"" +
+                       statusFile + "\"'");
+  ASSERT_TRUE(std::filesystem::exists(statusFile))
+      << "the game never ran (xvfb-run exit " << run.exitCode << ")\n"
+      << run.out << run.err;
+  EXPECT_EQ(scratch.Read("status"), "124\n") << "stopped by the timeout, not by an error\n"
+                                             << run.out << run.err;
   EXPECT_NE(run.out.find("play: the autopilot runs the player's bean"), std::string::npos)
       << run.out << run.err;
   EXPECT_EQ(run.out.find("No game window"), std::string::npos) << "it had a window\n" << run.out;

@@ -21,6 +21,8 @@
 #include "screens/mini_ftue.h"
 #include "screens/screen_main_menu.h"
 #include "screens/screen_settings.h"
+#include "screens/screen_store.h"
+#include "screens/super_power_pack.h"
 #include "support/shipped_content.h"
 #include "ui/animated_button.h"
 #include "ui/event_system.h"
@@ -229,6 +231,36 @@ TEST_F(MenusTest, TheLanguageStepsThroughTheLanguagesTheFontCanShowAndIsStored) 
               static_cast<int>(language));
   }
   EXPECT_EQ(localisation::LocManager::Get(localisation::LocIDs::Current_Language_Name), "English");
+}
+
+TEST_F(MenusTest, TheStoresSuperPowerPacksOpenByTheRaceReachedEachTimeTheTabShows) {
+  content.Write("templates/ui/SuperPowerPack.json",
+                testsupport::ReadShipped("templates/ui/SuperPowerPack.json"));
+  for (const char* file :
+       {"data/rewards/PowerPackTeleport.json", "data/rewards/PowerPackTelekinesisHover.json",
+        "data/rewards/PowerPackPsychicVision.json", "data/ui/power_icons.json"})
+    content.Write(file, testsupport::ReadShipped(file));
+  core::PrefsValueHandler::SetInt("RaceId", 4);  // race 5: no power sells yet
+  auto* store = Load<screens::ScreenStore>(ScreenType::ScreenStore);
+  ASSERT_NE(store, nullptr);
+  const Transform* row = store->superPowerPackContainer.Get();
+  ASSERT_NE(row, nullptr);
+  ASSERT_EQ(row->ChildCount(), 3u) << "teleport, hover and psychic vision";
+  const auto states = [&] {
+    std::string out;
+    for (size_t i = 0; i < row->ChildCount(); ++i) {
+      const auto* pack = row->GetChild(i)->GetObject().GetComponent<screens::SuperPowerPack>();
+      out += pack && pack->CurrentState() == screens::SuperPowerPackState::Unlocked ? 'U' : 'L';
+    }
+    return out;
+  };
+  store->Enable();
+  Frames(2);  // the packs start
+  EXPECT_EQ(states(), "LLL");
+  store->Disable();
+  core::PrefsValueHandler::SetInt("RaceId", 6);  // race 7 reached while the tab was hidden
+  store->Enable();
+  EXPECT_EQ(states(), "UUL") << "teleport from race 6, hover from 7, psychic vision from 8";
 }
 
 TEST_F(MenusTest, EachSmallTutorialShowsOnceInOrder) {

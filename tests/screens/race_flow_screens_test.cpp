@@ -51,15 +51,16 @@ class RaceFlowScreensTest : public loctest::LocManagerTest {
       const std::string file = std::string("templates/screens/") + name + ".json";
       content.Write(file, testsupport::ReadShipped(file));
     }
-    for (const char* card : {"GoalEntry", "BeanChangeElement"}) {
+    for (const char* card : {"GoalEntry", "BeanChangeElement", "SuperPowerPack"}) {
       const std::string file = std::string("templates/ui/") + card + ".json";
       content.Write(file, testsupport::ReadShipped(file));
     }
-    for (const char* pack : {"FreeGemsPack", "FreeCoinPack", "GemBundlePack"}) {
+    for (const char* pack : {"FreeGemsPack", "FreeCoinPack", "GemBundlePack", "PowerPackTeleport",
+                             "PowerPackTelekinesisHover", "PowerPackPsychicVision"}) {
       const std::string file = std::string("data/rewards/") + pack + ".json";
       content.Write(file, testsupport::ReadShipped(file));
     }
-    for (const char* atlas : {"ui_atlas", "currency_icons", "bean_icons"}) {
+    for (const char* atlas : {"ui_atlas", "currency_icons", "bean_icons", "power_icons"}) {
       const std::string file = std::string("data/ui/") + atlas + ".json";
       content.Write(file, testsupport::ReadShipped(file));
     }
