@@ -60,19 +60,7 @@ constexpr double kStallSeconds = 30.0;
 // Frames between two taps: the press goes down one frame and up the next.
 constexpr int64_t kFramesPerTap = 3;
 
-bool InMenus(Usage state) {
-  switch (state) {
-    case Usage::MainMenu:
-    case Usage::RaceSelect:
-    case Usage::BeanSelect:
-    case Usage::Goals:
-    case Usage::Store:
-    case Usage::RaceRandomiser:
-      return true;
-    default:
-      return false;
-  }
-}
+bool InMenus(Usage state) { return race::IsMenuTabState(state); }
 
 bool InRace(Usage state) {
   return state == Usage::StartOfRound || state == Usage::Gameplay || state == Usage::Pause;

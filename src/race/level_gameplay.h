@@ -78,6 +78,13 @@ enum class LevelGameplayUsageState {
   ReturnToMainMenu = 16,
   RaceRandomiser = 17,
 };
+
+// The states in which the main menu's tabs (and the randomiser over them) are shown.
+constexpr bool IsMenuTabState(LevelGameplayUsageState state) {
+  using S = LevelGameplayUsageState;
+  return state == S::MainMenu || state == S::RaceSelect || state == S::BeanSelect ||
+         state == S::Goals || state == S::Store || state == S::RaceRandomiser;
+}
 }  // namespace race
 
 #define SK_USAGE_STATE(V) SK_ENUM_VALUE(race::LevelGameplayUsageState, V)

@@ -26,27 +26,15 @@ void HeaderButtonBase::OnDestroy() {
 
 namespace {
 using Usage = race::LevelGameplay::UsageState;
+}  // namespace
 
 // The level's transitions go wherever they are told: a header item shown on the wrong
 // screen must not open the settings mid-race or pause the menus.
-bool InMenus(Usage state) {
-  switch (state) {
-    case Usage::MainMenu:
-    case Usage::RaceSelect:
-    case Usage::BeanSelect:
-    case Usage::Goals:
-    case Usage::Store:
-    case Usage::RaceRandomiser:
-      return true;
-    default:
-      return false;
-  }
-}
-}  // namespace
 
 void SettingsButton::ButtonEvent_Settings() {
   race::LevelGameplay* level = race::LevelGameplay::Instance();
-  if (level && InMenus(level->CurrentState())) level->TransitionFromMainMenuToSettings();
+  if (level && race::IsMenuTabState(level->CurrentState()))
+    level->TransitionFromMainMenuToSettings();
 }
 
 void PauseButton::ButtonEvent_Pause() {
