@@ -15,6 +15,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "support/flow_run.h"
 #include "support/run_program.h"
 #include "support/temp_dir.h"
 
@@ -30,11 +31,7 @@ class FlowSimScenario : public ::testing::Test {
  protected:
   // sim --flow with `args`, saves in `data`; the parsed summary (the last line).
   nlohmann::json Flow(const std::string& args, const TempDir& saves, int expectedExit = 0) {
-    const auto run =
-        RunSkedaddle("sim --flow --json --data-dir " + Quote(saves.Path().string()) + " " + args);
-    EXPECT_EQ(run.exitCode, expectedExit) << run.err;
-    out = run.out;
-    return nlohmann::json::parse(LastLine(run.out));
+    return testsupport::RunFlowJson(args, saves, out, expectedExit);
   }
   // sim --flow with an input script for the race.
   nlohmann::json FlowWithScript(const std::string& script, const TempDir& saves) {

@@ -14,6 +14,7 @@
 #include <nlohmann/json.hpp>
 
 #include "core/utc_text.h"
+#include "support/flow_run.h"
 #include "support/run_program.h"
 #include "support/temp_dir.h"
 
@@ -49,11 +50,7 @@ std::string BeanOfTheThirdRace() {
 class ProgressionFlow : public ::testing::Test {
  protected:
   nlohmann::json Flow(const std::string& args) {
-    const auto run = RunSkedaddle("sim --flow --json --autopilot --data-dir " +
-                                  Quote(data.Path().string()) + " " + args);
-    EXPECT_EQ(run.exitCode, 0) << run.err;
-    out = run.out;
-    return nlohmann::json::parse(LastLine(run.out));
+    return testsupport::RunFlowJson("--autopilot " + args, data, out);
   }
   nlohmann::json Saved() const { return nlohmann::json::parse(data.Read("prefs.json")); }
   static int Sum(const nlohmann::json& rounds, const char* member) {

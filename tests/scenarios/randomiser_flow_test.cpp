@@ -8,6 +8,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "support/flow_run.h"
 #include "support/run_program.h"
 #include "support/temp_dir.h"
 
@@ -20,11 +21,7 @@ using testsupport::TempDir;
 class RandomiserFlowScenario : public ::testing::Test {
  protected:
   nlohmann::json Flow(const std::string& args) {
-    const auto run = RunSkedaddle("sim --flow --json --autopilot --data-dir " +
-                                  Quote(data.Path().string()) + " " + args);
-    EXPECT_EQ(run.exitCode, 0) << run.err;
-    out = run.out;
-    return nlohmann::json::parse(LastLine(run.out));
+    return testsupport::RunFlowJson("--autopilot " + args, data, out);
   }
   // A save on race index `raceIndex` with `plays` randomiser plays, and the menu taps.
   void Save(int raceIndex, int plays) {
