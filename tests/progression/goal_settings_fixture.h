@@ -23,8 +23,8 @@ inline progression::GoalData GoalDef(
 }
 
 struct GoalLists {
-  std::vector<progression::GoalData> mainGoals;
-  std::vector<progression::GoalData> sideGoals;
+  std::vector<progression::GoalData> mainGoals = {};
+  std::vector<progression::GoalData> sideGoals = {};
   int mainSlots = -1;  // -1: one per main definition
   int sideSlots = -1;  // -1: one per side definition
   float rushCostPerMinute = 50.0f;

@@ -97,8 +97,6 @@ TEST_F(ShippedRaceTest, ARunningBeanPlaysItsFootstepsWhereItRuns) {
   Audio::Reset();
 }
 
-}  // namespace
-
 // The drawn track of a shipped race leaves the ground open where its falling floors drop
 // and its monkey bars hang over the water, and nowhere else on a plain straight.
 TEST_F(ShippedRaceTest, TheTrackOfTheFallingFloorRaceHasAGapUnderEachFloorAndTheBars) {
@@ -126,3 +124,5 @@ TEST_F(ShippedRaceTest, TheTrackOfTheFallingFloorRaceHasAGapUnderEachFloorAndThe
     EXPECT_FLOAT_EQ(gaps[i].to, expected[i].second) << i;
   }
 }
+
+}  // namespace

@@ -60,8 +60,12 @@ TEST(NumberText, PortableShortestTextMatchesTheStandardOnRandomBitPatterns) {
     float f;
     const auto low = static_cast<uint32_t>(bits);
     std::memcpy(&f, &low, sizeof f);
-    if (std::isfinite(d)) ASSERT_EQ(detail::ShortestTextPortable(d, false), StandardText(d));
-    if (std::isfinite(f)) ASSERT_EQ(detail::ShortestTextPortable(f, true), StandardText(f));
+    if (std::isfinite(d)) {
+      ASSERT_EQ(detail::ShortestTextPortable(d, false), StandardText(d));
+    }
+    if (std::isfinite(f)) {
+      ASSERT_EQ(detail::ShortestTextPortable(f, true), StandardText(f));
+    }
     // Values of everyday size, where fixed and scientific compete.
     const double everyday = std::ldexp(static_cast<double>(bits >> 40), -20) - 3000.0;
     ASSERT_EQ(detail::ShortestTextPortable(everyday, false), StandardText(everyday));
@@ -83,8 +87,9 @@ TEST(NumberText, PortableParsingAcceptsAndRefusesWhatTheStandardDoes) {
         !view.empty() && d.ec == std::errc() && d.ptr == view.data() + view.size();
     const bool portableOk = detail::ParseNumberPortable(view, portableDouble, false);
     EXPECT_EQ(portableOk, standardOk) << "double \"" << text << "\"";
-    if (standardOk && portableOk && !std::isnan(standardDouble))
+    if (standardOk && portableOk && !std::isnan(standardDouble)) {
       EXPECT_EQ(portableDouble, standardDouble) << "double \"" << text << "\"";
+    }
 
     float standardFloat = -7.0f;
     double portableFloat = -7.0;
@@ -93,8 +98,9 @@ TEST(NumberText, PortableParsingAcceptsAndRefusesWhatTheStandardDoes) {
         !view.empty() && f.ec == std::errc() && f.ptr == view.data() + view.size();
     const bool portableFloatOk = detail::ParseNumberPortable(view, portableFloat, true);
     EXPECT_EQ(portableFloatOk, standardFloatOk) << "float \"" << text << "\"";
-    if (standardFloatOk && portableFloatOk && !std::isnan(standardFloat))
+    if (standardFloatOk && portableFloatOk && !std::isnan(standardFloat)) {
       EXPECT_EQ(static_cast<float>(portableFloat), standardFloat) << "float \"" << text << "\"";
+    }
   }
 }
 
