@@ -72,7 +72,7 @@ struct PoweredRace {
     KeepPowerRunning();
     // A few races, so that every list (the gem rows' included) has grown to its size.
     for (int i = 0; i < 3 * 60 * 30; ++i) Step();
-    problem = racers.size() != 8                    ? "not eight racers"
+    problem = racers.size() != 8                     ? "not eight racers"
               : power && !player->ActiveSuperPower() ? "the power did not run"
                                                      : nullptr;
   }
