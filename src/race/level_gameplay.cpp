@@ -79,6 +79,7 @@ void LevelGameplay::OnDestroy() {
   for (ScreenEventBindings& set : bindings) set.UnbindAll();
   if (racers::PathFollowerPlayer* p = player.Get())
     p->OnFinishedLineReached.Unsubscribe(finishLineToken);
+  coinPower.Stop();
   if (s_instance.Get() == this) s_instance.Reset();
   racers::IRaceLevel::Unregister(*this);
   core::ServiceSlot<ui::IScreenFlow>::Unregister(*this);
@@ -123,6 +124,7 @@ void LevelGameplay::LevelUpdate() {
     return;
   }
   states.Update();
+  coinPower.Update();
 }
 
 void LevelGameplay::ChangeActiveTab(ScreenType screenType) {
@@ -226,7 +228,14 @@ void LevelGameplay::TransitionFromPauseToMainMenu() {
   ChangeState(Usage::ReturnToMainMenu);
 }
 
-void LevelGameplay::TransitionFromPreEndOfRoundToMainMenu() { KeepCollectedCollectibles(); }
+void LevelGameplay::TransitionFromPreEndOfRoundToMainMenu() {
+  // A coin level's row is gathered again on every stay: nothing of it is kept.
+  if (coinPower.IsSet()) {
+    coinPower.ClearCollected();
+    return;
+  }
+  KeepCollectedCollectibles();
+}
 
 void LevelGameplay::TransitionFromPreEndOfRoundToPreStartOfRound() {
   ResetLevel(false);
@@ -263,6 +272,7 @@ void LevelGameplay::ResetLevel(bool restartIfSubLevel) {
   if (racers::PathFollowerPlayer* p = player.Get()) p->ResetCamera();
   ResetBeans();
   platform::Audio::StopCategory("Superpower");
+  coinPower.RefreshCollected();
   RefreshHandPlacedCollectibles();
   if (!restartIfSubLevel || !SceneManager::HasInstance()) return;
   SceneManager* scenes = SceneManager::Instance();

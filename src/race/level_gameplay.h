@@ -45,6 +45,7 @@
 #include "progression/bean_data.h"
 #include "progression/rewards_data.h"
 #include "race/level_base.h"
+#include "race/level_coin_power.h"
 #include "race/screen_event_bindings.h"
 #include "racers/path_follower.h"
 #include "racers/path_follower_bot.h"
@@ -234,6 +235,8 @@ class LevelGameplay : public LevelBase,
   int RecommendedBean() const { return recommendedBean; }
   const progression::RewardsData* LevelReward() const { return levelReward.Get(); }
   bool IsCoinLevel() const override { return isCoinLevel; }
+  // The money power running for the whole stay on a coin level; null otherwise.
+  powers::SuperPowerPsychicVision* CoinPower() const { return coinPower.Power(); }
   const std::vector<powers::SuperPowerType>& SuperPowersUsedThisRace() const {
     return superPowersUsedThisRace;
   }
@@ -312,6 +315,7 @@ class LevelGameplay : public LevelBase,
   const progression::BeanData* trialBean = nullptr;
   std::vector<powers::SuperPowerType> superPowersUsedThisRace;
   std::vector<platform::Ref<course::InteractableCollectibleOnPathBase>> manuallyPlacedGems;
+  LevelCoinPower coinPower;
   std::vector<platform::Ref<racers::PathFollower>> allBeans;
   std::vector<platform::Ref<racers::PathFollowerBot>> bots;
   platform::Ref<racers::PathFollower> firstPlayer;  // the first player of allBeans

@@ -132,7 +132,16 @@ void LevelGameplay::DeactivatePlayerSuperPower() {
   if (racers::PathFollowerPlayer* racer = Player()) racer->DeactivateSuperPower();
 }
 
-void LevelGameplay::RefreshCollectables() { RefreshHandPlacedCollectibles(); }
+void LevelGameplay::RefreshCollectables() {
+  if (isCoinLevel) {
+    if (!coinPower.IsSet()) {
+      if (racers::PathFollowerPlayer* p = Player()) coinPower.Start(*p);
+    } else {
+      coinPower.RefreshCollected();
+    }
+  }
+  RefreshHandPlacedCollectibles();
+}
 
 void LevelGameplay::RefreshHandPlacedCollectibles() {
   const racers::PathFollower* p = PlayerRacer();

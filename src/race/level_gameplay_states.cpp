@@ -110,6 +110,7 @@ void LevelGameplay::EnterMainMenu() {
     trialBean = nullptr;
     SetNewActiveBean();
   }
+  coinPower.Stop();
   consecutiveLoses = 0;
   gameplayActive = false;
 }
@@ -132,6 +133,8 @@ void LevelGameplay::EnterRaceSelect() {
   Bindings(Usage::RaceSelect)
       .Bind<IRaceSelectScreen>(ScreenType::ScreenRaceSelect, &IRaceSelectScreen::StartRace_OnPress,
                                [this] { TransitionFromMainMenuToGameplay(); });
+  if (isCoinLevel)
+    if (racers::PathFollowerPlayer* p = Player()) coinPower.Start(*p);
   RefreshHandPlacedCollectibles();
   if (startRaceAtOnce) TransitionFromMainMenuToGameplay();
 }

@@ -1,6 +1,7 @@
 #include "screens/screen_pre_start_of_round.h"
 
 #include "core/game_consts.h"
+#include "core/prefs_value_handler.h"
 #include "localisation/loc_ids.h"
 #include "platform/audio/audio.h"
 #include "platform/engine/component_registry.h"
@@ -26,8 +27,9 @@ void ScreenPreStartOfRound::Initialise() {
   continueClick.Hook(continueButton.Get(), [this] { ContinueToCountdown(); });
   for (SuperPowerSORElement* card : Cards()) {
     card->buyOneUse = [this](const powers::SuperPowersData& power) { return BuySuperPower(power); };
-    card->isPrimaryIntroductionActive = [] {
-      return powers::SuperPowerManager::HasInstance() && powers::SuperPowerManager::IsFTUEActive();
+    card->isPrimaryIntroductionActive = [this] { return isPrimaryFTUEActive; };
+    card->onEquippedDuringIntroduction = [this] {
+      if (isPrimaryFTUEActive) CompleteFTUE();
     };
   }
 }
@@ -54,9 +56,45 @@ void ScreenPreStartOfRound::Enable() {
   platform::Audio::Play("Mus_Gameplay");
   if (localisation::UILocLabelBase* title = titleText.Get())
     title->SetCSVLineNo(LocIDs::Title_Race_Number, std::vector<std::string>{RaceNumberText()});
+  if (powers::SuperPowerManager::HasInstance() && !powers::SuperPowerManager::HasCompletedFTUE() &&
+      powers::SuperPowerManager::HasUnlockedSuperPowers() && !WearIntroductionBean())
+    return;
+  RefreshCards();
+}
+
+void ScreenPreStartOfRound::RefreshCards() {
   AssignBeansDefaultSuperPower();
   RefreshSuperPowers();
   RefreshPurchaseableSuperPowers();
+}
+
+bool ScreenPreStartOfRound::WearIntroductionBean() {
+  if (!progression::BeanManager::HasInstance()) return true;
+  progression::BeanManager* beans = progression::BeanManager::Instance();
+  const progression::BeanData* worn = beans->GetPlayerBeanData();
+  if (!worn) return true;
+  const progression::BeanData* numpty = beans->GetBeanData(progression::Bean::Numpty);
+  const int index = beans->IndexOf(numpty);
+  if (!numpty || index < 0 || worn == numpty) return true;
+  core::PrefsValueHandler::SetInt(Prefs::CurrentBeanIndex, index);
+  if (race::LevelGameplay* level = race::LevelGameplay::Instance()) level->SetNewActiveBean();
+  if (!ui::ScreenManager::HasInstance()) return true;
+  ui::ScreenManager::Instance()->EnableTextPopupScreen(
+      [this] { RefreshCards(); }, LocIDs::FTUE_SuperPowers_ForceChangeBean_Header, "",
+      LocIDs::FTUE_SuperPowers_ForceChangeBean_Body, "");
+  return false;
+}
+
+void ScreenPreStartOfRound::SetCoverShown(bool shown) {
+  if (platform::Object* cover = ftueBlocker.Get()) cover->SetActive(shown);
+  // Starting waits for the introduction's card to be equipped.
+  if (platform::Object* start = continueButton.Get())
+    if (auto* button = start->GetComponent<platform::Button>()) button->SetInteractable(!shown);
+}
+
+void ScreenPreStartOfRound::CompleteFTUE() {
+  isPrimaryFTUEActive = false;
+  SetCoverShown(false);
 }
 
 std::vector<powers::SuperPowerType> ScreenPreStartOfRound::GetSuperPowerElementTypes() const {
@@ -85,17 +123,38 @@ void ScreenPreStartOfRound::AssignBeansDefaultSuperPower() {
 }
 
 void ScreenPreStartOfRound::RefreshSuperPowers() {
-  // The introduction's race: the pop-up that says the first power is free.
-  if (powers::SuperPowerManager::HasInstance() && !powers::SuperPowerManager::HasCompletedFTUE() &&
-      powers::SuperPowerManager::HasUnlockedSuperPowers() && ui::ScreenManager::HasInstance()) {
-    const SuperPowerSORElement* bean = defaultBeanSuperPowerElement.Get();
-    const powers::SuperPowersData* power = bean ? bean->SuperPower() : nullptr;
-    ui::ScreenManager::Instance()->EnableTextPopupScreen(
-        nullptr, LocIDs::FTUE_SuperPower_Purchase_Header, "", LocIDs::FTUE_SuperPower_Purchase_Body,
-        "", power ? &power->Icon() : nullptr, power != nullptr);
+  const bool manager = powers::SuperPowerManager::HasInstance();
+  SuperPowerSORElement* bean = defaultBeanSuperPowerElement.Get();
+  if (manager && powers::SuperPowerManager::HasCompletedFTUE()) {
+    isPrimaryFTUEActive = false;
+    SetCoverShown(false);
+  } else if (manager && powers::SuperPowerManager::HasUnlockedSuperPowers()) {
+    // The introduction: the cover points at the bean's card, which opens, then says the
+    // first power is free; the card can be pressed once that is read.
+    isPrimaryFTUEActive = true;
+    SetCoverShown(true);
+    if (unlockAnimation) unlockAnimation->PlayInAnimation();
+    if (bean && bean->GetObject().ActiveInHierarchy()) {
+      if (!bean->SuperPower() && bean->superPower) bean->SetSuperPower(bean->superPower.Get());
+      if (platform::Object* note = bean->notificationObject.Get()) note->SetActive(true);
+      bean->PlayUnlockAnimation([this, bean] {
+        bean->SetInteractable(false);
+        const powers::SuperPowersData* power = bean->SuperPower();
+        if (!ui::ScreenManager::HasInstance()) {
+          bean->SetInteractable(true);
+          return;
+        }
+        ui::ScreenManager::Instance()->EnableTextPopupScreen(
+            [bean] { bean->SetInteractable(true); }, LocIDs::FTUE_SuperPower_Purchase_Header, "",
+            LocIDs::FTUE_SuperPower_Purchase_Body, "", power ? &power->Icon() : nullptr,
+            power != nullptr);
+      });
+    } else {
+      CompleteFTUE();  // no bean power to teach: nothing may stay covered
+    }
   }
   for (SuperPowerSORElement* card : Cards())
-    if (card->GetObject().ActiveInHierarchy() || card == defaultBeanSuperPowerElement.Get()) {
+    if (card->GetObject().ActiveInHierarchy() || card == bean) {
       if (!card->SuperPower() && card->superPower) card->SetSuperPower(card->superPower.Get());
       card->RefreshLockedState();
     }
@@ -146,6 +205,14 @@ void ScreenPreStartOfRound::ContinueToCountdown() {
 }
 
 SuperPowerSORElement* ScreenPreStartOfRound::CardToEquip() const {
+  if (isPrimaryFTUEActive) {
+    // The introduction covers every card but the bean's, whose first use is given.
+    SuperPowerSORElement* bean = defaultBeanSuperPowerElement.Get();
+    if (!bean || !bean->GetObject().ActiveInHierarchy() || !bean->SuperPower() ||
+        bean->IsEquipped() || bean->CurrentState() != SuperPowerSORElement::UsageState::Unlocked)
+      return nullptr;
+    return bean;
+  }
   for (SuperPowerSORElement* card : Cards()) {
     if (!card->GetObject().ActiveInHierarchy() || !card->SuperPower() || card->IsEquipped())
       continue;

@@ -6,6 +6,9 @@
 // binds to the countdown, and hands every equipped card's power to the HUD. Enabling it
 // restarts the gameplay music from its beginning. At most one card offers a use for an
 // advert: the first whose power is unlocked, owned by none and unused for three races.
+// During the power introduction the player wears Numpty (whose power it teaches), a cover
+// (ftueBlocker) dims all but the bean's card, which opens with its unlock animation and a
+// pop-up; start works again once that card is equipped (CompleteFTUE).
 //
 // Its template is content/templates/screens/ScreenPreStartOfRound.json; its default
 // button (PreStartDefaultButton) is the first owned card not yet equipped, then start.
@@ -19,6 +22,7 @@
 #include "screens/popup_common.h"
 #include "screens/super_power_sor_element.h"
 #include "ui/screen_base.h"
+#include "ui/ui_animator.h"
 
 namespace screens {
 
@@ -32,7 +36,9 @@ class ScreenPreStartOfRound : public ui::ScreenBase, public race::IPreStartOfRou
     t.Add("titleText", &ScreenPreStartOfRound::titleText)
         .Add("defaultBeanSuperPowerElement", &ScreenPreStartOfRound::defaultBeanSuperPowerElement)
         .Add("superPowerElements", &ScreenPreStartOfRound::superPowerElements)
-        .Add("continueButton", &ScreenPreStartOfRound::continueButton);
+        .Add("continueButton", &ScreenPreStartOfRound::continueButton)
+        .Add("ftueBlocker", &ScreenPreStartOfRound::ftueBlocker)
+        .Add("unlockAnimation", &ScreenPreStartOfRound::unlockAnimation);
   }
 
   platform::Ref<localisation::UILocLabelBase> titleText;
@@ -41,6 +47,10 @@ class ScreenPreStartOfRound : public ui::ScreenBase, public race::IPreStartOfRou
   // The other powers' cards.
   std::vector<platform::Ref<SuperPowerSORElement>> superPowerElements;
   platform::Ref<platform::Object> continueButton;
+  // The introduction's cover: dims everything but the bean's card and points at it.
+  platform::Ref<platform::Object> ftueBlocker;
+  // Played as the introduction opens the bean's card.
+  platform::Ref<ui::UIAnimator> unlockAnimation;
 
   void Enable() override;
   // The powers offered on the cards, in card order (the bean's own card is not one).
@@ -62,6 +72,10 @@ class ScreenPreStartOfRound : public ui::ScreenBase, public race::IPreStartOfRou
   SuperPowerSORElement* CardToEquip() const;
   // A shown card is playing its unlock.
   bool IsUnlocking() const;
+  // The introduction's step on this screen is done (a card was equipped): the cover goes
+  // and the start button works again.
+  void CompleteFTUE();
+  bool IsPrimaryFTUEActive() const { return isPrimaryFTUEActive; }
   void CheckConfiguration(std::vector<std::string>& problems) const override;
 
  protected:
@@ -70,7 +84,14 @@ class ScreenPreStartOfRound : public ui::ScreenBase, public race::IPreStartOfRou
 
  private:
   std::vector<SuperPowerSORElement*> Cards() const;
+  // The three refreshes of the cards on entering (bean card, states, advert offer).
+  void RefreshCards();
+  // Before the introduction: the player wears the bean whose power it teaches; false when
+  // a pop-up about the change is showing (it refreshes the cards when dismissed).
+  bool WearIntroductionBean();
+  void SetCoverShown(bool shown);
   popup::ClickHook continueClick;
+  bool isPrimaryFTUEActive = false;
 };
 
 // On the pre-start screen: the first owned card not yet equipped, then `button` (start).

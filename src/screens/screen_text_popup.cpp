@@ -79,8 +79,9 @@ void ScreenTextPopup::Disable() {
 void ScreenTextPopup::ButtonEvent_Dismiss() {
   std::function<void()> callback = std::move(OnDismiss);
   OnDismiss = nullptr;
-  if (callback) callback();
+  // Closed before the callback runs, so a callback may open the next pop-up.
   Disable();
+  if (callback) callback();
 }
 
 void ScreenTextPopup::SetBeanBackground(const ui::SpriteRef& beanIcon) {

@@ -27,8 +27,10 @@ namespace {
 using localisation::LocIDs;
 using Prefs = core::GameConsts::Prefs;
 using progression::GameCurrencyTypes;
-// How long the unlock's notification shows before the card opens.
+// How long the unlock's notification shows before the card opens, without an animation.
 constexpr float kUnlockShowSeconds = 0.6f;
+// An unlock animation that never reports its end still opens the card after this.
+constexpr float kUnlockLongestSeconds = 3.0f;
 
 std::string Price(int amount, int currency) {
   return "\n" + std::to_string(amount) + " <sprite=" + std::to_string(currency) + ">";
@@ -72,6 +74,7 @@ void SuperPowerSORElement::DescribeFields(platform::FieldTable<SuperPowerSORElem
       .Add("coinContent", &SuperPowerSORElement::coinContent)
       .Add("amountText", &SuperPowerSORElement::amountText)
       .Add("notificationObject", &SuperPowerSORElement::notificationObject)
+      .Add("unlockAnimation", &SuperPowerSORElement::unlockAnimation)
       .Add("lockedContent", &SuperPowerSORElement::lockedContent)
       .Add("unlockedContent", &SuperPowerSORElement::unlockedContent)
       .Add("rushCooldownCostText", &SuperPowerSORElement::rushCooldownCostText)
@@ -123,12 +126,16 @@ void SuperPowerSORElement::InitialiseStates() {
                            },
                            nullptr, nullptr};
   d[UsageState::Unlock] = {[this](StateMachine&) {
+                             SetInteractable(false);
                              if (platform::Object* note = notificationObject.Get())
                                note->SetActive(true);
+                             if (ui::UIAnimator* animation = unlockAnimation.Get())
+                               animation->PlayInAnimation([this] { FinishUnlock(); });
                            },
                            [this](StateMachine& m) {
-                             if (m.TimeSpentInCurrentState() >= kUnlockShowSeconds)
-                               state.ChangeState(UsageState::Unlocked);
+                             const float longest =
+                                 unlockAnimation ? kUnlockLongestSeconds : kUnlockShowSeconds;
+                             if (m.TimeSpentInCurrentState() >= longest) FinishUnlock();
                            },
                            nullptr};
   d[UsageState::Unlocked] = {
@@ -172,6 +179,26 @@ void SuperPowerSORElement::InitialiseStates() {
                                if (platform::Object* c = cooldownContent.Get()) c->SetActive(false);
                              }};
   state.Start(UsageState::Locked);
+}
+
+void SuperPowerSORElement::FinishUnlock() {
+  if (state.CurrentValue() != UsageState::Unlock) return;
+  state.ChangeState(UsageState::Unlocked);
+  std::vector<std::function<void()>> callbacks;
+  callbacks.swap(onUnlocked);
+  for (auto& callback : callbacks)
+    if (callback) callback();
+}
+
+void SuperPowerSORElement::PlayUnlockAnimation(std::function<void()> callback) {
+  InitialiseStates();
+  const UsageState now = state.CurrentValue();
+  if (now != UsageState::Locked && now != UsageState::Unlock) {
+    if (callback) callback();  // open already: nothing left to wait for
+    return;
+  }
+  onUnlocked.push_back(std::move(callback));
+  if (now == UsageState::Locked) state.ChangeState(UsageState::Unlock);
 }
 
 bool SuperPowerSORElement::IntroductionCompleted() const {
@@ -259,6 +286,8 @@ void SuperPowerSORElement::RefreshLockedState() {
   const powers::SuperPowerType type = power->SuperPower();
   const bool used = Prefs::HasSuperPowerBeenUsedBefore(type);
   if (raceIndex < unlockLevel - 1) {
+    // An unlock asked for by the introduction plays out even before the card's race.
+    if (state.CurrentValue() == UsageState::Unlock && !onUnlocked.empty()) return;
     state.ChangeState(UsageState::Locked);
     return;
   }

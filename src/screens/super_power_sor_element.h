@@ -25,6 +25,7 @@
 #include "platform/ui/ui_image.h"
 #include "platform/ui/ui_text.h"
 #include "powers/super_powers_data.h"
+#include "ui/ui_animator.h"
 
 namespace screens {
 enum class SuperPowerSORElementState {
@@ -64,6 +65,8 @@ class SuperPowerSORElement : public platform::Component {
   platform::Ref<platform::Object> coinContent;     // the owned count's look
   platform::Ref<platform::UiText> amountText;
   platform::Ref<platform::Object> notificationObject;
+  // Played once when the card opens at its race; the card is usable when it ends.
+  platform::Ref<ui::UIAnimator> unlockAnimation;
   int unlockLevel = 6;
   std::vector<platform::Ref<platform::Object>> lockedContent;
   std::vector<platform::Ref<platform::Object>> unlockedContent;
@@ -79,6 +82,9 @@ class SuperPowerSORElement : public platform::Component {
   void RefreshLockedState();
   void SetAdObtainable(bool obtainable);
   void SetInteractable(bool interactable);
+  // Opens the card with its unlock animation (when it is still locked) and runs `callback`
+  // once it has opened; at once when the card is open already.
+  void PlayUnlockAnimation(std::function<void()> callback);
   // Back to not selected (the start button handed the power on).
   void ResetState();
   void ConfirmPurchase(bool confirmed);
@@ -115,6 +121,7 @@ class SuperPowerSORElement : public platform::Component {
 
  private:
   void InitialiseStates();
+  void FinishUnlock();
   void CompleteCooldown();
   void GrantFreeUseIfNoneOwned();
   void ShowOwnedCount();
@@ -136,6 +143,7 @@ class SuperPowerSORElement : public platform::Component {
   int rushCooldownCost = 0;
   platform::EventToken selectToken{}, rushToken{}, cooldownToken{};
   bool cooldownSubscribed = false;
+  std::vector<std::function<void()>> onUnlocked;  // run when the unlock has played
 };
 
 }  // namespace screens

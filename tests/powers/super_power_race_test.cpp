@@ -13,9 +13,11 @@
 #include "platform/engine/engine.h"
 #include "platform/engine/object.h"
 #include "powers/simple_super_power_handler.h"
+#include "powers/super_power_manager.h"
 #include "powers/super_power_psychic_vision.h"
 #include "powers/super_power_teleport.h"
 #include "powers/super_powers_data.h"
+#include "race/level_coin_power.h"
 #include "racers/racers_test_support.h"
 
 namespace powerstest {
@@ -324,6 +326,47 @@ TEST_F(PsychicVisionTest, GemsAppearAheadAndPayAndGoWhenThePowerEnds) {
   racer->DeactivateSuperPower();
   Frames(1);
   EXPECT_EQ(Rows(*racer), 0) << "the row goes with the power";
+}
+
+// A coin level's money power: the catalogue's psychic vision run by the level for the whole
+// stay, outside the racer's own power slot; its gems come back on a restart and go with it.
+TEST_F(PsychicVisionTest, ACoinLevelRunsTheMoneyPowerForTheWholeStay) {
+  TestRacer* racer = Race({}, 60.0f);
+  race::LevelCoinPower coins;
+  EXPECT_FALSE(coins.Start(*racer)) << "no catalogue: nothing to run";
+  auto* manager = Object::Create("Managers")->AddComponent<powers::SuperPowerManager>();
+  SuperPowersData asset = Vision();
+  asset.superPowerDuration = 2.0f;  // the level's use ignores the asset's duration
+  manager->superPowers = {
+      platform::DataRef<SuperPowersData>::Own(std::make_shared<SuperPowersData>(asset))};
+  ASSERT_TRUE(coins.Start(*racer));
+  ASSERT_NE(coins.Power(), nullptr);
+  EXPECT_EQ(racer->ActiveSuperPower(), nullptr) << "the racer's own slot stays free";
+  for (int i = 0; i < 240; ++i) {  // 4 s: twice the asset's duration
+    coins.Update();
+    Frames(1);
+  }
+  EXPECT_EQ(coins.Power()->CurrentState(), Usage::ContinuedUsage);
+  ASSERT_NE(coins.Power()->SpawnedRow(), nullptr);
+  EXPECT_EQ(Rows(*racer), 1);
+
+  HoldPast(*racer, 58.0f);
+  EXPECT_EQ(racer->touchedAmounts, std::vector<int>(5, 10)) << "each gem pays 50 / 5";
+  // A restart: the row's gems are shown again, to be gathered once more.
+  auto idle = [&coins] {
+    int n = 0;
+    for (const auto& gem : coins.Power()->SpawnedRow()->GetCollectibleItemVisuals())
+      n += gem->Status() == course::CollectibleItemVisual::CollectionStatus::Idle ? 1 : 0;
+    return n;
+  };
+  EXPECT_EQ(idle(), 0) << "all gathered";
+  coins.RefreshCollected();
+  EXPECT_EQ(idle(), 5);
+
+  coins.Stop();
+  Frames(1);
+  EXPECT_EQ(coins.Power(), nullptr);
+  EXPECT_EQ(Rows(*racer), 0) << "the row goes when the level stops it";
 }
 
 TEST_F(PsychicVisionTest, NothingAppearsTooNearThePathsEnd) {

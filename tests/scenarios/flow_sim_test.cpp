@@ -86,6 +86,10 @@ TEST_F(FlowSimScenario, SevenRoundsFromAFreshSaveWalkTheRaceListPayTheWinsAndThe
   const auto saved = Saved(data);
   EXPECT_EQ(saved.at("RaceId"), 7);
   EXPECT_EQ(saved.at("HasCompletedBeanFTUE"), 1);
+  // Race 6 introduced the powers: the player was dressed as Numpty, equipped its Fireproof
+  // on the covered card and pressed it at the race's fire.
+  EXPECT_EQ(saved.at("CurrentBeanIndex"), 4);
+  EXPECT_EQ(saved.value("FireProof_HasBeenUsed", 0), 1);
   EXPECT_EQ(saved.at("PlayerCurrency_Energy"), 15 - 7 * 2) << "each race start paid its energy";
   EXPECT_GE(saved.at("PlayerCurrency_Hard").get<int>(), 30 * wins);
 

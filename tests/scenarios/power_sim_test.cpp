@@ -210,7 +210,10 @@ TEST_F(PowerSimScenario, TheSixthRaceIntroducesThePowers) {
   std::ifstream file(data.Path() / "prefs.json");
   const auto ints = nlohmann::json::parse(file)["ints"];
   EXPECT_EQ(ints.value("HasCompletedSuperPowerFTUE", 0), 1);
-  EXPECT_EQ(ints.value("Quick_HasBeenUsed", 0), 1) << "the bean's own power, pressed at the fire";
+  EXPECT_EQ(ints.value("CurrentBeanIndex", -1), 4)
+      << "the introduction dresses the player as the bean whose power it teaches";
+  EXPECT_EQ(ints.value("FireProof_HasBeenUsed", 0), 1)
+      << "that bean's own power, equipped through the covered card and pressed at the fire";
   EXPECT_EQ(ints.value("Teleport_OwnedSuperPower", 0), 1) << "the teleport card's free use";
 }
 

@@ -112,6 +112,39 @@ TEST_F(SuperPowerCardTest, ACardOpensAtItsRaceWithOneFreeUse) {
   EXPECT_FALSE(card->IsEquipped()) << "a second press takes it off";
 }
 
+// The introduction opens a card and waits for it: its callback runs once, when the card is
+// open (with its free use); on a card open already it runs at once.
+TEST_F(SuperPowerCardTest, AnUnlockAskedForRunsItsCallbackOnceTheCardIsOpen) {
+  struct Case {
+    int raceIndex;  // 6: the card's own race; 4: before it; 8: open already
+    bool waits;
+  };
+  for (const Case& c : {Case{6, true}, Case{4, true}, Case{8, false}}) {
+    SCOPED_TRACE(c.raceIndex);
+    Start(c.raceIndex);
+    int opened = 0;
+    CardState whenCalled = CardState::Locked;
+    card->PlayUnlockAnimation([&] {
+      ++opened;
+      whenCalled = card->CurrentState();
+    });
+    if (!c.waits) {
+      EXPECT_EQ(opened, 1) << "nothing to wait for";
+      continue;
+    }
+    EXPECT_EQ(opened, 0);
+    EXPECT_EQ(card->CurrentState(), CardState::Unlock);
+    card->ButtonEvent_SelectSuperPower();
+    EXPECT_FALSE(card->IsEquipped()) << "not while it opens";
+    Frames(60);
+    EXPECT_EQ(opened, 1);
+    EXPECT_EQ(whenCalled, CardState::Unlocked);
+    EXPECT_EQ(Owned(), 1) << "opened with its free use";
+    Frames(30);
+    EXPECT_EQ(opened, 1) << "once";
+  }
+}
+
 TEST_F(SuperPowerCardTest, AfterAUseTheCardCoolsDownItsRushPriceFallsAndItEndsWithAFreeUse) {
   Start(8);
   UseIt();
