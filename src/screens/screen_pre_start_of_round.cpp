@@ -5,6 +5,7 @@
 #include "localisation/loc_ids.h"
 #include "platform/audio/audio.h"
 #include "platform/engine/component_registry.h"
+#include "platform/engine/log.h"
 #include "platform/engine/object.h"
 #include "powers/super_power_manager.h"
 #include "progression/bean_manager.h"
@@ -56,10 +57,43 @@ void ScreenPreStartOfRound::Enable() {
   platform::Audio::Play("Mus_Gameplay");
   if (localisation::UILocLabelBase* title = titleText.Get())
     title->SetCSVLineNo(LocIDs::Title_Race_Number, std::vector<std::string>{RaceNumberText()});
+  if (const race::LevelGameplay* level = race::LevelGameplay::Instance())
+    AssignRecommendedBeans({level->RecommendedBean()});
   if (powers::SuperPowerManager::HasInstance() && !powers::SuperPowerManager::HasCompletedFTUE() &&
       powers::SuperPowerManager::HasUnlockedSuperPowers() && !WearIntroductionBean())
     return;
   RefreshCards();
+}
+
+void ScreenPreStartOfRound::AssignRecommendedBeans(const std::vector<int>& beans) {
+  if (!progression::BeanManager::HasInstance()) {
+    platform::Log::Error("BeanManager is invalid, failed to populate recommended beans");
+    return;
+  }
+  int flags = 0;
+  for (int bean : beans) flags |= bean;
+  recommendedBeanFlags = flags;
+  const progression::BeanManager* manager = progression::BeanManager::Instance();
+  std::vector<const ui::SpriteRef*> icons;
+  for (int bit = 0; bit < 6; ++bit) {
+    const auto bean = static_cast<progression::Bean>(1 << bit);
+    if ((flags & (1 << bit)) == 0) continue;
+    const progression::BeanData* data = manager->GetBeanData(bean);
+    if (!data || !data->superPowerData) continue;
+    icons.push_back(&data->superPowerData->Icon());
+  }
+  for (size_t i = 0; i < recommendedSuperPowerIcons.size(); ++i) {
+    platform::UiImage* image = recommendedSuperPowerIcons[i].Get();
+    if (!image) continue;
+    platform::Transform* parent = image->GetTransform().Parent();
+    platform::Object& slot = parent ? parent->GetObject() : image->GetObject();
+    if (i < icons.size()) {
+      icons[i]->ApplyTo(*image);
+      slot.SetActive(true);
+    } else {
+      slot.SetActive(false);
+    }
+  }
 }
 
 void ScreenPreStartOfRound::RefreshCards() {

@@ -17,6 +17,7 @@
 #include "localisation/ui_loc_label_base.h"
 #include "platform/engine/fields.h"
 #include "platform/engine/ref.h"
+#include "platform/ui/ui_image.h"
 #include "race/race_flow_screens.h"
 #include "screens/default_button.h"
 #include "screens/popup_common.h"
@@ -38,7 +39,8 @@ class ScreenPreStartOfRound : public ui::ScreenBase, public race::IPreStartOfRou
         .Add("superPowerElements", &ScreenPreStartOfRound::superPowerElements)
         .Add("continueButton", &ScreenPreStartOfRound::continueButton)
         .Add("ftueBlocker", &ScreenPreStartOfRound::ftueBlocker)
-        .Add("unlockAnimation", &ScreenPreStartOfRound::unlockAnimation);
+        .Add("unlockAnimation", &ScreenPreStartOfRound::unlockAnimation)
+        .Add("recommendedSuperPowerIcons", &ScreenPreStartOfRound::recommendedSuperPowerIcons);
   }
 
   platform::Ref<localisation::UILocLabelBase> titleText;
@@ -51,6 +53,11 @@ class ScreenPreStartOfRound : public ui::ScreenBase, public race::IPreStartOfRou
   platform::Ref<platform::Object> ftueBlocker;
   // Played as the introduction opens the bean's card.
   platform::Ref<ui::UIAnimator> unlockAnimation;
+  // Image slots for the super power icons of the beans the race recommends; a slot's
+  // parent object is shown only while it has an icon.
+  std::vector<platform::Ref<platform::UiImage>> recommendedSuperPowerIcons;
+  // The recommended beans last shown (Bean flags).
+  int recommendedBeanFlags = 0;
 
   void Enable() override;
   // The powers offered on the cards, in card order (the bean's own card is not one).
@@ -62,6 +69,9 @@ class ScreenPreStartOfRound : public ui::ScreenBase, public race::IPreStartOfRou
   // Every card's state again, and which one offers an advert.
   void RefreshSuperPowers();
   void RefreshPurchaseableSuperPowers();
+  // Shows the super power icons of the beans in `beans` (Bean flags, or -1 for every bean),
+  // in bean order, one a slot; the slots left over are hidden.
+  void AssignRecommendedBeans(const std::vector<int>& beans);
   // Pays for one use of `power` in its currency and adds it; false (the level sent to the
   // store) when the player cannot pay.
   bool BuySuperPower(const powers::SuperPowersData& power);
