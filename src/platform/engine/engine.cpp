@@ -125,17 +125,39 @@ const Engine::TypeMatches& Engine::MatchesOf(std::type_index type,
                                              void* (*cast)(Component*)) const {
   TypeMatches& m = typeMatches[type];
   if (m.epoch != componentsEpoch) {
-    m.components.clear();
-    m.casts.clear();
-    m.scanned = 0;
+    // Slots were emptied or closed up. The list only ever grows at its end, so it stays in
+    // registration order: the matches kept are the ones still listed, found by their order
+    // without casting anything again (a dropped match may be deleted: it is not read).
+    size_t kept = 0;
+    size_t k = 0;
+    size_t i = 0;
+    for (; i < components.size(); ++i) {
+      const Component* c = components[i];
+      if (!c) continue;
+      if (c->registeredOrder > m.lastScanned) break;
+      while (k < m.orders.size() && m.orders[k] < c->registeredOrder) ++k;
+      if (k < m.orders.size() && m.orders[k] == c->registeredOrder) {
+        m.components[kept] = m.components[k];
+        m.casts[kept] = m.casts[k];
+        m.orders[kept] = m.orders[k];
+        ++kept;
+        ++k;
+      }
+    }
+    m.components.resize(kept);
+    m.casts.resize(kept);
+    m.orders.resize(kept);
+    m.scanned = i;
     m.epoch = componentsEpoch;
   }
   for (; m.scanned < components.size(); ++m.scanned) {
     Component* c = components[m.scanned];
     if (!c) continue;
+    m.lastScanned = c->registeredOrder;
     if (void* t = cast(c)) {
       m.components.push_back(c);
       m.casts.push_back(t);
+      m.orders.push_back(c->registeredOrder);
     }
   }
   return m;
@@ -183,6 +205,7 @@ Object* Engine::CreateObject(std::string name, Transform* parent) {
 
 void Engine::RegisterComponent(Component* component) {
   if (dynamic_cast<Transform*>(component)) return;
+  component->registeredOrder = ++componentsRegistered;
   components.push_back(component);
   updates.push_back(component);
   lateUpdates.push_back(component);

@@ -160,8 +160,10 @@ class Engine {
   // the next call look through them all again.
   struct TypeMatches {
     std::vector<Component*> components;
-    std::vector<void*> casts;  // each as the type asked for
-    size_t scanned = 0;        // components looked at so far
+    std::vector<void*> casts;      // each as the type asked for
+    std::vector<uint64_t> orders;  // each one's registeredOrder
+    size_t scanned = 0;            // components looked at so far
+    uint64_t lastScanned = 0;      // the registeredOrder of the last one looked at
     uint64_t epoch = 0;
   };
   template <class T>
@@ -179,6 +181,7 @@ class Engine {
   std::vector<Component*> updates, lateUpdates, fixedUpdates;
   bool componentsNeedCompact = false;
   uint64_t componentsEpoch = 1;
+  uint64_t componentsRegistered = 0;
   uint64_t treeEpoch = 1;
   mutable std::unordered_map<std::type_index, TypeMatches> typeMatches;
   std::vector<Ref<Component>> pendingStarts;

@@ -283,6 +283,16 @@ TEST_F(LifecycleTest, FindObjectsOfTypeFollowsNewAndDestroyedComponents) {
   ASSERT_NE(FindObjectOfType<Tagged>(), nullptr);
   EXPECT_EQ(FindObjectOfType<Tagged>()->Tag(), "c");
   EXPECT_EQ(FindObjectsOfType<Recorder>(true).size(), 3u) << "c, d and plain";
+  // Destroys of found and of not yet looked-at components before the next look.
+  TaggedRecorder* c = FindObjectOfType<TaggedRecorder>();
+  TaggedRecorder* e = make("e");
+  make("f");
+  DestroyImmediate(&e->GetObject());
+  DestroyImmediate(&c->GetObject());
+  make("g");  // may reuse a freed component's memory
+  EXPECT_EQ(tags(), "d f g ");
+  Frames(1);
+  EXPECT_EQ(tags(), "d f g ");
 }
 
 // Components without an Update of their own drop out of the update list; the others keep
