@@ -103,11 +103,13 @@ class Component : public EngineObject {
   friend class ComponentRegistry;
   friend class SceneBuilder;
   friend class SceneBuilderImpl;
+  friend class Transform;
 
   Object* object = nullptr;
   const ComponentType* type = nullptr;
   // When the engine listed it: later components have higher numbers (0: never listed).
   uint64_t registeredOrder = 0;
+  bool isTransform = false;  // told without a cast: the engine asks often
   bool enabled = true;
   bool awoken = false;
   bool started = false;

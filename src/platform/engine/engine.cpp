@@ -204,7 +204,7 @@ Object* Engine::CreateObject(std::string name, Transform* parent) {
 }
 
 void Engine::RegisterComponent(Component* component) {
-  if (dynamic_cast<Transform*>(component)) return;
+  if (component->isTransform) return;
   component->registeredOrder = ++componentsRegistered;
   components.push_back(component);
   updates.push_back(component);
@@ -252,7 +252,7 @@ void Engine::Destroy(Object* object, float delay) {
 
 void Engine::Destroy(Component* component, float delay) {
   if (!component || component->destroyPending) return;
-  if (dynamic_cast<Transform*>(component)) {
+  if (component->isTransform) {
     Log::Error("A Transform cannot be destroyed on its own; destroy its object instead.");
     return;
   }
@@ -270,7 +270,7 @@ void Engine::DestroyImmediate(Object* object) {
 
 void Engine::DestroyImmediate(Component* component) {
   if (!component) return;
-  if (dynamic_cast<Transform*>(component)) {
+  if (component->isTransform) {
     Log::Error("A Transform cannot be destroyed on its own; destroy its object instead.");
     return;
   }
@@ -376,7 +376,7 @@ void Engine::DestroyObjectsNow(const std::vector<Object*>& roots, bool runCallba
       for (size_t i = 0; i < o->components.size(); ++i) {
         Component* c = o->components[i].get();
         if (c->destroyed) continue;
-        if (c->awoken && !dynamic_cast<Transform*>(c)) c->OnDestroy();
+        if (c->awoken && !c->isTransform) c->OnDestroy();
       }
     }
   }
