@@ -121,6 +121,17 @@ void Engine::RunPhase(std::vector<Component*>& list, bool Component::*wants,
   }
 }
 
+void* Engine::CastThrough(TypeMatches& m, Component* c, void* (*cast)(Component*)) {
+  if (!c->type) return cast(c);
+  const auto [known, added] = m.offsets.try_emplace(c->type, kNotA);
+  if (added) {
+    void* t = cast(c);
+    if (t) known->second = static_cast<char*>(t) - reinterpret_cast<char*>(c);
+    return t;
+  }
+  return known->second == kNotA ? nullptr : reinterpret_cast<char*>(c) + known->second;
+}
+
 const Engine::TypeMatches& Engine::MatchesOf(std::type_index type,
                                              void* (*cast)(Component*)) const {
   TypeMatches& m = typeMatches[type];
@@ -154,7 +165,7 @@ const Engine::TypeMatches& Engine::MatchesOf(std::type_index type,
     Component* c = components[m.scanned];
     if (!c) continue;
     m.lastScanned = c->registeredOrder;
-    if (void* t = cast(c)) {
+    if (void* t = CastThrough(m, c, cast)) {
       m.components.push_back(c);
       m.casts.push_back(t);
       m.orders.push_back(c->registeredOrder);

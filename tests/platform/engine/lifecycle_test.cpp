@@ -253,6 +253,8 @@ class TaggedRecorder : public Recorder, public Tagged {
  public:
   std::string Tag() const override { return label; }
 };
+// Registered, so lookups may reuse where Tagged sits in it (after Recorder) once found.
+SK_REGISTER_COMPONENT(TaggedRecorder);
 
 // The Find functions keep what they found between calls: later components are found
 // too, in creation order, destroyed ones never, whatever the order of calls.
