@@ -5,6 +5,7 @@
 #include "core/game_consts.h"
 #include "core/prefs_value_handler.h"
 #include "course/collectible_replay.h"
+#include "platform/animation/animator.h"
 #include "platform/engine/component_registry.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/scene.h"
@@ -138,7 +139,9 @@ void CollectibleItemVisual::Update() {
       break;
   }
   spinDegrees = std::fmod(spinDegrees + std::fmod(rotationSpeed * dt, 360.0f), 360.0f);
-  GetTransform().SetRotation(platform::Quaternion::Euler(0.0f, spinDegrees, 0.0f));
+  // The spin is only drawn (a gem is reached by its position): headless runs skip turning it.
+  if (!platform::Animator::Headless())
+    GetTransform().SetRotation(platform::Quaternion::Euler(0.0f, spinDegrees, 0.0f));
 
   platform::Transform& transform = GetTransform();
   if (collectionStatus == Status::MagnetisingTowardsCharacter) {

@@ -19,6 +19,7 @@
 // rigid body's object.
 // The engine's own Update, LateUpdate and FixedUpdate tell it that the component has no
 // such step, so it is not called again: an override never calls the base version.
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -102,9 +103,13 @@ class Component : public EngineObject {
   friend class ComponentRegistry;
   friend class SceneBuilder;
   friend class SceneBuilderImpl;
+  friend class Transform;
 
   Object* object = nullptr;
   const ComponentType* type = nullptr;
+  // When the engine listed it: later components have higher numbers (0: never listed).
+  uint64_t registeredOrder = 0;
+  bool isTransform = false;  // told without a cast: the engine asks often
   bool enabled = true;
   bool awoken = false;
   bool started = false;

@@ -121,21 +121,54 @@ void Engine::RunPhase(std::vector<Component*>& list, bool Component::*wants,
   }
 }
 
+void* Engine::CastThrough(TypeMatches& m, Component* c, void* (*cast)(Component*)) {
+  if (!c->type) return cast(c);
+  const auto [known, added] = m.offsets.try_emplace(c->type, kNotA);
+  if (added) {
+    void* t = cast(c);
+    if (t) known->second = static_cast<char*>(t) - reinterpret_cast<char*>(c);
+    return t;
+  }
+  return known->second == kNotA ? nullptr : reinterpret_cast<char*>(c) + known->second;
+}
+
 const Engine::TypeMatches& Engine::MatchesOf(std::type_index type,
                                              void* (*cast)(Component*)) const {
   TypeMatches& m = typeMatches[type];
   if (m.epoch != componentsEpoch) {
-    m.components.clear();
-    m.casts.clear();
-    m.scanned = 0;
+    // Slots were emptied or closed up. The list only ever grows at its end, so it stays in
+    // registration order: the matches kept are the ones still listed, found by their order
+    // without casting anything again (a dropped match may be deleted: it is not read).
+    size_t kept = 0;
+    size_t k = 0;
+    size_t i = 0;
+    for (; i < components.size(); ++i) {
+      const Component* c = components[i];
+      if (!c) continue;
+      if (c->registeredOrder > m.lastScanned) break;
+      while (k < m.orders.size() && m.orders[k] < c->registeredOrder) ++k;
+      if (k < m.orders.size() && m.orders[k] == c->registeredOrder) {
+        m.components[kept] = m.components[k];
+        m.casts[kept] = m.casts[k];
+        m.orders[kept] = m.orders[k];
+        ++kept;
+        ++k;
+      }
+    }
+    m.components.resize(kept);
+    m.casts.resize(kept);
+    m.orders.resize(kept);
+    m.scanned = i;
     m.epoch = componentsEpoch;
   }
   for (; m.scanned < components.size(); ++m.scanned) {
     Component* c = components[m.scanned];
     if (!c) continue;
-    if (void* t = cast(c)) {
+    m.lastScanned = c->registeredOrder;
+    if (void* t = CastThrough(m, c, cast)) {
       m.components.push_back(c);
       m.casts.push_back(t);
+      m.orders.push_back(c->registeredOrder);
     }
   }
   return m;
@@ -182,7 +215,8 @@ Object* Engine::CreateObject(std::string name, Transform* parent) {
 }
 
 void Engine::RegisterComponent(Component* component) {
-  if (dynamic_cast<Transform*>(component)) return;
+  if (component->isTransform) return;
+  component->registeredOrder = ++componentsRegistered;
   components.push_back(component);
   updates.push_back(component);
   lateUpdates.push_back(component);
@@ -229,7 +263,7 @@ void Engine::Destroy(Object* object, float delay) {
 
 void Engine::Destroy(Component* component, float delay) {
   if (!component || component->destroyPending) return;
-  if (dynamic_cast<Transform*>(component)) {
+  if (component->isTransform) {
     Log::Error("A Transform cannot be destroyed on its own; destroy its object instead.");
     return;
   }
@@ -247,7 +281,7 @@ void Engine::DestroyImmediate(Object* object) {
 
 void Engine::DestroyImmediate(Component* component) {
   if (!component) return;
-  if (dynamic_cast<Transform*>(component)) {
+  if (component->isTransform) {
     Log::Error("A Transform cannot be destroyed on its own; destroy its object instead.");
     return;
   }
@@ -353,7 +387,7 @@ void Engine::DestroyObjectsNow(const std::vector<Object*>& roots, bool runCallba
       for (size_t i = 0; i < o->components.size(); ++i) {
         Component* c = o->components[i].get();
         if (c->destroyed) continue;
-        if (c->awoken && !dynamic_cast<Transform*>(c)) c->OnDestroy();
+        if (c->awoken && !c->isTransform) c->OnDestroy();
       }
     }
   }

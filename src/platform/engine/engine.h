@@ -11,6 +11,8 @@
 //
 // One engine is current at a time (the program's, or a test's); the free functions at
 // the end of this header act on it.
+#include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -160,8 +162,13 @@ class Engine {
   // the next call look through them all again.
   struct TypeMatches {
     std::vector<Component*> components;
-    std::vector<void*> casts;  // each as the type asked for
-    size_t scanned = 0;        // components looked at so far
+    std::vector<void*> casts;      // each as the type asked for
+    std::vector<uint64_t> orders;  // each one's registeredOrder
+    size_t scanned = 0;            // components looked at so far
+    uint64_t lastScanned = 0;      // the registeredOrder of the last one looked at
+    // Per component type, where the type asked for sits in it (kNotA: it is none): one cast
+    // per type, as the place is the same in every component of one C++ class.
+    std::unordered_map<const ComponentType*, std::ptrdiff_t> offsets;
     uint64_t epoch = 0;
   };
   template <class T>
@@ -169,6 +176,8 @@ class Engine {
     return dynamic_cast<T*>(c);
   }
   const TypeMatches& MatchesOf(std::type_index type, void* (*cast)(Component*)) const;
+  static constexpr std::ptrdiff_t kNotA = PTRDIFF_MIN;
+  static void* CastThrough(TypeMatches& m, Component* c, void* (*cast)(Component*));
   // A slot of components emptied or moved: the type matches are looked for again.
   void ComponentSlotsChanged() { ++componentsEpoch; }
   void TreeChanged() { ++treeEpoch; }
@@ -179,6 +188,7 @@ class Engine {
   std::vector<Component*> updates, lateUpdates, fixedUpdates;
   bool componentsNeedCompact = false;
   uint64_t componentsEpoch = 1;
+  uint64_t componentsRegistered = 0;
   uint64_t treeEpoch = 1;
   mutable std::unordered_map<std::type_index, TypeMatches> typeMatches;
   std::vector<Ref<Component>> pendingStarts;

@@ -17,7 +17,7 @@ namespace platform {
 
 class Transform final : public Component {
  public:
-  Transform() = default;
+  Transform() { isTransform = true; }
 
   // Tree.
   Transform* Parent() const { return parent; }

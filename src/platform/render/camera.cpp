@@ -78,9 +78,9 @@ Ray Camera::ScreenPointToRay(Vector2 screenPoint, Vector2 screenSize) const {
 }
 
 Camera* Camera::Main() {
-  for (Component* c : Engine::Current().AllComponents()) {
-    auto* camera = dynamic_cast<Camera*>(c);
-    if (camera && camera->isMain && !camera->IsDestroyPending() && camera->IsActiveAndEnabled())
+  // The engine keeps its cameras found between calls (in creation order).
+  for (Camera* camera : Engine::Current().FindObjectsOfType<Camera>(true)) {
+    if (camera->isMain && !camera->IsDestroyPending() && camera->IsActiveAndEnabled())
       return camera;
   }
   return nullptr;

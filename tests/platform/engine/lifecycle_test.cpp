@@ -253,6 +253,8 @@ class TaggedRecorder : public Recorder, public Tagged {
  public:
   std::string Tag() const override { return label; }
 };
+// Registered, so lookups may reuse where Tagged sits in it (after Recorder) once found.
+SK_REGISTER_COMPONENT(TaggedRecorder);
 
 // The Find functions keep what they found between calls: later components are found
 // too, in creation order, destroyed ones never, whatever the order of calls.
@@ -283,6 +285,16 @@ TEST_F(LifecycleTest, FindObjectsOfTypeFollowsNewAndDestroyedComponents) {
   ASSERT_NE(FindObjectOfType<Tagged>(), nullptr);
   EXPECT_EQ(FindObjectOfType<Tagged>()->Tag(), "c");
   EXPECT_EQ(FindObjectsOfType<Recorder>(true).size(), 3u) << "c, d and plain";
+  // Destroys of found and of not yet looked-at components before the next look.
+  TaggedRecorder* c = FindObjectOfType<TaggedRecorder>();
+  TaggedRecorder* e = make("e");
+  make("f");
+  DestroyImmediate(&e->GetObject());
+  DestroyImmediate(&c->GetObject());
+  make("g");  // may reuse a freed component's memory
+  EXPECT_EQ(tags(), "d f g ");
+  Frames(1);
+  EXPECT_EQ(tags(), "d f g ");
 }
 
 // Components without an Update of their own drop out of the update list; the others keep
