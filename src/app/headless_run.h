@@ -2,9 +2,13 @@
 // What every headless run of the game sets up: nothing is drawn, so what only drawing
 // reads is not simulated for the run, and new saved objects' ids follow from the seed.
 #include <filesystem>
+#include <optional>
+#include <ostream>
 #include <string>
 
+#include "app/app.h"
 #include "platform/animation/animator.h"
+#include "platform/input/input.h"
 #include "platform/physics/physics.h"
 #include "platform/render/camera_rig.h"
 #include "platform/render/particle_system.h"
@@ -44,5 +48,11 @@ void SeedInstanceIds(unsigned seed, const std::filesystem::path& prefsFile);
 std::string ReportPlace(int place, int racers);
 // `value` with that many decimals.
 std::string Fixed(double value, int decimals);
+
+// The input script the player's racer plays (idle, held from the start, or read from
+// --script); nullopt, with the error written to `err`, when the file cannot be read.
+std::optional<platform::InputScript> RaceScriptFor(const SimOptions& options, std::ostream& err);
+// An input script file; nullopt, with the error written to `err`, when it cannot be read.
+std::optional<platform::InputScript> LoadScriptOrSay(const std::string& file, std::ostream& err);
 
 }  // namespace app

@@ -86,6 +86,24 @@ std::string ReportPlace(int place, int racers) {
   }
   return std::to_string(place) + suffix + " / " + std::to_string(racers);
 }
+std::optional<InputScript> LoadScriptOrSay(const std::string& file, std::ostream& err) {
+  std::string error;
+  std::optional<InputScript> loaded = InputScript::Load(file, error);
+  if (!loaded) err << "error: " << error << "\n";
+  return loaded;
+}
+
+std::optional<InputScript> RaceScriptFor(const SimOptions& options, std::ostream& err) {
+  switch (options.input) {
+    case SimOptions::RaceInput::Hold:
+      return InputScript::HoldFromStart();
+    case SimOptions::RaceInput::Script:
+      return LoadScriptOrSay(options.scriptFile, err);
+    default:
+      return InputScript::Idle();
+  }
+}
+
 std::string Fixed(double value, int decimals) {
   char buffer[64];
   std::snprintf(buffer, sizeof buffer, "%.*f", decimals, value);
@@ -317,17 +335,9 @@ int RunOnce(const SimOptions& options, std::ostream& out, std::ostream& err, Rac
                       options.input == SimOptions::RaceInput::Autopilot);
     SimPower::UsePowerCommand();  // before the script is read: "power" is one of its words
   }
-  InputScript script = InputScript::Idle();
-  if (options.input == SimOptions::RaceInput::Hold) script = InputScript::HoldFromStart();
-  if (options.input == SimOptions::RaceInput::Script) {
-    std::string error;
-    auto loaded = InputScript::Load(options.scriptFile, error);
-    if (!loaded) {
-      err << "error: " << error << "\n";
-      return 2;
-    }
-    script = std::move(*loaded);
-  }
+  std::optional<InputScript> raceScript = RaceScriptFor(options, err);
+  if (!raceScript) return 2;
+  InputScript script = std::move(*raceScript);
 
   fs::path dataDir;
   if (!PrepareDataDir(options.dataDir, dataDir, err)) return 2;

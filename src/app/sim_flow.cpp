@@ -257,17 +257,9 @@ int RunFlow(const SimOptions& options, std::ostream& out, std::ostream& err) {
   if (options.seconds)
     frames = static_cast<long long>(std::ceil(*options.seconds / frameStep - 1e-6));
 
-  InputScript script = InputScript::Idle();
-  if (options.input == SimOptions::RaceInput::Hold) script = InputScript::HoldFromStart();
-  if (options.input == SimOptions::RaceInput::Script) {
-    std::string error;
-    auto loaded = InputScript::Load(options.scriptFile, error);
-    if (!loaded) {
-      err << "error: " << error << "\n";
-      return 2;
-    }
-    script = std::move(*loaded);
-  }
+  std::optional<InputScript> raceScript = RaceScriptFor(options, err);
+  if (!raceScript) return 2;
+  InputScript script = std::move(*raceScript);
 
   std::filesystem::path dataDir;
   if (!PrepareDataDir(options.dataDir, dataDir, err)) return 2;
@@ -280,12 +272,8 @@ int RunFlow(const SimOptions& options, std::ostream& out, std::ostream& err) {
   FlowDriver driver(options.races, std::move(script),
                     options.input == SimOptions::RaceInput::Autopilot, out);
   if (!options.menuScriptFile.empty()) {
-    std::string error;
-    auto taps = InputScript::Load(options.menuScriptFile, error);
-    if (!taps) {
-      err << "error: " << error << "\n";
-      return 2;
-    }
+    std::optional<InputScript> taps = LoadScriptOrSay(options.menuScriptFile, err);
+    if (!taps) return 2;
     driver.SetMenuScript(std::move(*taps));
   }
   screens::ScreenChangeLog screenLog;
