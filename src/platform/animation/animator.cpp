@@ -72,6 +72,10 @@ void Animator::Initialise(const AnimatorController* c) {
   }
   layers.resize(c->layers.size());
   crossings.resize(c->layers.size());
+  paramChanges.assign(c->parameters.size(), 0);
+  failedConditions.resize(c->layers.size());
+  for (size_t i = 0; i < c->layers.size(); ++i)
+    failedConditions[i].assign(c->layers[i].transitions.size(), FailedCondition{});
   for (size_t i = 0; i < c->layers.size(); ++i)
     layers[i].weight = i == 0 ? 1.0f : c->layers[i].weight;
   ResetLayers(*c);
@@ -214,22 +218,35 @@ Animator::ParamValue* Animator::Param(int id, AnimatorParameter::Type newType) c
   return &params[static_cast<size_t>(id)];
 }
 
+void Animator::NoteChange(const ParamValue* v, bool changed) {
+  if (changed) ++paramChanges[static_cast<size_t>(v - params.data())];
+}
+
 void Animator::SetFloat(int id, float value) {
-  if (ParamValue* v = Param(id, AnimatorParameter::Type::Float)) v->f = value;
+  ParamValue* v = Param(id, AnimatorParameter::Type::Float);
+  if (!v) return;
+  NoteChange(v, !(v->f == value));  // NaN counts as a change
+  v->f = value;
 }
 float Animator::GetFloat(int id) const {
   const ParamValue* v = Param(id, AnimatorParameter::Type::Float);
   return v ? v->f : 0.0f;
 }
 void Animator::SetInteger(int id, int value) {
-  if (ParamValue* v = Param(id, AnimatorParameter::Type::Int)) v->i = value;
+  ParamValue* v = Param(id, AnimatorParameter::Type::Int);
+  if (!v) return;
+  NoteChange(v, v->i != value);
+  v->i = value;
 }
 int Animator::GetInteger(int id) const {
   const ParamValue* v = Param(id, AnimatorParameter::Type::Int);
   return v ? v->i : 0;
 }
 void Animator::SetBool(int id, bool value) {
-  if (ParamValue* v = Param(id, AnimatorParameter::Type::Bool)) v->b = value;
+  ParamValue* v = Param(id, AnimatorParameter::Type::Bool);
+  if (!v) return;
+  NoteChange(v, v->b != value);
+  v->b = value;
 }
 bool Animator::GetBool(int id) const {
   const AnimatorController* c = Ready();
@@ -240,10 +257,16 @@ bool Animator::GetBool(int id) const {
   return v && v->b;
 }
 void Animator::SetTrigger(int id) {
-  if (ParamValue* v = Param(id, AnimatorParameter::Type::Trigger)) v->b = true;
+  ParamValue* v = Param(id, AnimatorParameter::Type::Trigger);
+  if (!v) return;
+  NoteChange(v, !v->b);
+  v->b = true;
 }
 void Animator::ResetTrigger(int id) {
-  if (ParamValue* v = Param(id, AnimatorParameter::Type::Trigger)) v->b = false;
+  ParamValue* v = Param(id, AnimatorParameter::Type::Trigger);
+  if (!v) return;
+  NoteChange(v, v->b);
+  v->b = false;
 }
 
 // ---- states ----
@@ -365,7 +388,8 @@ double Animator::StateSpeed(const AnimatorState& s) const {
 }
 
 bool Animator::CanTake(const AnimatorController& c, const AnimatorLayer& layer,
-                       const LayerState& ls, const AnimatorTransition& t) const {
+                       const LayerState& ls, const AnimatorTransition& t,
+                       int* failedParameter) const {
   if (t.exitTime) {
     const AnimatorState& s = layer.states[static_cast<size_t>(ls.state)];
     const double length = s.Length();
@@ -403,7 +427,10 @@ bool Animator::CanTake(const AnimatorController& c, const AnimatorLayer& layer,
         holds = v.i != static_cast<int>(cond.threshold);
         break;
     }
-    if (!holds) return false;
+    if (!holds) {
+      if (failedParameter) *failedParameter = cond.parameterIndex;
+      return false;
+    }
   }
   return true;
 }
@@ -411,29 +438,45 @@ bool Animator::CanTake(const AnimatorController& c, const AnimatorLayer& layer,
 bool Animator::TryTransitions(const AnimatorController& c, const AnimatorLayer& layer,
                               LayerState& ls) {
   if (ls.next >= 0) return false;
+  std::vector<FailedCondition>& failed =
+      failedConditions[static_cast<size_t>(&layer - c.layers.data())];
+  // Asks one transition, skipping it while the parameter that failed it last keeps its value.
+  auto holds = [&](int index) {
+    FailedCondition& f = failed[static_cast<size_t>(index)];
+    if (f.parameter >= 0 && paramChanges[static_cast<size_t>(f.parameter)] == f.changes)
+      return false;
+    int parameter = -1;
+    if (CanTake(c, layer, ls, layer.transitions[static_cast<size_t>(index)], &parameter))
+      return true;
+    f.parameter = parameter;
+    if (parameter >= 0) f.changes = paramChanges[static_cast<size_t>(parameter)];
+    return false;
+  };
   const AnimatorTransition* chosen = nullptr;
   for (int index : layer.anyStateTransitions) {
     const AnimatorTransition& t = layer.transitions[static_cast<size_t>(index)];
     if (t.toState == ls.state && !t.canTransitionToSelf) continue;
-    if (CanTake(c, layer, ls, t)) {
+    if (holds(index)) {
       chosen = &t;
       break;
     }
   }
   if (!chosen) {
     for (int index : layer.states[static_cast<size_t>(ls.state)].transitions) {
-      const AnimatorTransition& t = layer.transitions[static_cast<size_t>(index)];
-      if (CanTake(c, layer, ls, t)) {
-        chosen = &t;
+      if (holds(index)) {
+        chosen = &layer.transitions[static_cast<size_t>(index)];
         break;
       }
     }
   }
   if (!chosen) return false;
-  for (const AnimatorCondition& cond : chosen->conditions)
-    if (c.parameters[static_cast<size_t>(cond.parameterIndex)].type ==
-        AnimatorParameter::Type::Trigger)
-      params[static_cast<size_t>(cond.parameterIndex)].b = false;
+  for (const AnimatorCondition& cond : chosen->conditions) {
+    const auto p = static_cast<size_t>(cond.parameterIndex);
+    if (c.parameters[p].type == AnimatorParameter::Type::Trigger && params[p].b) {
+      params[p].b = false;
+      ++paramChanges[p];
+    }
+  }
   const double start = chosen->offset * layer.states[static_cast<size_t>(chosen->toState)].Length();
   ++ls.generation;
   if (chosen->duration <= 0.0f) {

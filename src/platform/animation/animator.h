@@ -193,8 +193,12 @@ class Animator : public Component {
 
   void StepLayer(const AnimatorController& c, size_t index, double dt, Crossing& crossing);
   bool TryTransitions(const AnimatorController& c, const AnimatorLayer& layer, LayerState& ls);
+  // `failedParameter`, when given, is set to the parameter of the condition that failed
+  // (left alone when an exit time was not reached).
   bool CanTake(const AnimatorController& c, const AnimatorLayer& layer, const LayerState& ls,
-               const AnimatorTransition& t) const;
+               const AnimatorTransition& t, int* failedParameter = nullptr) const;
+  // A parameter was set: counts a change when the value differs.
+  void NoteChange(const ParamValue* v, bool changed);
   double StateSpeed(const AnimatorState& s) const;
   void EvaluateState(const AnimatorState& s, double time, Pose& out) const;
   void BlendInto(Pose& into, const Pose& from, float weight, const std::vector<int>* channels,
@@ -220,6 +224,15 @@ class Animator : public Component {
   // Run-time state, set up for `initialisedFor` (mutable: getters set it up on demand).
   mutable const AnimatorController* initialisedFor = nullptr;
   mutable std::vector<ParamValue> params;
+  // How often each parameter's value changed, and per layer and transition the parameter
+  // whose condition failed the last time it was asked, with that count then: while the
+  // parameter keeps its value the transition still fails, without asking again.
+  struct FailedCondition {
+    int parameter = -1;
+    unsigned changes = 0;
+  };
+  std::vector<unsigned> paramChanges;
+  std::vector<std::vector<FailedCondition>> failedConditions;
   mutable std::vector<LayerState> layers;
   mutable std::vector<Crossing> crossings;
   mutable bool targetsResolved = false;

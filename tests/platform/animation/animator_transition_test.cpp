@@ -29,7 +29,9 @@ constexpr const char* kBean = R"({
       {"from": "Idle", "to": "Dance2", "conditions": [{"parameter": "Dance", "mode": "Equals", "threshold": 2}]},
       {"from": "Any State", "to": "Jump", "conditions": [{"parameter": "Jump"}]},
       {"from": "Jump", "to": "Idle", "exitTime": 1},
-      {"from": "Wait", "to": "Idle", "exitTime": 0.5, "conditions": [{"parameter": "Ready", "mode": "If"}]}]}]})";
+      {"from": "Wait", "to": "Idle", "exitTime": 0.5, "conditions": [{"parameter": "Ready", "mode": "If"}]},
+      {"from": "Dance2", "to": "Run", "conditions": [{"parameter": "Ready", "mode": "If"},
+                                                     {"parameter": "Speed", "mode": "Greater", "threshold": 0.1}]}]}]})";
 
 struct Step {
   std::function<void(Animator&)> act;
@@ -108,6 +110,31 @@ INSTANTIATE_TEST_SUITE_P(
                             },
                             3, "Wait"),
                         Wait(1, "Idle")}},
+        // A transition that failed is asked again as soon as any of its parameters changes,
+        // whichever condition failed it first.
+        TransitionCase{"two conditions: the first failing one changes last",
+                       {Do([](Animator& a) { a.Play("Dance2"); }, 1, "Dance2"),
+                        Do([](Animator& a) { a.SetFloat("Speed", 0.5f); }, 3, "Dance2"),
+                        Do([](Animator& a) { a.SetBool("Ready", true); }, 1, "Run")}},
+        TransitionCase{"two conditions: the second failing one changes last",
+                       {Do(
+                            [](Animator& a) {
+                              a.Play("Dance2");
+                              a.SetBool("Ready", true);
+                            },
+                            3, "Dance2"),
+                        Do([](Animator& a) { a.SetFloat("Speed", 0.05f); }, 2, "Dance2"),
+                        Do([](Animator& a) { a.SetFloat("Speed", 0.5f); }, 1, "Run")}},
+        TransitionCase{"a value changed and changed back between steps is asked again",
+                       {Do([](Animator& a) { a.Play("Dance2"); }, 1, "Dance2"),
+                        Do(
+                            [](Animator& a) {
+                              a.SetBool("Ready", true);
+                              a.SetFloat("Speed", 0.5f);
+                              a.SetBool("Ready", false);
+                            },
+                            2, "Dance2"),
+                        Do([](Animator& a) { a.SetBool("Ready", true); }, 1, "Run")}},
         TransitionCase{"an exit time already passed in this loop",
                        {Do(
                            [](Animator& a) {
