@@ -120,6 +120,8 @@ class Component : public EngineObject {
   bool wantsUpdate = true;
   bool wantsLateUpdate = true;
   bool wantsFixedUpdate = true;
+  // The step lists it was taken out of while disabled or inactive (Engine::PhaseBit).
+  unsigned char sleepsIn = 0;
 };
 
 }  // namespace platform

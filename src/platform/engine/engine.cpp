@@ -69,10 +69,10 @@ void Engine::Frame(float unscaledDelta) {
   RunFixedSteps();
   RunPendingStarts();
 
-  RunPhase(updates, &Component::wantsUpdate, &ComponentType::lacksUpdate, &Component::Update);
+  RunPhase(updates, 1, &Component::wantsUpdate, &ComponentType::lacksUpdate, &Component::Update);
   RunRoutines();
   hooks[static_cast<int>(FramePhase::Animation)].Invoke();
-  RunPhase(lateUpdates, &Component::wantsLateUpdate, &ComponentType::lacksLateUpdate,
+  RunPhase(lateUpdates, 2, &Component::wantsLateUpdate, &ComponentType::lacksLateUpdate,
            &Component::LateUpdate);
   hooks[static_cast<int>(FramePhase::Tweens)].Invoke();
   ProcessDestroys();
@@ -95,30 +95,66 @@ void Engine::RunFixedSteps() {
     fixedAccumulator -= step;
     ++steps;
     Time::BeginFixedStep();
-    RunPhase(fixedUpdates, &Component::wantsFixedUpdate, &ComponentType::lacksFixedUpdate,
+    RunPhase(fixedUpdates, 4, &Component::wantsFixedUpdate, &ComponentType::lacksFixedUpdate,
              &Component::FixedUpdate);
     hooks[static_cast<int>(FramePhase::Physics)].Invoke();
     Time::EndFixedStep();
   }
 }
 
-void Engine::RunPhase(std::vector<Component*>& list, bool Component::*wants,
+void Engine::RunPhase(std::vector<Component*>& list, unsigned char phaseBit, bool Component::*wants,
                       bool ComponentType::*lacks, void (Component::*step)()) {
+  const PhaseCursor outer = phase;
   // Components made during the phase wait for the next frame.
-  for (size_t i = 0, n = list.size(); i < n; ++i) {
-    Component* c = list[i];
+  phase = {&list, 0, list.size(), 0};
+  for (; phase.index < phase.end; ++phase.index) {
+    Component* c = list[phase.index];
     if (!c) continue;
     // A type's overrides are the same for all its components: once one of them ran the base
     // step, the others (inactive or not yet started ones too) have none either.
     if (c->type && c->type->*lacks) c->*wants = false;
     if (!(c->*wants)) {
       if (c->type) const_cast<ComponentType*>(c->type)->*lacks = true;  // a mutable member
-      list[i] = nullptr;
+      list[phase.index] = nullptr;
       componentsNeedCompact = true;
       continue;
     }
-    if (c->started && c->enabled && !c->destroyed && c->object->activeInHierarchy) (c->*step)();
+    if (c->destroyed) continue;
+    if (!c->enabled || !c->object->activeInHierarchy) {
+      list[phase.index] = nullptr;  // back through WakeInStepLists
+      c->sleepsIn |= phaseBit;
+      componentsNeedCompact = true;
+      continue;
+    }
+    if (!c->started) continue;
+    phase.order = c->registeredOrder;
+    (c->*step)();
   }
+  phase = outer;
+}
+
+void Engine::WakeInStepLists(Component* c) {
+  const std::pair<unsigned char, std::vector<Component*>*> lists[] = {
+      {1, &updates}, {2, &lateUpdates}, {4, &fixedUpdates}};
+  for (const auto& [bit, list] : lists) {
+    if (!(c->sleepsIn & bit)) continue;
+    // Its place: before the first listed component made after it (empty slots aside).
+    size_t at = list->size();
+    for (size_t i = 0; i < list->size(); ++i) {
+      if ((*list)[i] && (*list)[i]->registeredOrder > c->registeredOrder) {
+        at = i;
+        break;
+      }
+    }
+    if (phase.list == list) {
+      // Made before the one running: it would have been passed already.
+      if (c->registeredOrder < phase.order) at = std::min(at, phase.index);
+      if (at <= phase.index) ++phase.index;
+      ++phase.end;
+    }
+    list->insert(list->begin() + static_cast<std::ptrdiff_t>(at), c);
+  }
+  c->sleepsIn = 0;
 }
 
 void* Engine::CastThrough(TypeMatches& m, Component* c, void* (*cast)(Component*)) {
@@ -230,6 +266,7 @@ void Engine::ActivateComponent(Component* c) {
     c->Awake();
     if (c->destroyed || !c->object->ActiveInHierarchy()) return;
   }
+  if (c->enabled && c->sleepsIn) WakeInStepLists(c);
   if (c->enabled && !c->enableSent) {
     c->enableSent = true;
     c->OnEnable();

@@ -154,9 +154,22 @@ class Engine {
   template <class F>
   void ForEachAwakeComponent(F&& f);
   // One of the component steps, for the components in `list` that may have it; the slot
-  // of one whose base version ran (it has no such step) is dropped.
-  void RunPhase(std::vector<Component*>& list, bool Component::*wants, bool ComponentType::*lacks,
-                void (Component::*step)());
+  // of one whose base version ran (it has no such step) is dropped. A disabled or inactive
+  // component leaves the list until it is enabled on an active object again (most of the
+  // interface sleeps through a race).
+  void RunPhase(std::vector<Component*>& list, unsigned char phaseBit, bool Component::*wants,
+                bool ComponentType::*lacks, void (Component::*step)());
+  // Puts a component that woke back into the step lists it left, at its place in creation
+  // order; the phase under way runs it when its place is still ahead.
+  void WakeInStepLists(Component* c);
+  // The phase under way: its list, the slot being run and the end of what it runs.
+  struct PhaseCursor {
+    std::vector<Component*>* list = nullptr;
+    size_t index = 0;
+    size_t end = 0;
+    uint64_t order = 0;  // the registeredOrder of the component being run
+  };
+  PhaseCursor phase;
   // The components of one type, in creation order: what the Find functions look through.
   // Kept from call to call: a new component is looked at once, and a destroyed one makes
   // the next call look through them all again.

@@ -2,7 +2,9 @@
 // destruction and weak references.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/engine/component_registry.h"
@@ -10,6 +12,7 @@
 #include "platform/engine/log.h"
 #include "platform/engine/time.h"
 #include "support/engine_fixture.h"
+#include "support/test_name.h"
 
 namespace lifecycletest {
 using namespace platform;
@@ -22,12 +25,14 @@ class Recorder : public Component {
   std::string label = "r";
   Object* spawnOnUpdate = nullptr;
   bool destroySelfOnUpdate = false;
+  std::function<void()> onNextUpdate;  // run once, after recording
   void Awake() override { g_calls.push_back(label + ".Awake"); }
   void OnEnable() override { g_calls.push_back(label + ".OnEnable"); }
   void Start() override { g_calls.push_back(label + ".Start"); }
   void Update() override {
     g_calls.push_back(label + ".Update");
     if (destroySelfOnUpdate) Destroy(&GetObject());
+    if (onNextUpdate) std::exchange(onNextUpdate, nullptr)();
   }
   void LateUpdate() override { g_calls.push_back(label + ".LateUpdate"); }
   void FixedUpdate() override { g_calls.push_back(label + ".FixedUpdate"); }
@@ -313,4 +318,71 @@ TEST_F(LifecycleTest, UpdatesKeepTheirOrderAfterDestroysAndComponentsWithoutUpda
             (std::vector<std::string>{"first.Update", "third.Update", "fourth.Update",
                                       "first.Update", "third.Update", "fourth.Update"}));
 }
+
+// Disabled and inactive components sleep out of the update list and come back at their
+// place in creation order: woken during the update phase, one made after the waking one
+// still updates in that frame, one made before it waits for the next.
+struct WakeCase {
+  const char* what;
+  // On a, b, c, d (made in that order, started), a frame before the second.
+  std::function<void(std::vector<Recorder*>&)> beforeSleeping;
+  std::function<void(std::vector<Recorder*>&)> inSecondFrame;  // given to one as its update
+  std::vector<std::string> secondAndThirdFrames;
+};
+void PrintTo(const WakeCase& c, std::ostream* os) { *os << c.what; }
+
+class WakeTest : public LifecycleTest, public ::testing::WithParamInterface<WakeCase> {};
+
+TEST_P(WakeTest, WokenComponentsUpdateInCreationOrder) {
+  std::vector<Recorder*> r{Make("a"), Make("b"), Make("c"), Make("d")};
+  Frames(1);  // all started
+  GetParam().beforeSleeping(r);
+  Frames(1);
+  GetParam().inSecondFrame(r);
+  g_calls.clear();
+  Frames(2);
+  EXPECT_EQ(Calls(".Update"), GetParam().secondAndThirdFrames);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lifecycle, WakeTest,
+    ::testing::Values(
+        WakeCase{"enabled by one made before it: updates in the same frame",
+                 [](auto& r) { r[2]->SetEnabled(false); },
+                 [](auto& r) { r[1]->onNextUpdate = [&r] { r[2]->SetEnabled(true); }; },
+                 {"a.Update", "b.Update", "c.Update", "d.Update", "a.Update", "b.Update",
+                  "c.Update", "d.Update"}},
+        WakeCase{
+            "enabled by one made after it: waits for the next frame",
+            [](auto& r) { r[0]->SetEnabled(false); },
+            [](auto& r) { r[2]->onNextUpdate = [&r] { r[0]->SetEnabled(true); }; },
+            {"b.Update", "c.Update", "d.Update", "a.Update", "b.Update", "c.Update", "d.Update"}},
+        WakeCase{
+            "its object made active again by the last one",
+            [](auto& r) { r[1]->GetObject().SetActive(false); },
+            [](auto& r) { r[3]->onNextUpdate = [&r] { r[1]->GetObject().SetActive(true); }; },
+            {"a.Update", "c.Update", "d.Update", "a.Update", "b.Update", "c.Update", "d.Update"}},
+        WakeCase{"woken twice in one update: listed once",
+                 [](auto& r) { r[3]->SetEnabled(false); },
+                 [](auto& r) {
+                   r[0]->onNextUpdate = [&r] {
+                     r[3]->SetEnabled(true);
+                     r[3]->SetEnabled(false);
+                     r[3]->SetEnabled(true);
+                   };
+                 },
+                 {"a.Update", "b.Update", "c.Update", "d.Update", "a.Update", "b.Update",
+                  "c.Update", "d.Update"}},
+        WakeCase{"woken by one that destroyed itself first: an earlier one waits",
+                 [](auto& r) { r[1]->SetEnabled(false); },
+                 [](auto& r) {
+                   r[2]->onNextUpdate = [&r] {
+                     DestroyImmediate(&r[2]->GetObject());
+                     r[1]->SetEnabled(true);
+                   };
+                 },
+                 {"a.Update", "c.Update", "d.Update", "a.Update", "b.Update", "d.Update"}}),
+    [](const ::testing::TestParamInfo<WakeCase>& info) {
+      return testsupport::TestName(info.param.what);
+    });
 }  // namespace lifecycletest
