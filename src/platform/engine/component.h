@@ -120,7 +120,7 @@ class Component : public EngineObject {
   bool wantsUpdate = true;
   bool wantsLateUpdate = true;
   bool wantsFixedUpdate = true;
-  // The step lists it was taken out of while disabled or inactive (Engine::PhaseBit).
+  // The step lists it was taken out of while disabled or inactive (bits of Engine::Step).
   unsigned char sleepsIn = 0;
 };
 

@@ -69,11 +69,10 @@ void Engine::Frame(float unscaledDelta) {
   RunFixedSteps();
   RunPendingStarts();
 
-  RunPhase(updates, 1, &Component::wantsUpdate, &ComponentType::lacksUpdate, &Component::Update);
+  RunPhase<Step::Update>();
   RunRoutines();
   hooks[static_cast<int>(FramePhase::Animation)].Invoke();
-  RunPhase(lateUpdates, 2, &Component::wantsLateUpdate, &ComponentType::lacksLateUpdate,
-           &Component::LateUpdate);
+  RunPhase<Step::LateUpdate>();
   hooks[static_cast<int>(FramePhase::Tweens)].Invoke();
   ProcessDestroys();
   ProcessSceneLoads();
@@ -95,15 +94,25 @@ void Engine::RunFixedSteps() {
     fixedAccumulator -= step;
     ++steps;
     Time::BeginFixedStep();
-    RunPhase(fixedUpdates, 4, &Component::wantsFixedUpdate, &ComponentType::lacksFixedUpdate,
-             &Component::FixedUpdate);
+    RunPhase<Step::FixedUpdate>();
     hooks[static_cast<int>(FramePhase::Physics)].Invoke();
     Time::EndFixedStep();
   }
 }
 
-void Engine::RunPhase(std::vector<Component*>& list, unsigned char phaseBit, bool Component::*wants,
-                      bool ComponentType::*lacks, void (Component::*step)()) {
+template <Engine::Step step>
+void Engine::RunPhase() {
+  // The step's list and flags, known at compile time: the loop calls the step directly.
+  std::vector<Component*>& list = step == Step::Update       ? updates
+                                  : step == Step::LateUpdate ? lateUpdates
+                                                             : fixedUpdates;
+  constexpr bool Component::*wants = step == Step::Update       ? &Component::wantsUpdate
+                                     : step == Step::LateUpdate ? &Component::wantsLateUpdate
+                                                                : &Component::wantsFixedUpdate;
+  constexpr bool ComponentType::*lacks = step == Step::Update ? &ComponentType::lacksUpdate
+                                         : step == Step::LateUpdate
+                                             ? &ComponentType::lacksLateUpdate
+                                             : &ComponentType::lacksFixedUpdate;
   const PhaseCursor outer = phase;
   // Components made during the phase wait for the next frame.
   phase = {&list, 0, list.size(), 0};
@@ -122,22 +131,28 @@ void Engine::RunPhase(std::vector<Component*>& list, unsigned char phaseBit, boo
     if (c->destroyed) continue;
     if (!c->enabled || !c->object->activeInHierarchy) {
       list[phase.index] = nullptr;  // back through WakeInStepLists
-      c->sleepsIn |= phaseBit;
+      c->sleepsIn |= static_cast<unsigned char>(step);
       componentsNeedCompact = true;
       continue;
     }
     if (!c->started) continue;
     phase.order = c->registeredOrder;
-    (c->*step)();
+    if constexpr (step == Step::Update)
+      c->Update();
+    else if constexpr (step == Step::LateUpdate)
+      c->LateUpdate();
+    else
+      c->FixedUpdate();
   }
   phase = outer;
 }
 
 void Engine::WakeInStepLists(Component* c) {
-  const std::pair<unsigned char, std::vector<Component*>*> lists[] = {
-      {1, &updates}, {2, &lateUpdates}, {4, &fixedUpdates}};
-  for (const auto& [bit, list] : lists) {
-    if (!(c->sleepsIn & bit)) continue;
+  const std::pair<Step, std::vector<Component*>*> lists[] = {{Step::Update, &updates},
+                                                             {Step::LateUpdate, &lateUpdates},
+                                                             {Step::FixedUpdate, &fixedUpdates}};
+  for (const auto& [step, list] : lists) {
+    if (!(c->sleepsIn & static_cast<unsigned char>(step))) continue;
     // Its place: before the first listed component made after it (empty slots aside).
     size_t at = list->size();
     for (size_t i = 0; i < list->size(); ++i) {

@@ -157,8 +157,9 @@ class Engine {
   // of one whose base version ran (it has no such step) is dropped. A disabled or inactive
   // component leaves the list until it is enabled on an active object again (most of the
   // interface sleeps through a race).
-  void RunPhase(std::vector<Component*>& list, unsigned char phaseBit, bool Component::*wants,
-                bool ComponentType::*lacks, void (Component::*step)());
+  enum class Step : unsigned char { Update = 1, LateUpdate = 2, FixedUpdate = 4 };
+  template <Step step>
+  void RunPhase();
   // Puts a component that woke back into the step lists it left, at its place in creation
   // order; the phase under way runs it when its place is still ahead.
   void WakeInStepLists(Component* c);
