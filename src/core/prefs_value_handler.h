@@ -60,7 +60,7 @@ class PrefsValueHandler {
   PrefsValueHandler& operator=(const PrefsValueHandler&) = delete;
 
   const std::string& PrefKey() const { return prefKey; }
-  void SetPrefKey(std::string key) { prefKey = std::move(key); }
+  void SetPrefKey(std::string key);
   // The cached value has changed and has not been written since.
   bool IsDirty() const { return isDirty; }
   ValueType SaveType() const { return saveType; }

@@ -334,6 +334,28 @@ TEST_F(PrefsValueHandlerTest, StaticOperationsUseAManagerOwnedHandler) {
   EXPECT_EQ(store.GetInt("Owned"), 9);
 }
 
+// The static operations find the first registered handler of a key, whatever was made,
+// destroyed or renamed since the last lookup.
+TEST_F(PrefsValueHandlerTest, LookupsFollowTheFirstLiveHandlerOfAKey) {
+  auto first = std::make_unique<PrefIntValueHandler>("Shared", 1);
+  EXPECT_EQ(PrefsValueHandler::GetInt("Shared"), 1);
+  auto second = std::make_unique<PrefIntValueHandler>("Shared", 2);
+  EXPECT_EQ(PrefsValueHandler::GetInt("Shared"), 1) << "a later handler must not take the key";
+
+  first.reset();
+  EXPECT_EQ(PrefsValueHandler::GetInt("Shared"), 2) << "the next handler takes a destroyed one's";
+
+  second->SetPrefKey("Renamed");
+  EXPECT_EQ(PrefsValueHandler::GetInt("Renamed"), 2);
+  EXPECT_EQ(PrefsValueHandler::GetInt("Shared", 7), 7) << "a renamed handler leaves its old key";
+  auto third = std::make_unique<PrefIntValueHandler>("Shared", 3);
+  EXPECT_EQ(PrefsValueHandler::GetInt("Shared", 7), 7) << "the handler the get made stays first";
+  EXPECT_EQ(PrefsValueHandler::GetInt("Third"), 0);
+  third->SetPrefKey("Third");
+  EXPECT_EQ(PrefsValueHandler::GetInt("Third"), 3)
+      << "renamed onto a key whose handler was registered after it";
+}
+
 TEST_F(PrefsValueHandlerTest, AnotherTypeForAKeyLogsAndIsIgnored) {
   PrefsValueHandler::SetInt("Typed", 4);
   platform::LogCapture capture;
