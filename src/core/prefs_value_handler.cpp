@@ -59,6 +59,7 @@ const char* TypeName(PrefsValueHandler::ValueType type) {
 PrefsValueHandler::PrefsValueHandler(ValueType newSaveType, std::string key)
     : prefKey(std::move(key)), saveType(newSaveType) {
   s_allPrefs.push_back(this);
+  ++s_generation;
   HandlerIndex& index = Index();
   if (index.valid) index.firstByKey.emplace(prefKey, this);  // an earlier one keeps the key
 }
@@ -70,6 +71,7 @@ PrefsValueHandler::~PrefsValueHandler() {
         "] has been destroyed before it could save itself to the Prefs. Was this intentional?");
   }
   std::erase(s_allPrefs, this);
+  ++s_generation;
   HandlerIndex& index = Index();
   if (index.valid) {
     const auto found = index.firstByKey.find(prefKey);
@@ -89,6 +91,7 @@ bool PrefsValueHandler::FlushStore() { return platform::CurrentPreferences().Flu
 
 void PrefsValueHandler::SetPrefKey(std::string key) {
   prefKey = std::move(key);
+  ++s_generation;
   DropIndex();
 }
 
@@ -232,6 +235,7 @@ void PrefsValueHandler::ResetForTests() {
   for (auto& handler : owned) handler->ClearDirty();
   owned.clear();
   s_allPrefs.clear();
+  ++s_generation;
   DropIndex();
   s_dirtyPrefs.clear();
 }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <limits>
 #include <memory>
 #include <optional>
@@ -321,6 +322,37 @@ TEST_F(PrefsValueHandlerTest, DestroyedWhileDirtyLogsAndUnregisters) {
   EXPECT_TRUE(PrefsValueHandler::DirtyPrefs().empty());
   EXPECT_FALSE(PrefsValueHandler::SaveAllDirtyPrefs());
   EXPECT_FALSE(store.HasKey("Unsaved"));
+}
+
+// Readers that keep what they read while the generation stays put must see every change.
+TEST_F(PrefsValueHandlerTest, TheGenerationMovesExactlyWhenAGetCouldAnswerDifferently) {
+  PrefsValueHandler::SetInt("Kept", 3);
+  auto managed = std::make_unique<PrefBoolValueHandler>("Managed", false);
+  struct Case {
+    const char* what;
+    std::function<void()> act;
+    bool moves;
+  };
+  const Case cases[] = {
+      {"a read", [] { (void)PrefsValueHandler::GetInt("Kept"); }, false},
+      {"setting the same value", [] { PrefsValueHandler::SetInt("Kept", 3); }, false},
+      {"a new value", [] { PrefsValueHandler::SetInt("Kept", 4); }, true},
+      {"a handler's own set", [&] { managed->SetValue(true); }, true},
+      {"a save", [] { (void)PrefsValueHandler::SaveAllDirtyPrefs(); }, false},
+      {"a first read of a key", [] { (void)PrefsValueHandler::GetFloat("New"); }, true},
+      {"an out-of-range value replaced",
+       [] {
+         (void)PrefsValueHandler::GetInt("Kept", 0, {0, 2});
+       },
+       true},
+      {"a renamed handler", [&] { managed->SetPrefKey("Renamed"); }, true},
+      {"a destroyed handler", [&] { managed.reset(); }, true},
+  };
+  for (const Case& c : cases) {
+    const uint64_t before = PrefsValueHandler::Generation();
+    c.act();
+    EXPECT_EQ(PrefsValueHandler::Generation() != before, c.moves) << c.what;
+  }
 }
 
 TEST_F(PrefsValueHandlerTest, StaticOperationsUseAManagerOwnedHandler) {
