@@ -40,22 +40,41 @@ CountdownManager::CountdownSaveData CountdownManager::CountdownSaveData::Make(
 
 // ---------------------------------------------------------------- look-ups
 
-CountdownManager::CountdownSaveData* CountdownManager::Find(const std::string& id) {
+CountdownManager::CountdownSaveData* CountdownManager::Find(std::string_view id) {
   for (auto& [key, data] : countdowns)
     if (key == id) return &data;
   return nullptr;
 }
 
-const CountdownManager::CountdownSaveData* CountdownManager::Find(const std::string& id) const {
+const CountdownManager::CountdownSaveData* CountdownManager::Find(std::string_view id) const {
   for (const auto& [key, data] : countdowns)
     if (key == id) return &data;
   return nullptr;
 }
 
-bool CountdownManager::IsTimeExpired(const std::string& id) const {
-  const CountdownSaveData* data = Find(id);
+const CountdownManager::CountdownSaveData* CountdownManager::Find(CountdownIds id) const {
+  for (const auto& entry : platform::EnumEntries<CountdownIds>())
+    if (entry.value == id) return Find(entry.name);
+  return Find(platform::EnumName(id));  // an id without a name goes by its number
+}
+
+bool CountdownManager::Expired(const CountdownSaveData* data) {
   return data && data->endTime < Time::UtcNow();
 }
+
+std::optional<UtcTime> CountdownManager::StartOf(const CountdownSaveData* data) {
+  return data ? std::optional<UtcTime>(data->startTime) : std::nullopt;
+}
+
+std::optional<UtcTime> CountdownManager::EndOf(const CountdownSaveData* data) {
+  return data ? std::optional<UtcTime>(data->endTime) : std::nullopt;
+}
+
+std::optional<CountdownManager::Span> CountdownManager::DurationOf(const CountdownSaveData* data) {
+  return data ? std::optional<Span>(data->endTime - data->startTime) : std::nullopt;
+}
+
+bool CountdownManager::IsTimeExpired(const std::string& id) const { return Expired(Find(id)); }
 
 const CountdownManager::CountdownManagementData* CountdownManager::GetDefaultTimerData(
     CountdownIds id) const {
@@ -70,22 +89,19 @@ bool CountdownManager::GetAutoCompletes(CountdownIds id) const {
 }
 
 std::optional<UtcTime> CountdownManager::GetStartTime(const std::string& id) const {
-  const CountdownSaveData* data = Find(id);
-  return data ? std::optional<UtcTime>(data->startTime) : std::nullopt;
+  return StartOf(Find(id));
 }
 
 std::optional<UtcTime> CountdownManager::GetEndTime(const std::string& id) const {
-  const CountdownSaveData* data = Find(id);
-  return data ? std::optional<UtcTime>(data->endTime) : std::nullopt;
+  return EndOf(Find(id));
 }
 
 std::optional<CountdownManager::Span> CountdownManager::GetDuration(const std::string& id) const {
-  const CountdownSaveData* data = Find(id);
-  return data ? std::optional<Span>(data->endTime - data->startTime) : std::nullopt;
+  return DurationOf(Find(id));
 }
 
 CountdownManager::Span CountdownManager::GetDuration(CountdownIds id) const {
-  if (auto stored = GetDuration(platform::EnumName(id))) return *stored;
+  if (auto stored = DurationOf(Find(id))) return *stored;
   const CountdownManagementData* timer = GetDefaultTimerData(id);
   return timer ? Minutes(timer->duration) : Span{0};
 }

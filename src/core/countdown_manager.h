@@ -21,6 +21,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -112,22 +113,18 @@ class CountdownManager : public Manager::ManagerBase<CountdownManager> {
 
   // Present, ended or not.
   bool IsActive(const std::string& id) const { return Find(id) != nullptr; }
-  bool IsActive(CountdownIds id) const { return IsActive(platform::EnumName(id)); }
+  bool IsActive(CountdownIds id) const { return Find(id) != nullptr; }
   // Present and its end has passed.
   bool IsTimeExpired(const std::string& id) const;
-  bool IsTimeExpired(CountdownIds id) const { return IsTimeExpired(platform::EnumName(id)); }
+  bool IsTimeExpired(CountdownIds id) const { return Expired(Find(id)); }
   bool GetAutoCompletes(CountdownIds id) const;
   // The first self-managed timer with that id, or nullptr.
   const CountdownManagementData* GetDefaultTimerData(CountdownIds id) const;
 
   std::optional<platform::UtcTime> GetStartTime(const std::string& id) const;
   std::optional<platform::UtcTime> GetEndTime(const std::string& id) const;
-  std::optional<platform::UtcTime> GetStartTime(CountdownIds id) const {
-    return GetStartTime(platform::EnumName(id));
-  }
-  std::optional<platform::UtcTime> GetEndTime(CountdownIds id) const {
-    return GetEndTime(platform::EnumName(id));
-  }
+  std::optional<platform::UtcTime> GetStartTime(CountdownIds id) const { return StartOf(Find(id)); }
+  std::optional<platform::UtcTime> GetEndTime(CountdownIds id) const { return EndOf(Find(id)); }
   // End − start of a present countdown.
   std::optional<Span> GetDuration(const std::string& id) const;
   // The stored countdown's length, else its self-managed timer's duration (0 without one).
@@ -153,8 +150,14 @@ class CountdownManager : public Manager::ManagerBase<CountdownManager> {
   void Update() override;
 
  private:
-  CountdownSaveData* Find(const std::string& id);
-  const CountdownSaveData* Find(const std::string& id) const;
+  CountdownSaveData* Find(std::string_view id);
+  const CountdownSaveData* Find(std::string_view id) const;
+  // By the id's name (as EnumName gives it), without making the name: screens ask every frame.
+  const CountdownSaveData* Find(CountdownIds id) const;
+  static bool Expired(const CountdownSaveData* data);
+  static std::optional<platform::UtcTime> StartOf(const CountdownSaveData* data);
+  static std::optional<platform::UtcTime> EndOf(const CountdownSaveData* data);
+  static std::optional<Span> DurationOf(const CountdownSaveData* data);
   // Restarts from now every countdown whose start lies in the future; true if any moved.
   bool RestartCountdownsFromTheFuture(platform::UtcTime now);
   void CompleteEndedCountdowns(platform::UtcTime now);

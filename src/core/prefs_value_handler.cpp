@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <unordered_map>
 
 #include "platform/engine/log.h"
 #include "platform/engine/number_text.h"
@@ -19,6 +20,24 @@ namespace {
 std::vector<std::unique_ptr<PrefsValueHandler>>& OwnedHandlers() {
   static auto* owned = new std::vector<std::unique_ptr<PrefsValueHandler>>();
   return *owned;
+}
+
+// The first registered handler of each key, so that a lookup does not walk every handler.
+// Built from s_allPrefs when first needed; a new handler joins it, and a change that could
+// make another handler the first of its key (a destroyed or renamed one) drops it until the
+// next lookup. Never destroyed, like the owned handlers, so late destructors can still use it.
+struct HandlerIndex {
+  std::unordered_map<std::string, PrefsValueHandler*> firstByKey;
+  bool valid = false;
+};
+HandlerIndex& Index() {
+  static auto* index = new HandlerIndex();
+  return *index;
+}
+void DropIndex() {
+  HandlerIndex& index = Index();
+  index.valid = false;
+  index.firstByKey.clear();
 }
 
 const char* TypeName(PrefsValueHandler::ValueType type) {
@@ -40,6 +59,9 @@ const char* TypeName(PrefsValueHandler::ValueType type) {
 PrefsValueHandler::PrefsValueHandler(ValueType newSaveType, std::string key)
     : prefKey(std::move(key)), saveType(newSaveType) {
   s_allPrefs.push_back(this);
+  ++s_generation;
+  HandlerIndex& index = Index();
+  if (index.valid) index.firstByKey.emplace(prefKey, this);  // an earlier one keeps the key
 }
 
 PrefsValueHandler::~PrefsValueHandler() {
@@ -49,6 +71,12 @@ PrefsValueHandler::~PrefsValueHandler() {
         "] has been destroyed before it could save itself to the Prefs. Was this intentional?");
   }
   std::erase(s_allPrefs, this);
+  ++s_generation;
+  HandlerIndex& index = Index();
+  if (index.valid) {
+    const auto found = index.firstByKey.find(prefKey);
+    if (found != index.firstByKey.end() && found->second == this) DropIndex();
+  }
   // A destroyed handler must not be left behind for the next save to touch.
   std::erase(s_dirtyPrefs, this);
 }
@@ -61,10 +89,22 @@ void PrefsValueHandler::MarkDirty() {
 
 bool PrefsValueHandler::FlushStore() { return platform::CurrentPreferences().Flush(); }
 
+void PrefsValueHandler::SetPrefKey(std::string key) {
+  prefKey = std::move(key);
+  ++s_generation;
+  DropIndex();
+}
+
 PrefsValueHandler* PrefsValueHandler::FindHandler(const std::string& key) {
-  for (PrefsValueHandler* handler : s_allPrefs)
-    if (handler->PrefKey() == key) return handler;
-  return nullptr;
+  HandlerIndex& index = Index();
+  if (!index.valid) {
+    index.firstByKey.reserve(s_allPrefs.size());
+    for (PrefsValueHandler* handler : s_allPrefs)
+      index.firstByKey.emplace(handler->PrefKey(), handler);
+    index.valid = true;
+  }
+  const auto found = index.firstByKey.find(key);
+  return found == index.firstByKey.end() ? nullptr : found->second;
 }
 
 void PrefsValueHandler::AdoptHandler(PrefsValueHandler* handler) {
@@ -195,6 +235,8 @@ void PrefsValueHandler::ResetForTests() {
   for (auto& handler : owned) handler->ClearDirty();
   owned.clear();
   s_allPrefs.clear();
+  ++s_generation;
+  DropIndex();
   s_dirtyPrefs.clear();
 }
 

@@ -15,6 +15,7 @@
 // A key is bound to one value type by the first handler made for it. Asking for the key
 // under another type (which the game never does) logs an error: GetOrAddHandler returns
 // nullptr, the static get returns the given default and the static set does nothing.
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <type_traits>
@@ -60,7 +61,7 @@ class PrefsValueHandler {
   PrefsValueHandler& operator=(const PrefsValueHandler&) = delete;
 
   const std::string& PrefKey() const { return prefKey; }
-  void SetPrefKey(std::string key) { prefKey = std::move(key); }
+  void SetPrefKey(std::string key);
   // The cached value has changed and has not been written since.
   bool IsDirty() const { return isDirty; }
   ValueType SaveType() const { return saveType; }
@@ -113,6 +114,11 @@ class PrefsValueHandler {
   static std::vector<PrefDetails> GetCurrentPrefsValues();
 
   static const std::vector<PrefsValueHandler*>& AllPrefs() { return s_allPrefs; }
+
+  // Changes whenever a static get could answer differently: a cached value changed, or a
+  // handler was made, destroyed or renamed. A reader asking every frame may keep what it
+  // read while this stays the same.
+  static uint64_t Generation() { return s_generation; }
   static const std::vector<PrefsValueHandler*>& DirtyPrefs() { return s_dirtyPrefs; }
 
   // Tests only: destroys the handlers the value store owns (without the unsaved-value
@@ -132,6 +138,7 @@ class PrefsValueHandler {
   static std::vector<PrefsValueHandler*> s_allPrefs;
   // Dirty handlers in the order they first became dirty since the last save; each once.
   static std::vector<PrefsValueHandler*> s_dirtyPrefs;
+  static inline uint64_t s_generation = 1;
 
  private:
   static PrefsValueHandler* FindHandler(const std::string& key);
@@ -164,6 +171,7 @@ class PrefsValueHandler::ValueHandler : public PrefsValueHandler {
   void ReplaceCachedValue(T value) {
     assignedValue = std::move(value);
     isAssigned = true;
+    ++s_generation;
   }
 
   // Caches a new value and marks the handler dirty; a value equal to the current one does
@@ -172,6 +180,7 @@ class PrefsValueHandler::ValueHandler : public PrefsValueHandler {
     if (Same(Value(), value)) return;
     assignedValue = std::move(value);
     isAssigned = true;
+    ++s_generation;
     MarkDirty();
   }
 

@@ -63,20 +63,36 @@ void CurrencyHeader::Show(platform::UiText* text, const std::string& value) {
 }
 
 void CurrencyHeader::SetCurrencyAmount(GameCurrencyTypes type, int amount) {
+  size_t slot = 0;
+  platform::UiText* label = nullptr;
   switch (type) {
     case GameCurrencyTypes::Energy:
-      Show(energyAmountText.Get(),
-           std::to_string(amount) + "/" + std::to_string(CurrencyManager::MaxEnergy));
+      slot = 0;
+      label = energyAmountText.Get();
       break;
     case GameCurrencyTypes::Hard:
-      Show(crystalsAmountText.Get(), std::to_string(amount));
+      slot = 1;
+      label = crystalsAmountText.Get();
       break;
     case GameCurrencyTypes::Soft:
-      Show(gemsAmountText.Get(), std::to_string(amount));
+      slot = 2;
+      label = gemsAmountText.Get();
       break;
     default:
-      break;
+      return;
   }
+  if (!label) return;
+  const localisation::LocManager* loc =
+      localisation::LocManager::HasInstance() ? localisation::LocManager::Instance() : nullptr;
+  const int language = loc ? static_cast<int>(loc->CurrentLanguage()) : -1;
+  ShownAmount& shown = shownAmounts[slot];
+  if (shown.label == label && shown.amount == amount && shown.locManager == loc &&
+      shown.language == language && label->Text() == shown.text)
+    return;  // the same text again
+  Show(label, type == GameCurrencyTypes::Energy
+                  ? std::to_string(amount) + "/" + std::to_string(CurrencyManager::MaxEnergy)
+                  : std::to_string(amount));
+  shown = {label, amount, loc, language, label->Text()};
 }
 
 void CurrencyHeader::CountUpCurrency(GameCurrencyTypes type, int from, int change) {

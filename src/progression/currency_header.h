@@ -8,6 +8,7 @@
 // It finds the currency manager on its own (the screen manager that holds the header is
 // made first) and from then on hears its count-ups and amounts; amounts are written
 // through the string table's pass-through line, so every text it shows is a table line.
+#include <array>
 #include <string>
 #include <vector>
 
@@ -77,6 +78,16 @@ class CurrencyHeader : public ui::CurrencyHeaderBase {
   void StepCountUps();
   void CalculateEnergy();
   void Show(platform::UiText* text, const std::string& value);
+  // What SetCurrencyAmount last put on a currency's label, so that a count-up showing the
+  // same amount again (most of its frames) makes no new text.
+  struct ShownAmount {
+    const platform::UiText* label = nullptr;
+    int amount = 0;
+    const void* locManager = nullptr;  // the text table and language it was made with
+    int language = -1;
+    std::string text;
+  };
+  std::array<ShownAmount, 3> shownAmounts{};  // energy, hard, soft
 
   int enabledHeaderFlags = 0;
   int currentEnergy = -1;

@@ -211,11 +211,12 @@ void GoalEntry::RefreshOpening() {
 void GoalEntry::Update() {
   if (followSlot >= 0) {
     if (const GoalManager* goals = Goals()) {
-      const auto inSlot = goalPriority == GoalPriority::Main
-                              ? goals->GetMainGoalInSlot(GoalRotations::Default, followSlot)
-                              : goals->GetSideGoalInSlot(GoalRotations::Default, followSlot);
-      const core::InstanceId shown = inSlot.value_or(core::InstanceId());
-      if (!(shown == goalId)) Init(shown);
+      const core::InstanceId* inSlot =
+          goals->GoalIdInSlot(GoalRotations::Default, goalPriority, followSlot);
+      if (inSlot ? !(*inSlot == goalId) : goalId.IsValid()) {
+        const core::InstanceId shown = inSlot ? *inSlot : core::InstanceId();
+        Init(shown);
+      }
     }
   }
   UpdateState();

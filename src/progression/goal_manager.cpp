@@ -391,6 +391,16 @@ std::optional<core::InstanceId> GoalManager::GetSideGoalInSlot(GoalRotations rot
   return state->sideGoals[static_cast<size_t>(slot)];
 }
 
+const core::InstanceId* GoalManager::GoalIdInSlot(GoalRotations rotation, GoalPriority priority,
+                                                  int slot) const {
+  const GoalRotationInstance* state = GetGoalRotation(rotation);
+  if (!state) return nullptr;
+  const auto& slots = priority == GoalPriority::Main ? state->mainGoals : state->sideGoals;
+  if (slot < 0 || slot >= static_cast<int>(slots.size())) return nullptr;
+  const std::optional<core::InstanceId>& inSlot = slots[static_cast<size_t>(slot)];
+  return inSlot ? &*inSlot : nullptr;
+}
+
 int GoalManager::GetGoalSlot(const core::InstanceId& goalId) const {
   const GoalInstance* goal = GetGoalInstance(goalId);
   if (!goal) return -1;

@@ -114,6 +114,9 @@ class GoalManager : public core::Manager::ManagerBase<GoalManager> {
   void MoveGoalToComplete(const core::InstanceId& goalId);
   std::optional<core::InstanceId> GetMainGoalInSlot(GoalRotations rotation, int slot) const;
   std::optional<core::InstanceId> GetSideGoalInSlot(GoalRotations rotation, int slot) const;
+  // The same without a copy (asked every frame): the slot's goal, nullptr when it has none.
+  const core::InstanceId* GoalIdInSlot(GoalRotations rotation, GoalPriority priority,
+                                       int slot) const;
   // -1 for a missing goal or rotation; 0 for a main goal; a side goal's slot, else -1.
   int GetGoalSlot(const core::InstanceId& goalId) const;
   // The goal id the next main (cycling) / side goal of the rotation takes; "" for none.

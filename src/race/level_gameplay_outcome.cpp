@@ -27,11 +27,14 @@ int LevelGameplay::TotalBotsFinishedRace() const {
 }
 
 void LevelGameplay::UpdateBeanPodiumPosition() {
-  if (NumberOfBots() == 0) return;
   rankScratch.clear();
+  int bots = 0;
   for (const auto& ref : allBeans)
-    if (racers::PathFollower* racer = ref.Get())
+    if (racers::PathFollower* racer = ref.Get()) {
       rankScratch.emplace_back(racer->RaceProgress(), racer);
+      if (!racer->IsPlayer()) ++bots;
+    }
+  if (bots == 0) return;
   // By the share of the race run, furthest first (only the shares are compared: the
   // order is the one the same comparisons always give).
   std::sort(rankScratch.begin(), rankScratch.end(),

@@ -8,10 +8,17 @@ namespace screens {
 void ScreenChangeLog::Poll(double time) {
   const ui::ScreenManager* manager =
       ui::ScreenManager::HasInstance() ? ui::ScreenManager::Instance() : nullptr;
+  // Polled every frame: one walk over the registered screens rather than a look-up a type.
+  std::array<bool, kTypes> enabledNow{};
+  if (manager)
+    for (const auto& [type, ref] : manager->LoadedScreens()) {
+      const int i = static_cast<int>(type);
+      const ui::ScreenBase* screen = ref.Get();
+      if (i >= 1 && i < kTypes) enabledNow[static_cast<size_t>(i)] = screen && screen->IsEnabled();
+    }
   for (int i = 1; i < kTypes; ++i) {
     const auto type = static_cast<ui::ScreenType>(i);
-    const ui::ScreenBase* screen = manager ? manager->GetScreen<ui::ScreenBase>(type) : nullptr;
-    const bool now = screen && screen->IsEnabled();
+    const bool now = enabledNow[static_cast<size_t>(i)];
     if (now == enabled[static_cast<size_t>(i)]) continue;
     enabled[static_cast<size_t>(i)] = now;
     changes.push_back({time, type, now, std::string(platform::EnumName(type))});

@@ -25,7 +25,10 @@ float StartOfRoundView::PopScaleAt(float intoSecond) const {
 }
 
 ui::ScreenStartOfRound* StartOfRoundView::Screen() const {
-  return GetObject().GetComponent<ui::ScreenStartOfRound>();
+  if (platform::Component* found = screen.Get()) return static_cast<ui::ScreenStartOfRound*>(found);
+  ui::ScreenStartOfRound* found = GetObject().GetComponent<ui::ScreenStartOfRound>();
+  screen = found;
+  return found;
 }
 
 float StartOfRoundView::SecondsLeft() const {

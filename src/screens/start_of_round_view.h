@@ -52,6 +52,8 @@ class StartOfRoundView : public platform::Component {
  private:
   ui::ScreenStartOfRound* Screen() const;
 
+  // The screen beside it, found once (again if it goes): asked every frame.
+  mutable platform::Ref<platform::Component> screen;
   bool wasEnabled = false;
   float elapsed = 0.0f;
   int shownNumber = 0;

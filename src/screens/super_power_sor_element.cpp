@@ -209,6 +209,16 @@ int SuperPowerSORElement::OwnedCount() const {
   return power ? Prefs::GetSuperPowerOwnedCount(power->SuperPower()) : 0;
 }
 
+const SuperPowerSORElement::StoredValues& SuperPowerSORElement::ReadStoredValues() {
+  if (stored.generation == core::PrefsValueHandler::Generation()) return stored;
+  stored.raceIndex = core::StoredRaceIndex();
+  stored.used = power && Prefs::HasSuperPowerBeenUsedBefore(power->SuperPower());
+  stored.owned = OwnedCount();
+  // After the reads: a first read makes its key's handler, which is itself a change.
+  stored.generation = core::PrefsValueHandler::Generation();
+  return stored;
+}
+
 void SuperPowerSORElement::SetContent(const std::vector<platform::Ref<platform::Object>>& objects,
                                       bool active) {
   for (const auto& object : objects)
@@ -224,6 +234,8 @@ void SuperPowerSORElement::SetInteractable(bool interactable) {
 void SuperPowerSORElement::SetSuperPower(const powers::SuperPowersData* newPower) {
   InitialiseStates();
   power = newPower;
+  stored.generation = 0;
+  cooldownId = power ? power->CooldownId() : std::string();
   if (!power) return;
   const int raceIndex = core::StoredRaceIndex();
   const powers::SuperPowerType type = power->SuperPower();
@@ -282,9 +294,9 @@ void SuperPowerSORElement::Update() {
 
 void SuperPowerSORElement::RefreshLockedState() {
   if (!power) return;
-  const int raceIndex = core::StoredRaceIndex();
-  const powers::SuperPowerType type = power->SuperPower();
-  const bool used = Prefs::HasSuperPowerBeenUsedBefore(type);
+  const StoredValues& values = ReadStoredValues();
+  const int raceIndex = values.raceIndex;
+  const bool used = values.used;
   if (raceIndex < unlockLevel - 1) {
     // An unlock asked for by the introduction plays out even before the card's race.
     if (state.CurrentValue() == UsageState::Unlock && !onUnlocked.empty()) return;
@@ -298,7 +310,7 @@ void SuperPowerSORElement::RefreshLockedState() {
   if (state.CurrentValue() == UsageState::Unlock) return;  // the unlock plays out first
   if (used && IntroductionCompleted()) {
     core::CountdownManager* countdowns = Countdowns();
-    const std::string id = CooldownId();
+    const std::string& id = CooldownId();
     if (countdowns && countdowns->IsActive(id)) {
       // An ended countdown the manager has not reported yet completes here rather than
       // starting over.
@@ -311,7 +323,7 @@ void SuperPowerSORElement::RefreshLockedState() {
       state.ChangeState(UsageState::Cooldown);
       return;
     }
-    if (countdowns && OwnedCount() == 0) {
+    if (countdowns && values.owned == 0) {
       countdowns->StartCountdown(id, static_cast<float>(power->CooldownDuration()) / 60.0f, true);
       SubscribeCooldown();
       isCooldownComplete = false;
@@ -363,7 +375,7 @@ void SuperPowerSORElement::OnCooldownComplete(const std::string& id) {
 void SuperPowerSORElement::UpdateCooldown() {
   core::CountdownManager* countdowns = Countdowns();
   if (!countdowns || !power) return;
-  const std::string id = CooldownId();
+  const std::string& id = CooldownId();
   const auto start = countdowns->GetStartTime(id);
   const auto end = countdowns->GetEndTime(id);
   if (!start || !end || !(*end > *start)) return;

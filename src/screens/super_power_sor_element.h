@@ -10,6 +10,7 @@
 // use for a rewarded advert (after races without using it).
 //
 // It sits with the screens (not the powers) because it pays in currency and plays adverts.
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -103,7 +104,7 @@ class SuperPowerSORElement : public platform::Component {
   platform::Color InnerColor() const { return startingColor; }
   platform::Color OuterColor() const { return selectedColor; }
   // The cooldown countdown's name (the power's name line's value name).
-  std::string CooldownId() const { return power ? power->CooldownId() : std::string(); }
+  const std::string& CooldownId() const { return cooldownId; }
 
   // Asked of the pre-start screen: buys one use (true when paid) and sends the level to
   // the store when the player cannot pay.
@@ -131,6 +132,15 @@ class SuperPowerSORElement : public platform::Component {
   void SubscribeCooldown();
   bool IntroductionCompleted() const;
   int OwnedCount() const;
+  // The stored values the card's every-frame check reads, read again only when the value
+  // store has changed since.
+  struct StoredValues {
+    uint64_t generation = 0;  // the value store's generation they were read at; 0: never
+    int raceIndex = 0;
+    bool used = false;
+    int owned = 0;
+  };
+  const StoredValues& ReadStoredValues();
 
   core::KeyedStateMachine<UsageState> state{"SuperPowerSORElement", UsageState::Locked};
   bool statesBuilt = false;
@@ -144,6 +154,8 @@ class SuperPowerSORElement : public platform::Component {
   platform::EventToken selectToken{}, rushToken{}, cooldownToken{};
   bool cooldownSubscribed = false;
   std::vector<std::function<void()>> onUnlocked;  // run when the unlock has played
+  StoredValues stored;
+  std::string cooldownId;  // the power's countdown name, made once per power shown
 };
 
 }  // namespace screens

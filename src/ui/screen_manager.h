@@ -65,6 +65,10 @@ class ScreenManager : public core::Manager::ManagerBase<ScreenManager>, public c
     if (!screen || GetScreen<ScreenBase>(screenType)) return;
     loadedScreens[screenType] = screen;
   }
+  // Every registered screen by type (a destroyed one reads as nullptr).
+  const std::map<ScreenType, platform::Ref<ScreenBase>>& LoadedScreens() const {
+    return loadedScreens;
+  }
   // The screen most recently enabled through EnableScreen, while it is active.
   ScreenBase* ActiveScreen() const { return activeScreen.Get(); }
   // Enables the main menu and shows one of its tabs (ScreenRaceSelect … ScreenStore);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <limits>
 #include <memory>
 #include <optional>
@@ -323,6 +324,37 @@ TEST_F(PrefsValueHandlerTest, DestroyedWhileDirtyLogsAndUnregisters) {
   EXPECT_FALSE(store.HasKey("Unsaved"));
 }
 
+// Readers that keep what they read while the generation stays put must see every change.
+TEST_F(PrefsValueHandlerTest, TheGenerationMovesExactlyWhenAGetCouldAnswerDifferently) {
+  PrefsValueHandler::SetInt("Kept", 3);
+  auto managed = std::make_unique<PrefBoolValueHandler>("Managed", false);
+  struct Case {
+    const char* what;
+    std::function<void()> act;
+    bool moves;
+  };
+  const Case cases[] = {
+      {"a read", [] { (void)PrefsValueHandler::GetInt("Kept"); }, false},
+      {"setting the same value", [] { PrefsValueHandler::SetInt("Kept", 3); }, false},
+      {"a new value", [] { PrefsValueHandler::SetInt("Kept", 4); }, true},
+      {"a handler's own set", [&] { managed->SetValue(true); }, true},
+      {"a save", [] { (void)PrefsValueHandler::SaveAllDirtyPrefs(); }, false},
+      {"a first read of a key", [] { (void)PrefsValueHandler::GetFloat("New"); }, true},
+      {"an out-of-range value replaced",
+       [] {
+         (void)PrefsValueHandler::GetInt("Kept", 0, {0, 2});
+       },
+       true},
+      {"a renamed handler", [&] { managed->SetPrefKey("Renamed"); }, true},
+      {"a destroyed handler", [&] { managed.reset(); }, true},
+  };
+  for (const Case& c : cases) {
+    const uint64_t before = PrefsValueHandler::Generation();
+    c.act();
+    EXPECT_EQ(PrefsValueHandler::Generation() != before, c.moves) << c.what;
+  }
+}
+
 TEST_F(PrefsValueHandlerTest, StaticOperationsUseAManagerOwnedHandler) {
   PrefIntValueHandler managed("Owned", 8);
   EXPECT_EQ(PrefsValueHandler::GetInt("Owned", 1), 8);
@@ -332,6 +364,28 @@ TEST_F(PrefsValueHandlerTest, StaticOperationsUseAManagerOwnedHandler) {
   EXPECT_TRUE(managed.IsDirty());
   EXPECT_TRUE(PrefsValueHandler::SaveAllDirtyPrefs());
   EXPECT_EQ(store.GetInt("Owned"), 9);
+}
+
+// The static operations find the first registered handler of a key, whatever was made,
+// destroyed or renamed since the last lookup.
+TEST_F(PrefsValueHandlerTest, LookupsFollowTheFirstLiveHandlerOfAKey) {
+  auto first = std::make_unique<PrefIntValueHandler>("Shared", 1);
+  EXPECT_EQ(PrefsValueHandler::GetInt("Shared"), 1);
+  auto second = std::make_unique<PrefIntValueHandler>("Shared", 2);
+  EXPECT_EQ(PrefsValueHandler::GetInt("Shared"), 1) << "a later handler must not take the key";
+
+  first.reset();
+  EXPECT_EQ(PrefsValueHandler::GetInt("Shared"), 2) << "the next handler takes a destroyed one's";
+
+  second->SetPrefKey("Renamed");
+  EXPECT_EQ(PrefsValueHandler::GetInt("Renamed"), 2);
+  EXPECT_EQ(PrefsValueHandler::GetInt("Shared", 7), 7) << "a renamed handler leaves its old key";
+  auto third = std::make_unique<PrefIntValueHandler>("Shared", 3);
+  EXPECT_EQ(PrefsValueHandler::GetInt("Shared", 7), 7) << "the handler the get made stays first";
+  EXPECT_EQ(PrefsValueHandler::GetInt("Third"), 0);
+  third->SetPrefKey("Third");
+  EXPECT_EQ(PrefsValueHandler::GetInt("Third"), 3)
+      << "renamed onto a key whose handler was registered after it";
 }
 
 TEST_F(PrefsValueHandlerTest, AnotherTypeForAKeyLogsAndIsIgnored) {

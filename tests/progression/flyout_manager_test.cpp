@@ -163,6 +163,16 @@ TEST_F(FlyoutTest, TheHeaderCountsAnAmountUpAndEndsExactlyOnIt) {
 
   CurrencyManager::RemoveCurrency(T::Hard, 15, false);
   EXPECT_EQ(Shown(header->crystalsAmountText), "0") << "a removal shows the new amount at once";
+
+  // The header skips showing an unchanged amount again, but not over a text put there since.
+  // One more over the whole count-up (once the removal's has run): 0 for many frames.
+  Frames(70);
+  CurrencyManager::AddCurrency(T::Hard, 1, false, false);
+  Frames(2);
+  ASSERT_EQ(Shown(header->crystalsAmountText), "0");
+  header->crystalsAmountText->SetText("elsewhere");
+  Frames(1);
+  EXPECT_EQ(Shown(header->crystalsAmountText), "0");
 }
 
 TEST_F(FlyoutTest, TheHeaderShowsTheItemsOfItsFlagsAndTheEnergyTimeBelowFull) {

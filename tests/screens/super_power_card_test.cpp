@@ -97,6 +97,16 @@ TEST_F(SuperPowerCardTest, ALockedCardDoesNothing) {
   EXPECT_FALSE(card->IsEquipped());
 }
 
+// The card reads the stored race each frame: reaching its race while shown opens it.
+TEST_F(SuperPowerCardTest, ALockedCardOpensWhenTheStoredRaceReachesItsOwn) {
+  Start(4);
+  Frames(5);
+  EXPECT_EQ(card->CurrentState(), CardState::Locked);
+  core::PrefsValueHandler::SetInt("RaceId", 6);
+  Frames(1);
+  EXPECT_EQ(card->CurrentState(), CardState::Unlock);
+}
+
 TEST_F(SuperPowerCardTest, ACardOpensAtItsRaceWithOneFreeUse) {
   Start(6);
   EXPECT_EQ(card->CurrentState(), CardState::Unlock);

@@ -108,14 +108,28 @@ GroupState GroupStateOf(const Object& object) {
   return state;
 }
 
-GroupState GroupsAbove::Of(const Object& object) {
+void GroupsAbove::Refresh(const Object& object) {
   const uint64_t now = Engine::Current().TreeEpoch();
-  if (epoch != now) {
-    groups.clear();
-    for (const Transform* t = &object.GetTransform(); t; t = t->Parent())
-      if (const CanvasGroup* group = CanvasGroupOn(t->GetObject())) groups.push_back(group);
-    epoch = now;
+  if (epoch == now) return;
+  groups.clear();
+  for (const Transform* t = &object.GetTransform(); t; t = t->Parent())
+    if (const CanvasGroup* group = CanvasGroupOn(t->GetObject())) groups.push_back(group);
+  epoch = now;
+}
+
+bool GroupsAbove::Interactable(const Object& object) {
+  Refresh(object);
+  // The same fold as AddGroup's, stopping at the first group that says no.
+  for (const CanvasGroup* group : groups) {
+    if (!group->Enabled()) continue;
+    if (!group->interactable) return false;
+    if (group->ignoreParentGroups) return true;
   }
+  return true;
+}
+
+GroupState GroupsAbove::Of(const Object& object) {
+  Refresh(object);
   GroupState state;
   for (const CanvasGroup* group : groups)
     if (!AddGroup(*group, state)) break;

@@ -52,8 +52,12 @@ GroupState GroupStateOf(const Object& object);
 class GroupsAbove {
  public:
   GroupState Of(const Object& object);
+  // Of(object).interactable, without working out the rest.
+  bool Interactable(const Object& object);
 
  private:
+  void Refresh(const Object& object);  // finds the groups again if the tree changed
+
   uint64_t epoch = 0;  // the engine's tree epoch the list was made at; 0: never made
   std::vector<const CanvasGroup*> groups;  // nearest first
 };

@@ -45,9 +45,7 @@ void Selectable::SetInteractable(bool value) {
   if (!value) pressed = false;
 }
 
-bool Selectable::IsInteractable() const {
-  return interactable && groups.Of(GetObject()).interactable;
-}
+bool Selectable::IsInteractable() const { return interactable && groups.Interactable(GetObject()); }
 
 Selectable::State Selectable::CurrentState() const {
   if (!IsInteractable()) return State::Disabled;

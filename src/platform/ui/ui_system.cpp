@@ -1,7 +1,10 @@
 #include "platform/ui/ui_system.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <memory>
+#include <typeinfo>
+#include <unordered_map>
 
 #include "platform/engine/engine.h"
 #include "platform/engine/object.h"
@@ -128,6 +131,34 @@ RectF Bounds(const RectTransform& rect) {
   return {lo.x, lo.y, hi.x - lo.x, hi.y - lo.y};
 }
 
+// What the layout walk takes a component for: the first of its layout roles that the
+// component's class has (in the walk's order), and whether it is a graphic. Learned once per
+// class, so that the walk, which meets every component of every active interface object
+// each layout, casts only what it uses.
+enum class LayoutRole : uint8_t { None, Rect, Canvas, Group, Fitter, Layout, Mask, Raycaster };
+struct LayoutKind {
+  LayoutRole role = LayoutRole::None;
+  bool graphic = false;
+};
+
+LayoutKind KindOf(Component& c) {
+  static auto* kinds = new std::unordered_map<const std::type_info*, LayoutKind>();
+  const std::type_info* type = &typeid(c);
+  if (const auto found = kinds->find(type); found != kinds->end()) return found->second;
+  LayoutKind kind;
+  kind.role = dynamic_cast<RectTransform*>(&c)       ? LayoutRole::Rect
+              : dynamic_cast<Canvas*>(&c)            ? LayoutRole::Canvas
+              : dynamic_cast<CanvasGroup*>(&c)       ? LayoutRole::Group
+              : dynamic_cast<ContentSizeFitter*>(&c) ? LayoutRole::Fitter
+              : dynamic_cast<LayoutGroup*>(&c)       ? LayoutRole::Layout
+              : dynamic_cast<RectMask*>(&c)          ? LayoutRole::Mask
+              : dynamic_cast<GraphicRaycaster*>(&c)  ? LayoutRole::Raycaster
+                                                     : LayoutRole::None;
+  kind.graphic = dynamic_cast<Graphic*>(&c) != nullptr;
+  kinds->emplace(type, kind);
+  return kind;
+}
+
 void Walk(Transform& node, const RectF& parentRect, const Affine2& parentMatrix, WalkState w,
           bool isRoot) {
   State& s = S();
@@ -141,23 +172,37 @@ void Walk(Transform& node, const RectF& parentRect, const Affine2& parentMatrix,
   LayoutGroup* layout = nullptr;
   bool mask = false;
   bool raycasterOff = false;
+  bool anyGraphic = false;
   for (const auto& owned : object.Components()) {
     Component* c = owned.get();
     if (c->IsDestroyPending() && !c->Enabled()) continue;
-    if (auto* r = dynamic_cast<RectTransform*>(c))
-      rect = r;
-    else if (auto* cv = dynamic_cast<Canvas*>(c))
-      canvas = cv;
-    else if (auto* g = dynamic_cast<CanvasGroup*>(c))
-      group = g->Enabled() ? g : group;
-    else if (auto* f = dynamic_cast<ContentSizeFitter*>(c))
-      fitter = f->Enabled() ? f : fitter;
-    else if (auto* l = dynamic_cast<LayoutGroup*>(c))
-      layout = l->Enabled() ? l : layout;
-    else if (auto* m = dynamic_cast<RectMask*>(c))
-      mask = mask || m->Enabled();
-    else if (auto* gr = dynamic_cast<GraphicRaycaster*>(c))
-      raycasterOff = raycasterOff || !gr->Enabled();
+    const LayoutKind kind = KindOf(*c);
+    anyGraphic = anyGraphic || kind.graphic;
+    switch (kind.role) {
+      case LayoutRole::Rect:
+        rect = static_cast<RectTransform*>(c);
+        break;
+      case LayoutRole::Canvas:
+        canvas = static_cast<Canvas*>(c);
+        break;
+      case LayoutRole::Group:
+        group = c->Enabled() ? static_cast<CanvasGroup*>(c) : group;
+        break;
+      case LayoutRole::Fitter:
+        fitter = c->Enabled() ? static_cast<ContentSizeFitter*>(c) : fitter;
+        break;
+      case LayoutRole::Layout:
+        layout = c->Enabled() ? static_cast<LayoutGroup*>(c) : layout;
+        break;
+      case LayoutRole::Mask:
+        mask = mask || c->Enabled();
+        break;
+      case LayoutRole::Raycaster:
+        raycasterOff = raycasterOff || !c->Enabled();
+        break;
+      case LayoutRole::None:
+        break;
+    }
   }
   if (canvas && !canvas->Enabled()) return;
   if (raycasterOff) w.raycastable = false;
@@ -195,9 +240,11 @@ void Walk(Transform& node, const RectF& parentRect, const Affine2& parentMatrix,
   }
 
   if (rect) {
-    for (const auto& owned : object.Components()) {
-      auto* g = dynamic_cast<Graphic*>(owned.get());
-      if (!g || !g->Enabled() || g->IsDestroyPending()) continue;
+    for (size_t i = 0; anyGraphic && i < object.Components().size(); ++i) {
+      Component* owned = object.Components()[i].get();
+      if (!KindOf(*owned).graphic) continue;
+      auto* g = static_cast<Graphic*>(owned);
+      if (!g->Enabled() || g->IsDestroyPending()) continue;
       GraphicEntry e;
       e.graphic = g;
       e.rect = rect;
