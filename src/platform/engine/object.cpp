@@ -95,9 +95,17 @@ void Object::RefreshActiveInHierarchy(bool parentActive) {
         engine.DeactivateComponent(c);
     }
   }
-  if (transform->Children().empty()) return;    // a leaf: no copy to make
-  const auto children = transform->Children();  // copy: callbacks may reparent
-  for (Transform* child : children) child->GetObject().RefreshActiveInHierarchy(now);
+  if (transform->Children().empty()) return;  // a leaf: no copy to make
+  // A copy, as callbacks may reparent; one kept per depth of the tree, so that showing and
+  // hiding objects again and again allocates nothing.
+  static std::vector<std::vector<Transform*>> copies;
+  static size_t depth = 0;
+  if (copies.size() <= depth) copies.resize(depth + 1);
+  copies[depth].assign(transform->Children().begin(), transform->Children().end());
+  ++depth;
+  for (size_t i = 0; i < copies[depth - 1].size(); ++i)
+    copies[depth - 1][i]->GetObject().RefreshActiveInHierarchy(now);
+  --depth;
 }
 
 // ---- Transform ----

@@ -26,8 +26,12 @@ class Recorder : public Component {
   Object* spawnOnUpdate = nullptr;
   bool destroySelfOnUpdate = false;
   std::function<void()> onNextUpdate;  // run once, after recording
+  std::function<void()> onNextEnable;  // the same for OnEnable
   void Awake() override { g_calls.push_back(label + ".Awake"); }
-  void OnEnable() override { g_calls.push_back(label + ".OnEnable"); }
+  void OnEnable() override {
+    g_calls.push_back(label + ".OnEnable");
+    if (onNextEnable) std::exchange(onNextEnable, nullptr)();
+  }
   void Start() override { g_calls.push_back(label + ".Start"); }
   void Update() override {
     g_calls.push_back(label + ".Update");
@@ -241,6 +245,27 @@ TEST_F(LifecycleTest, ReparentingUnderAnInactiveParentDisables) {
   c->GetTransform().SetParent(&p->GetTransform());
   EXPECT_EQ(g_calls, (std::vector<std::string>{"c.OnDisable"}));
   EXPECT_EQ(c->GetObject().GetScene(), p->GetObject().GetScene());
+}
+
+// An OnEnable that activates another tree while its own is being activated: both trees
+// come alive whole, parents before children.
+TEST_F(LifecycleTest, ActivatingAnotherTreeFromOnEnableLeavesNoChildBehind) {
+  Recorder* p = Make("p");
+  Recorder* a = Make("a", &p->GetTransform());
+  Make("a1", &a->GetTransform());
+  Make("b", &p->GetTransform());
+  Recorder* q = Make("q");
+  Make("q1", &q->GetTransform());
+  Make("q2", &q->GetTransform());
+  p->GetObject().SetActive(false);
+  q->GetObject().SetActive(false);
+  Frames(1);
+  a->onNextEnable = [q] { q->GetObject().SetActive(true); };
+  g_calls.clear();
+  p->GetObject().SetActive(true);
+  EXPECT_EQ(Calls(".OnEnable"),
+            (std::vector<std::string>{"p.OnEnable", "a.OnEnable", "q.OnEnable", "q1.OnEnable",
+                                      "q2.OnEnable", "a1.OnEnable", "b.OnEnable"}));
 }
 
 }  // namespace lifecycletest
