@@ -66,13 +66,19 @@ std::vector<LanguageStrings> LocManager::GetLanguageStrings() {
                          ". Re-import it as a text asset: " + problem);
     return {};
   }
+  // The table parsed last, kept with its text: every boot of a series reads the same file.
+  static std::string parsedText;
+  static std::vector<LanguageStrings> parsed;
+  if (!parsedText.empty() && text == parsedText) return parsed;
   std::string error;
   auto table = ParseLanguageStrings(text, error);
   if (!table) {
     platform::Log::Error(error);
     return {};
   }
-  return std::move(*table);
+  parsed = std::move(*table);
+  parsedText = std::move(text);
+  return parsed;
 }
 
 void LocManager::LoadFontOverrides() {

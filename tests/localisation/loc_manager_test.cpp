@@ -84,6 +84,20 @@ TEST_F(LocManagerCore, TextsByLineIdAndName) {
   EXPECT_EQ(LocManager::GetLater("later"), "later");
 }
 
+// Every boot reads the table again: an edited table gives its new texts, the earlier one
+// its own again (a parsed table is kept only with the text it came from).
+TEST_F(LocManagerCore, EachBootGivesTheTextsOfTheTableAsItIsThen) {
+  const std::string small = SmallTable();
+  const std::string edited = loctest::Join({loctest::Header(), Line("Game_Title", "Scram")});
+  for (const std::string* table : {&small, &edited, &small}) {
+    WriteTable(*table);
+    LocManager* manager = StartManager();
+    EXPECT_EQ(LocManager::Get(LocIDs::Game_Title), table == &edited ? "Scram" : "Skedaddle");
+    EXPECT_EQ(LocManager::IsValidCSVLineNo(5), table != &edited);
+    platform::DestroyImmediate(&manager->GetObject());
+  }
+}
+
 TEST_F(LocManagerCore, SubstitutionsFillNumberedPlaceholders) {
   WriteTable(SmallTable());
   StartManager();
