@@ -7,6 +7,8 @@
 #include <string>
 #include <unordered_map>
 
+#include <sys/stat.h>
+
 #include <nlohmann/json.hpp>
 
 #ifndef SKEDADDLE_DEFAULT_CONTENT_DIR
@@ -24,10 +26,34 @@ fs::path& RootStorage() {
   }();
   return root;
 }
+// A file's size and last write time: a document is read again when either changes.
+struct FileStamp {
+  long long size = -1;
+  long long seconds = 0;
+  long long nanoseconds = 0;
+  bool isFolder = false;
+  bool operator==(const FileStamp&) const = default;
+};
+// One stat call (the file system's two separate calls for size and time cost twice that).
+// False when the path cannot be looked at.
+bool StampOf(const fs::path& path, FileStamp& stamp) {
+  struct stat info;
+  if (::stat(path.c_str(), &info) != 0) return false;
+  stamp.size = static_cast<long long>(info.st_size);
+  stamp.seconds = static_cast<long long>(info.st_mtim.tv_sec);
+  stamp.nanoseconds = static_cast<long long>(info.st_mtim.tv_nsec);
+  stamp.isFolder = S_ISDIR(info.st_mode);
+  return true;
+}
+struct CachedDocument {
+  std::shared_ptr<const nlohmann::json> document;
+  FileStamp stamp;
+};
 // Documents read, by the path's text: hashing it is cheaper than comparing paths part by part
-// (every copy of a template asks). Two spellings of one file are read once each.
-std::unordered_map<std::string, std::shared_ptr<const nlohmann::json>>& Cache() {
-  static std::unordered_map<std::string, std::shared_ptr<const nlohmann::json>> cache;
+// (every copy of a template asks). Two spellings of one file are read once each. Only files
+// that parsed are kept.
+std::unordered_map<std::string, CachedDocument>& Cache() {
+  static std::unordered_map<std::string, CachedDocument> cache;
   return cache;
 }
 // Display paths already worked out, by the root, the working folder and the path: every
@@ -209,9 +235,14 @@ std::shared_ptr<const json> ParseJson(const std::string& text, std::string& erro
 
 std::shared_ptr<const json> LoadJson(const fs::path& path, std::string& error) {
   auto& cache = Cache();
-  if (auto it = cache.find(path.native()); it != cache.end()) return it->second;
-  std::error_code ec;
-  if (fs::is_directory(path, ec)) {
+  FileStamp stamp;
+  const bool stamped = StampOf(path, stamp);
+  const auto cached = cache.find(path.native());
+  if (cached != cache.end()) {
+    if (stamped && cached->second.stamp == stamp) return cached->second.document;
+    cache.erase(cached);  // edited, or gone: read again
+  }
+  if (stamped && stamp.isFolder) {
     error = DisplayPath(path) + ": is a folder, not a file";
     return nullptr;
   }
@@ -228,7 +259,8 @@ std::shared_ptr<const json> LoadJson(const fs::path& path, std::string& error) {
     error = DisplayPath(path) + ": " + problem;
     return nullptr;
   }
-  cache[path.native()] = doc;
+  // Without a stamp the document cannot be checked for edits later: not kept.
+  if (stamped) cache[path.native()] = CachedDocument{doc, stamp};
   return doc;
 }
 

@@ -93,7 +93,9 @@ void ReadContext::ExpectedGot(const std::string& expected, const json& got) {
 }
 
 void ReadContext::AddReference(const std::string& id, Resolver assign) {
-  if (references)
+  if (references && replaying)
+    references->push_back({std::string(), std::string(), std::move(assign)});
+  else if (references)
     references->push_back({idScope + id, Location(), std::move(assign)});
   else
     Error("a reference to \"" + id +
@@ -114,10 +116,12 @@ void ReadContext::Pop() {
   if (depth > 0) --depth;
 }
 
-void FieldTableBase::ReadAll(void* owner, const json& newFields, ReadContext& ctx) const {
+void FieldTableBase::ReadAll(void* owner, const json& newFields, ReadContext& ctx,
+                             std::vector<FieldRead>* reads) const {
   for (const auto& [key, value] : newFields.items()) {
     ctx.PushField(key);
     if (const FieldInfo* info = Find(key)) {
+      if (reads) reads->push_back(FieldRead{info, &value});
       const FieldRange* outer = ctx.range;
       ctx.range = info->range ? &*info->range : nullptr;
       info->read(owner, value, ctx);
@@ -130,6 +134,16 @@ void FieldTableBase::ReadAll(void* owner, const json& newFields, ReadContext& ct
     }
     ctx.Pop();
   }
+}
+
+void FieldTableBase::ReadField(void* owner, const FieldRead& read, ReadContext& ctx) {
+  // A replay's problems are reported by building again the checking way: no field path.
+  if (!ctx.replaying) ctx.PushField(read.field->name);
+  const FieldRange* outer = ctx.range;
+  ctx.range = read.field->range ? &*read.field->range : nullptr;
+  read.field->read(owner, *read.value, ctx);
+  ctx.range = outer;
+  if (!ctx.replaying) ctx.Pop();
 }
 
 // ---- codecs ----

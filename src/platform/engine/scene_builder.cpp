@@ -9,6 +9,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/engine/build_list.h"
 #include "platform/engine/component_registry.h"
 #include "platform/engine/content.h"
 #include "platform/engine/engine.h"
@@ -23,6 +24,44 @@ namespace {
 struct Target {
   Object* object = nullptr;
   Component* component = nullptr;
+};
+
+// Notes what a checking build does, so that later builds of the same file replay it.
+struct BuildRecorder {
+  BuildList list;
+  std::unordered_map<const Object*, int> objects;
+  std::unordered_map<const Component*, int> components;
+
+  BuildStep& Add(BuildStep::Kind kind, const Object& o) {
+    BuildStep& step = list.steps.emplace_back();
+    step.kind = kind;
+    step.object = objects.at(&o);
+    return step;
+  }
+  void MadeObject(const Object& o, const Transform* parent) {
+    const int index = static_cast<int>(objects.size());
+    objects.emplace(&o, index);
+    BuildStep& step = Add(BuildStep::Kind::MakeObject, o);
+    const auto parentIndex = parent ? objects.find(&parent->GetObject()) : objects.end();
+    step.parent = parentIndex != objects.end() ? parentIndex->second : -1;
+    step.text = o.Name();
+  }
+  void MadeComponent(const Object& o, const Component& c) {
+    components.emplace(&c, static_cast<int>(components.size()));
+    Add(BuildStep::Kind::AddComponent, o).type = c.Type();
+  }
+  void ReadFields(const Object& o, const Component& c, const std::vector<FieldRead>& reads) {
+    for (const FieldRead& read : reads) {
+      BuildStep& step = Add(BuildStep::Kind::Field, o);
+      step.component = components.at(&c);
+      step.field = read;
+    }
+  }
+  std::shared_ptr<const BuildList> Finish() {
+    list.objects = static_cast<int>(objects.size());
+    list.components = static_cast<int>(components.size());
+    return std::make_shared<const BuildList>(std::move(list));
+  }
 };
 
 struct BuildState {
@@ -41,9 +80,18 @@ struct BuildState {
   bool componentContextInUse = false;
   Scene* scene = nullptr;
   int anonymousInstances = 0;
+  BuildRecorder* recorder = nullptr;  // set when the build is noted for replay
 };
 
 std::string Shown(const json& j) { return Content::Summary(j); }
+
+// Reads a component's fields and notes each one read.
+void ReadAndNote(const FieldTableBase& table, const Object& o, Component& c, const json& fields,
+                 ReadContext& ctx, BuildRecorder& recorder) {
+  std::vector<FieldRead> reads;
+  table.ReadAll(dynamic_cast<void*>(&c), fields, ctx, &reads);
+  recorder.ReadFields(o, c, reads);
+}
 
 }  // namespace
 
@@ -61,6 +109,7 @@ class SceneBuilderImpl {
   bool BuildFromTemplate(const std::string& name, Transform* parent, const std::string& scope,
                          const std::string& where, const std::string& parentPath, BuildState& state,
                          Object** out);
+  bool Replay(const BuildList& list, Transform* parent, BuildState& state, Object** root);
 
  private:
   void RegisterId(const std::string& id, Target target, const std::string& where,
@@ -111,27 +160,42 @@ void SceneBuilderImpl::ApplyPlacement(const json& j, Object& o, const std::strin
     apply(Vector3(v[0].get<float>(), v[1].get<float>(), v[2].get<float>()));
   };
   Transform& t = o.GetTransform();
-  vec3("position", [&](Vector3 v) { t.SetLocalPosition(v); });
-  vec3("rotation", [&](Vector3 v) { t.SetLocalRotation(Quaternion::Euler(v)); });
-  vec3("scale", [&](Vector3 v) { t.SetLocalScale(v); });
+  BuildRecorder* recorder = state.recorder;
+  vec3("position", [&](Vector3 v) {
+    t.SetLocalPosition(v);
+    if (recorder) recorder->Add(BuildStep::Kind::Position, o).vector = v;
+  });
+  vec3("rotation", [&](Vector3 v) {
+    const Quaternion rotation = Quaternion::Euler(v);
+    t.SetLocalRotation(rotation);
+    if (recorder) recorder->Add(BuildStep::Kind::Rotation, o).rotation = rotation;
+  });
+  vec3("scale", [&](Vector3 v) {
+    t.SetLocalScale(v);
+    if (recorder) recorder->Add(BuildStep::Kind::Scale, o).vector = v;
+  });
   if (const auto active = j.find("active"); active != j.end()) {
-    if (active->is_boolean())
+    if (active->is_boolean()) {
       o.activeSelf = active->get<bool>();
-    else
+      if (recorder) recorder->Add(BuildStep::Kind::Active, o).flag = o.activeSelf;
+    } else
       state.errors.push_back(where + ", field \"active\": expected true or false, got " +
                              Shown(*active));
   }
   if (const auto layer = j.find("layer"); layer != j.end()) {
-    if (layer->is_number_integer() && layer->get<long long>() >= 0 && layer->get<long long>() < 32)
+    if (layer->is_number_integer() && layer->get<long long>() >= 0 &&
+        layer->get<long long>() < 32) {
       o.SetLayer(layer->get<int>());
-    else
+      if (recorder) recorder->Add(BuildStep::Kind::Layer, o).number = layer->get<int>();
+    } else
       state.errors.push_back(where + ", field \"layer\": expected a layer number 0..31, got " +
                              Shown(*layer));
   }
   if (const auto named = j.find("name"); named != j.end()) {
-    if (named->is_string())
+    if (named->is_string()) {
       o.SetName(named->get<std::string>());
-    else
+      if (recorder) recorder->Add(BuildStep::Kind::Name, o).text = o.Name();
+    } else
       state.errors.push_back(where + ", field \"name\": expected a string, got " + Shown(*named));
   }
 }
@@ -164,6 +228,7 @@ bool SceneBuilderImpl::BuildFromTemplate(const std::string& name, Transform* par
                            Shown(*doc));
     return false;
   }
+  if (state.recorder) state.recorder->list.files.emplace_back(file, doc);
   state.templateStack.push_back(name);
   *out = BuildObject(*doc, parent, scope, Content::DisplayPath(file), parentPath, state);
   state.templateStack.pop_back();
@@ -216,6 +281,7 @@ Object* SceneBuilderImpl::BuildObject(const json& j, Transform* parent, const st
     }
   } else {
     o = engine.NewObject(name, parent, state.scene, true);
+    if (state.recorder) state.recorder->MadeObject(*o, parent);
   }
   // A top-level template instance was listed already when its template's root was built.
   if (!parent && state.rootSet.insert(o).second) state.roots.push_back(o);
@@ -246,6 +312,7 @@ Object* SceneBuilderImpl::BuildObject(const json& j, Transform* parent, const st
         std::unique_ptr<Component> made = type->create();
         made->type = type;
         Component* c = o->AddComponent(std::move(made));
+        if (state.recorder) state.recorder->MadeComponent(*o, *c);
         std::optional<ReadContext> nested;
         ReadContext& ctx = state.componentContextInUse ? nested.emplace() : state.componentContext;
         const bool shared = &ctx == &state.componentContext;
@@ -266,13 +333,21 @@ Object* SceneBuilderImpl::BuildObject(const json& j, Transform* parent, const st
             else
               ctx.Error("\"id\" must be a non-empty string, got " + Shown(value));
           } else if (key == "enabled") {
-            if (value.is_boolean())
+            if (value.is_boolean()) {
               c->enabled = value.get<bool>();
-            else
+              if (state.recorder) {
+                BuildStep& step = state.recorder->Add(BuildStep::Kind::Enabled, *o);
+                step.component = state.recorder->components.at(c);
+                step.flag = c->enabled;
+              }
+            } else {
               ctx.Error("\"enabled\" must be true or false, got " + Shown(value));
+            }
           } else if (key == "fields") {
             if (!value.is_object())
               ctx.Error("\"fields\" must be an object, got " + Shown(value));
+            else if (type->fields && state.recorder)
+              ReadAndNote(*type->fields, *o, *c, value, ctx, *state.recorder);
             else if (type->fields)
               type->fields->ReadAll(dynamic_cast<void*>(c), value, ctx);
             else if (!value.empty())
@@ -328,7 +403,10 @@ Object* SceneBuilderImpl::BuildObject(const json& j, Transform* parent, const st
           continue;
         }
         state.overriddenIn[c] = file;
-        if (c->Type() && c->Type()->fields)
+        if (c->Type() && c->Type()->fields && state.recorder)
+          ReadAndNote(*c->Type()->fields, target->GetObject(), *c, ov["fields"], ctx,
+                      *state.recorder);
+        else if (c->Type() && c->Type()->fields)
           c->Type()->fields->ReadAll(dynamic_cast<void*>(c), ov["fields"], ctx);
         else if (!ov["fields"].empty())
           ctx.Error("this component type has no configured fields");
@@ -357,6 +435,7 @@ static void CheckConfigurations(BuildState& state) {
     for (const auto& c : o->Components()) {
       std::vector<std::string> problems;
       c->CheckConfiguration(problems);
+      if (problems.empty()) continue;
       const auto overridden = state.overriddenIn.find(c.get());
       const std::string& from =
           overridden != state.overriddenIn.end() ? overridden->second : state.fileOf[o];
@@ -377,6 +456,11 @@ void SceneBuilderImpl::ResolveReferences(BuildState& state) {
     const std::string problem = ref.assign(it->second.object, it->second.component);
     if (!problem.empty())
       state.errors.push_back(ref.where + ": reference \"" + ref.id + "\" " + problem);
+    if (BuildRecorder* recorder = state.recorder) {
+      const Component* component = it->second.component;
+      recorder->list.references.push_back({recorder->objects.at(it->second.object),
+                                           component ? recorder->components.at(component) : -1});
+    }
   }
   if (state.errors.empty()) CheckConfigurations(state);
 }
@@ -415,6 +499,77 @@ void SceneBuilderImpl::Activate(BuildState& state) {
   }
 }
 
+// Builds the file a list was recorded from by replaying the list. False when anything
+// turns out differently from the recorded build (a problem, a reference that does not fit):
+// the caller then discards what was made and builds the checking way, which reports it.
+bool SceneBuilderImpl::Replay(const BuildList& list, Transform* parent, BuildState& state,
+                              Object** root) {
+  *root = nullptr;
+  std::vector<Object*> objects;
+  std::vector<Component*> components;
+  objects.reserve(static_cast<size_t>(list.objects));
+  components.reserve(static_cast<size_t>(list.components));
+  ReadContext ctx;
+  ctx.replaying = true;
+  ctx.errors = &state.errors;
+  ctx.references = &state.references;
+  for (const BuildStep& step : list.steps) {
+    if (step.kind == BuildStep::Kind::MakeObject) {
+      Transform* under = step.parent < 0 ? parent : &objects[step.parent]->GetTransform();
+      Object* o = engine.NewObject(step.text, under, state.scene, true);
+      objects.push_back(o);
+      if (step.parent < 0) state.roots.push_back(o);
+      continue;
+    }
+    Object& o = *objects[step.object];
+    switch (step.kind) {
+      case BuildStep::Kind::Position:
+        o.GetTransform().SetLocalPosition(step.vector);
+        break;
+      case BuildStep::Kind::Rotation:
+        o.GetTransform().SetLocalRotation(step.rotation);
+        break;
+      case BuildStep::Kind::Scale:
+        o.GetTransform().SetLocalScale(step.vector);
+        break;
+      case BuildStep::Kind::Active:
+        o.activeSelf = step.flag;
+        break;
+      case BuildStep::Kind::Layer:
+        o.SetLayer(step.number);
+        break;
+      case BuildStep::Kind::Name:
+        o.SetName(step.text);
+        break;
+      case BuildStep::Kind::AddComponent: {
+        std::unique_ptr<Component> made = step.type->create();
+        made->type = step.type;
+        components.push_back(o.AddComponent(std::move(made)));
+        break;
+      }
+      case BuildStep::Kind::Enabled:
+        components[step.component]->enabled = step.flag;
+        break;
+      case BuildStep::Kind::Field:
+        FieldTableBase::ReadField(dynamic_cast<void*>(components[step.component]), step.field, ctx);
+        break;
+      case BuildStep::Kind::MakeObject:
+        break;
+    }
+  }
+  if (!state.errors.empty()) return false;
+  if (state.references.size() != list.references.size()) return false;
+  for (size_t i = 0; i < list.references.size(); ++i) {
+    const BuiltTarget& target = list.references[i];
+    Component* component = target.component < 0 ? nullptr : components[target.component];
+    if (!state.references[i].assign(objects[target.object], component).empty()) return false;
+  }
+  CheckConfigurations(state);
+  if (!state.errors.empty()) return false;
+  if (!objects.empty()) *root = objects.front();
+  return true;
+}
+
 // ---- engine entry points ----
 
 // Reads a scene file into `state` (objects made and configured, references resolved).
@@ -430,6 +585,7 @@ std::string SceneBuilderImpl::BuildSceneFile(const std::string& name, BuildState
   const std::string file = Content::DisplayPath(Content::ScenePath(name));
   if (!doc->is_object() || !doc->contains("objects") || !(*doc)["objects"].is_array())
     return file + ": a scene is {\"objects\": [...]}";
+  if (state.recorder) state.recorder->list.files.emplace_back(Content::ScenePath(name), doc);
   for (const auto& [key, value] : doc->items())
     if (key != "objects") state.errors.push_back(file + ": unknown key \"" + key + "\"");
   for (const json& o : (*doc)["objects"]) BuildObject(o, nullptr, "", file, "", state);
@@ -439,9 +595,24 @@ std::string SceneBuilderImpl::BuildSceneFile(const std::string& name, BuildState
 
 std::string Engine::BuildScene(const std::string& name, Scene* scene,
                                const std::function<void()>& beforeActivate) {
+  SceneBuilderImpl builder(*this);
+  const std::filesystem::path path = Content::ScenePath(name);
+  if (const auto list = BuildLists::Find(path)) {
+    BuildState replayed;
+    replayed.scene = scene;
+    Object* root = nullptr;
+    if (builder.Replay(*list, nullptr, replayed, &root)) {
+      if (beforeActivate) beforeActivate();
+      builder.Activate(replayed);
+      return "";
+    }
+    builder.Discard(replayed);
+    BuildLists::Forget(path);
+  }
   BuildState state;
   state.scene = scene;
-  SceneBuilderImpl builder(*this);
+  BuildRecorder recorder;
+  state.recorder = &recorder;
   if (std::string unreadable = builder.BuildSceneFile(name, state); !unreadable.empty())
     return unreadable;
   if (!state.errors.empty()) {
@@ -450,6 +621,7 @@ std::string Engine::BuildScene(const std::string& name, Scene* scene,
     for (const auto& e : state.errors) all += "\n  " + e;
     return all;
   }
+  BuildLists::Keep(path, recorder.Finish());
   if (beforeActivate) beforeActivate();
   builder.Activate(state);
   return "";
@@ -461,9 +633,23 @@ Object* Engine::Instantiate(const TemplateRef& ref, Transform* parent) {
     InstantiateFailed.Invoke("Instantiate was given an empty template.");
     return nullptr;
   }
+  SceneBuilderImpl builder(*this);
+  const std::filesystem::path path = Content::TemplatePath(ref.name);
+  if (const auto list = BuildLists::Find(path)) {
+    BuildState replayed;
+    replayed.scene = parent ? nullptr : activeScene;
+    Object* root = nullptr;
+    if (builder.Replay(*list, parent, replayed, &root)) {
+      builder.Activate(replayed);
+      return root;
+    }
+    builder.Discard(replayed);
+    BuildLists::Forget(path);
+  }
   BuildState state;
   state.scene = parent ? nullptr : activeScene;
-  SceneBuilderImpl builder(*this);
+  BuildRecorder recorder;
+  state.recorder = &recorder;
   Object* root = nullptr;
   builder.BuildFromTemplate(ref.name, parent, "", "Instantiate(\"" + ref.name + "\")",
                             parent ? detail::ObjectPathOf(parent->GetObject()) : "", state, &root);
@@ -477,6 +663,7 @@ Object* Engine::Instantiate(const TemplateRef& ref, Transform* parent) {
     InstantiateFailed.Invoke(all);
     return nullptr;
   }
+  BuildLists::Keep(path, recorder.Finish());
   builder.Activate(state);
   return root;
 }
