@@ -507,8 +507,10 @@ bool SceneBuilderImpl::Replay(const BuildList& list, Transform* parent, BuildSta
   *root = nullptr;
   std::vector<Object*> objects;
   std::vector<Component*> components;
+  std::vector<void*> owners;  // each component as the object its field table reads into
   objects.reserve(static_cast<size_t>(list.objects));
   components.reserve(static_cast<size_t>(list.components));
+  owners.reserve(static_cast<size_t>(list.components));
   ReadContext ctx;
   ctx.replaying = true;
   ctx.errors = &state.errors;
@@ -545,13 +547,14 @@ bool SceneBuilderImpl::Replay(const BuildList& list, Transform* parent, BuildSta
         std::unique_ptr<Component> made = step.type->create();
         made->type = step.type;
         components.push_back(o.AddComponent(std::move(made)));
+        owners.push_back(dynamic_cast<void*>(components.back()));
         break;
       }
       case BuildStep::Kind::Enabled:
         components[step.component]->enabled = step.flag;
         break;
       case BuildStep::Kind::Field:
-        FieldTableBase::ReadField(dynamic_cast<void*>(components[step.component]), step.field, ctx);
+        FieldTableBase::ReadField(owners[step.component], step.field, ctx);
         break;
       case BuildStep::Kind::MakeObject:
         break;
