@@ -1,5 +1,6 @@
 #include "platform/engine/content.h"
 
+#include <array>
 #include <cstdlib>
 #include <fstream>
 #include <map>
@@ -146,26 +147,47 @@ std::string DisplayPath(const fs::path& path) {
 
 namespace {
 // The line of the first place where arrays and objects nest deeper than the limit, else 0.
-// Brackets inside strings do not count.
+// Brackets inside strings do not count. Only line ends, quotes, backslashes and brackets
+// matter: every other character costs one table look-up (every content file passes here).
 size_t LineNestedTooDeep(const std::string& text) {
+  enum : unsigned char { kOther, kLineEnd, kQuote, kBackslash, kOpen, kClose };
+  static constexpr std::array<unsigned char, 256> kKinds = [] {
+    std::array<unsigned char, 256> kinds{};
+    kinds['\n'] = kLineEnd;
+    kinds['"'] = kQuote;
+    kinds['\\'] = kBackslash;
+    kinds['['] = kinds['{'] = kOpen;
+    kinds[']'] = kinds['}'] = kClose;
+    return kinds;
+  }();
   int depth = 0;
   size_t line = 1;
-  bool inString = false, escaped = false;
-  for (const char c : text) {
-    if (c == '\n') ++line;
-    if (inString) {
-      if (escaped)
-        escaped = false;
-      else if (c == '\\')
-        escaped = true;
-      else if (c == '"')
-        inString = false;
-    } else if (c == '"') {
-      inString = true;
-    } else if (c == '[' || c == '{') {
-      if (++depth > kMaxJsonDepth) return line;
-    } else if (c == ']' || c == '}') {
-      --depth;
+  bool inString = false;
+  const char* at = text.data();
+  const char* const end = at + text.size();
+  while (at < end) {
+    switch (kKinds[static_cast<unsigned char>(*at++)]) {
+      case kOther:
+        break;
+      case kLineEnd:
+        ++line;
+        break;
+      case kQuote:
+        inString = !inString;
+        break;
+      case kBackslash:
+        // Inside a string the next character is escaped (a line end still counts).
+        if (inString && at < end) {
+          if (*at == '\n') ++line;
+          ++at;
+        }
+        break;
+      case kOpen:
+        if (!inString && ++depth > kMaxJsonDepth) return line;
+        break;
+      case kClose:
+        if (!inString) --depth;
+        break;
     }
   }
   return 0;

@@ -36,6 +36,8 @@ TEST(ContentJson, ParsingRefusesWhatWouldOverflowOrNestTooDeep) {
        "nest deeper than 256 levels (at line 3)"},
       {"brackets inside strings do not count",
        "[\"" + std::string(1000, '[') + "\\\"" + std::string(1000, '{') + "\"]", ""},
+      {"an escaped backslash ends its string: the brackets after it count",
+       "[\"a\\\\\",\n" + Nested(kMaxJsonDepth) + "]", "nest deeper than 256 levels (at line 2)"},
   };
   for (const Case& c : cases) {
     std::string error;
