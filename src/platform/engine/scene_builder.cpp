@@ -85,6 +85,9 @@ struct BuildState {
 
 std::string Shown(const json& j) { return Content::Summary(j); }
 
+// Where a problem lies, for its message: worked out only when there is a problem.
+using Where = std::function<std::string()>;
+
 // Reads a component's fields and notes each one read.
 void ReadAndNote(const FieldTableBase& table, const Object& o, Component& c, const json& fields,
                  ReadContext& ctx, BuildRecorder& recorder) {
@@ -101,24 +104,20 @@ class SceneBuilderImpl {
 
   Object* BuildObject(const json& j, Transform* parent, const std::string& scope,
                       const std::string& file, const std::string& parentPath, BuildState& state);
-  void ApplyPlacement(const json& j, Object& o, const std::string& where, BuildState& state);
+  void ApplyPlacement(const json& j, Object& o, const Where& where, BuildState& state);
   void ResolveReferences(BuildState& state);
   void Discard(BuildState& state);
   void Activate(BuildState& state);
   std::string BuildSceneFile(const std::string& name, BuildState& state);
   bool BuildFromTemplate(const std::string& name, Transform* parent, const std::string& scope,
-                         const std::string& where, const std::string& parentPath, BuildState& state,
+                         const Where& where, const std::string& parentPath, BuildState& state,
                          Object** out);
   bool Replay(const BuildList& list, Transform* parent, BuildState& state, Object** root);
 
  private:
-  void RegisterId(const std::string& id, Target target, const std::string& where,
-                  BuildState& state) {
-    if (state.ids.count(id)) {
-      state.errors.push_back(where + ": id \"" + id + "\" is used twice");
-      return;
-    }
-    state.ids[id] = target;
+  void RegisterId(const std::string& id, Target target, const Where& where, BuildState& state) {
+    if (!state.ids.try_emplace(id, target).second)
+      state.errors.push_back(where() + ": id \"" + id + "\" is used twice");
   }
   Engine& engine;
 };
@@ -137,7 +136,7 @@ static bool KnownKey(std::string_view key, const std::string_view (&keys)[N]) {
   return false;
 }
 
-void SceneBuilderImpl::ApplyPlacement(const json& j, Object& o, const std::string& where,
+void SceneBuilderImpl::ApplyPlacement(const json& j, Object& o, const Where& where,
                                       BuildState& state) {
   // Each key is looked up once: find, not contains and then [].
   auto vec3 = [&](const char* key, auto apply) {
@@ -146,14 +145,14 @@ void SceneBuilderImpl::ApplyPlacement(const json& j, Object& o, const std::strin
     const json& v = *found;
     if (!v.is_array() || v.size() != 3 || !v[0].is_number() || !v[1].is_number() ||
         !v[2].is_number()) {
-      state.errors.push_back(where + ", field \"" + key + "\": expected [x, y, z], got " +
+      state.errors.push_back(where() + ", field \"" + key + "\": expected [x, y, z], got " +
                              Shown(v));
       return;
     }
     for (const json& number : v) {
       if (!(std::fabs(number.get<double>()) <= kMaxCoordinate)) {
-        state.errors.push_back(where + ", field \"" + key + "\": expected numbers from -1e+06 to " +
-                               "1e+06, got " + Shown(v));
+        state.errors.push_back(where() + ", field \"" + key +
+                               "\": expected numbers from -1e+06 to " + "1e+06, got " + Shown(v));
         return;
       }
     }
@@ -179,7 +178,7 @@ void SceneBuilderImpl::ApplyPlacement(const json& j, Object& o, const std::strin
       o.activeSelf = active->get<bool>();
       if (recorder) recorder->Add(BuildStep::Kind::Active, o).flag = o.activeSelf;
     } else
-      state.errors.push_back(where + ", field \"active\": expected true or false, got " +
+      state.errors.push_back(where() + ", field \"active\": expected true or false, got " +
                              Shown(*active));
   }
   if (const auto layer = j.find("layer"); layer != j.end()) {
@@ -188,7 +187,7 @@ void SceneBuilderImpl::ApplyPlacement(const json& j, Object& o, const std::strin
       o.SetLayer(layer->get<int>());
       if (recorder) recorder->Add(BuildStep::Kind::Layer, o).number = layer->get<int>();
     } else
-      state.errors.push_back(where + ", field \"layer\": expected a layer number 0..31, got " +
+      state.errors.push_back(where() + ", field \"layer\": expected a layer number 0..31, got " +
                              Shown(*layer));
   }
   if (const auto named = j.find("name"); named != j.end()) {
@@ -196,23 +195,23 @@ void SceneBuilderImpl::ApplyPlacement(const json& j, Object& o, const std::strin
       o.SetName(named->get<std::string>());
       if (recorder) recorder->Add(BuildStep::Kind::Name, o).text = o.Name();
     } else
-      state.errors.push_back(where + ", field \"name\": expected a string, got " + Shown(*named));
+      state.errors.push_back(where() + ", field \"name\": expected a string, got " + Shown(*named));
   }
 }
 
 bool SceneBuilderImpl::BuildFromTemplate(const std::string& name, Transform* parent,
-                                         const std::string& scope, const std::string& where,
+                                         const std::string& scope, const Where& where,
                                          const std::string& parentPath, BuildState& state,
                                          Object** out) {
   *out = nullptr;
   if (!Content::TemplateExists(name)) {
-    state.errors.push_back(where + ": no template named \"" + name + "\" (looked for " +
+    state.errors.push_back(where() + ": no template named \"" + name + "\" (looked for " +
                            Content::DisplayPath(Content::TemplatePath(name)) + ")");
     return false;
   }
   for (const auto& open : state.templateStack) {
     if (open == name) {
-      state.errors.push_back(where + ": template \"" + name + "\" contains itself");
+      state.errors.push_back(where() + ": template \"" + name + "\" contains itself");
       return false;
     }
   }
@@ -248,24 +247,25 @@ Object* SceneBuilderImpl::BuildObject(const json& j, Transform* parent, const st
   const auto named = j.find("name");
   std::string name = named != j.end() && named->is_string() ? named->get<std::string>() : "";
   std::string path = parentPath.empty() ? name : parentPath + "/" + name;
-  std::string where = file + ": object \"" + path + "\"";
+  // Reads `path` when called: an instance named after its template's root sees that name.
+  const Where where = [&] { return file + ": object \"" + path + "\""; };
   for (const auto& [key, value] : j.items()) {
     if (!(isInstance ? KnownKey(key, kInstanceKeys) : KnownKey(key, kObjectKeys)))
-      state.errors.push_back(where + ": unknown key \"" + key + "\"");
+      state.errors.push_back(where() + ": unknown key \"" + key + "\"");
   }
   std::string id;
   if (const auto given = j.find("id"); given != j.end()) {
     if (given->is_string() && !given->get_ref<const std::string&>().empty())
       id = given->get<std::string>();
     else
-      state.errors.push_back(where + ", field \"id\": expected a non-empty string, got " +
+      state.errors.push_back(where() + ", field \"id\": expected a non-empty string, got " +
                              Shown(*given));
   }
 
   Object* o = nullptr;
   if (isInstance) {
     if (!templateName->is_string()) {
-      state.errors.push_back(where + ", field \"template\": expected a template name, got " +
+      state.errors.push_back(where() + ", field \"template\": expected a template name, got " +
                              Shown(*templateName));
       return nullptr;
     }
@@ -277,7 +277,6 @@ Object* SceneBuilderImpl::BuildObject(const json& j, Transform* parent, const st
     if (name.empty()) {
       name = o->Name();
       path = parentPath.empty() ? name : parentPath + "/" + name;
-      where = file + ": object \"" + path + "\"";
     }
   } else {
     o = engine.NewObject(name, parent, state.scene, true);
@@ -292,18 +291,19 @@ Object* SceneBuilderImpl::BuildObject(const json& j, Transform* parent, const st
   if (const auto components = j.find("components"); !isInstance && components != j.end()) {
     const json& list = *components;
     if (!list.is_array()) {
-      state.errors.push_back(where + ", field \"components\": expected a list, got " + Shown(list));
+      state.errors.push_back(where() + ", field \"components\": expected a list, got " +
+                             Shown(list));
     } else {
       for (const json& cj : list) {
         const auto typed = cj.find("type");
         if (!cj.is_object() || typed == cj.end() || !typed->is_string()) {
-          state.errors.push_back(where + ": a component needs a \"type\" name, got " + Shown(cj));
+          state.errors.push_back(where() + ": a component needs a \"type\" name, got " + Shown(cj));
           continue;
         }
         const std::string& typeName = typed->get_ref<const std::string&>();
         const ComponentType* type = ComponentRegistry::Instance().Find(typeName);
         if (!type || typeName == "Transform") {
-          state.errors.push_back(where + ": unknown component type \"" + typeName + "\"" +
+          state.errors.push_back(where() + ": unknown component type \"" + typeName + "\"" +
                                  (typeName == "Transform"
                                       ? " (every object has one: set position, rotation, scale)"
                                       : ""));
@@ -329,7 +329,9 @@ Object* SceneBuilderImpl::BuildObject(const json& j, Transform* parent, const st
           if (key == "type") continue;
           if (key == "id") {
             if (value.is_string() && !value.get<std::string>().empty())
-              RegisterId(scope + value.get<std::string>(), Target{o, c}, ctx.Location(), state);
+              RegisterId(
+                  scope + value.get<std::string>(), Target{o, c}, [&ctx] { return ctx.Location(); },
+                  state);
             else
               ctx.Error("\"id\" must be a non-empty string, got " + Shown(value));
           } else if (key == "enabled") {
@@ -364,14 +366,15 @@ Object* SceneBuilderImpl::BuildObject(const json& j, Transform* parent, const st
   if (isInstance && j.contains("overrides")) {
     const json& list = j["overrides"];
     if (!list.is_array()) {
-      state.errors.push_back(where + ", field \"overrides\": expected a list, got " + Shown(list));
+      state.errors.push_back(where() + ", field \"overrides\": expected a list, got " +
+                             Shown(list));
     } else {
       for (const json& ov : list) {
         if (!ov.is_object() || !ov.contains("component") || !ov["component"].is_string() ||
             (ov.contains("object") && !ov["object"].is_string()) || !ov.contains("fields") ||
             !ov["fields"].is_object()) {
           state.errors.push_back(
-              where +
+              where() +
               ": an override is {\"object\": path, \"component\": type, \"fields\": {...}}, got " +
               Shown(ov));
           continue;
@@ -380,7 +383,7 @@ Object* SceneBuilderImpl::BuildObject(const json& j, Transform* parent, const st
         Transform* target =
             targetPath.empty() ? &o->GetTransform() : o->GetTransform().Find(targetPath);
         if (!target) {
-          state.errors.push_back(where + ": override names no object \"" + targetPath +
+          state.errors.push_back(where() + ": override names no object \"" + targetPath +
                                  "\" in the template");
           continue;
         }
@@ -417,7 +420,7 @@ Object* SceneBuilderImpl::BuildObject(const json& j, Transform* parent, const st
   if (const auto children = j.find("children"); children != j.end()) {
     const json& list = *children;
     if (!list.is_array()) {
-      state.errors.push_back(where + ", field \"children\": expected a list, got " + Shown(list));
+      state.errors.push_back(where() + ", field \"children\": expected a list, got " + Shown(list));
     } else {
       for (const json& child : list)
         BuildObject(child, &o->GetTransform(), scope, file, path, state);
@@ -654,8 +657,9 @@ Object* Engine::Instantiate(const TemplateRef& ref, Transform* parent) {
   BuildRecorder recorder;
   state.recorder = &recorder;
   Object* root = nullptr;
-  builder.BuildFromTemplate(ref.name, parent, "", "Instantiate(\"" + ref.name + "\")",
-                            parent ? detail::ObjectPathOf(parent->GetObject()) : "", state, &root);
+  builder.BuildFromTemplate(
+      ref.name, parent, "", [&] { return "Instantiate(\"" + ref.name + "\")"; },
+      parent ? detail::ObjectPathOf(parent->GetObject()) : "", state, &root);
   if (root && parent && state.rootSet.insert(root).second) state.roots.push_back(root);
   builder.ResolveReferences(state);
   if (!state.errors.empty()) {
@@ -699,8 +703,9 @@ std::vector<std::string> SceneBuilder::CheckTemplate(const std::string& template
     BuildState state;
     SceneBuilderImpl builder(engine);
     Object* root = nullptr;
-    builder.BuildFromTemplate(templateName, nullptr, "", "template \"" + templateName + "\"", "",
-                              state, &root);
+    builder.BuildFromTemplate(
+        templateName, nullptr, "", [&] { return "template \"" + templateName + "\""; }, "", state,
+        &root);
     builder.ResolveReferences(state);
     builder.Discard(state);
     return state.errors;
