@@ -106,14 +106,18 @@ std::string& ReadContext::NextSlot() {
   if (depth == fieldPath.size()) fieldPath.emplace_back();
   return fieldPath[depth++];
 }
-void ReadContext::PushField(std::string_view name) { NextSlot().assign(name); }
+// A replay keeps no field path: its problems are reported by building again the checking way.
+void ReadContext::PushField(std::string_view name) {
+  if (!replaying) NextSlot().assign(name);
+}
 void ReadContext::PushIndex(size_t index) {
+  if (replaying) return;
   char digits[24];
   const int n = std::snprintf(digits, sizeof digits, "[%zu]", index);
   NextSlot().assign(digits, static_cast<size_t>(n));
 }
 void ReadContext::Pop() {
-  if (depth > 0) --depth;
+  if (!replaying && depth > 0) --depth;
 }
 
 void FieldTableBase::ReadAll(void* owner, const json& newFields, ReadContext& ctx,
@@ -137,13 +141,12 @@ void FieldTableBase::ReadAll(void* owner, const json& newFields, ReadContext& ct
 }
 
 void FieldTableBase::ReadField(void* owner, const FieldRead& read, ReadContext& ctx) {
-  // A replay's problems are reported by building again the checking way: no field path.
-  if (!ctx.replaying) ctx.PushField(read.field->name);
+  ctx.PushField(read.field->name);
   const FieldRange* outer = ctx.range;
   ctx.range = read.field->range ? &*read.field->range : nullptr;
   read.field->read(owner, *read.value, ctx);
   ctx.range = outer;
-  if (!ctx.replaying) ctx.Pop();
+  ctx.Pop();
 }
 
 // ---- codecs ----

@@ -92,8 +92,9 @@ class ReadContext {
   std::vector<PendingReference>* references = nullptr;
   // The range of the field being read, if it declares one (set by FieldTableBase::ReadAll).
   const FieldRange* range = nullptr;
-  // Set when values already read once without a problem are read again: references then
-  // carry no id or location text (their targets are known), which saves building strings.
+  // Set when values already read once without a problem are read again: no field path is
+  // kept and references carry no id or location text (their targets are known), which saves
+  // building strings.
   bool replaying = false;
 
   std::string Location() const;
