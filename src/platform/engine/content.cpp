@@ -12,6 +12,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/engine/json_reader.h"
+
 #ifndef SKEDADDLE_DEFAULT_CONTENT_DIR
 #define SKEDADDLE_DEFAULT_CONTENT_DIR "content"
 #endif
@@ -246,6 +248,9 @@ std::shared_ptr<const json> ParseJson(const std::string& text, std::string& erro
             " levels (at line " + std::to_string(line) + ")";
     return nullptr;
   }
+  // Most content is plain JSON the quick reader takes; the rest, errors included, goes to
+  // the library's parser.
+  if (json plain; ReadPlainJson(text, plain)) return std::make_shared<const json>(std::move(plain));
   try {
     return std::make_shared<const json>(json::parse(text));
   } catch (const json::exception& e) {
