@@ -88,7 +88,8 @@ TEST(PlainJson, ReadsWhatTheLibraryReadsAndDeclinesTheRest) {
 }
 
 TEST(PlainJson, EveryShippedFileReadsAsTheLibraryReadsIt) {
-  for (const auto& entry : std::filesystem::recursive_directory_iterator(SKEDADDLE_TEST_CONTENT_DIR)) {
+  for (const auto& entry :
+       std::filesystem::recursive_directory_iterator(SKEDADDLE_TEST_CONTENT_DIR)) {
     if (entry.path().extension() != ".json") continue;
     SCOPED_TRACE(entry.path().string());
     std::ifstream in(entry.path(), std::ios::binary);
