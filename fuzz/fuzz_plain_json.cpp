@@ -39,8 +39,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string text(reinterpret_cast<const char*>(data), size);
   // Nesting is bounded before the reader runs, as in the loader.
   std::string error;
-  if (!platform::Content::ParseJson(text, error) &&
-      error.find("nest deeper") != std::string::npos)
+  if (!platform::Content::ParseJson(text, error) && error.find("nest deeper") != std::string::npos)
     return 0;
   json plain;
   if (!platform::Content::ReadPlainJson(text, plain)) return 0;
