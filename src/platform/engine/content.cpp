@@ -1,5 +1,6 @@
 #include "platform/engine/content.h"
 
+#include <array>
 #include <cstdlib>
 #include <fstream>
 #include <map>
@@ -7,7 +8,11 @@
 #include <string>
 #include <unordered_map>
 
+#include <sys/stat.h>
+
 #include <nlohmann/json.hpp>
+
+#include "platform/engine/json_reader.h"
 
 #ifndef SKEDADDLE_DEFAULT_CONTENT_DIR
 #define SKEDADDLE_DEFAULT_CONTENT_DIR "content"
@@ -24,10 +29,34 @@ fs::path& RootStorage() {
   }();
   return root;
 }
+// A file's size and last write time: a document is read again when either changes.
+struct FileStamp {
+  long long size = -1;
+  long long seconds = 0;
+  long long nanoseconds = 0;
+  bool isFolder = false;
+  bool operator==(const FileStamp&) const = default;
+};
+// One stat call (the file system's two separate calls for size and time cost twice that).
+// False when the path cannot be looked at.
+bool StampOf(const fs::path& path, FileStamp& stamp) {
+  struct stat info;
+  if (::stat(path.c_str(), &info) != 0) return false;
+  stamp.size = static_cast<long long>(info.st_size);
+  stamp.seconds = static_cast<long long>(info.st_mtim.tv_sec);
+  stamp.nanoseconds = static_cast<long long>(info.st_mtim.tv_nsec);
+  stamp.isFolder = S_ISDIR(info.st_mode);
+  return true;
+}
+struct CachedDocument {
+  std::shared_ptr<const nlohmann::json> document;
+  FileStamp stamp;
+};
 // Documents read, by the path's text: hashing it is cheaper than comparing paths part by part
-// (every copy of a template asks). Two spellings of one file are read once each.
-std::unordered_map<std::string, std::shared_ptr<const nlohmann::json>>& Cache() {
-  static std::unordered_map<std::string, std::shared_ptr<const nlohmann::json>> cache;
+// (every copy of a template asks). Two spellings of one file are read once each. Only files
+// that parsed are kept.
+std::unordered_map<std::string, CachedDocument>& Cache() {
+  static std::unordered_map<std::string, CachedDocument> cache;
   return cache;
 }
 // Display paths already worked out, by the root, the working folder and the path: every
@@ -120,26 +149,47 @@ std::string DisplayPath(const fs::path& path) {
 
 namespace {
 // The line of the first place where arrays and objects nest deeper than the limit, else 0.
-// Brackets inside strings do not count.
+// Brackets inside strings do not count. Only line ends, quotes, backslashes and brackets
+// matter: every other character costs one table look-up (every content file passes here).
 size_t LineNestedTooDeep(const std::string& text) {
+  enum : unsigned char { kOther, kLineEnd, kQuote, kBackslash, kOpen, kClose };
+  static constexpr std::array<unsigned char, 256> kKinds = [] {
+    std::array<unsigned char, 256> kinds{};
+    kinds['\n'] = kLineEnd;
+    kinds['"'] = kQuote;
+    kinds['\\'] = kBackslash;
+    kinds['['] = kinds['{'] = kOpen;
+    kinds[']'] = kinds['}'] = kClose;
+    return kinds;
+  }();
   int depth = 0;
   size_t line = 1;
-  bool inString = false, escaped = false;
-  for (const char c : text) {
-    if (c == '\n') ++line;
-    if (inString) {
-      if (escaped)
-        escaped = false;
-      else if (c == '\\')
-        escaped = true;
-      else if (c == '"')
-        inString = false;
-    } else if (c == '"') {
-      inString = true;
-    } else if (c == '[' || c == '{') {
-      if (++depth > kMaxJsonDepth) return line;
-    } else if (c == ']' || c == '}') {
-      --depth;
+  bool inString = false;
+  const char* at = text.data();
+  const char* const end = at + text.size();
+  while (at < end) {
+    switch (kKinds[static_cast<unsigned char>(*at++)]) {
+      case kOther:
+        break;
+      case kLineEnd:
+        ++line;
+        break;
+      case kQuote:
+        inString = !inString;
+        break;
+      case kBackslash:
+        // Inside a string the next character is escaped (a line end still counts).
+        if (inString && at < end) {
+          if (*at == '\n') ++line;
+          ++at;
+        }
+        break;
+      case kOpen:
+        if (!inString && ++depth > kMaxJsonDepth) return line;
+        break;
+      case kClose:
+        if (!inString) --depth;
+        break;
     }
   }
   return 0;
@@ -198,6 +248,9 @@ std::shared_ptr<const json> ParseJson(const std::string& text, std::string& erro
             " levels (at line " + std::to_string(line) + ")";
     return nullptr;
   }
+  // Most content is plain JSON the quick reader takes; the rest, errors included, goes to
+  // the library's parser.
+  if (json plain; ReadPlainJson(text, plain)) return std::make_shared<const json>(std::move(plain));
   try {
     return std::make_shared<const json>(json::parse(text));
   } catch (const json::exception& e) {
@@ -209,9 +262,14 @@ std::shared_ptr<const json> ParseJson(const std::string& text, std::string& erro
 
 std::shared_ptr<const json> LoadJson(const fs::path& path, std::string& error) {
   auto& cache = Cache();
-  if (auto it = cache.find(path.native()); it != cache.end()) return it->second;
-  std::error_code ec;
-  if (fs::is_directory(path, ec)) {
+  FileStamp stamp;
+  const bool stamped = StampOf(path, stamp);
+  const auto cached = cache.find(path.native());
+  if (cached != cache.end()) {
+    if (stamped && cached->second.stamp == stamp) return cached->second.document;
+    cache.erase(cached);  // edited, or gone: read again
+  }
+  if (stamped && stamp.isFolder) {
     error = DisplayPath(path) + ": is a folder, not a file";
     return nullptr;
   }
@@ -228,7 +286,8 @@ std::shared_ptr<const json> LoadJson(const fs::path& path, std::string& error) {
     error = DisplayPath(path) + ": " + problem;
     return nullptr;
   }
-  cache[path.native()] = doc;
+  // Without a stamp the document cannot be checked for edits later: not kept.
+  if (stamped) cache[path.native()] = CachedDocument{doc, stamp};
   return doc;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
-// Where content lives and how its JSON files are read. Parsed files are cached for the
-// run; a file that cannot be read or parsed gives an error naming it and the problem.
+// Where content lives and how its JSON files are read. Parsed files are kept for the
+// process (every engine shares them) and read again once a file's size or write time
+// changes; a file that cannot be read or parsed gives an error naming it and the problem.
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -30,7 +31,8 @@ bool TemplateExists(const std::string& templateName);
 // ("content/scenes/Boot.json"), else as given.
 std::string DisplayPath(const std::filesystem::path& path);
 
-// Reads and parses a JSON file (cached). Returns nullptr and sets `error` on failure: a
+// Reads and parses a JSON file, or returns the document read before while the file's size
+// and write time are unchanged (the same pointer). Returns nullptr and sets `error` on failure: a
 // file that cannot be read, is not JSON, holds a number beyond the range of a double, or
 // nests arrays and objects deeper than kMaxJsonDepth.
 std::shared_ptr<const nlohmann::json> LoadJson(const std::filesystem::path& path,

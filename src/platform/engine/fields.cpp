@@ -93,7 +93,9 @@ void ReadContext::ExpectedGot(const std::string& expected, const json& got) {
 }
 
 void ReadContext::AddReference(const std::string& id, Resolver assign) {
-  if (references)
+  if (references && replaying)
+    references->push_back({std::string(), std::string(), std::move(assign)});
+  else if (references)
     references->push_back({idScope + id, Location(), std::move(assign)});
   else
     Error("a reference to \"" + id +
@@ -104,20 +106,26 @@ std::string& ReadContext::NextSlot() {
   if (depth == fieldPath.size()) fieldPath.emplace_back();
   return fieldPath[depth++];
 }
-void ReadContext::PushField(std::string_view name) { NextSlot().assign(name); }
+// A replay keeps no field path: its problems are reported by building again the checking way.
+void ReadContext::PushField(std::string_view name) {
+  if (!replaying) NextSlot().assign(name);
+}
 void ReadContext::PushIndex(size_t index) {
+  if (replaying) return;
   char digits[24];
   const int n = std::snprintf(digits, sizeof digits, "[%zu]", index);
   NextSlot().assign(digits, static_cast<size_t>(n));
 }
 void ReadContext::Pop() {
-  if (depth > 0) --depth;
+  if (!replaying && depth > 0) --depth;
 }
 
-void FieldTableBase::ReadAll(void* owner, const json& newFields, ReadContext& ctx) const {
+void FieldTableBase::ReadAll(void* owner, const json& newFields, ReadContext& ctx,
+                             std::vector<FieldRead>* reads) const {
   for (const auto& [key, value] : newFields.items()) {
     ctx.PushField(key);
     if (const FieldInfo* info = Find(key)) {
+      if (reads) reads->push_back(FieldRead{info, &value});
       const FieldRange* outer = ctx.range;
       ctx.range = info->range ? &*info->range : nullptr;
       info->read(owner, value, ctx);
@@ -130,6 +138,15 @@ void FieldTableBase::ReadAll(void* owner, const json& newFields, ReadContext& ct
     }
     ctx.Pop();
   }
+}
+
+void FieldTableBase::ReadField(void* owner, const FieldRead& read, ReadContext& ctx) {
+  ctx.PushField(read.field->name);
+  const FieldRange* outer = ctx.range;
+  ctx.range = read.field->range ? &*read.field->range : nullptr;
+  read.field->read(owner, *read.value, ctx);
+  ctx.range = outer;
+  ctx.Pop();
 }
 
 // ---- codecs ----

@@ -92,6 +92,10 @@ class ReadContext {
   std::vector<PendingReference>* references = nullptr;
   // The range of the field being read, if it declares one (set by FieldTableBase::ReadAll).
   const FieldRange* range = nullptr;
+  // Set when values already read once without a problem are read again: no field path is
+  // kept and references carry no id or location text (their targets are known), which saves
+  // building strings.
+  bool replaying = false;
 
   std::string Location() const;
 
@@ -202,6 +206,12 @@ struct FieldInfo {
   std::optional<FieldRange> range;
 };
 
+// One field read from content: the field and the value it was read from.
+struct FieldRead {
+  const FieldInfo* field = nullptr;
+  const nlohmann::json* value = nullptr;
+};
+
 class FieldTableBase {
  public:
   const std::vector<FieldInfo>& Fields() const { return fields; }
@@ -210,8 +220,12 @@ class FieldTableBase {
       if (f.name == name) return &f;
     return nullptr;
   }
-  // Reads a JSON object of fields into `owner`; unknown names are errors.
-  void ReadAll(void* owner, const nlohmann::json& fields, ReadContext& ctx) const;
+  // Reads a JSON object of fields into `owner`; unknown names are errors. With `reads`, each
+  // field read is listed there, to be read again later with ReadField.
+  void ReadAll(void* owner, const nlohmann::json& fields, ReadContext& ctx,
+               std::vector<FieldRead>* reads = nullptr) const;
+  // Reads one field listed by ReadAll again, into an owner of the same type: no name lookup.
+  static void ReadField(void* owner, const FieldRead& read, ReadContext& ctx);
 
  protected:
   std::vector<FieldInfo> fields;

@@ -9,6 +9,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/engine/build_list.h"
 #include "platform/engine/component_registry.h"
 #include "platform/engine/content.h"
 #include "platform/engine/engine.h"
@@ -23,6 +24,44 @@ namespace {
 struct Target {
   Object* object = nullptr;
   Component* component = nullptr;
+};
+
+// Notes what a checking build does, so that later builds of the same file replay it.
+struct BuildRecorder {
+  BuildList list;
+  std::unordered_map<const Object*, int> objects;
+  std::unordered_map<const Component*, int> components;
+
+  BuildStep& Add(BuildStep::Kind kind, const Object& o) {
+    BuildStep& step = list.steps.emplace_back();
+    step.kind = kind;
+    step.object = objects.at(&o);
+    return step;
+  }
+  void MadeObject(const Object& o, const Transform* parent) {
+    const int index = static_cast<int>(objects.size());
+    objects.emplace(&o, index);
+    BuildStep& step = Add(BuildStep::Kind::MakeObject, o);
+    const auto parentIndex = parent ? objects.find(&parent->GetObject()) : objects.end();
+    step.parent = parentIndex != objects.end() ? parentIndex->second : -1;
+    step.text = o.Name();
+  }
+  void MadeComponent(const Object& o, const Component& c) {
+    components.emplace(&c, static_cast<int>(components.size()));
+    Add(BuildStep::Kind::AddComponent, o).type = c.Type();
+  }
+  void ReadFields(const Object& o, const Component& c, const std::vector<FieldRead>& reads) {
+    for (const FieldRead& read : reads) {
+      BuildStep& step = Add(BuildStep::Kind::Field, o);
+      step.component = components.at(&c);
+      step.field = read;
+    }
+  }
+  std::shared_ptr<const BuildList> Finish() {
+    list.objects = static_cast<int>(objects.size());
+    list.components = static_cast<int>(components.size());
+    return std::make_shared<const BuildList>(std::move(list));
+  }
 };
 
 struct BuildState {
@@ -41,9 +80,21 @@ struct BuildState {
   bool componentContextInUse = false;
   Scene* scene = nullptr;
   int anonymousInstances = 0;
+  BuildRecorder* recorder = nullptr;  // set when the build is noted for replay
 };
 
 std::string Shown(const json& j) { return Content::Summary(j); }
+
+// Where a problem lies, for its message: worked out only when there is a problem.
+using Where = std::function<std::string()>;
+
+// Reads a component's fields and notes each one read.
+void ReadAndNote(const FieldTableBase& table, const Object& o, Component& c, const json& fields,
+                 ReadContext& ctx, BuildRecorder& recorder) {
+  std::vector<FieldRead> reads;
+  table.ReadAll(dynamic_cast<void*>(&c), fields, ctx, &reads);
+  recorder.ReadFields(o, c, reads);
+}
 
 }  // namespace
 
@@ -53,23 +104,20 @@ class SceneBuilderImpl {
 
   Object* BuildObject(const json& j, Transform* parent, const std::string& scope,
                       const std::string& file, const std::string& parentPath, BuildState& state);
-  void ApplyPlacement(const json& j, Object& o, const std::string& where, BuildState& state);
+  void ApplyPlacement(const json& j, Object& o, const Where& where, BuildState& state);
   void ResolveReferences(BuildState& state);
   void Discard(BuildState& state);
   void Activate(BuildState& state);
   std::string BuildSceneFile(const std::string& name, BuildState& state);
   bool BuildFromTemplate(const std::string& name, Transform* parent, const std::string& scope,
-                         const std::string& where, const std::string& parentPath, BuildState& state,
+                         const Where& where, const std::string& parentPath, BuildState& state,
                          Object** out);
+  bool Replay(const BuildList& list, Transform* parent, BuildState& state, Object** root);
 
  private:
-  void RegisterId(const std::string& id, Target target, const std::string& where,
-                  BuildState& state) {
-    if (state.ids.count(id)) {
-      state.errors.push_back(where + ": id \"" + id + "\" is used twice");
-      return;
-    }
-    state.ids[id] = target;
+  void RegisterId(const std::string& id, Target target, const Where& where, BuildState& state) {
+    if (!state.ids.try_emplace(id, target).second)
+      state.errors.push_back(where() + ": id \"" + id + "\" is used twice");
   }
   Engine& engine;
 };
@@ -88,7 +136,7 @@ static bool KnownKey(std::string_view key, const std::string_view (&keys)[N]) {
   return false;
 }
 
-void SceneBuilderImpl::ApplyPlacement(const json& j, Object& o, const std::string& where,
+void SceneBuilderImpl::ApplyPlacement(const json& j, Object& o, const Where& where,
                                       BuildState& state) {
   // Each key is looked up once: find, not contains and then [].
   auto vec3 = [&](const char* key, auto apply) {
@@ -97,58 +145,73 @@ void SceneBuilderImpl::ApplyPlacement(const json& j, Object& o, const std::strin
     const json& v = *found;
     if (!v.is_array() || v.size() != 3 || !v[0].is_number() || !v[1].is_number() ||
         !v[2].is_number()) {
-      state.errors.push_back(where + ", field \"" + key + "\": expected [x, y, z], got " +
+      state.errors.push_back(where() + ", field \"" + key + "\": expected [x, y, z], got " +
                              Shown(v));
       return;
     }
     for (const json& number : v) {
       if (!(std::fabs(number.get<double>()) <= kMaxCoordinate)) {
-        state.errors.push_back(where + ", field \"" + key + "\": expected numbers from -1e+06 to " +
-                               "1e+06, got " + Shown(v));
+        state.errors.push_back(where() + ", field \"" + key +
+                               "\": expected numbers from -1e+06 to " + "1e+06, got " + Shown(v));
         return;
       }
     }
     apply(Vector3(v[0].get<float>(), v[1].get<float>(), v[2].get<float>()));
   };
   Transform& t = o.GetTransform();
-  vec3("position", [&](Vector3 v) { t.SetLocalPosition(v); });
-  vec3("rotation", [&](Vector3 v) { t.SetLocalRotation(Quaternion::Euler(v)); });
-  vec3("scale", [&](Vector3 v) { t.SetLocalScale(v); });
+  BuildRecorder* recorder = state.recorder;
+  vec3("position", [&](Vector3 v) {
+    t.SetLocalPosition(v);
+    if (recorder) recorder->Add(BuildStep::Kind::Position, o).vector = v;
+  });
+  vec3("rotation", [&](Vector3 v) {
+    const Quaternion rotation = Quaternion::Euler(v);
+    t.SetLocalRotation(rotation);
+    if (recorder) recorder->Add(BuildStep::Kind::Rotation, o).rotation = rotation;
+  });
+  vec3("scale", [&](Vector3 v) {
+    t.SetLocalScale(v);
+    if (recorder) recorder->Add(BuildStep::Kind::Scale, o).vector = v;
+  });
   if (const auto active = j.find("active"); active != j.end()) {
-    if (active->is_boolean())
+    if (active->is_boolean()) {
       o.activeSelf = active->get<bool>();
-    else
-      state.errors.push_back(where + ", field \"active\": expected true or false, got " +
+      if (recorder) recorder->Add(BuildStep::Kind::Active, o).flag = o.activeSelf;
+    } else
+      state.errors.push_back(where() + ", field \"active\": expected true or false, got " +
                              Shown(*active));
   }
   if (const auto layer = j.find("layer"); layer != j.end()) {
-    if (layer->is_number_integer() && layer->get<long long>() >= 0 && layer->get<long long>() < 32)
+    if (layer->is_number_integer() && layer->get<long long>() >= 0 &&
+        layer->get<long long>() < 32) {
       o.SetLayer(layer->get<int>());
-    else
-      state.errors.push_back(where + ", field \"layer\": expected a layer number 0..31, got " +
+      if (recorder) recorder->Add(BuildStep::Kind::Layer, o).number = layer->get<int>();
+    } else
+      state.errors.push_back(where() + ", field \"layer\": expected a layer number 0..31, got " +
                              Shown(*layer));
   }
   if (const auto named = j.find("name"); named != j.end()) {
-    if (named->is_string())
+    if (named->is_string()) {
       o.SetName(named->get<std::string>());
-    else
-      state.errors.push_back(where + ", field \"name\": expected a string, got " + Shown(*named));
+      if (recorder) recorder->Add(BuildStep::Kind::Name, o).text = o.Name();
+    } else
+      state.errors.push_back(where() + ", field \"name\": expected a string, got " + Shown(*named));
   }
 }
 
 bool SceneBuilderImpl::BuildFromTemplate(const std::string& name, Transform* parent,
-                                         const std::string& scope, const std::string& where,
+                                         const std::string& scope, const Where& where,
                                          const std::string& parentPath, BuildState& state,
                                          Object** out) {
   *out = nullptr;
   if (!Content::TemplateExists(name)) {
-    state.errors.push_back(where + ": no template named \"" + name + "\" (looked for " +
+    state.errors.push_back(where() + ": no template named \"" + name + "\" (looked for " +
                            Content::DisplayPath(Content::TemplatePath(name)) + ")");
     return false;
   }
   for (const auto& open : state.templateStack) {
     if (open == name) {
-      state.errors.push_back(where + ": template \"" + name + "\" contains itself");
+      state.errors.push_back(where() + ": template \"" + name + "\" contains itself");
       return false;
     }
   }
@@ -164,6 +227,7 @@ bool SceneBuilderImpl::BuildFromTemplate(const std::string& name, Transform* par
                            Shown(*doc));
     return false;
   }
+  if (state.recorder) state.recorder->list.files.emplace_back(file, doc);
   state.templateStack.push_back(name);
   *out = BuildObject(*doc, parent, scope, Content::DisplayPath(file), parentPath, state);
   state.templateStack.pop_back();
@@ -183,24 +247,25 @@ Object* SceneBuilderImpl::BuildObject(const json& j, Transform* parent, const st
   const auto named = j.find("name");
   std::string name = named != j.end() && named->is_string() ? named->get<std::string>() : "";
   std::string path = parentPath.empty() ? name : parentPath + "/" + name;
-  std::string where = file + ": object \"" + path + "\"";
+  // Reads `path` when called: an instance named after its template's root sees that name.
+  const Where where = [&] { return file + ": object \"" + path + "\""; };
   for (const auto& [key, value] : j.items()) {
     if (!(isInstance ? KnownKey(key, kInstanceKeys) : KnownKey(key, kObjectKeys)))
-      state.errors.push_back(where + ": unknown key \"" + key + "\"");
+      state.errors.push_back(where() + ": unknown key \"" + key + "\"");
   }
   std::string id;
   if (const auto given = j.find("id"); given != j.end()) {
     if (given->is_string() && !given->get_ref<const std::string&>().empty())
       id = given->get<std::string>();
     else
-      state.errors.push_back(where + ", field \"id\": expected a non-empty string, got " +
+      state.errors.push_back(where() + ", field \"id\": expected a non-empty string, got " +
                              Shown(*given));
   }
 
   Object* o = nullptr;
   if (isInstance) {
     if (!templateName->is_string()) {
-      state.errors.push_back(where + ", field \"template\": expected a template name, got " +
+      state.errors.push_back(where() + ", field \"template\": expected a template name, got " +
                              Shown(*templateName));
       return nullptr;
     }
@@ -212,10 +277,10 @@ Object* SceneBuilderImpl::BuildObject(const json& j, Transform* parent, const st
     if (name.empty()) {
       name = o->Name();
       path = parentPath.empty() ? name : parentPath + "/" + name;
-      where = file + ": object \"" + path + "\"";
     }
   } else {
     o = engine.NewObject(name, parent, state.scene, true);
+    if (state.recorder) state.recorder->MadeObject(*o, parent);
   }
   // A top-level template instance was listed already when its template's root was built.
   if (!parent && state.rootSet.insert(o).second) state.roots.push_back(o);
@@ -226,18 +291,19 @@ Object* SceneBuilderImpl::BuildObject(const json& j, Transform* parent, const st
   if (const auto components = j.find("components"); !isInstance && components != j.end()) {
     const json& list = *components;
     if (!list.is_array()) {
-      state.errors.push_back(where + ", field \"components\": expected a list, got " + Shown(list));
+      state.errors.push_back(where() + ", field \"components\": expected a list, got " +
+                             Shown(list));
     } else {
       for (const json& cj : list) {
         const auto typed = cj.find("type");
         if (!cj.is_object() || typed == cj.end() || !typed->is_string()) {
-          state.errors.push_back(where + ": a component needs a \"type\" name, got " + Shown(cj));
+          state.errors.push_back(where() + ": a component needs a \"type\" name, got " + Shown(cj));
           continue;
         }
         const std::string& typeName = typed->get_ref<const std::string&>();
         const ComponentType* type = ComponentRegistry::Instance().Find(typeName);
         if (!type || typeName == "Transform") {
-          state.errors.push_back(where + ": unknown component type \"" + typeName + "\"" +
+          state.errors.push_back(where() + ": unknown component type \"" + typeName + "\"" +
                                  (typeName == "Transform"
                                       ? " (every object has one: set position, rotation, scale)"
                                       : ""));
@@ -246,6 +312,7 @@ Object* SceneBuilderImpl::BuildObject(const json& j, Transform* parent, const st
         std::unique_ptr<Component> made = type->create();
         made->type = type;
         Component* c = o->AddComponent(std::move(made));
+        if (state.recorder) state.recorder->MadeComponent(*o, *c);
         std::optional<ReadContext> nested;
         ReadContext& ctx = state.componentContextInUse ? nested.emplace() : state.componentContext;
         const bool shared = &ctx == &state.componentContext;
@@ -262,17 +329,27 @@ Object* SceneBuilderImpl::BuildObject(const json& j, Transform* parent, const st
           if (key == "type") continue;
           if (key == "id") {
             if (value.is_string() && !value.get<std::string>().empty())
-              RegisterId(scope + value.get<std::string>(), Target{o, c}, ctx.Location(), state);
+              RegisterId(
+                  scope + value.get<std::string>(), Target{o, c}, [&ctx] { return ctx.Location(); },
+                  state);
             else
               ctx.Error("\"id\" must be a non-empty string, got " + Shown(value));
           } else if (key == "enabled") {
-            if (value.is_boolean())
+            if (value.is_boolean()) {
               c->enabled = value.get<bool>();
-            else
+              if (state.recorder) {
+                BuildStep& step = state.recorder->Add(BuildStep::Kind::Enabled, *o);
+                step.component = state.recorder->components.at(c);
+                step.flag = c->enabled;
+              }
+            } else {
               ctx.Error("\"enabled\" must be true or false, got " + Shown(value));
+            }
           } else if (key == "fields") {
             if (!value.is_object())
               ctx.Error("\"fields\" must be an object, got " + Shown(value));
+            else if (type->fields && state.recorder)
+              ReadAndNote(*type->fields, *o, *c, value, ctx, *state.recorder);
             else if (type->fields)
               type->fields->ReadAll(dynamic_cast<void*>(c), value, ctx);
             else if (!value.empty())
@@ -289,14 +366,15 @@ Object* SceneBuilderImpl::BuildObject(const json& j, Transform* parent, const st
   if (isInstance && j.contains("overrides")) {
     const json& list = j["overrides"];
     if (!list.is_array()) {
-      state.errors.push_back(where + ", field \"overrides\": expected a list, got " + Shown(list));
+      state.errors.push_back(where() + ", field \"overrides\": expected a list, got " +
+                             Shown(list));
     } else {
       for (const json& ov : list) {
         if (!ov.is_object() || !ov.contains("component") || !ov["component"].is_string() ||
             (ov.contains("object") && !ov["object"].is_string()) || !ov.contains("fields") ||
             !ov["fields"].is_object()) {
           state.errors.push_back(
-              where +
+              where() +
               ": an override is {\"object\": path, \"component\": type, \"fields\": {...}}, got " +
               Shown(ov));
           continue;
@@ -305,7 +383,7 @@ Object* SceneBuilderImpl::BuildObject(const json& j, Transform* parent, const st
         Transform* target =
             targetPath.empty() ? &o->GetTransform() : o->GetTransform().Find(targetPath);
         if (!target) {
-          state.errors.push_back(where + ": override names no object \"" + targetPath +
+          state.errors.push_back(where() + ": override names no object \"" + targetPath +
                                  "\" in the template");
           continue;
         }
@@ -328,7 +406,10 @@ Object* SceneBuilderImpl::BuildObject(const json& j, Transform* parent, const st
           continue;
         }
         state.overriddenIn[c] = file;
-        if (c->Type() && c->Type()->fields)
+        if (c->Type() && c->Type()->fields && state.recorder)
+          ReadAndNote(*c->Type()->fields, target->GetObject(), *c, ov["fields"], ctx,
+                      *state.recorder);
+        else if (c->Type() && c->Type()->fields)
           c->Type()->fields->ReadAll(dynamic_cast<void*>(c), ov["fields"], ctx);
         else if (!ov["fields"].empty())
           ctx.Error("this component type has no configured fields");
@@ -339,7 +420,7 @@ Object* SceneBuilderImpl::BuildObject(const json& j, Transform* parent, const st
   if (const auto children = j.find("children"); children != j.end()) {
     const json& list = *children;
     if (!list.is_array()) {
-      state.errors.push_back(where + ", field \"children\": expected a list, got " + Shown(list));
+      state.errors.push_back(where() + ", field \"children\": expected a list, got " + Shown(list));
     } else {
       for (const json& child : list)
         BuildObject(child, &o->GetTransform(), scope, file, path, state);
@@ -357,6 +438,7 @@ static void CheckConfigurations(BuildState& state) {
     for (const auto& c : o->Components()) {
       std::vector<std::string> problems;
       c->CheckConfiguration(problems);
+      if (problems.empty()) continue;
       const auto overridden = state.overriddenIn.find(c.get());
       const std::string& from =
           overridden != state.overriddenIn.end() ? overridden->second : state.fileOf[o];
@@ -377,6 +459,11 @@ void SceneBuilderImpl::ResolveReferences(BuildState& state) {
     const std::string problem = ref.assign(it->second.object, it->second.component);
     if (!problem.empty())
       state.errors.push_back(ref.where + ": reference \"" + ref.id + "\" " + problem);
+    if (BuildRecorder* recorder = state.recorder) {
+      const Component* component = it->second.component;
+      recorder->list.references.push_back({recorder->objects.at(it->second.object),
+                                           component ? recorder->components.at(component) : -1});
+    }
   }
   if (state.errors.empty()) CheckConfigurations(state);
 }
@@ -415,6 +502,80 @@ void SceneBuilderImpl::Activate(BuildState& state) {
   }
 }
 
+// Builds the file a list was recorded from by replaying the list. False when anything
+// turns out differently from the recorded build (a problem, a reference that does not fit):
+// the caller then discards what was made and builds the checking way, which reports it.
+bool SceneBuilderImpl::Replay(const BuildList& list, Transform* parent, BuildState& state,
+                              Object** root) {
+  *root = nullptr;
+  std::vector<Object*> objects;
+  std::vector<Component*> components;
+  std::vector<void*> owners;  // each component as the object its field table reads into
+  objects.reserve(static_cast<size_t>(list.objects));
+  components.reserve(static_cast<size_t>(list.components));
+  owners.reserve(static_cast<size_t>(list.components));
+  ReadContext ctx;
+  ctx.replaying = true;
+  ctx.errors = &state.errors;
+  ctx.references = &state.references;
+  for (const BuildStep& step : list.steps) {
+    if (step.kind == BuildStep::Kind::MakeObject) {
+      Transform* under = step.parent < 0 ? parent : &objects[step.parent]->GetTransform();
+      Object* o = engine.NewObject(step.text, under, state.scene, true);
+      objects.push_back(o);
+      if (step.parent < 0) state.roots.push_back(o);
+      continue;
+    }
+    Object& o = *objects[step.object];
+    switch (step.kind) {
+      case BuildStep::Kind::Position:
+        o.GetTransform().SetLocalPosition(step.vector);
+        break;
+      case BuildStep::Kind::Rotation:
+        o.GetTransform().SetLocalRotation(step.rotation);
+        break;
+      case BuildStep::Kind::Scale:
+        o.GetTransform().SetLocalScale(step.vector);
+        break;
+      case BuildStep::Kind::Active:
+        o.activeSelf = step.flag;
+        break;
+      case BuildStep::Kind::Layer:
+        o.SetLayer(step.number);
+        break;
+      case BuildStep::Kind::Name:
+        o.SetName(step.text);
+        break;
+      case BuildStep::Kind::AddComponent: {
+        std::unique_ptr<Component> made = step.type->create();
+        made->type = step.type;
+        components.push_back(o.AddComponent(std::move(made)));
+        owners.push_back(dynamic_cast<void*>(components.back()));
+        break;
+      }
+      case BuildStep::Kind::Enabled:
+        components[step.component]->enabled = step.flag;
+        break;
+      case BuildStep::Kind::Field:
+        FieldTableBase::ReadField(owners[step.component], step.field, ctx);
+        break;
+      case BuildStep::Kind::MakeObject:
+        break;
+    }
+  }
+  if (!state.errors.empty()) return false;
+  if (state.references.size() != list.references.size()) return false;
+  for (size_t i = 0; i < list.references.size(); ++i) {
+    const BuiltTarget& target = list.references[i];
+    Component* component = target.component < 0 ? nullptr : components[target.component];
+    if (!state.references[i].assign(objects[target.object], component).empty()) return false;
+  }
+  CheckConfigurations(state);
+  if (!state.errors.empty()) return false;
+  if (!objects.empty()) *root = objects.front();
+  return true;
+}
+
 // ---- engine entry points ----
 
 // Reads a scene file into `state` (objects made and configured, references resolved).
@@ -430,6 +591,7 @@ std::string SceneBuilderImpl::BuildSceneFile(const std::string& name, BuildState
   const std::string file = Content::DisplayPath(Content::ScenePath(name));
   if (!doc->is_object() || !doc->contains("objects") || !(*doc)["objects"].is_array())
     return file + ": a scene is {\"objects\": [...]}";
+  if (state.recorder) state.recorder->list.files.emplace_back(Content::ScenePath(name), doc);
   for (const auto& [key, value] : doc->items())
     if (key != "objects") state.errors.push_back(file + ": unknown key \"" + key + "\"");
   for (const json& o : (*doc)["objects"]) BuildObject(o, nullptr, "", file, "", state);
@@ -439,9 +601,24 @@ std::string SceneBuilderImpl::BuildSceneFile(const std::string& name, BuildState
 
 std::string Engine::BuildScene(const std::string& name, Scene* scene,
                                const std::function<void()>& beforeActivate) {
+  SceneBuilderImpl builder(*this);
+  const std::filesystem::path path = Content::ScenePath(name);
+  if (const auto list = BuildLists::Find(path)) {
+    BuildState replayed;
+    replayed.scene = scene;
+    Object* root = nullptr;
+    if (builder.Replay(*list, nullptr, replayed, &root)) {
+      if (beforeActivate) beforeActivate();
+      builder.Activate(replayed);
+      return "";
+    }
+    builder.Discard(replayed);
+    BuildLists::Forget(path);
+  }
   BuildState state;
   state.scene = scene;
-  SceneBuilderImpl builder(*this);
+  BuildRecorder recorder;
+  state.recorder = &recorder;
   if (std::string unreadable = builder.BuildSceneFile(name, state); !unreadable.empty())
     return unreadable;
   if (!state.errors.empty()) {
@@ -450,6 +627,7 @@ std::string Engine::BuildScene(const std::string& name, Scene* scene,
     for (const auto& e : state.errors) all += "\n  " + e;
     return all;
   }
+  BuildLists::Keep(path, recorder.Finish());
   if (beforeActivate) beforeActivate();
   builder.Activate(state);
   return "";
@@ -461,12 +639,27 @@ Object* Engine::Instantiate(const TemplateRef& ref, Transform* parent) {
     InstantiateFailed.Invoke("Instantiate was given an empty template.");
     return nullptr;
   }
+  SceneBuilderImpl builder(*this);
+  const std::filesystem::path path = Content::TemplatePath(ref.name);
+  if (const auto list = BuildLists::Find(path)) {
+    BuildState replayed;
+    replayed.scene = parent ? nullptr : activeScene;
+    Object* root = nullptr;
+    if (builder.Replay(*list, parent, replayed, &root)) {
+      builder.Activate(replayed);
+      return root;
+    }
+    builder.Discard(replayed);
+    BuildLists::Forget(path);
+  }
   BuildState state;
   state.scene = parent ? nullptr : activeScene;
-  SceneBuilderImpl builder(*this);
+  BuildRecorder recorder;
+  state.recorder = &recorder;
   Object* root = nullptr;
-  builder.BuildFromTemplate(ref.name, parent, "", "Instantiate(\"" + ref.name + "\")",
-                            parent ? detail::ObjectPathOf(parent->GetObject()) : "", state, &root);
+  builder.BuildFromTemplate(
+      ref.name, parent, "", [&] { return "Instantiate(\"" + ref.name + "\")"; },
+      parent ? detail::ObjectPathOf(parent->GetObject()) : "", state, &root);
   if (root && parent && state.rootSet.insert(root).second) state.roots.push_back(root);
   builder.ResolveReferences(state);
   if (!state.errors.empty()) {
@@ -477,6 +670,7 @@ Object* Engine::Instantiate(const TemplateRef& ref, Transform* parent) {
     InstantiateFailed.Invoke(all);
     return nullptr;
   }
+  BuildLists::Keep(path, recorder.Finish());
   builder.Activate(state);
   return root;
 }
@@ -509,8 +703,9 @@ std::vector<std::string> SceneBuilder::CheckTemplate(const std::string& template
     BuildState state;
     SceneBuilderImpl builder(engine);
     Object* root = nullptr;
-    builder.BuildFromTemplate(templateName, nullptr, "", "template \"" + templateName + "\"", "",
-                              state, &root);
+    builder.BuildFromTemplate(
+        templateName, nullptr, "", [&] { return "template \"" + templateName + "\""; }, "", state,
+        &root);
     builder.ResolveReferences(state);
     builder.Discard(state);
     return state.errors;

@@ -1,11 +1,14 @@
 // Reading content JSON: what is refused before parsing, and how values show in errors.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <filesystem>
 #include <string>
 
 #include <nlohmann/json.hpp>
 
 #include "platform/engine/content.h"
+#include "support/temp_dir.h"
 
 namespace {
 using nlohmann::json;
@@ -33,6 +36,8 @@ TEST(ContentJson, ParsingRefusesWhatWouldOverflowOrNestTooDeep) {
        "nest deeper than 256 levels (at line 3)"},
       {"brackets inside strings do not count",
        "[\"" + std::string(1000, '[') + "\\\"" + std::string(1000, '{') + "\"]", ""},
+      {"an escaped backslash ends its string: the brackets after it count",
+       "[\"a\\\\\",\n" + Nested(kMaxJsonDepth) + "]", "nest deeper than 256 levels (at line 2)"},
   };
   for (const Case& c : cases) {
     std::string error;
@@ -76,6 +81,39 @@ TEST(ContentJson, SummariesAreShortAndNeverWalkTheWholeValue) {
     EXPECT_EQ(shown, c.shown) << c.what;
     EXPECT_LE(shown.size(), 60u) << c.what;
   }
+}
+
+TEST(ContentJson, ADocumentIsKeptUntilItsFileChangesAndABadOneIsNeverKept) {
+  testsupport::TempDir folder;
+  const std::filesystem::path file = folder / "doc.json";
+  std::string error;
+  folder.Write("doc.json", R"({"n": 1})");
+  const auto first = platform::Content::LoadJson(file, error);
+  ASSERT_NE(first, nullptr) << error;
+  EXPECT_EQ(platform::Content::LoadJson(file, error), first) << "unchanged: not read again";
+
+  // Same length, told apart by the write time alone.
+  const auto written = std::filesystem::last_write_time(file);
+  folder.Write("doc.json", R"({"n": 2})");
+  std::filesystem::last_write_time(file, written + std::chrono::seconds(2));
+  const auto edited = platform::Content::LoadJson(file, error);
+  ASSERT_NE(edited, nullptr) << error;
+  EXPECT_EQ(edited->at("n"), 2);
+
+  // A file that does not parse fails each time it is asked for, until it is mended.
+  folder.Write("doc.json", R"({"n": )");
+  for (int i = 0; i < 2; ++i) {
+    error.clear();
+    EXPECT_EQ(platform::Content::LoadJson(file, error), nullptr);
+    EXPECT_NE(error.find("doc.json: not valid JSON"), std::string::npos) << error;
+  }
+  folder.Write("doc.json", R"({"n": 3})");
+  const auto mended = platform::Content::LoadJson(file, error);
+  ASSERT_NE(mended, nullptr) << error;
+  EXPECT_EQ(mended->at("n"), 3);
+  std::filesystem::remove(file);
+  EXPECT_EQ(platform::Content::LoadJson(file, error), nullptr)
+      << "a file gone is not served from memory";
 }
 
 }  // namespace

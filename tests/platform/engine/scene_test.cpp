@@ -3,6 +3,8 @@
 
 #include "support/test_name.h"
 
+#include <filesystem>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -362,6 +364,218 @@ TEST_F(SceneTest, LoadingAMissingSceneFails) {
   auto sneaky = engine->LoadSceneAsync("../outside");
   Frames(2);
   EXPECT_TRUE(sneaky->Failed()) << "scene names stay inside the scenes folder";
+}
+
+// ---- building a file again ----
+
+// Where `t` lies under `root`, or "elsewhere".
+std::string PathUnder(const Transform* t, const Transform& root) {
+  std::string path;
+  for (const Transform* at = t; at; at = at->Parent()) {
+    if (at == &root) return "~" + path;
+    path = "/" + at->GetObject().Name() + path;
+  }
+  return t ? "elsewhere" : "none";
+}
+
+// A picture of what a build made: each object's name, placement, components and the
+// probes' fields, with references shown as paths under the build's root.
+void Describe(const Transform& t, const Transform& root, std::ostringstream& out) {
+  const Object& o = t.GetObject();
+  const Vector3 p = t.LocalPosition(), s = t.LocalScale();
+  const Quaternion q = t.LocalRotation();
+  out << o.Name() << " active=" << o.ActiveSelf() << " layer=" << o.Layer() << " at " << p.x << ","
+      << p.y << "," << p.z << " turned " << q.x << "," << q.y << "," << q.z << "," << q.w
+      << " scaled " << s.x << "," << s.y << "," << s.z << "\n";
+  for (const auto& c : o.Components()) {
+    out << "  " << c->TypeName() << " enabled=" << c->Enabled();
+    if (const auto* probe = dynamic_cast<const Probe*>(c.get())) {
+      out << " count=" << probe->count << " speed=" << probe->speed << " flag=" << probe->flag
+          << " label=" << probe->label << " mood=" << static_cast<int>(probe->mood)
+          << " tint=" << probe->tint.r << "," << probe->tint.g
+          << " curve(1)=" << probe->curve.Evaluate(1.0f) << " waypoints=" << probe->waypoints.size()
+          << " partner="
+          << PathUnder(probe->partner ? &probe->partner->GetTransform() : nullptr, root)
+          << " anchor=" << PathUnder(probe->anchor.Get(), root)
+          << " target=" << PathUnder(probe->target ? &probe->target->GetTransform() : nullptr, root)
+          << " spawns=" << probe->spawns.size();
+      for (const Waypoint& w : probe->waypoints)
+        out << " (" << w.position.z << "," << w.speed << ")";
+    }
+    out << "\n";
+  }
+  for (const Transform* child : t.Children()) Describe(*child, root, out);
+}
+std::string Describe(const Object& root) {
+  std::ostringstream out;
+  Describe(root.GetTransform(), root.GetTransform(), out);
+  return out.str();
+}
+
+// A template with every kind of thing a build sets: placement, names, active, layers,
+// enabled, every field kind, references within the file, a nested instance ("Leaf", written
+// by each test) with overrides reaching into it, and ids scoped by instance.
+class RichTemplateTest : public SceneTest {
+ protected:
+  void WriteRich() {
+    WriteTemplate("Rich", R"({"name": "Rich", "id": "root", "position": [1, 2, 3],
+    "rotation": [0, 90, 0], "scale": [2, 2, 2],
+    "components": [{"type": "Probe", "id": "main", "enabled": false, "fields": {
+        "count": 3, "speed": 2.5, "flag": true, "label": "hello", "mood": "Busy",
+        "tint": "#FF8000", "curve": [[0, 0], [1, 10]],
+        "waypoints": [{"position": [0, 0, 5], "speed": 2}, {"position": [0, 0, 9]}],
+        "partner": "second", "anchor": "branch/tip", "target": "branch", "spawns": ["Leaf", null]}}],
+    "children": [
+      {"template": "Leaf", "id": "branch", "name": "Branch", "position": [0, 1, 0],
+       "overrides": [{"component": "Probe", "fields": {"count": 8, "partner": "main"}},
+                     {"object": "Tip", "component": "Probe", "fields": {"label": "tip"}}]},
+      {"name": "Second", "active": false, "layer": 5,
+       "components": [{"type": "Probe", "id": "second", "fields": {"target": "root"}}]}
+    ]})");
+  }
+};
+
+TEST_F(RichTemplateTest, EveryLaterInstanceOfATemplateIsMadeAsTheFirstWas) {
+  WriteRich();
+  WriteTemplate("Leaf", R"({"name": "Leaf", "layer": 3,
+    "components": [{"type": "Probe", "id": "leafProbe", "fields": {"count": 1, "anchor": "tip"}}],
+    "children": [{"name": "Tip", "id": "tip", "active": false, "components": [{"type": "Probe"}]}]})");
+  std::vector<std::string> pictures;
+  std::vector<Object*> made;
+  std::vector<Object*> holders;
+  for (int i = 0; i < 3; ++i) {
+    holders.push_back(Object::Create("Holder" + std::to_string(i)));
+    g_awakeLog.clear();
+    Object* rich =
+        Instantiate(TemplateRef{"Rich"}, i == 1 ? nullptr : &holders.back()->GetTransform());
+    ASSERT_NE(rich, nullptr) << "build " << i;
+    made.push_back(rich);
+    std::string awoke;
+    for (const std::string& name : g_awakeLog) awoke += " " + name;
+    pictures.push_back(Describe(*rich) + "came alive:" + awoke);
+  }
+  EXPECT_EQ(pictures[1], pictures[0]);
+  EXPECT_EQ(pictures[2], pictures[0]);
+  // What the first build made is what the file says (so equal pictures mean right ones).
+  const Probe* main = made[0]->GetComponent<Probe>();
+  EXPECT_EQ(main->count, 3);
+  EXPECT_FALSE(main->Enabled());
+  EXPECT_EQ(PathUnder(&main->partner->GetTransform(), made[0]->GetTransform()), "~/Second");
+  EXPECT_EQ(PathUnder(main->anchor.Get(), made[0]->GetTransform()), "~/Branch/Tip");
+  const Probe* branch = made[0]->GetTransform().Find("Branch")->GetObject().GetComponent<Probe>();
+  EXPECT_EQ(branch->count, 8) << "the instance's override wins over the template's value";
+  EXPECT_EQ(branch->partner.Get(), main);
+  EXPECT_EQ(made[1]->GetTransform().Parent(), nullptr);
+  EXPECT_EQ(made[2]->GetTransform().Parent(), &holders[2]->GetTransform());
+  // Each build's references stay inside its own objects.
+  EXPECT_EQ(made[2]->GetComponent<Probe>()->partner->GetTransform().Parent(),
+            &made[2]->GetTransform());
+}
+
+TEST_F(RichTemplateTest, ASceneLoadedAgainIsMadeAsTheFirstTimeAndAnEditedFileIsReadAgain) {
+  WriteRich();
+  WriteTemplate(
+      "Leaf",
+      R"({"name": "Leaf", "components": [{"type": "Probe"}], "children": [{"name": "Tip", "id": "tip",
+    "components": [{"type": "Probe", "fields": {"count": 1}}]}]})");
+  const std::string scene = R"({"objects": [{"template": "Rich", "id": "r"},
+    {"name": "Watcher", "components": [{"type": "Probe", "fields": {"partner": "r/main", "count": 4}}]}]})";
+  ASSERT_EQ(Load(scene), "");
+  auto picture = [&] {
+    return Describe(FindProbe("Rich")->GetObject()) + Describe(FindProbe("Watcher")->GetObject());
+  };
+  const std::string first = picture();
+  EXPECT_EQ(FindProbe("Watcher")->partner.Get(), FindProbe("Rich"));
+  ASSERT_EQ(engine->LoadSceneNow("Test"), "");
+  EXPECT_EQ(picture(), first);
+  EXPECT_EQ(FindProbe("Watcher")->partner.Get(), FindProbe("Rich"));
+
+  // An edit of a template inside the scene, of the same length, told by its write time.
+  const std::filesystem::path leaf = content / "templates/Leaf.json";
+  const auto written = std::filesystem::last_write_time(leaf);
+  WriteTemplate(
+      "Leaf",
+      R"({"name": "Leaf", "components": [{"type": "Probe"}], "children": [{"name": "Tip", "id": "tip",
+    "components": [{"type": "Probe", "fields": {"count": 7}}]}]})");
+  std::filesystem::last_write_time(leaf, written + std::chrono::seconds(2));
+  ASSERT_EQ(engine->LoadSceneNow("Test"), "");
+  const Transform* tip = FindProbe("Branch")->GetTransform().Find("Tip");
+  ASSERT_NE(tip, nullptr);
+  EXPECT_EQ(tip->GetObject().GetComponent<Probe>()->count, 7);
+  EXPECT_EQ(tip->GetObject().GetComponent<Probe>()->label, "tip") << "the override still applies";
+  EXPECT_NE(picture(), first);
+  // An edit of the scene itself, of another length.
+  WriteScene(
+      "Test",
+      R"({"objects": [{"name": "Watcher", "components": [{"type": "Probe", "fields": {"count": 12}}]}]})");
+  ASSERT_EQ(engine->LoadSceneNow("Test"), "");
+  EXPECT_EQ(FindProbe("Watcher")->count, 12);
+  EXPECT_EQ(FindProbe("Rich"), nullptr);
+}
+
+TEST_F(SceneTest, AnEditedTemplateIsReadAgainByTheNextInstance) {
+  WriteTemplate("Inner",
+                R"({"name": "Inner", "components": [{"type": "Probe", "fields": {"count": 1}}]})");
+  WriteTemplate("Outer", R"({"name": "Outer", "children": [{"template": "Inner"}]})");
+  auto innerCount = [&] {
+    Object* outer = Instantiate(TemplateRef{"Outer"});
+    if (!outer) return -1;
+    return outer->GetTransform().Find("Inner")->GetObject().GetComponent<Probe>()->count;
+  };
+  EXPECT_EQ(innerCount(), 1);
+  EXPECT_EQ(innerCount(), 1);
+  WriteTemplate(
+      "Inner", R"({"name": "Inner", "components": [{"type": "Probe", "fields": {"count": 250}}]})");
+  EXPECT_EQ(innerCount(), 250) << "a template inside another is read again too";
+  WriteTemplate("Outer", R"({"name": "Outer", "children": [{"template": "Inner", "overrides": [
+    {"component": "Probe", "fields": {"count": 3}}]}]})");
+  EXPECT_EQ(innerCount(), 3);
+}
+
+TEST_F(SceneTest, ABadFileReportsItsProblemsOnEveryBuild) {
+  struct Case {
+    const char* what;
+    const char* file;
+    const char* problem;
+  };
+  const Case cases[] = {
+      {"a field of the wrong type",
+       R"({"name": "T", "components": [{"type": "Probe", "fields": {"count": "many"}}]})",
+       "templates/T.json: object \"T\", component Probe, field \"count\": expected a whole "
+       "number, got \"many\""},
+      {"a reference to nothing",
+       R"({"name": "T", "components": [{"type": "Probe", "fields": {"partner": "ghost"}}]})",
+       "no object or component has the id \"ghost\""},
+      {"a component's own check",
+       R"({"name": "T", "components": [{"type": "Probe", "fields": {"count": -1}}]})",
+       "component Probe: field \"count\": must be 0 or more, got -1"},
+  };
+  const std::string good =
+      R"({"name": "T", "components": [{"type": "Probe", "fields": {"count": 2}}]})";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::vector<std::string> failures;
+    const auto listening = engine->InstantiateFailed.Subscribe(
+        [&](const std::string& message) { failures.push_back(message); });
+    const size_t before = FindObjectsOfType<Probe>(true).size();
+    LogCapture capture;
+    // Bad from the start, then good, then bad again after a good build was remembered.
+    WriteTemplate("T", c.file);
+    EXPECT_EQ(Instantiate(TemplateRef{"T"}), nullptr);
+    EXPECT_EQ(Instantiate(TemplateRef{"T"}), nullptr);
+    WriteTemplate("T", good);
+    ASSERT_NE(Instantiate(TemplateRef{"T"}), nullptr);
+    ASSERT_NE(Instantiate(TemplateRef{"T"}), nullptr);
+    WriteTemplate("T", c.file);
+    EXPECT_EQ(Instantiate(TemplateRef{"T"}), nullptr);
+    ASSERT_EQ(failures.size(), 3u);
+    for (const std::string& failure : failures) {
+      EXPECT_NE(failure.find(c.problem), std::string::npos) << failure;
+      EXPECT_EQ(failure, failures[0]);
+    }
+    EXPECT_EQ(FindObjectsOfType<Probe>(true).size(), before + 2) << "only good builds make objects";
+    engine->InstantiateFailed.Unsubscribe(listening);
+  }
 }
 
 }  // namespace scenetest
