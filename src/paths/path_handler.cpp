@@ -675,7 +675,7 @@ void PathHandler::CalculateAssociatedSegmentDataOnPath(float progressPointOnPath
 
 float PathHandler::ConvertPointOnSegmentToNormalisedPoint(float fraction,
                                                           const BezierArcLengthData& arc,
-                                                          PathNodeBezierType bezierType) const {
+                                                          PathNodeBezierType bezierType) {
   if (bezierType == PathNodeBezierType::LinearCurve) return fraction;
   const float s = fraction * arc.totalLength;
   const float a = arc.lengthTillTangentA;
@@ -692,29 +692,75 @@ float PathHandler::ConvertPointOnSegmentToNormalisedPoint(float fraction,
   return platform::Mathf::Lerp(0.6666f, 1.0f, along(b, total));
 }
 
-Vector3 PathHandler::GetPositionOnCurve(int segmentParentNodeId, float t,
-                                        PathParseType newType) const {
+PathHandler::SegmentCurve PathHandler::CurveOfSegment(int segmentParentNodeId,
+                                                      PathParseType newType) const {
   const auto& nodes = GetPathNodes(newType);
   const int count = static_cast<int>(nodes.size());
-  if (count == 0) return Vector3::Zero();
-  if (segmentParentNodeId >= count - 1) return NodePosition(nodes, count - 1);
-  const int first = std::max(segmentParentNodeId, 0);
-  const PathNodeBezierType bezierType = nodes[static_cast<size_t>(first)].bezierType;
-  // The transform asked once for the two to four nodes.
+  // The transform asked once for the one to four nodes.
   const platform::Transform& transform = GetTransform();
   const uint64_t version = transform.WorldVersion();
   auto at = [&](int id) {
     return nodes[static_cast<size_t>(std::min(id, count - 1))].WorldPositionAt(version, transform);
   };
-  const Vector3 p0 = at(first);
-  const Vector3 p1 = at(first + 1);
-  if (bezierType == PathNodeBezierType::LinearCurve) return CalculateLinearCurvePoint(p0, p1, t);
-  const float curveT =
-      ConvertPointOnSegmentToNormalisedPoint(t, GetBezierArcLength(first, newType), bezierType);
-  const Vector3 p2 = at(first + 2);
+  SegmentCurve curve;
+  if (segmentParentNodeId >= count - 1) {
+    curve.pointCount = 1;
+    curve.points[0] = at(count - 1);
+    return curve;
+  }
+  const int first = std::max(segmentParentNodeId, 0);
+  curve.bezierType = nodes[static_cast<size_t>(first)].bezierType;
+  curve.points[0] = at(first);
+  curve.points[1] = at(first + 1);
+  curve.pointCount = 2;
+  if (curve.bezierType == PathNodeBezierType::LinearCurve) return curve;
+  curve.arc = GetBezierArcLength(first, newType);
+  curve.points[2] = at(first + 2);
+  curve.pointCount = 3;
+  if (curve.bezierType == PathNodeBezierType::QuadraticCurve) return curve;
+  curve.points[3] = at(first + 3);
+  curve.pointCount = 4;
+  return curve;
+}
+
+Vector3 PathHandler::SegmentCurve::At(float t) const {
+  if (pointCount == 1) return points[0];
+  if (bezierType == PathNodeBezierType::LinearCurve)
+    return CalculateLinearCurvePoint(points[0], points[1], t);
+  const float curveT = ConvertPointOnSegmentToNormalisedPoint(t, arc, bezierType);
   if (bezierType == PathNodeBezierType::QuadraticCurve)
-    return CalculateQuadraticCurvePoint(p0, p1, p2, curveT);
-  return CalculateCubicCurvePoint(p0, p1, p2, at(first + 3), curveT);
+    return CalculateQuadraticCurvePoint(points[0], points[1], points[2], curveT);
+  return CalculateCubicCurvePoint(points[0], points[1], points[2], points[3], curveT);
+}
+
+double PathHandler::SegmentCurve::LowestSqrDistance(Vector3 position) const {
+  // A Bezier curve stays inside the hull of its points, so inside their box. At rounds
+  // by a few units in the last place of the coordinates (and its parameter may pass 1 by
+  // as little): the box is widened by far more than that, and the distance taken a
+  // little short, so the bound holds for the float distances the search compares.
+  double low[3], high[3], largest = 0.0;
+  for (int axis = 0; axis < 3; ++axis) {
+    low[axis] = high[axis] = points[0][axis];
+    for (int i = 1; i < pointCount; ++i) {
+      low[axis] = std::min(low[axis], static_cast<double>(points[i][axis]));
+      high[axis] = std::max(high[axis], static_cast<double>(points[i][axis]));
+    }
+    largest = std::max({largest, std::fabs(low[axis]), std::fabs(high[axis])});
+  }
+  const double margin = 1e-4 * (1.0 + largest);
+  double sum = 0.0;
+  for (int axis = 0; axis < 3; ++axis) {
+    const double p = position[axis];
+    const double gap = std::max({0.0, low[axis] - margin - p, p - high[axis] - margin});
+    sum += gap * gap;
+  }
+  return sum * (1.0 - 1e-5);
+}
+
+Vector3 PathHandler::GetPositionOnCurve(int segmentParentNodeId, float t,
+                                        PathParseType newType) const {
+  if (GetPathNodes(newType).empty()) return Vector3::Zero();
+  return CurveOfSegment(segmentParentNodeId, newType).At(t);
 }
 
 Vector3 PathHandler::GetNormalisedPositionOnCurve(int segmentParentNodeId, float t,
@@ -794,8 +840,13 @@ float PathHandler::GetClosestProgressPointOnPath(Vector3 position, float startBo
 
 float PathHandler::SearchClosestProgressPointOnPath(Vector3 position, float startBounds,
                                                     float endBounds, PathParseType newType) const {
+  const auto& points = Data(newType)->nodeProgressPoints;
+  const bool measured = NodeCount(newType) > 0 && !points.empty();
   auto search = [&](float from, float to, float step) {
     step = std::clamp(step, platform::Mathf::Epsilon, 1.0f);
+    if (measured && from >= points.front().progressPoint)
+      return SweepClosestProgressPoint(position, from, to, step, newType);
+    // Before the start each position logs: the plain walk.
     float best = from;
     float bestDistance = std::numeric_limits<float>::infinity();
     for (float p = from; p <= to; p += step) {
@@ -809,6 +860,71 @@ float PathHandler::SearchClosestProgressPointOnPath(Vector3 position, float star
   };
   const float coarse = search(startBounds, endBounds, 0.005f);
   return search(Clamp01(coarse - 0.1f), Clamp01(coarse + 0.1f), 0.0005f);
+}
+
+float PathHandler::SweepClosestProgressPoint(Vector3 position, float from, float to, float step,
+                                             PathParseType newType) const {
+  // The progress points asked, in order, cut into runs that fall in the same entry of
+  // the progress-point list (the entry GetPositionOnPath would find for each).
+  struct Run {
+    size_t begin = 0, end = 0;  // into `asked`
+    size_t entry = 0;
+    SegmentCurve curve;
+    double lowest = 0.0;
+  };
+  thread_local std::vector<float> asked;
+  thread_local std::vector<Run> runs;
+  asked.clear();
+  runs.clear();
+  for (float p = from; p <= to; p += step) asked.push_back(p);
+  if (asked.empty()) return from;
+
+  const auto& points = Data(newType)->nodeProgressPoints;
+  const size_t entries = points.size();
+  size_t entry = static_cast<size_t>(
+      std::upper_bound(points.begin(), points.end(), asked.front(),
+                       [](float p, const NodeProgressPoints& e) { return p < e.progressPoint; }) -
+      points.begin() - 1);
+  size_t cheapest = 0;
+  for (size_t i = 0; i < asked.size(); ++i) {
+    while (entry + 1 < entries && !(asked[i] < points[entry + 1].progressPoint)) ++entry;
+    if (runs.empty() || runs.back().entry != entry) {
+      Run run;
+      run.begin = i;
+      run.entry = entry;
+      run.curve = CurveOfSegment(points[entry].startNodeId, newType);
+      run.lowest = run.curve.LowestSqrDistance(position);
+      if (!runs.empty() && run.lowest < runs[cheapest].lowest) cheapest = runs.size();
+      runs.push_back(run);
+    }
+    runs.back().end = i + 1;
+  }
+
+  auto distanceAt = [&](const Run& run, size_t i) {
+    const float p = asked[i];
+    const NodeProgressPoints& at = points[run.entry];
+    const float fraction =
+        run.entry + 1 < entries
+            ? (p - at.progressPoint) / (points[run.entry + 1].progressPoint - at.progressPoint)
+            : 0.0f;
+    return (run.curve.At(fraction) - position).SqrMagnitude();
+  };
+  // A distance one of the points reaches: a run whose bound lies beyond it holds no point
+  // as close as the closest, so none that the walk would pick.
+  const double reached = distanceAt(runs[cheapest], runs[cheapest].begin);
+  float best = from;
+  float bestDistance = std::numeric_limits<float>::infinity();
+  for (const Run& run : runs) {
+    if (run.lowest > reached) continue;
+    for (size_t i = run.begin; i < run.end; ++i) {
+      const float d = distanceAt(run, i);
+      if (d < bestDistance) {
+        bestDistance = d;
+        best = asked[i];
+      }
+    }
+  }
+  return best;
 }
 
 float PathHandler::GetClosestDistPointOnPath(Vector3 position, float startBounds, float endBounds,

@@ -361,8 +361,30 @@ class PathHandler : public platform::Component {
   void CalculateAssociatedSegmentDataOnPath(float progressPointOnPath, PathParseType type,
                                             int& segmentNodeId, float& fraction) const;
   // From an arc-length fraction of a segment to its curve parameter.
-  float ConvertPointOnSegmentToNormalisedPoint(float fraction, const BezierArcLengthData& arc,
-                                               PathNodeBezierType bezierType) const;
+  static float ConvertPointOnSegmentToNormalisedPoint(float fraction,
+                                                      const BezierArcLengthData& arc,
+                                                      PathNodeBezierType bezierType);
+  // One segment's curve with its nodes' world positions read once; At gives what
+  // GetPositionOnCurve gives for the segment, bit for bit.
+  struct SegmentCurve {
+    PathNodeBezierType bezierType = PathNodeBezierType::LinearCurve;
+    int pointCount = 0;  // 1 past the last segment (the end node), else 2, 3 or 4
+    BezierArcLengthData arc;
+    std::array<platform::Vector3, 4> points{};
+    platform::Vector3 At(float t) const;
+    // A squared distance from `position` that no point of the curve comes closer than,
+    // allowing for the rounding of At (the curve keeps inside its points' hull).
+    double LowestSqrDistance(platform::Vector3 position) const;
+  };
+  // The curve of the segment starting at a node; the end node at or past the last one.
+  // The path has nodes.
+  SegmentCurve CurveOfSegment(int segmentParentNodeId, PathParseType type) const;
+  // The closest of the progress points from, from + step, … up to `to`, found as the plain
+  // walk over GetPositionOnPath finds it (the first of equal distances): segments that
+  // cannot beat a distance already seen are passed over. from lies at or after the
+  // path's start.
+  float SweepClosestProgressPoint(platform::Vector3 position, float from, float to, float step,
+                                  PathParseType type) const;
   // The section spliced after a node: its first connected path if it has nodes.
   static PathHandler* SpliceableSection(const PathNode& node);
   std::vector<PathNode> ClonePathNodes(PathHandler& newPath, float offset,
