@@ -1393,8 +1393,10 @@ void PathHandler::ClonePathItems(PathHandler& newPath, bool needsToCloneCollecti
         " with needsToCloneCollectibles. However, collectible objects cannot be copied yet, so "
         "the clone shares the original collectibles.");
 
-  newPath.ClearCachedData();
-  newPath.Initialise();
+  // The clone's shape is measured already: only its item records change with the ranges
+  // just given, and now the items get their order numbers.
+  newPath.ResolveDefaultPathItemsData();
+  newPath.ResolveCalculatedPathItemsData(true);
 }
 
 // ---------------------------------------------------------------- content checks
