@@ -118,6 +118,8 @@ class ClosestMemory {
     slots[i] = {key, answer};
     ++used;
   }
+  // Bumped whenever shape numbers start again: a number kept from before names nothing.
+  uint32_t Generation() const { return generation; }
 
  private:
   static constexpr size_t kSlots = 1 << 16;  // a power of two
@@ -133,6 +135,7 @@ class ClosestMemory {
   }
   // Shape numbers are used again after this: every answer goes with them.
   void Forget() {
+    ++generation;
     shapes.clear();
     shapeByHash.clear();
     if (!slots.empty()) std::fill(slots.begin(), slots.end(), Slot{});
@@ -144,6 +147,7 @@ class ClosestMemory {
   std::unordered_multimap<uint64_t, uint32_t> shapeByHash;
   std::vector<Slot> slots;
   size_t used = 0;
+  uint32_t generation = 1;
 };
 ClosestMemory& ClosestAnswers() {
   static ClosestMemory memory;
@@ -206,6 +210,7 @@ void PathHandler::InitialiseInternal(bool assignOrderIds) {
 void PathHandler::ClearCachedData() {
   initialised = false;
   for (auto& data : pathDataForPathTypes) data = CachedPathData{};
+  knownShapes = {};
   nodeDistPointsData.clear();
   globalIndexOfLocalNode.clear();
   splicedEndOfRaceStage.Reset();
@@ -820,19 +825,28 @@ float PathHandler::GetClosestProgressPointOnPath(Vector3 position, float startBo
   if (nodes.empty() || Data(newType)->nodeProgressPoints.empty() || !(startBounds >= 0.0f))
     return SearchClosestProgressPointOnPath(position, startBounds, endBounds, newType);
   ClosestMemory& memory = ClosestAnswers();
-  std::vector<uint32_t>& words = memory.ShapeWords();
   const platform::Transform& transform = GetTransform();
   const uint64_t version = transform.WorldVersion();
-  for (const PathNode& node : nodes) {
-    const Vector3 p = node.WorldPositionAt(version, transform);
-    words.insert(words.end(),
-                 {Bits(p.x), Bits(p.y), Bits(p.z), static_cast<uint32_t>(node.bezierType)});
+  // The shape's number is kept for the placement it was worked out at (the nodes do not
+  // move once measured): a lane clone asks hundreds of questions of one shape.
+  KnownShape& known = knownShapes[newType == PathParseType::Global ? 1 : 0];
+  if (known.shape == 0 || known.worldVersion != version ||
+      known.generation != memory.Generation()) {
+    std::vector<uint32_t>& words = memory.ShapeWords();
+    for (const PathNode& node : nodes) {
+      const Vector3 p = node.WorldPositionAt(version, transform);
+      words.insert(words.end(),
+                   {Bits(p.x), Bits(p.y), Bits(p.z), static_cast<uint32_t>(node.bezierType)});
+    }
+    known.shape = memory.ShapeOf();
+    known.worldVersion = version;
+    known.generation = memory.Generation();
   }
   ClosestMemory::Key key;
-  key.shape = memory.ShapeOf();
+  key.shape = known.shape;
   key.question = {Bits(position.x),  Bits(position.y), Bits(position.z),
                   Bits(startBounds), Bits(endBounds),  static_cast<uint32_t>(newType)};
-  if (const float* known = memory.Find(key)) return *known;
+  if (const float* answer = memory.Find(key)) return *answer;
   const float answer = SearchClosestProgressPointOnPath(position, startBounds, endBounds, newType);
   memory.Store(key, answer);
   return answer;

@@ -10,6 +10,7 @@
 // ranges are measured once, in Initialise (run in the creation step); nodes must not move
 // afterwards, although the path's transform is applied at query time.
 #include <array>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -404,6 +405,14 @@ class PathHandler : public platform::Component {
   int endOfRaceStageFirstNode = 0;
   // Measured once the path is worked out: every racer asks for it several times a frame.
   float finishLineDistPoint = 0.0f;
+  // Per view, the number the closest-point memory gave this path's shape, with the
+  // transform's placement and the memory's generation it holds for (0: none yet).
+  struct KnownShape {
+    uint32_t shape = 0;
+    uint32_t generation = 0;
+    uint64_t worldVersion = 0;
+  };
+  mutable std::array<KnownShape, kPathParseTypeCount> knownShapes{};
 };
 
 }  // namespace paths
