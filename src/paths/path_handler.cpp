@@ -211,6 +211,7 @@ void PathHandler::ClearCachedData() {
   initialised = false;
   for (auto& data : pathDataForPathTypes) data = CachedPathData{};
   knownShapes = {};
+  for (auto& known : knownCurves) known = KnownCurves{};
   nodeDistPointsData.clear();
   globalIndexOfLocalNode.clear();
   splicedEndOfRaceStage.Reset();
@@ -738,12 +739,11 @@ Vector3 PathHandler::SegmentCurve::At(float t) const {
   return CalculateCubicCurvePoint(points[0], points[1], points[2], points[3], curveT);
 }
 
-double PathHandler::SegmentCurve::LowestSqrDistance(Vector3 position) const {
+void PathHandler::SegmentCurve::Bound() {
   // A Bezier curve stays inside the hull of its points, so inside their box. At rounds
   // by a few units in the last place of the coordinates (and its parameter may pass 1 by
-  // as little): the box is widened by far more than that, and the distance taken a
-  // little short, so the bound holds for the float distances the search compares.
-  double low[3], high[3], largest = 0.0;
+  // as little): the box is widened by far more than that.
+  double largest = 0.0;
   for (int axis = 0; axis < 3; ++axis) {
     low[axis] = high[axis] = points[0][axis];
     for (int i = 1; i < pointCount; ++i) {
@@ -753,13 +753,37 @@ double PathHandler::SegmentCurve::LowestSqrDistance(Vector3 position) const {
     largest = std::max({largest, std::fabs(low[axis]), std::fabs(high[axis])});
   }
   const double margin = 1e-4 * (1.0 + largest);
+  for (int axis = 0; axis < 3; ++axis) {
+    low[axis] -= margin;
+    high[axis] += margin;
+  }
+}
+
+double PathHandler::SegmentCurve::LowestSqrDistance(Vector3 position) const {
   double sum = 0.0;
   for (int axis = 0; axis < 3; ++axis) {
     const double p = position[axis];
-    const double gap = std::max({0.0, low[axis] - margin - p, p - high[axis] - margin});
+    const double gap = std::max({0.0, low[axis] - p, p - high[axis]});
     sum += gap * gap;
   }
+  // Taken a little short, so that it holds for the float distances the search compares.
   return sum * (1.0 - 1e-5);
+}
+
+const std::vector<PathHandler::SegmentCurve>& PathHandler::EntryCurves(
+    PathParseType newType) const {
+  KnownCurves& known = knownCurves[newType == PathParseType::Global ? 1 : 0];
+  const uint64_t version = GetTransform().WorldVersion();
+  const auto& points = Data(newType)->nodeProgressPoints;
+  if (known.curves.size() == points.size() && known.worldVersion == version) return known.curves;
+  known.curves.clear();
+  known.curves.reserve(points.size());
+  for (const NodeProgressPoints& entry : points) {
+    known.curves.push_back(CurveOfSegment(entry.startNodeId, newType));
+    known.curves.back().Bound();
+  }
+  known.worldVersion = version;
+  return known.curves;
 }
 
 Vector3 PathHandler::GetPositionOnCurve(int segmentParentNodeId, float t,
@@ -883,7 +907,7 @@ float PathHandler::SweepClosestProgressPoint(Vector3 position, float from, float
   struct Run {
     size_t begin = 0, end = 0;  // into `asked`
     size_t entry = 0;
-    SegmentCurve curve;
+    const SegmentCurve* curve = nullptr;
     double lowest = 0.0;
   };
   thread_local std::vector<float> asked;
@@ -894,6 +918,7 @@ float PathHandler::SweepClosestProgressPoint(Vector3 position, float from, float
   if (asked.empty()) return from;
 
   const auto& points = Data(newType)->nodeProgressPoints;
+  const auto& curves = EntryCurves(newType);
   const size_t entries = points.size();
   size_t entry = static_cast<size_t>(
       std::upper_bound(points.begin(), points.end(), asked.front(),
@@ -906,8 +931,8 @@ float PathHandler::SweepClosestProgressPoint(Vector3 position, float from, float
       Run run;
       run.begin = i;
       run.entry = entry;
-      run.curve = CurveOfSegment(points[entry].startNodeId, newType);
-      run.lowest = run.curve.LowestSqrDistance(position);
+      run.curve = &curves[entry];
+      run.lowest = run.curve->LowestSqrDistance(position);
       if (!runs.empty() && run.lowest < runs[cheapest].lowest) cheapest = runs.size();
       runs.push_back(run);
     }
@@ -921,7 +946,7 @@ float PathHandler::SweepClosestProgressPoint(Vector3 position, float from, float
         run.entry + 1 < entries
             ? (p - at.progressPoint) / (points[run.entry + 1].progressPoint - at.progressPoint)
             : 0.0f;
-    return (run.curve.At(fraction) - position).SqrMagnitude();
+    return (run.curve->At(fraction) - position).SqrMagnitude();
   };
   // A distance one of the points reaches: a run whose bound lies beyond it holds no point
   // as close as the closest, so none that the walk would pick.

@@ -372,11 +372,18 @@ class PathHandler : public platform::Component {
     int pointCount = 0;  // 1 past the last segment (the end node), else 2, 3 or 4
     BezierArcLengthData arc;
     std::array<platform::Vector3, 4> points{};
+    // A box holding every point At gives, widened for its rounding (see Bound).
+    std::array<double, 3> low{}, high{};
     platform::Vector3 At(float t) const;
-    // A squared distance from `position` that no point of the curve comes closer than,
-    // allowing for the rounding of At (the curve keeps inside its points' hull).
+    // Works out the box from the points.
+    void Bound();
+    // A squared distance from `position` that no point At gives comes closer than (the
+    // box bounded).
     double LowestSqrDistance(platform::Vector3 position) const;
   };
+  // The bounded curve of each progress-point entry of a view, read at the transform's
+  // current placement and kept for it (the nodes do not move once measured).
+  const std::vector<SegmentCurve>& EntryCurves(PathParseType type) const;
   // The curve of the segment starting at a node; the end node at or past the last one.
   // The path has nodes.
   SegmentCurve CurveOfSegment(int segmentParentNodeId, PathParseType type) const;
@@ -413,6 +420,12 @@ class PathHandler : public platform::Component {
     uint64_t worldVersion = 0;
   };
   mutable std::array<KnownShape, kPathParseTypeCount> knownShapes{};
+  // Per view, EntryCurves' list and the placement it was read at.
+  struct KnownCurves {
+    uint64_t worldVersion = 0;
+    std::vector<SegmentCurve> curves;
+  };
+  mutable std::array<KnownCurves, kPathParseTypeCount> knownCurves;
 };
 
 }  // namespace paths
