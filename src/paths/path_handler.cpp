@@ -902,66 +902,66 @@ float PathHandler::SearchClosestProgressPointOnPath(Vector3 position, float star
 
 float PathHandler::SweepClosestProgressPoint(Vector3 position, float from, float to, float step,
                                              PathParseType newType) const {
-  // The progress points asked, in order, cut into runs that fall in the same entry of
-  // the progress-point list (the entry GetPositionOnPath would find for each).
+  // The progress points asked are from, from + step, … (summed in floats, as the walk
+  // sums them), cut into runs that fall in the same entry of the progress-point list
+  // (the entry GetPositionOnPath would find for each). A run keeps its first point: the
+  // sum goes on from there the same way.
   struct Run {
-    size_t begin = 0, end = 0;  // into `asked`
+    float first = 0.0f;
+    size_t count = 0;
     size_t entry = 0;
-    const SegmentCurve* curve = nullptr;
     double lowest = 0.0;
   };
-  thread_local std::vector<float> asked;
   thread_local std::vector<Run> runs;
-  asked.clear();
   runs.clear();
-  for (float p = from; p <= to; p += step) asked.push_back(p);
-  if (asked.empty()) return from;
-
   const auto& points = Data(newType)->nodeProgressPoints;
   const auto& curves = EntryCurves(newType);
   const size_t entries = points.size();
   size_t entry = static_cast<size_t>(
-      std::upper_bound(points.begin(), points.end(), asked.front(),
+      std::upper_bound(points.begin(), points.end(), from,
                        [](float p, const NodeProgressPoints& e) { return p < e.progressPoint; }) -
       points.begin() - 1);
   size_t cheapest = 0;
-  for (size_t i = 0; i < asked.size(); ++i) {
-    while (entry + 1 < entries && !(asked[i] < points[entry + 1].progressPoint)) ++entry;
-    if (runs.empty() || runs.back().entry != entry) {
-      Run run;
-      run.begin = i;
-      run.entry = entry;
-      run.curve = &curves[entry];
-      run.lowest = run.curve->LowestSqrDistance(position);
-      if (!runs.empty() && run.lowest < runs[cheapest].lowest) cheapest = runs.size();
-      runs.push_back(run);
-    }
-    runs.back().end = i + 1;
+  for (float p = from; p <= to;) {
+    while (entry + 1 < entries && !(p < points[entry + 1].progressPoint)) ++entry;
+    const float limit = entry + 1 < entries ? points[entry + 1].progressPoint
+                                            : std::numeric_limits<float>::infinity();
+    Run run;
+    run.first = p;
+    run.entry = entry;
+    run.lowest = curves[entry].LowestSqrDistance(position);
+    for (; p <= to && p < limit; p += step) ++run.count;
+    if (!runs.empty() && run.lowest < runs[cheapest].lowest) cheapest = runs.size();
+    runs.push_back(run);
   }
+  if (runs.empty()) return from;
 
-  auto distanceAt = [&](const Run& run, size_t i) {
-    const float p = asked[i];
+  // Calls f(progress point, squared distance) for each point of a run, in order.
+  auto forEachPoint = [&](const Run& run, auto&& f) {
     const NodeProgressPoints& at = points[run.entry];
-    const float fraction =
-        run.entry + 1 < entries
-            ? (p - at.progressPoint) / (points[run.entry + 1].progressPoint - at.progressPoint)
-            : 0.0f;
-    return (run.curve->At(fraction) - position).SqrMagnitude();
+    const bool last = run.entry + 1 >= entries;
+    const float span = last ? 0.0f : points[run.entry + 1].progressPoint - at.progressPoint;
+    const SegmentCurve& curve = curves[run.entry];
+    float p = run.first;
+    for (size_t i = 0; i < run.count; ++i, p += step) {
+      const float fraction = last ? 0.0f : (p - at.progressPoint) / span;
+      f(p, (curve.At(fraction) - position).SqrMagnitude());
+    }
   };
-  // A distance one of the points reaches: a run whose bound lies beyond it holds no point
-  // as close as the closest, so none that the walk would pick.
-  const double reached = distanceAt(runs[cheapest], runs[cheapest].begin);
+  // The nearest distance in the run whose box lies nearest: a run whose bound lies beyond
+  // it holds no point as close as the closest, so none that the walk would pick.
+  float reached = std::numeric_limits<float>::infinity();
+  forEachPoint(runs[cheapest], [&](float, float d) { reached = std::min(reached, d); });
   float best = from;
   float bestDistance = std::numeric_limits<float>::infinity();
   for (const Run& run : runs) {
     if (run.lowest > reached) continue;
-    for (size_t i = run.begin; i < run.end; ++i) {
-      const float d = distanceAt(run, i);
+    forEachPoint(run, [&](float p, float d) {
       if (d < bestDistance) {
         bestDistance = d;
-        best = asked[i];
+        best = p;
       }
-    }
+    });
   }
   return best;
 }
