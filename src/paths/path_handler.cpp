@@ -936,27 +936,28 @@ float PathHandler::SweepClosestProgressPoint(Vector3 position, float from, float
   }
   if (runs.empty()) return from;
 
-  // Calls f(progress point, squared distance) for each point of a run, in order.
-  auto forEachPoint = [&](const Run& run, auto&& f) {
+  // Calls f(progress point, squared distance) for the first `count` points of a run.
+  auto forEachPoint = [&](const Run& run, size_t count, auto&& f) {
     const NodeProgressPoints& at = points[run.entry];
     const bool last = run.entry + 1 >= entries;
     const float span = last ? 0.0f : points[run.entry + 1].progressPoint - at.progressPoint;
     const SegmentCurve& curve = curves[run.entry];
     float p = run.first;
-    for (size_t i = 0; i < run.count; ++i, p += step) {
+    for (size_t i = 0; i < count; ++i, p += step) {
       const float fraction = last ? 0.0f : (p - at.progressPoint) / span;
       f(p, (curve.At(fraction) - position).SqrMagnitude());
     }
   };
-  // The nearest distance in the run whose box lies nearest: a run whose bound lies beyond
-  // it holds no point as close as the closest, so none that the walk would pick.
+  // A distance one of the points reaches (the first of the run whose box lies nearest):
+  // a run whose bound lies beyond it holds no point as close as the closest, so none
+  // that the walk would pick.
   float reached = std::numeric_limits<float>::infinity();
-  forEachPoint(runs[cheapest], [&](float, float d) { reached = std::min(reached, d); });
+  forEachPoint(runs[cheapest], 1, [&](float, float d) { reached = d; });
   float best = from;
   float bestDistance = std::numeric_limits<float>::infinity();
   for (const Run& run : runs) {
     if (run.lowest > reached) continue;
-    forEachPoint(run, [&](float p, float d) {
+    forEachPoint(run, run.count, [&](float p, float d) {
       if (d < bestDistance) {
         bestDistance = d;
         best = p;
