@@ -1220,15 +1220,15 @@ NextInteractableItemCheckResult PathHandler::GetNextInteractableOnPath(float cur
                                                                        PathItem*& nextItem,
                                                                        float& distFromObstruction,
                                                                        PathParseType type) const {
-  return FindNextInteractable(GetPathItemsCollection(type).AllInteractables(), currentDistancePoint,
-                              nextItem, distFromObstruction);
+  return GetPathItemsCollection(type).FindNextOverAll(currentDistancePoint, nextItem,
+                                                      distFromObstruction);
 }
 
 NextInteractableItemCheckResult PathHandler::GetNextSpecificInteractableOnPath(
     PathItemCategory category, float currentDistancePoint, PathItem*& nextItem,
     float& distFromObstruction, PathParseType type) const {
-  return FindNextInteractable(GetSpecificPathItemsCollection(category, type), currentDistancePoint,
-                              nextItem, distFromObstruction);
+  return GetPathItemsCollection(type).FindNextInCategory(category, currentDistancePoint, nextItem,
+                                                         distFromObstruction);
 }
 
 NextInteractableItemCheckResult PathHandler::GetNextKillableInteractableOnPath(

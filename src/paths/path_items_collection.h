@@ -56,6 +56,13 @@ class PathItemsCollection {
     return it->second.records;
   }
 
+  // FindNextInteractable over every record or over a category's, passing over the
+  // records that all end before c.
+  NextInteractableItemCheckResult FindNextOverAll(float c, PathItem*& nextItem,
+                                                  float& distance) const;
+  NextInteractableItemCheckResult FindNextInCategory(PathItemCategory category, float c,
+                                                     PathItem*& nextItem, float& distance) const;
+
   // The item's record with the smallest start, or nullptr when it has none.
   const PathItemInteractionData* FirstRecordOf(const PathItem* item) const;
 
@@ -96,8 +103,10 @@ class PathItemsCollection {
 // The first item ahead of (or under) dist point c among items the bots may ask about
 // (QueryPredictionByAI): the first record in start order that starts after c
 // (HasObjectAhead, distance = start - c) or holds c (CurrentlyOnAnObject, distance 0).
+// Records before `from` are taken to end before c.
 NextInteractableItemCheckResult FindNextInteractable(const PathItemRecords& records, float c,
-                                                     PathItem*& nextItem, float& distance);
+                                                     PathItem*& nextItem, float& distance,
+                                                     size_t from = 0);
 
 // Appends the item of every record overlapping the progress range [start, end] of a path
 // of length `pathLength`, in record order (an item once per overlapping record).

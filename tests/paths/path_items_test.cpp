@@ -244,6 +244,42 @@ TEST_F(PathItemsTest, NextItemIgnoresItemsHiddenFromBots) {
   }
 }
 
+// A long range that began before shorter ones is still the next item while it holds the
+// racer, after the shorter ones have ended; past every range nothing is left.
+TEST_F(PathItemsTest, NextItemUnderALongRangeThatBeganEarlier) {
+  auto* longer = MakeItem("Long", Category::Obstruction, {Range(10, 60)});
+  MakeItem("ShortA", Category::Obstruction, {Range(20, 25)});
+  MakeItem("ShortB", Category::Obstruction, {Range(30, 35)});
+  auto* later = MakeItem("Later", Category::Obstruction, {Range(70, 80)});
+  path->Initialise();
+  struct Case {
+    float at;
+    NextInteractableItemCheckResult result;
+    const PathItem* item;
+    float distance;
+  };
+  const Case cases[] = {
+      {5, NextInteractableItemCheckResult::HasObjectAhead, longer, 5},
+      {40, NextInteractableItemCheckResult::CurrentlyOnAnObject, longer, 0},
+      {59.5f, NextInteractableItemCheckResult::CurrentlyOnAnObject, longer, 0},
+      {61, NextInteractableItemCheckResult::HasObjectAhead, later, 9},
+      {81, NextInteractableItemCheckResult::NoRemainingObjects, nullptr, 0},
+  };
+  for (const Case& c : cases) {
+    PathItem* next = nullptr;
+    float distance = -1;
+    EXPECT_EQ(path->GetNextSpecificInteractableOnPath(Category::Obstruction, c.at, next, distance,
+                                                      kGlobal),
+              c.result)
+        << c.at;
+    EXPECT_EQ(next, c.item) << c.at;
+    EXPECT_FLOAT_EQ(distance, c.distance) << c.at;
+    next = nullptr;
+    EXPECT_EQ(path->GetNextInteractableOnPath(c.at, next, distance, kGlobal), c.result) << c.at;
+    EXPECT_EQ(next, c.item) << c.at;
+  }
+}
+
 TEST_F(PathItemsTest, NextKillableItem) {
   struct Case {
     const char* name;
