@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstring>
 #include <limits>
+#include <span>
 #include <string>
 #include <unordered_map>
 
@@ -1132,12 +1133,23 @@ const PathItemRecords& PathHandler::GetSpecificPathItemsCollection(PathItemCateg
   return GetPathItemsCollection(newType).CategoryInteractables(category);
 }
 
+std::span<const PathItemInteractionData> PathHandler::RecordsFromFirstOf(
+    const PathItem* item, PathParseType newType) const {
+  const PathItemsCollection& collection = GetPathItemsCollection(newType);
+  const PathItemRecords& all = collection.AllInteractables();
+  // The records before the item's first hold other items.
+  const PathItemInteractionData* first = collection.FirstRecordOf(item);
+  if (!first) return all;
+  return std::span<const PathItemInteractionData>(all).subspan(
+      static_cast<size_t>(first - all.data()));
+}
+
 float PathHandler::GetInteractableItemStartDistPointOnPath(const PathItem* item,
                                                            float checkFromDistPoint,
                                                            PathParseType newType) const {
   if (!item) return 0.0f;
   const PathItemInteractionData* last = nullptr;
-  for (const auto& record : GetPathItemsCollection(newType).AllInteractables()) {
+  for (const auto& record : RecordsFromFirstOf(item, newType)) {
     if (record.item.Get() != item) continue;
     if (record.startDistPoint >= checkFromDistPoint) return record.startDistPoint;
     last = &record;
@@ -1150,7 +1162,7 @@ float PathHandler::GetInteractableItemEndDistPointOnPath(const PathItem* item,
                                                          PathParseType newType) const {
   if (!item) return 0.0f;
   const PathItemInteractionData* last = nullptr;
-  for (const auto& record : GetPathItemsCollection(newType).AllInteractables()) {
+  for (const auto& record : RecordsFromFirstOf(item, newType)) {
     if (record.item.Get() != item) continue;
     if (record.endDistPoint >= checkFromDistPoint) return record.endDistPoint;
     last = &record;

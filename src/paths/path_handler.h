@@ -12,6 +12,7 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -336,6 +337,9 @@ class PathHandler : public platform::Component {
                                          const platform::Vector3* positionAtTo,
                                          bool onlyRotateOnUpAxis, PathParseType type) const;
   float MeasureFinishLineDistPoint() const;
+  // The view's records from the item's first one on (all of them when it has none).
+  std::span<const PathItemInteractionData> RecordsFromFirstOf(const PathItem* item,
+                                                              PathParseType type) const;
   // The search itself, behind GetClosestProgressPointOnPath's memory.
   float SearchClosestProgressPointOnPath(platform::Vector3 position, float startBounds,
                                          float endBounds, PathParseType type) const;
