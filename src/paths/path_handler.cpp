@@ -1137,7 +1137,8 @@ std::span<const PathItemInteractionData> PathHandler::RecordsFromFirstOf(
     const PathItem* item, PathParseType newType) const {
   const PathItemsCollection& collection = GetPathItemsCollection(newType);
   const PathItemRecords& all = collection.AllInteractables();
-  // The records before the item's first hold other items.
+  // The records before the item's first hold other items (a short list is read whole).
+  if (all.size() <= PathItemsCollection::kShortList) return all;
   const PathItemInteractionData* first = collection.FirstRecordOf(item);
   if (!first) return all;
   return std::span<const PathItemInteractionData>(all).subspan(

@@ -109,9 +109,14 @@ void PathItemsCollection::Update(InteractableObjectsData& tracker, float d,
   }
 }
 
+size_t PathItemsCollection::RecordList::FirstToScan(float d) const {
+  // A short list is quicker read from its start than searched.
+  return records.size() > kShortList ? FirstCandidate(d) : 0;
+}
+
 NextInteractableItemCheckResult PathItemsCollection::FindNextOverAll(float c, PathItem*& nextItem,
                                                                      float& distance) const {
-  return FindNextInteractable(all.records, c, nextItem, distance, all.FirstCandidate(c));
+  return FindNextInteractable(all.records, c, nextItem, distance, all.FirstToScan(c));
 }
 
 NextInteractableItemCheckResult PathItemsCollection::FindNextInCategory(PathItemCategory category,
@@ -119,7 +124,7 @@ NextInteractableItemCheckResult PathItemsCollection::FindNextInCategory(PathItem
                                                                         PathItem*& nextItem,
                                                                         float& distance) const {
   const RecordList& list = categories[static_cast<size_t>(category)];
-  return FindNextInteractable(list.records, c, nextItem, distance, list.FirstCandidate(c));
+  return FindNextInteractable(list.records, c, nextItem, distance, list.FirstToScan(c));
 }
 
 NextInteractableItemCheckResult FindNextInteractable(const PathItemRecords& records, float c,

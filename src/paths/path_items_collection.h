@@ -63,6 +63,9 @@ class PathItemsCollection {
   NextInteractableItemCheckResult FindNextInCategory(PathItemCategory category, float c,
                                                      PathItem*& nextItem, float& distance) const;
 
+  // Lists up to this long are scanned from their start rather than searched.
+  static constexpr size_t kShortList = 16;
+
   // The item's record with the smallest start, or nullptr when it has none.
   const PathItemInteractionData* FirstRecordOf(const PathItem* item) const;
 
@@ -81,6 +84,8 @@ class PathItemsCollection {
     void Refresh();
     // The first record that may still cover d: every earlier one ends before it.
     size_t FirstCandidate(float d) const;
+    // Where a scan for d may start: FirstCandidate, or 0 for a short list.
+    size_t FirstToScan(float d) const;
   };
   struct TypedList {
     bool (*matches)(const PathItem*) = nullptr;
