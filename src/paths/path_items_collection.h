@@ -64,7 +64,7 @@ class PathItemsCollection {
                                                      PathItem*& nextItem, float& distance) const;
 
   // Lists up to this long are scanned from their start rather than searched.
-  static constexpr size_t kShortList = 16;
+  static constexpr size_t kShortList = 6;
 
   // The item's record with the smallest start, or nullptr when it has none.
   const PathItemInteractionData* FirstRecordOf(const PathItem* item) const;
