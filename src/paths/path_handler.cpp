@@ -189,7 +189,7 @@ std::unordered_map<ArcQuestion, ArcAnswer, ArcQuestionHash>& ArcAnswers() {
 
 void PathHandler::Initialise() { InitialiseInternal(true); }
 
-void PathHandler::InitialiseInternal(bool assignOrderIds) {
+void PathHandler::InitialiseInternal(bool withItems) {
   if (initialised || pathNodes.empty()) return;
   ClearCachedData();
   initialised = true;
@@ -204,8 +204,9 @@ void PathHandler::InitialiseInternal(bool assignOrderIds) {
   }
   finishLineDistPoint = MeasureFinishLineDistPoint();
   ResolveNodeDistPointsData();
+  if (!withItems) return;
   ResolveDefaultPathItemsData();
-  ResolveCalculatedPathItemsData(assignOrderIds);
+  ResolveCalculatedPathItemsData(true);
 }
 
 void PathHandler::ClearCachedData() {
@@ -1414,7 +1415,8 @@ std::vector<PathNode> PathHandler::ClonePathNodes(PathHandler& newPath, float of
 }
 
 void PathHandler::ClonePathItems(PathHandler& newPath, bool needsToCloneCollectibles) {
-  // Measured first without order numbers: the items get them once their ranges are in.
+  // Measured first without items: their records and order numbers follow once their
+  // ranges on the clone are in.
   newPath.InitialiseInternal(false);
 
   // Each item once, even when it has several ranges here.

@@ -352,8 +352,9 @@ class PathHandler : public platform::Component {
   platform::Vector3 NodePosition(const std::vector<PathNode>& nodes, int nodeId) const;
   float ToProgress(float distPoint, PathParseType type) const;
 
-  // Builds everything; order numbers are given to the items only when asked.
-  void InitialiseInternal(bool assignOrderIds);
+  // Builds everything, or (withItems false) only the shape's measurements: the item
+  // records, and the items' order numbers, wait for a later call of the two item steps.
+  void InitialiseInternal(bool withItems);
   void ResolvePathNodesCalculation();
   void ResolveCalculatedPathBezierArcLengths(PathParseType type);
   BezierArcLengthData CalculateBezierArcLength(const std::vector<PathNode>& nodes,
