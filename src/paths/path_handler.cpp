@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstring>
 #include <limits>
+#include <span>
 #include <string>
 #include <unordered_map>
 
@@ -118,6 +119,8 @@ class ClosestMemory {
     slots[i] = {key, answer};
     ++used;
   }
+  // Bumped whenever shape numbers start again: a number kept from before names nothing.
+  uint32_t Generation() const { return generation; }
 
  private:
   static constexpr size_t kSlots = 1 << 16;  // a power of two
@@ -133,6 +136,7 @@ class ClosestMemory {
   }
   // Shape numbers are used again after this: every answer goes with them.
   void Forget() {
+    ++generation;
     shapes.clear();
     shapeByHash.clear();
     if (!slots.empty()) std::fill(slots.begin(), slots.end(), Slot{});
@@ -144,6 +148,7 @@ class ClosestMemory {
   std::unordered_multimap<uint64_t, uint32_t> shapeByHash;
   std::vector<Slot> slots;
   size_t used = 0;
+  uint32_t generation = 1;
 };
 ClosestMemory& ClosestAnswers() {
   static ClosestMemory memory;
@@ -184,7 +189,7 @@ std::unordered_map<ArcQuestion, ArcAnswer, ArcQuestionHash>& ArcAnswers() {
 
 void PathHandler::Initialise() { InitialiseInternal(true); }
 
-void PathHandler::InitialiseInternal(bool assignOrderIds) {
+void PathHandler::InitialiseInternal(bool withItems) {
   if (initialised || pathNodes.empty()) return;
   ClearCachedData();
   initialised = true;
@@ -199,13 +204,16 @@ void PathHandler::InitialiseInternal(bool assignOrderIds) {
   }
   finishLineDistPoint = MeasureFinishLineDistPoint();
   ResolveNodeDistPointsData();
+  if (!withItems) return;
   ResolveDefaultPathItemsData();
-  ResolveCalculatedPathItemsData(assignOrderIds);
+  ResolveCalculatedPathItemsData(true);
 }
 
 void PathHandler::ClearCachedData() {
   initialised = false;
   for (auto& data : pathDataForPathTypes) data = CachedPathData{};
+  knownShapes = {};
+  for (auto& known : knownCurves) known = KnownCurves{};
   nodeDistPointsData.clear();
   globalIndexOfLocalNode.clear();
   splicedEndOfRaceStage.Reset();
@@ -675,7 +683,7 @@ void PathHandler::CalculateAssociatedSegmentDataOnPath(float progressPointOnPath
 
 float PathHandler::ConvertPointOnSegmentToNormalisedPoint(float fraction,
                                                           const BezierArcLengthData& arc,
-                                                          PathNodeBezierType bezierType) const {
+                                                          PathNodeBezierType bezierType) {
   if (bezierType == PathNodeBezierType::LinearCurve) return fraction;
   const float s = fraction * arc.totalLength;
   const float a = arc.lengthTillTangentA;
@@ -692,29 +700,98 @@ float PathHandler::ConvertPointOnSegmentToNormalisedPoint(float fraction,
   return platform::Mathf::Lerp(0.6666f, 1.0f, along(b, total));
 }
 
-Vector3 PathHandler::GetPositionOnCurve(int segmentParentNodeId, float t,
-                                        PathParseType newType) const {
+PathHandler::SegmentCurve PathHandler::CurveOfSegment(int segmentParentNodeId,
+                                                      PathParseType newType) const {
   const auto& nodes = GetPathNodes(newType);
   const int count = static_cast<int>(nodes.size());
-  if (count == 0) return Vector3::Zero();
-  if (segmentParentNodeId >= count - 1) return NodePosition(nodes, count - 1);
-  const int first = std::max(segmentParentNodeId, 0);
-  const PathNodeBezierType bezierType = nodes[static_cast<size_t>(first)].bezierType;
-  // The transform asked once for the two to four nodes.
+  // The transform asked once for the one to four nodes.
   const platform::Transform& transform = GetTransform();
   const uint64_t version = transform.WorldVersion();
   auto at = [&](int id) {
     return nodes[static_cast<size_t>(std::min(id, count - 1))].WorldPositionAt(version, transform);
   };
-  const Vector3 p0 = at(first);
-  const Vector3 p1 = at(first + 1);
-  if (bezierType == PathNodeBezierType::LinearCurve) return CalculateLinearCurvePoint(p0, p1, t);
-  const float curveT =
-      ConvertPointOnSegmentToNormalisedPoint(t, GetBezierArcLength(first, newType), bezierType);
-  const Vector3 p2 = at(first + 2);
+  SegmentCurve curve;
+  if (segmentParentNodeId >= count - 1) {
+    curve.pointCount = 1;
+    curve.points[0] = at(count - 1);
+    return curve;
+  }
+  const int first = std::max(segmentParentNodeId, 0);
+  curve.bezierType = nodes[static_cast<size_t>(first)].bezierType;
+  curve.points[0] = at(first);
+  curve.points[1] = at(first + 1);
+  curve.pointCount = 2;
+  if (curve.bezierType == PathNodeBezierType::LinearCurve) return curve;
+  curve.arc = GetBezierArcLength(first, newType);
+  curve.points[2] = at(first + 2);
+  curve.pointCount = 3;
+  if (curve.bezierType == PathNodeBezierType::QuadraticCurve) return curve;
+  curve.points[3] = at(first + 3);
+  curve.pointCount = 4;
+  return curve;
+}
+
+Vector3 PathHandler::SegmentCurve::At(float t) const {
+  if (pointCount == 1) return points[0];
+  if (bezierType == PathNodeBezierType::LinearCurve)
+    return CalculateLinearCurvePoint(points[0], points[1], t);
+  const float curveT = ConvertPointOnSegmentToNormalisedPoint(t, arc, bezierType);
   if (bezierType == PathNodeBezierType::QuadraticCurve)
-    return CalculateQuadraticCurvePoint(p0, p1, p2, curveT);
-  return CalculateCubicCurvePoint(p0, p1, p2, at(first + 3), curveT);
+    return CalculateQuadraticCurvePoint(points[0], points[1], points[2], curveT);
+  return CalculateCubicCurvePoint(points[0], points[1], points[2], points[3], curveT);
+}
+
+void PathHandler::SegmentCurve::Bound() {
+  // A Bezier curve stays inside the hull of its points, so inside their box. At rounds
+  // by a few units in the last place of the coordinates (and its parameter may pass 1 by
+  // as little): the box is widened by far more than that.
+  double largest = 0.0;
+  for (int axis = 0; axis < 3; ++axis) {
+    low[axis] = high[axis] = points[0][axis];
+    for (int i = 1; i < pointCount; ++i) {
+      low[axis] = std::min(low[axis], static_cast<double>(points[i][axis]));
+      high[axis] = std::max(high[axis], static_cast<double>(points[i][axis]));
+    }
+    largest = std::max({largest, std::fabs(low[axis]), std::fabs(high[axis])});
+  }
+  const double margin = 1e-4 * (1.0 + largest);
+  for (int axis = 0; axis < 3; ++axis) {
+    low[axis] -= margin;
+    high[axis] += margin;
+  }
+}
+
+double PathHandler::SegmentCurve::LowestSqrDistance(Vector3 position) const {
+  double sum = 0.0;
+  for (int axis = 0; axis < 3; ++axis) {
+    const double p = position[axis];
+    const double gap = std::max({0.0, low[axis] - p, p - high[axis]});
+    sum += gap * gap;
+  }
+  // Taken a little short, so that it holds for the float distances the search compares.
+  return sum * (1.0 - 1e-5);
+}
+
+const std::vector<PathHandler::SegmentCurve>& PathHandler::EntryCurves(
+    PathParseType newType) const {
+  KnownCurves& known = knownCurves[newType == PathParseType::Global ? 1 : 0];
+  const uint64_t version = GetTransform().WorldVersion();
+  const auto& points = Data(newType)->nodeProgressPoints;
+  if (known.curves.size() == points.size() && known.worldVersion == version) return known.curves;
+  known.curves.clear();
+  known.curves.reserve(points.size());
+  for (const NodeProgressPoints& entry : points) {
+    known.curves.push_back(CurveOfSegment(entry.startNodeId, newType));
+    known.curves.back().Bound();
+  }
+  known.worldVersion = version;
+  return known.curves;
+}
+
+Vector3 PathHandler::GetPositionOnCurve(int segmentParentNodeId, float t,
+                                        PathParseType newType) const {
+  if (GetPathNodes(newType).empty()) return Vector3::Zero();
+  return CurveOfSegment(segmentParentNodeId, newType).At(t);
 }
 
 Vector3 PathHandler::GetNormalisedPositionOnCurve(int segmentParentNodeId, float t,
@@ -774,19 +851,28 @@ float PathHandler::GetClosestProgressPointOnPath(Vector3 position, float startBo
   if (nodes.empty() || Data(newType)->nodeProgressPoints.empty() || !(startBounds >= 0.0f))
     return SearchClosestProgressPointOnPath(position, startBounds, endBounds, newType);
   ClosestMemory& memory = ClosestAnswers();
-  std::vector<uint32_t>& words = memory.ShapeWords();
   const platform::Transform& transform = GetTransform();
   const uint64_t version = transform.WorldVersion();
-  for (const PathNode& node : nodes) {
-    const Vector3 p = node.WorldPositionAt(version, transform);
-    words.insert(words.end(),
-                 {Bits(p.x), Bits(p.y), Bits(p.z), static_cast<uint32_t>(node.bezierType)});
+  // The shape's number is kept for the placement it was worked out at (the nodes do not
+  // move once measured): a lane clone asks hundreds of questions of one shape.
+  KnownShape& known = knownShapes[newType == PathParseType::Global ? 1 : 0];
+  if (known.shape == 0 || known.worldVersion != version ||
+      known.generation != memory.Generation()) {
+    std::vector<uint32_t>& words = memory.ShapeWords();
+    for (const PathNode& node : nodes) {
+      const Vector3 p = node.WorldPositionAt(version, transform);
+      words.insert(words.end(),
+                   {Bits(p.x), Bits(p.y), Bits(p.z), static_cast<uint32_t>(node.bezierType)});
+    }
+    known.shape = memory.ShapeOf();
+    known.worldVersion = version;
+    known.generation = memory.Generation();
   }
   ClosestMemory::Key key;
-  key.shape = memory.ShapeOf();
+  key.shape = known.shape;
   key.question = {Bits(position.x),  Bits(position.y), Bits(position.z),
                   Bits(startBounds), Bits(endBounds),  static_cast<uint32_t>(newType)};
-  if (const float* known = memory.Find(key)) return *known;
+  if (const float* answer = memory.Find(key)) return *answer;
   const float answer = SearchClosestProgressPointOnPath(position, startBounds, endBounds, newType);
   memory.Store(key, answer);
   return answer;
@@ -794,8 +880,13 @@ float PathHandler::GetClosestProgressPointOnPath(Vector3 position, float startBo
 
 float PathHandler::SearchClosestProgressPointOnPath(Vector3 position, float startBounds,
                                                     float endBounds, PathParseType newType) const {
+  const auto& points = Data(newType)->nodeProgressPoints;
+  const bool measured = NodeCount(newType) > 0 && !points.empty();
   auto search = [&](float from, float to, float step) {
     step = std::clamp(step, platform::Mathf::Epsilon, 1.0f);
+    if (measured && from >= points.front().progressPoint)
+      return SweepClosestProgressPoint(position, from, to, step, newType);
+    // Before the start each position logs: the plain walk.
     float best = from;
     float bestDistance = std::numeric_limits<float>::infinity();
     for (float p = from; p <= to; p += step) {
@@ -809,6 +900,73 @@ float PathHandler::SearchClosestProgressPointOnPath(Vector3 position, float star
   };
   const float coarse = search(startBounds, endBounds, 0.005f);
   return search(Clamp01(coarse - 0.1f), Clamp01(coarse + 0.1f), 0.0005f);
+}
+
+float PathHandler::SweepClosestProgressPoint(Vector3 position, float from, float to, float step,
+                                             PathParseType newType) const {
+  // The progress points asked are from, from + step, … (summed in floats, as the walk
+  // sums them), cut into runs that fall in the same entry of the progress-point list
+  // (the entry GetPositionOnPath would find for each). A run keeps its first point: the
+  // sum goes on from there the same way.
+  struct Run {
+    float first = 0.0f;
+    size_t count = 0;
+    size_t entry = 0;
+    double lowest = 0.0;
+  };
+  thread_local std::vector<Run> runs;
+  runs.clear();
+  const auto& points = Data(newType)->nodeProgressPoints;
+  const auto& curves = EntryCurves(newType);
+  const size_t entries = points.size();
+  size_t entry = static_cast<size_t>(
+      std::upper_bound(points.begin(), points.end(), from,
+                       [](float p, const NodeProgressPoints& e) { return p < e.progressPoint; }) -
+      points.begin() - 1);
+  size_t cheapest = 0;
+  for (float p = from; p <= to;) {
+    while (entry + 1 < entries && !(p < points[entry + 1].progressPoint)) ++entry;
+    const float limit = entry + 1 < entries ? points[entry + 1].progressPoint
+                                            : std::numeric_limits<float>::infinity();
+    Run run;
+    run.first = p;
+    run.entry = entry;
+    run.lowest = curves[entry].LowestSqrDistance(position);
+    for (; p <= to && p < limit; p += step) ++run.count;
+    if (!runs.empty() && run.lowest < runs[cheapest].lowest) cheapest = runs.size();
+    runs.push_back(run);
+  }
+  if (runs.empty()) return from;
+
+  // Calls f(progress point, squared distance) for the first `count` points of a run.
+  auto forEachPoint = [&](const Run& run, size_t count, auto&& f) {
+    const NodeProgressPoints& at = points[run.entry];
+    const bool last = run.entry + 1 >= entries;
+    const float span = last ? 0.0f : points[run.entry + 1].progressPoint - at.progressPoint;
+    const SegmentCurve& curve = curves[run.entry];
+    float p = run.first;
+    for (size_t i = 0; i < count; ++i, p += step) {
+      const float fraction = last ? 0.0f : (p - at.progressPoint) / span;
+      f(p, (curve.At(fraction) - position).SqrMagnitude());
+    }
+  };
+  // A distance one of the points reaches (the first of the run whose box lies nearest):
+  // a run whose bound lies beyond it holds no point as close as the closest, so none
+  // that the walk would pick.
+  float reached = std::numeric_limits<float>::infinity();
+  forEachPoint(runs[cheapest], 1, [&](float, float d) { reached = d; });
+  float best = from;
+  float bestDistance = std::numeric_limits<float>::infinity();
+  for (const Run& run : runs) {
+    if (run.lowest > reached) continue;
+    forEachPoint(run, run.count, [&](float p, float d) {
+      if (d < bestDistance) {
+        bestDistance = d;
+        best = p;
+      }
+    });
+  }
+  return best;
 }
 
 float PathHandler::GetClosestDistPointOnPath(Vector3 position, float startBounds, float endBounds,
@@ -976,12 +1134,24 @@ const PathItemRecords& PathHandler::GetSpecificPathItemsCollection(PathItemCateg
   return GetPathItemsCollection(newType).CategoryInteractables(category);
 }
 
+std::span<const PathItemInteractionData> PathHandler::RecordsFromFirstOf(
+    const PathItem* item, PathParseType newType) const {
+  const PathItemsCollection& collection = GetPathItemsCollection(newType);
+  const PathItemRecords& all = collection.AllInteractables();
+  // The records before the item's first hold other items (a short list is read whole).
+  if (all.size() <= PathItemsCollection::kShortList) return all;
+  const PathItemInteractionData* first = collection.FirstRecordOf(item);
+  if (!first) return all;
+  return std::span<const PathItemInteractionData>(all).subspan(
+      static_cast<size_t>(first - all.data()));
+}
+
 float PathHandler::GetInteractableItemStartDistPointOnPath(const PathItem* item,
                                                            float checkFromDistPoint,
                                                            PathParseType newType) const {
   if (!item) return 0.0f;
   const PathItemInteractionData* last = nullptr;
-  for (const auto& record : GetPathItemsCollection(newType).AllInteractables()) {
+  for (const auto& record : RecordsFromFirstOf(item, newType)) {
     if (record.item.Get() != item) continue;
     if (record.startDistPoint >= checkFromDistPoint) return record.startDistPoint;
     last = &record;
@@ -994,7 +1164,7 @@ float PathHandler::GetInteractableItemEndDistPointOnPath(const PathItem* item,
                                                          PathParseType newType) const {
   if (!item) return 0.0f;
   const PathItemInteractionData* last = nullptr;
-  for (const auto& record : GetPathItemsCollection(newType).AllInteractables()) {
+  for (const auto& record : RecordsFromFirstOf(item, newType)) {
     if (record.item.Get() != item) continue;
     if (record.endDistPoint >= checkFromDistPoint) return record.endDistPoint;
     last = &record;
@@ -1064,15 +1234,15 @@ NextInteractableItemCheckResult PathHandler::GetNextInteractableOnPath(float cur
                                                                        PathItem*& nextItem,
                                                                        float& distFromObstruction,
                                                                        PathParseType type) const {
-  return FindNextInteractable(GetPathItemsCollection(type).AllInteractables(), currentDistancePoint,
-                              nextItem, distFromObstruction);
+  return GetPathItemsCollection(type).FindNextOverAll(currentDistancePoint, nextItem,
+                                                      distFromObstruction);
 }
 
 NextInteractableItemCheckResult PathHandler::GetNextSpecificInteractableOnPath(
     PathItemCategory category, float currentDistancePoint, PathItem*& nextItem,
     float& distFromObstruction, PathParseType type) const {
-  return FindNextInteractable(GetSpecificPathItemsCollection(category, type), currentDistancePoint,
-                              nextItem, distFromObstruction);
+  return GetPathItemsCollection(type).FindNextInCategory(category, currentDistancePoint, nextItem,
+                                                         distFromObstruction);
 }
 
 NextInteractableItemCheckResult PathHandler::GetNextKillableInteractableOnPath(
@@ -1245,7 +1415,8 @@ std::vector<PathNode> PathHandler::ClonePathNodes(PathHandler& newPath, float of
 }
 
 void PathHandler::ClonePathItems(PathHandler& newPath, bool needsToCloneCollectibles) {
-  // Measured first without order numbers: the items get them once their ranges are in.
+  // Measured first without items: their records and order numbers follow once their
+  // ranges on the clone are in.
   newPath.InitialiseInternal(false);
 
   // Each item once, even when it has several ranges here.
@@ -1277,8 +1448,10 @@ void PathHandler::ClonePathItems(PathHandler& newPath, bool needsToCloneCollecti
         " with needsToCloneCollectibles. However, collectible objects cannot be copied yet, so "
         "the clone shares the original collectibles.");
 
-  newPath.ClearCachedData();
-  newPath.Initialise();
+  // The clone's shape is measured already: only its item records change with the ranges
+  // just given, and now the items get their order numbers.
+  newPath.ResolveDefaultPathItemsData();
+  newPath.ResolveCalculatedPathItemsData(true);
 }
 
 // ---------------------------------------------------------------- content checks

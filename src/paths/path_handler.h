@@ -10,7 +10,9 @@
 // ranges are measured once, in Initialise (run in the creation step); nodes must not move
 // afterwards, although the path's transform is applied at query time.
 #include <array>
+#include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -335,6 +337,9 @@ class PathHandler : public platform::Component {
                                          const platform::Vector3* positionAtTo,
                                          bool onlyRotateOnUpAxis, PathParseType type) const;
   float MeasureFinishLineDistPoint() const;
+  // The view's records from the item's first one on (all of them when it has none).
+  std::span<const PathItemInteractionData> RecordsFromFirstOf(const PathItem* item,
+                                                              PathParseType type) const;
   // The search itself, behind GetClosestProgressPointOnPath's memory.
   float SearchClosestProgressPointOnPath(platform::Vector3 position, float startBounds,
                                          float endBounds, PathParseType type) const;
@@ -347,8 +352,9 @@ class PathHandler : public platform::Component {
   platform::Vector3 NodePosition(const std::vector<PathNode>& nodes, int nodeId) const;
   float ToProgress(float distPoint, PathParseType type) const;
 
-  // Builds everything; order numbers are given to the items only when asked.
-  void InitialiseInternal(bool assignOrderIds);
+  // Builds everything, or (withItems false) only the shape's measurements: the item
+  // records, and the items' order numbers, wait for a later call of the two item steps.
+  void InitialiseInternal(bool withItems);
   void ResolvePathNodesCalculation();
   void ResolveCalculatedPathBezierArcLengths(PathParseType type);
   BezierArcLengthData CalculateBezierArcLength(const std::vector<PathNode>& nodes,
@@ -361,8 +367,37 @@ class PathHandler : public platform::Component {
   void CalculateAssociatedSegmentDataOnPath(float progressPointOnPath, PathParseType type,
                                             int& segmentNodeId, float& fraction) const;
   // From an arc-length fraction of a segment to its curve parameter.
-  float ConvertPointOnSegmentToNormalisedPoint(float fraction, const BezierArcLengthData& arc,
-                                               PathNodeBezierType bezierType) const;
+  static float ConvertPointOnSegmentToNormalisedPoint(float fraction,
+                                                      const BezierArcLengthData& arc,
+                                                      PathNodeBezierType bezierType);
+  // One segment's curve with its nodes' world positions read once; At gives what
+  // GetPositionOnCurve gives for the segment, bit for bit.
+  struct SegmentCurve {
+    PathNodeBezierType bezierType = PathNodeBezierType::LinearCurve;
+    int pointCount = 0;  // 1 past the last segment (the end node), else 2, 3 or 4
+    BezierArcLengthData arc;
+    std::array<platform::Vector3, 4> points{};
+    // A box holding every point At gives, widened for its rounding (see Bound).
+    std::array<double, 3> low{}, high{};
+    platform::Vector3 At(float t) const;
+    // Works out the box from the points.
+    void Bound();
+    // A squared distance from `position` that no point At gives comes closer than (the
+    // box bounded).
+    double LowestSqrDistance(platform::Vector3 position) const;
+  };
+  // The bounded curve of each progress-point entry of a view, read at the transform's
+  // current placement and kept for it (the nodes do not move once measured).
+  const std::vector<SegmentCurve>& EntryCurves(PathParseType type) const;
+  // The curve of the segment starting at a node; the end node at or past the last one.
+  // The path has nodes.
+  SegmentCurve CurveOfSegment(int segmentParentNodeId, PathParseType type) const;
+  // The closest of the progress points from, from + step, … up to `to`, found as the plain
+  // walk over GetPositionOnPath finds it (the first of equal distances): segments that
+  // cannot beat a distance already seen are passed over. from lies at or after the
+  // path's start.
+  float SweepClosestProgressPoint(platform::Vector3 position, float from, float to, float step,
+                                  PathParseType type) const;
   // The section spliced after a node: its first connected path if it has nodes.
   static PathHandler* SpliceableSection(const PathNode& node);
   std::vector<PathNode> ClonePathNodes(PathHandler& newPath, float offset,
@@ -382,6 +417,20 @@ class PathHandler : public platform::Component {
   int endOfRaceStageFirstNode = 0;
   // Measured once the path is worked out: every racer asks for it several times a frame.
   float finishLineDistPoint = 0.0f;
+  // Per view, the number the closest-point memory gave this path's shape, with the
+  // transform's placement and the memory's generation it holds for (0: none yet).
+  struct KnownShape {
+    uint32_t shape = 0;
+    uint32_t generation = 0;
+    uint64_t worldVersion = 0;
+  };
+  mutable std::array<KnownShape, kPathParseTypeCount> knownShapes{};
+  // Per view, EntryCurves' list and the placement it was read at.
+  struct KnownCurves {
+    uint64_t worldVersion = 0;
+    std::vector<SegmentCurve> curves;
+  };
+  mutable std::array<KnownCurves, kPathParseTypeCount> knownCurves;
 };
 
 }  // namespace paths

@@ -109,9 +109,29 @@ void PathItemsCollection::Update(InteractableObjectsData& tracker, float d,
   }
 }
 
+size_t PathItemsCollection::RecordList::FirstToScan(float d) const {
+  // A short list is quicker read from its start than searched.
+  return records.size() > kShortList ? FirstCandidate(d) : 0;
+}
+
+NextInteractableItemCheckResult PathItemsCollection::FindNextOverAll(float c, PathItem*& nextItem,
+                                                                     float& distance) const {
+  return FindNextInteractable(all.records, c, nextItem, distance, all.FirstToScan(c));
+}
+
+NextInteractableItemCheckResult PathItemsCollection::FindNextInCategory(PathItemCategory category,
+                                                                        float c,
+                                                                        PathItem*& nextItem,
+                                                                        float& distance) const {
+  const RecordList& list = categories[static_cast<size_t>(category)];
+  return FindNextInteractable(list.records, c, nextItem, distance, list.FirstToScan(c));
+}
+
 NextInteractableItemCheckResult FindNextInteractable(const PathItemRecords& records, float c,
-                                                     PathItem*& nextItem, float& distance) {
-  for (const auto& record : records) {
+                                                     PathItem*& nextItem, float& distance,
+                                                     size_t from) {
+  for (size_t i = from; i < records.size(); ++i) {
+    const PathItemInteractionData& record = records[i];
     PathItem* item = record.item.Get();
     if (!item || !item->QueryPredictionByAI()) continue;
     if (c < record.startDistPoint) {

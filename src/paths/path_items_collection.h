@@ -56,6 +56,16 @@ class PathItemsCollection {
     return it->second.records;
   }
 
+  // FindNextInteractable over every record or over a category's, passing over the
+  // records that all end before c.
+  NextInteractableItemCheckResult FindNextOverAll(float c, PathItem*& nextItem,
+                                                  float& distance) const;
+  NextInteractableItemCheckResult FindNextInCategory(PathItemCategory category, float c,
+                                                     PathItem*& nextItem, float& distance) const;
+
+  // Lists up to this long are scanned from their start rather than searched.
+  static constexpr size_t kShortList = 6;
+
   // The item's record with the smallest start, or nullptr when it has none.
   const PathItemInteractionData* FirstRecordOf(const PathItem* item) const;
 
@@ -74,6 +84,8 @@ class PathItemsCollection {
     void Refresh();
     // The first record that may still cover d: every earlier one ends before it.
     size_t FirstCandidate(float d) const;
+    // Where a scan for d may start: FirstCandidate, or 0 for a short list.
+    size_t FirstToScan(float d) const;
   };
   struct TypedList {
     bool (*matches)(const PathItem*) = nullptr;
@@ -96,8 +108,10 @@ class PathItemsCollection {
 // The first item ahead of (or under) dist point c among items the bots may ask about
 // (QueryPredictionByAI): the first record in start order that starts after c
 // (HasObjectAhead, distance = start - c) or holds c (CurrentlyOnAnObject, distance 0).
+// Records before `from` are taken to end before c.
 NextInteractableItemCheckResult FindNextInteractable(const PathItemRecords& records, float c,
-                                                     PathItem*& nextItem, float& distance);
+                                                     PathItem*& nextItem, float& distance,
+                                                     size_t from = 0);
 
 // Appends the item of every record overlapping the progress range [start, end] of a path
 // of length `pathLength`, in record order (an item once per overlapping record).

@@ -459,6 +459,11 @@ void PathFollower::UpdateRotation() {
 }
 
 void PathFollower::LateUpdate() {
+  if (!HearsOvertakes()) {
+    // Deliberately the engine's own step: it drops this class's racers from the late step.
+    platform::Component::LateUpdate();
+    return;
+  }
   if (!IsAllowedToUpdate()) return;
   const IRaceLevel* level = IRaceLevel::Current();
   const float before = distanceTravelledPreviousFrame;

@@ -16,8 +16,8 @@
 //
 // Every move raises, in a fixed order, the events of the items whose ranges it entered or
 // left (obstructions, path items, spawn points, animation change points), then the death
-// check. After all frame updates it compares its progress with every other racer of the
-// level and raises the overtaking events.
+// check. After all frame updates a racer that hears of overtakes (HearsOvertakes) compares
+// its progress with every other racer of the level and raises the overtaking events.
 //
 // Speed model: speed = power factor × acceleration curve(accelerationTimer) ×
 // baseMovementSpeed × the speedMultiplier of the node starting the current segment; 0
@@ -397,6 +397,10 @@ class PathFollower : public platform::Component, public course::ICourseCharacter
   virtual void OnDeathStateExited();
 
   // ---- events (the movement raises the range events in this order)
+  // Whether the two overtaking events below are wanted: only then does the racer compare
+  // itself with the others after each frame (a bot would hear them for nothing). The same
+  // for every racer of a class: a class that does not hear them has no late step at all.
+  virtual bool HearsOvertakes() const { return false; }
   virtual void OnGainedPlacementOverOtherPathFollower(PathFollower& other) { (void)other; }
   virtual void OnLostPlacementToOtherPathFollower(PathFollower& other) { (void)other; }
   virtual void OnEnteredObstructionKillZoneRange(course::PathObstructionBase& obstruction);

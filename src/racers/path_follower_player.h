@@ -109,6 +109,7 @@ class PathFollowerPlayer : public PathFollower {
   void UpdateMovingState() override;
   void OnFinishedRaceStateEntered() override;
   void UpdateFinishedRaceState() override;
+  bool HearsOvertakes() const override { return true; }
   void OnGainedPlacementOverOtherPathFollower(PathFollower& other) override;
   void OnExitedObstructionKillZoneRange(course::PathObstructionBase& obstruction) override;
   void OnTouchedCollectible(

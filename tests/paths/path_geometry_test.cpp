@@ -1,6 +1,8 @@
 // Path measurement, positions, closest points, look directions and the movement step.
 #include <gtest/gtest.h>
 
+#include <limits>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -367,6 +369,105 @@ TEST_F(PathGeometryTest, RememberedClosestPointsFollowThePathsShape) {
   path->ClearCachedData();
   path->Initialise();
   EXPECT_EQ(path->GetClosestProgressPointOnPath(probe, 0.0f, 1.0f, kLocal), first);
+}
+}  // namespace
+}  // namespace pathstest
+
+namespace pathstest {
+namespace {
+// The closest point is the first of the nearest among the progress points a 0.005 walk
+// over the bounds, then a 0.0005 walk around its pick, reach: whatever the search passes
+// over, its answer must be that walk's to the bit, on curves of every kind, on paths far
+// from the origin, with a segment of no length, for positions on, beside and far off the
+// path and for bounds of any width.
+float WalkedClosest(const PathHandler& path, Vector3 position, float from, float to,
+                    PathParseType type) {
+  auto walk = [&](float a, float b, float step) {
+    float best = a;
+    float bestDistance = std::numeric_limits<float>::infinity();
+    for (float p = a; p <= b; p += step) {
+      const float d = (path.GetPositionOnPath(p, type) - position).SqrMagnitude();
+      if (d < bestDistance) {
+        bestDistance = d;
+        best = p;
+      }
+    }
+    return best;
+  };
+  const float coarse = walk(from, to, 0.005f);
+  return walk(Mathf::Clamp01(coarse - 0.1f), Mathf::Clamp01(coarse + 0.1f), 0.0005f);
+}
+
+TEST_F(PathGeometryTest, ClosestPointIsThePlainWalksAnswerBitForBit) {
+  struct Case {
+    const char* name;
+    std::vector<paths::PathNode> nodes;
+    Vector3 position;
+    float yaw;
+    float scale;
+  };
+  std::vector<paths::PathNode> winding;
+  for (int i = 0; i < 13; ++i) {
+    const float x = static_cast<float>(i % 3) * 7.0f - 6.0f;
+    const auto curve = i % 3 == 0 ? Curve::CubicCurve : Curve::LinearCurve;
+    winding.push_back(Node({x, 0.5f * static_cast<float>(i), 9.0f * static_cast<float>(i)},
+                           i == 12 ? Curve::LinearCurve : curve));
+  }
+  // A straight segment of no length between the first two curves.
+  winding.insert(winding.begin() + 3, winding[3]);
+  winding[3].bezierType = Curve::LinearCurve;
+  const Case cases[] = {
+      {"mixed at the origin",
+       {Node({0, 0, 0}), Node({0, 0, 4}, Curve::QuadraticCurve), Node({3, 0, 7}),
+        Node({0, 0, 10}, Curve::CubicCurve), Node({-2, 1, 12}), Node({2, 2, 15}), Node({0, 0, 18})},
+       {0, 0, 0},
+       0.0f,
+       1.0f},
+      {"winding, far off and turned", winding, {812.5f, -40.0f, -1530.25f}, 37.0f, 1.0f},
+      {"winding, scaled up", winding, {-3.0f, 2.0f, 5.0f}, -110.0f, 3.5f},
+  };
+  std::mt19937 random(20270103);
+  std::uniform_real_distribution<float> unit(0.0f, 1.0f);
+  for (const Case& c : cases) {
+    PathHandler* path =
+        MakePath(c.name, c.nodes, paths::PathType::CharacterPath, c.position, false);
+    path->GetTransform().SetRotation(Quaternion::Euler(0, c.yaw, 0));
+    path->GetTransform().SetLocalScale(Vector3::One() * c.scale);
+    path->Initialise();
+    const Vector3 last = path->GetNodeWorldPosition(path->GetFinalNodeId(kGlobal), kGlobal);
+    for (int i = 0; i < 150; ++i) {
+      // On the path, beside it, far from it, or on a node.
+      const float along = unit(random);
+      Vector3 probe = path->GetPositionOnPath(along, kGlobal);
+      switch (i % 4) {
+        case 1:
+          probe += Vector3(unit(random) - 0.5f, unit(random), unit(random) - 0.5f) * 3.0f;
+          break;
+        case 2:
+          probe += Vector3(unit(random) - 0.5f, unit(random) - 0.5f, unit(random) - 0.5f) * 400.0f;
+          break;
+        case 3:
+          probe = i % 8 == 3 ? last : path->GetNodeWorldPosition(i % 13, kGlobal);
+          break;
+        default:
+          break;
+      }
+      float from = 0.0f, to = 1.0f;
+      if (i % 3 == 1) {
+        from = along * unit(random);
+        to = from + unit(random) * (1.2f - from);
+      } else if (i % 3 == 2) {
+        from = to = along;
+      }
+      const std::string what = std::string(c.name) + ", question " + std::to_string(i);
+      EXPECT_EQ(path->GetClosestProgressPointOnPath(probe, from, to, kGlobal),
+                WalkedClosest(*path, probe, from, to, kGlobal))
+          << what;
+      EXPECT_EQ(path->GetClosestProgressPointOnPath(probe, from, to, kLocal),
+                WalkedClosest(*path, probe, from, to, kLocal))
+          << what << " (local view)";
+    }
+  }
 }
 }  // namespace
 }  // namespace pathstest

@@ -244,6 +244,62 @@ TEST_F(PathItemsTest, NextItemIgnoresItemsHiddenFromBots) {
   }
 }
 
+// A long range that began before shorter ones is still the next item while it holds the
+// racer, after the shorter ones have ended; past every range nothing is left. An item's
+// start and end queries find its own records among many others.
+TEST_F(PathItemsTest, NextItemAndItemRangesAmongManyRecords) {
+  auto* longer = MakeItem("Long", Category::Obstruction, {Range(10, 60)});
+  for (int i = 0; i < 20; ++i) {
+    const float start = 12.0f + 2.0f * static_cast<float>(i);
+    MakeItem("Short" + std::to_string(i), Category::Obstruction, {Range(start, start + 1.0f)});
+  }
+  auto* later = MakeItem("Later", Category::Obstruction, {Range(70, 80), Range(85, 90)});
+  path->Initialise();
+  struct Case {
+    float at;
+    NextInteractableItemCheckResult result;
+    const PathItem* item;
+    float distance;
+  };
+  const Case cases[] = {
+      {5, NextInteractableItemCheckResult::HasObjectAhead, longer, 5},
+      {40, NextInteractableItemCheckResult::CurrentlyOnAnObject, longer, 0},
+      {59.5f, NextInteractableItemCheckResult::CurrentlyOnAnObject, longer, 0},
+      {61, NextInteractableItemCheckResult::HasObjectAhead, later, 9},
+      {81, NextInteractableItemCheckResult::HasObjectAhead, later, 4},
+      {91, NextInteractableItemCheckResult::NoRemainingObjects, nullptr, 0},
+  };
+  for (const Case& c : cases) {
+    PathItem* next = nullptr;
+    float distance = -1;
+    EXPECT_EQ(path->GetNextSpecificInteractableOnPath(Category::Obstruction, c.at, next, distance,
+                                                      kGlobal),
+              c.result)
+        << c.at;
+    EXPECT_EQ(next, c.item) << c.at;
+    EXPECT_NEAR(distance, c.distance, 1e-4f) << c.at;
+    next = nullptr;
+    EXPECT_EQ(path->GetNextInteractableOnPath(c.at, next, distance, kGlobal), c.result) << c.at;
+    EXPECT_EQ(next, c.item) << c.at;
+  }
+
+  struct RangeCase {
+    const PathItem* item;
+    float check, start, end;
+  };
+  const RangeCase ranges[] = {
+      {longer, 0, 10, 60}, {longer, 30, 10, 60}, {later, 0, 70, 80},
+      {later, 72, 85, 80}, {later, 82, 85, 90},  {later, 95, 85, 90},
+  };
+  for (const RangeCase& r : ranges) {
+    EXPECT_NEAR(path->GetInteractableItemStartDistPointOnPath(r.item, r.check, kGlobal), r.start,
+                1e-4f)
+        << r.check;
+    EXPECT_NEAR(path->GetInteractableItemEndDistPointOnPath(r.item, r.check, kGlobal), r.end, 1e-4f)
+        << r.check;
+  }
+}
+
 TEST_F(PathItemsTest, NextKillableItem) {
   struct Case {
     const char* name;

@@ -171,6 +171,23 @@ TEST_F(PathsManagerTest, ClonedLaneCarriesItemsAndSections) {
   EXPECT_EQ(ownItem->OrdersOn(clone).size(), 1u) << "numbered once, after the ranges were in";
   EXPECT_EQ(sectionItem->OrdersOn(clone).size(), 1u);
 
+  // The clone is worked out once: measuring it afresh changes none of its records.
+  const auto kept = records;
+  const float keptLength = clone->GetPathLength(kGlobal);
+  clone->ClearCachedData();
+  clone->Initialise();
+  EXPECT_EQ(clone->GetPathLength(kGlobal), keptLength);
+  const auto& rebuilt = clone->GetPathItemsCollection(kGlobal).AllInteractables();
+  ASSERT_EQ(rebuilt.size(), kept.size());
+  for (size_t i = 0; i < kept.size(); ++i) {
+    EXPECT_EQ(rebuilt[i].item.Get(), kept[i].item.Get()) << i;
+    EXPECT_EQ(rebuilt[i].startDistPoint, kept[i].startDistPoint) << i;
+    EXPECT_EQ(rebuilt[i].endDistPoint, kept[i].endDistPoint) << i;
+  }
+  ASSERT_EQ(ownItem->OrdersOn(clone).size(), 2u);
+  EXPECT_EQ(ownItem->OrdersOn(clone)[1].orderId, ownItem->OrdersOn(clone)[0].orderId);
+  EXPECT_EQ(ownItem->OrdersOn(clone)[1].distPoint, ownItem->OrdersOn(clone)[0].distPoint);
+
   PathHandler* single = MakePath("Single", {Node({0, 0, 0})});
   EXPECT_EQ(single->ClonePath(1.0f), nullptr);
 }

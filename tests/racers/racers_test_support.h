@@ -78,6 +78,7 @@ class TestRacer : public racers::PathFollower {
     ++moves;
     PathFollower::OnMoved(result);
   }
+  bool HearsOvertakes() const override { return true; }
   void OnGainedPlacementOverOtherPathFollower(PathFollower& other) override {
     placements.push_back({NameOf(other), true, platform::Time::FrameCount()});
   }
