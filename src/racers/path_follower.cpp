@@ -1,6 +1,7 @@
 #include "racers/path_follower.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "fx/haptics_manager.h"
 #include "paths/paths_manager.h"
@@ -40,6 +41,12 @@ static_assert(static_cast<int>(PathFollower::InputState::Triggered) ==
               static_cast<int>(PathFollower::InputState::NotPressed) ==
                   static_cast<int>(course::ICourseCharacter::Press::NotPressed));
 constexpr auto kGlobal = paths::PathParseType::Global;
+
+// The same bits (a sign of zero or a NaN tells).
+template <class T>
+bool SameBits(const T& a, const T& b) {
+  return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
 
 SK_REGISTER_COMPONENT(PathFollower);
 
@@ -454,8 +461,17 @@ void PathFollower::Update() {
 
 void PathFollower::UpdateRotation() {
   platform::Transform& transform = GetTransform();
-  transform.SetRotation(
-      Quaternion::Slerp(transform.Rotation(), targetRotation, rotationInterpolation));
+  // Without a parent the world rotation is the local one: a turn from the settled bits
+  // towards the same target gives those bits again, so it is not worked out again.
+  const bool root = transform.Parent() == nullptr;
+  if (root && settledTurn.known && SameBits(transform.LocalRotation(), settledTurn.rotation) &&
+      SameBits(targetRotation, settledTurn.target) &&
+      SameBits(rotationInterpolation, settledTurn.fraction))
+    return;
+  const Quaternion from = transform.Rotation();
+  transform.SetRotation(Quaternion::Slerp(from, targetRotation, rotationInterpolation));
+  settledTurn.known = root && SameBits(transform.LocalRotation(), from);
+  if (settledTurn.known) settledTurn = {true, from, targetRotation, rotationInterpolation};
 }
 
 void PathFollower::LateUpdate() {

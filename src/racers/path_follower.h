@@ -474,6 +474,15 @@ class PathFollower : public platform::Component, public course::ICourseCharacter
   int assignedNodeIdPreviousFrame = 0;
   CheckpointData checkpointInfo;
   platform::Quaternion targetRotation;
+  // The last turn that left the rotation as it was (no parent): while the rotation, the
+  // target and the fraction keep those bits, the turn would again change nothing.
+  struct SettledTurn {
+    bool known = false;
+    platform::Quaternion rotation;
+    platform::Quaternion target;
+    float fraction = 0.0f;
+  };
+  SettledTurn settledTurn;
   RacerSpeedModel speedModel;
   RacerBodyPhysics bodyPhysics;
   RacerDeathEffects deathEffects;
