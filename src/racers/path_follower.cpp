@@ -321,7 +321,7 @@ void PathFollower::ArriveWithoutMomentum(PathMoveResult placement) {
 void PathFollower::OnMoved(PathMoveResult moveResult) {
   // A path without measured nodes gave no placement.
   if (moveResult == PathMoveResult::NoMovement) return;
-  GetTransform().SetPosition(pathMovementOutputData.position);
+  PlaceAt(pathMovementOutputData.position);
   targetRotation = pathMovementOutputData.lookRotation;
   // Over the line the racer only walks on to where it poses: no items, no deaths.
   if (characterStatus == Status::FinishedRace) {
@@ -457,6 +457,14 @@ void PathFollower::Update() {
     GetTransform().SetPosition(GroundPosition() + power->PositionOffsetDuringUsage());
   }
   UpdateAnimation();
+}
+
+void PathFollower::PlaceAt(Vector3 position) {
+  platform::Transform& transform = GetTransform();
+  // Without a parent the local position is the one set: the same bits again change
+  // nothing, and the body below need not be worked out again.
+  if (transform.Parent() == nullptr && SameBits(transform.LocalPosition(), position)) return;
+  transform.SetPosition(position);
 }
 
 void PathFollower::UpdateRotation() {

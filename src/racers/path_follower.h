@@ -372,6 +372,8 @@ class PathFollower : public platform::Component, public course::ICourseCharacter
   void OnDestroy() override;
   // Turns a fixed fraction towards the target rotation.
   virtual void UpdateRotation();
+  // Sets the world position, unless it is already those very bits.
+  void PlaceAt(platform::Vector3 position);
   virtual void UpdateSuperPowers();
   // After any move: position and target rotation from the movement, checkpoints, the end
   // of the path, the item events in order, the death check.
