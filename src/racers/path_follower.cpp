@@ -75,8 +75,7 @@ bool PathFollower::HasReachedEndOfPath() const {
   return path && pathMovementOutputData.totalDistanceTravelled >= path->GetPathLength(kGlobal);
 }
 
-Vector3 PathFollower::GroundPosition() const {
-  const Vector3 position = Position();
+Vector3 PathFollower::GroundPositionAt(Vector3 position) const {
   const paths::PathHandler* path = currentPath.Get();
   if (!path || path->GetPathNodes(kGlobal).empty()) return position;
   const Vector3 node =
@@ -95,9 +94,11 @@ float PathFollower::CurrentMomentumSpeedSqr() const {
   return CurrentMomentum().SqrMagnitude();
 }
 
-float PathFollower::CurrentMomentumSpeed() const {
-  if (Position() == positionOnPreviousFrame) return 0.0f;
-  return CurrentMomentum().Magnitude();
+float PathFollower::MomentumSpeedAt(Vector3 position) const {
+  if (position == positionOnPreviousFrame) return 0.0f;
+  const float dt = Time::DeltaTime();
+  if (dt <= 0.0f) return 0.0f;  // a paused frame moves nothing
+  return ((position - positionOnPreviousFrame) / dt).Magnitude();
 }
 
 course::PathObstructionBase* PathFollower::CurrentInteractableObstruction() const {

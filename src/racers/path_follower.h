@@ -164,16 +164,23 @@ class PathFollower : public platform::Component, public course::ICourseCharacter
   platform::Quaternion Rotation() const { return GetTransform().Rotation(); }
   // (x, z of the position, y of the current segment's first node) + bodyOffset; the
   // position itself without a path.
-  platform::Vector3 GroundPosition() const;
-  float CurrentDistFromGroundSqr() const { return (Position() - GroundPosition()).SqrMagnitude(); }
+  platform::Vector3 GroundPosition() const { return GroundPositionAt(Position()); }
+  float CurrentDistFromGroundSqr() const { return DistFromGroundSqrAt(Position()); }
   float CurrentDistFromGround() const { return (Position() - GroundPosition()).Magnitude(); }
+  // The same for `position`, the racer's position just read (a frame's readers ask once).
+  platform::Vector3 GroundPositionAt(platform::Vector3 position) const;
+  float DistFromGroundSqrAt(platform::Vector3 position) const {
+    return (position - GroundPositionAt(position)).SqrMagnitude();
+  }
   int CurrentNodeId() const { return pathMovementOutputData.currentSegmentNodeId; }
   // The speed model again, for jumps (same effect on the acceleration timer).
   float JumpSpeed() override { return CurrentPathMovementSpeed(); }
   // Movement since the previous frame per second of this frame.
   platform::Vector3 CurrentMomentum() const;
   float CurrentMomentumSpeedSqr() const;
-  float CurrentMomentumSpeed() const;
+  float CurrentMomentumSpeed() const { return MomentumSpeedAt(Position()); }
+  // CurrentMomentumSpeed for `position`, the racer's position just read.
+  float MomentumSpeedAt(platform::Vector3 position) const;
   bool HasMovementInput() const {
     return inputState == InputState::Triggered || inputState == InputState::Held;
   }

@@ -297,9 +297,11 @@ void PathFollowerAnimationHandler::UpdateAnimation() {
   UpdateCape();
   UpdateIdling(dt);
   if (animationHandlerStateMachine) animationHandlerStateMachine->Update();
-  SetFrameFloat(0, Param::MoveSpeed, racer->CurrentMomentumSpeed());
+  // Nothing here moves the racer: its position is read once for both.
+  const platform::Vector3 position = racer->Position();
+  SetFrameFloat(0, Param::MoveSpeed, racer->MomentumSpeedAt(position));
   SetFrameFloat(1, Param::TimeSpentIdling, timeSpentIdling);
-  SetFrameFloat(2, Param::DistSqrFromGround, racer->CurrentDistFromGroundSqr());
+  SetFrameFloat(2, Param::DistSqrFromGround, racer->DistFromGroundSqrAt(position));
 }
 
 }  // namespace racers
