@@ -1108,11 +1108,15 @@ PathMoveResult PathHandler::TryUpdatePositionOnPath(PathMovementOutputData& move
   const bool atLastNode = movement.currentSegmentNodeId + 1 == count;
   movement.position = atLastNode ? NodePosition(nodes, count - 1) : PositionAtLocated(to, newType);
   // The look direction ends where the racer now stands: that position is not worked out twice.
-  if (needsRotationUpdate)
-    movement.lookRotation = Quaternion::LookRotation(
-        LookDirectionFrom(from, toProgress, atLastNode ? nullptr : &movement.position,
-                          onlyRotateOnUpAxis, newType),
-        Vector3::Up());
+  if (needsRotationUpdate) {
+    const Vector3 direction = LookDirectionFrom(
+        from, toProgress, atLastNode ? nullptr : &movement.position, onlyRotateOnUpAxis, newType);
+    PathMovementOutputData::LookMemo& memo = movement.lookMemo;
+    if (!memo.known || Bits(memo.direction.x) != Bits(direction.x) ||
+        Bits(memo.direction.y) != Bits(direction.y) || Bits(memo.direction.z) != Bits(direction.z))
+      memo = {true, direction, Quaternion::LookRotation(direction, Vector3::Up())};
+    movement.lookRotation = memo.rotation;
+  }
 
   for (const auto& entry : StoredInteractableTypesIdentifier)
     data.pathItemsData.UpdateTracker(movement.Tracker(entry.type), distance, entry.type);
