@@ -660,25 +660,43 @@ int PathHandler::GetSegmentIdNodeBelongsTo(int nodeId, PathParseType newType) co
 void PathHandler::CalculateAssociatedSegmentDataOnPath(float progressPointOnPath,
                                                        PathParseType newType, int& segmentNodeId,
                                                        float& fraction) const {
+  const LocatedPoint point = LocateOnPath(progressPointOnPath, newType);
+  ReportUnlocated(point, newType);
+  segmentNodeId = point.segment;
+  fraction = point.fraction;
+}
+
+PathHandler::LocatedPoint PathHandler::LocateOnPath(float progressPointOnPath,
+                                                    PathParseType newType) const {
   const auto& points = Data(newType)->nodeProgressPoints;
+  LocatedPoint point;
+  point.progress = progressPointOnPath;
   auto it = std::upper_bound(
       points.begin(), points.end(), progressPointOnPath,
       [](float p, const NodeProgressPoints& entry) { return p < entry.progressPoint; });
-  if (it == points.begin()) {
-    segmentNodeId = 0;
-    fraction = 0.0f;
-    platform::Log::Error("_CalculateAssociatedSegmentDataOnPath [" + platform::EnumName(newType) +
-                         "] invoked with progressPointOnPath value " +
-                         FormatFloat(progressPointOnPath) +
-                         ". However, we could not calculate the point on the path...");
-    return;
-  }
+  if (it == points.begin()) return point;
+  point.found = true;
   const auto entry = std::prev(it);
-  segmentNodeId = entry->startNodeId;
+  point.segment = entry->startNodeId;
   // The next entry lies above the progress point, so the span is never empty.
-  fraction = it == points.end() ? 0.0f
-                                : (progressPointOnPath - entry->progressPoint) /
-                                      (it->progressPoint - entry->progressPoint);
+  point.fraction = it == points.end() ? 0.0f
+                                      : (progressPointOnPath - entry->progressPoint) /
+                                            (it->progressPoint - entry->progressPoint);
+  return point;
+}
+
+void PathHandler::ReportUnlocated(const LocatedPoint& point, PathParseType newType) const {
+  if (point.found) return;
+  platform::Log::Error("_CalculateAssociatedSegmentDataOnPath [" + platform::EnumName(newType) +
+                       "] invoked with progressPointOnPath value " + FormatFloat(point.progress) +
+                       ". However, we could not calculate the point on the path...");
+}
+
+Vector3 PathHandler::PositionAtLocated(const LocatedPoint& point, PathParseType newType) const {
+  ReportUnlocated(point, newType);
+  const int count = NodeCount(newType);
+  if (point.segment < count - 1) return GetPositionOnCurve(point.segment, point.fraction, newType);
+  return NodePosition(GetPathNodes(newType), count - 1);
 }
 
 float PathHandler::ConvertPointOnSegmentToNormalisedPoint(float fraction,
@@ -995,19 +1013,26 @@ Vector3 PathHandler::GetLookDirectionOnPath(float fromProgressPoint, float toPro
 Vector3 PathHandler::LookDirectionBetween(float fromProgressPoint, float toProgressPoint,
                                           const Vector3* positionAtTo, bool onlyRotateOnUpAxis,
                                           PathParseType newType) const {
+  if (GetPathNodes(newType).empty()) return Vector3::Forward();
+  return LookDirectionFrom(LocateOnPath(fromProgressPoint, newType), toProgressPoint, positionAtTo,
+                           onlyRotateOnUpAxis, newType);
+}
+
+Vector3 PathHandler::LookDirectionFrom(const LocatedPoint& from, float toProgressPoint,
+                                       const Vector3* positionAtTo, bool onlyRotateOnUpAxis,
+                                       PathParseType newType) const {
   const auto& nodes = GetPathNodes(newType);
   const int count = static_cast<int>(nodes.size());
-  if (count == 0) return Vector3::Forward();
-  int segment = 0;
-  float fraction = 0.0f;
-  CalculateAssociatedSegmentDataOnPath(fromProgressPoint, newType, segment, fraction);
+  ReportUnlocated(from, newType);
+  const float fromProgressPoint = from.progress;
+  const int segment = from.segment;
   Vector3 direction;
   if (segment < count - 1 &&
       nodes[static_cast<size_t>(segment)].bezierType == PathNodeBezierType::LinearCurve) {
     direction = NodePosition(nodes, segment + 1) - NodePosition(nodes, segment);
   } else if (fromProgressPoint != toProgressPoint) {
     const Vector3 to = positionAtTo ? *positionAtTo : GetPositionOnPath(toProgressPoint, newType);
-    direction = to - GetPositionOnPath(fromProgressPoint, newType);
+    direction = to - PositionAtLocated(from, newType);
   } else {
     // One point: look a short way (0.3 units) ahead, or behind at the very end.
     const float length = GetPathLength(newType);
@@ -1018,7 +1043,7 @@ Vector3 PathHandler::LookDirectionBetween(float fromProgressPoint, float toProgr
       direction = NodePosition(nodes, count - 1) - GetPositionOnPath(1.0f - ahead, newType);
     } else {
       direction = GetPositionOnPath(std::min(1.0f, toProgressPoint + ahead), newType) -
-                  GetPositionOnPath(fromProgressPoint, newType);
+                  PositionAtLocated(from, newType);
     }
   }
   if (onlyRotateOnUpAxis) direction.y = 0.0f;
@@ -1069,23 +1094,29 @@ PathMoveResult PathHandler::TryUpdatePositionOnPath(PathMovementOutputData& move
   const float length = GetPathLength(newType);
   const float before = movement.totalDistanceTravelled;
   const float fromProgress = ToProgress(before, newType);
-  movement.formerSegmentNodeId = GetCurrentSegmentNodeIdOnPath(fromProgress, newType);
+  // Each of the two points is searched for once, for its segment id and its position.
+  const LocatedPoint from = LocateOnPath(fromProgress, newType);
+  movement.formerSegmentNodeId = from.segment;
 
   const float target = before + additionalDistToTravel;
   const float distance = std::clamp(target, 0.0f, length);
   const float toProgress = ToProgress(distance, newType);
-  movement.currentSegmentNodeId = GetCurrentSegmentNodeIdOnPath(toProgress, newType);
+  const LocatedPoint to = LocateOnPath(toProgress, newType);
+  movement.currentSegmentNodeId = to.segment;
   movement.totalDistanceTravelled = distance;
 
   const bool atLastNode = movement.currentSegmentNodeId + 1 == count;
-  movement.position =
-      atLastNode ? NodePosition(nodes, count - 1) : GetPositionOnPath(toProgress, newType);
+  movement.position = atLastNode ? NodePosition(nodes, count - 1) : PositionAtLocated(to, newType);
   // The look direction ends where the racer now stands: that position is not worked out twice.
-  if (needsRotationUpdate)
-    movement.lookRotation = Quaternion::LookRotation(
-        LookDirectionBetween(fromProgress, toProgress, atLastNode ? nullptr : &movement.position,
-                             onlyRotateOnUpAxis, newType),
-        Vector3::Up());
+  if (needsRotationUpdate) {
+    const Vector3 direction = LookDirectionFrom(
+        from, toProgress, atLastNode ? nullptr : &movement.position, onlyRotateOnUpAxis, newType);
+    PathMovementOutputData::LookMemo& memo = movement.lookMemo;
+    if (!memo.known || Bits(memo.direction.x) != Bits(direction.x) ||
+        Bits(memo.direction.y) != Bits(direction.y) || Bits(memo.direction.z) != Bits(direction.z))
+      memo = {true, direction, Quaternion::LookRotation(direction, Vector3::Up())};
+    movement.lookRotation = memo.rotation;
+  }
 
   for (const auto& entry : StoredInteractableTypesIdentifier)
     data.pathItemsData.UpdateTracker(movement.Tracker(entry.type), distance, entry.type);

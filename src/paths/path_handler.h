@@ -366,6 +366,23 @@ class PathHandler : public platform::Component {
   // The segment and the fraction along it of a progress point.
   void CalculateAssociatedSegmentDataOnPath(float progressPointOnPath, PathParseType type,
                                             int& segmentNodeId, float& fraction) const;
+  // The same search without its report: segment 0 at fraction 0 when the point lies
+  // before the first node (found false). A racer's step reuses it for its two points.
+  struct LocatedPoint {
+    float progress = 0.0f;
+    int segment = 0;
+    float fraction = 0.0f;
+    bool found = false;
+  };
+  LocatedPoint LocateOnPath(float progressPointOnPath, PathParseType type) const;
+  // CalculateAssociatedSegmentDataOnPath's report of a point it could not place.
+  void ReportUnlocated(const LocatedPoint& point, PathParseType type) const;
+  // GetPositionOnPath of a located point (the view has nodes), with the same report.
+  platform::Vector3 PositionAtLocated(const LocatedPoint& point, PathParseType type) const;
+  // LookDirectionBetween from a located point (the view has nodes).
+  platform::Vector3 LookDirectionFrom(const LocatedPoint& from, float toProgressPoint,
+                                      const platform::Vector3* positionAtTo,
+                                      bool onlyRotateOnUpAxis, PathParseType type) const;
   // From an arc-length fraction of a segment to its curve parameter.
   static float ConvertPointOnSegmentToNormalisedPoint(float fraction,
                                                       const BezierArcLengthData& arc,

@@ -17,6 +17,14 @@ class PathMovementOutputData {
   float totalDistanceTravelled = 0.0f;
   platform::Vector3 position;
   platform::Quaternion lookRotation;
+  // The last look direction a step turned into a rotation, and that rotation: steps along
+  // one straight segment face the same way and reuse it.
+  struct LookMemo {
+    bool known = false;
+    platform::Vector3 direction;
+    platform::Quaternion rotation;
+  };
+  LookMemo lookMemo;
 
   InteractableObjectsData obstructionsInfo;
   InteractableObjectsData pathItemsInfo;

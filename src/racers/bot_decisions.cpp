@@ -75,7 +75,6 @@ float BotDecisions::DecisionPoint(const PathFollower& racer,
                                   course::InteractableOnPathBase& object) const {
   const paths::PathHandler* path = StartPath(racer);
   const float distance = racer.DistanceTravelledOnCurrentPath();
-  float point = path->GetInteractableItemStartDistPointOnPath(&object, distance, kGlobal);
   const auto& group = object.AIOstacles();
   int nearest = -1;
   float nearestStart = 0.0f;
@@ -89,8 +88,9 @@ float BotDecisions::DecisionPoint(const PathFollower& racer,
       nearestStart = start;
     }
   }
-  if (nearest < 0) return point;
-  point = nearestStart;
+  // Without a member ahead, the object's own start.
+  if (nearest < 0) return path->GetInteractableItemStartDistPointOnPath(&object, distance, kGlobal);
+  float point = nearestStart;
   // Laser walls follow one another closely: the racer decides as it leaves the one before.
   const course::InteractableOnPathBase* before =
       nearest > 0 ? group[static_cast<size_t>(nearest) - 1].Get() : nullptr;

@@ -1,6 +1,7 @@
 #include "racers/path_follower.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "fx/haptics_manager.h"
 #include "paths/paths_manager.h"
@@ -41,6 +42,12 @@ static_assert(static_cast<int>(PathFollower::InputState::Triggered) ==
                   static_cast<int>(course::ICourseCharacter::Press::NotPressed));
 constexpr auto kGlobal = paths::PathParseType::Global;
 
+// The same bits (a sign of zero or a NaN tells).
+template <class T>
+bool SameBits(const T& a, const T& b) {
+  return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
+
 SK_REGISTER_COMPONENT(PathFollower);
 
 PathFollower::PathFollower() = default;
@@ -68,8 +75,7 @@ bool PathFollower::HasReachedEndOfPath() const {
   return path && pathMovementOutputData.totalDistanceTravelled >= path->GetPathLength(kGlobal);
 }
 
-Vector3 PathFollower::GroundPosition() const {
-  const Vector3 position = Position();
+Vector3 PathFollower::GroundPositionAt(Vector3 position) const {
   const paths::PathHandler* path = currentPath.Get();
   if (!path || path->GetPathNodes(kGlobal).empty()) return position;
   const Vector3 node =
@@ -88,9 +94,11 @@ float PathFollower::CurrentMomentumSpeedSqr() const {
   return CurrentMomentum().SqrMagnitude();
 }
 
-float PathFollower::CurrentMomentumSpeed() const {
-  if (Position() == positionOnPreviousFrame) return 0.0f;
-  return CurrentMomentum().Magnitude();
+float PathFollower::MomentumSpeedAt(Vector3 position) const {
+  if (position == positionOnPreviousFrame) return 0.0f;
+  const float dt = Time::DeltaTime();
+  if (dt <= 0.0f) return 0.0f;  // a paused frame moves nothing
+  return ((position - positionOnPreviousFrame) / dt).Magnitude();
 }
 
 course::PathObstructionBase* PathFollower::CurrentInteractableObstruction() const {
@@ -314,7 +322,7 @@ void PathFollower::ArriveWithoutMomentum(PathMoveResult placement) {
 void PathFollower::OnMoved(PathMoveResult moveResult) {
   // A path without measured nodes gave no placement.
   if (moveResult == PathMoveResult::NoMovement) return;
-  GetTransform().SetPosition(pathMovementOutputData.position);
+  PlaceAt(pathMovementOutputData.position);
   targetRotation = pathMovementOutputData.lookRotation;
   // Over the line the racer only walks on to where it poses: no items, no deaths.
   if (characterStatus == Status::FinishedRace) {
@@ -452,10 +460,27 @@ void PathFollower::Update() {
   UpdateAnimation();
 }
 
+void PathFollower::PlaceAt(Vector3 position) {
+  platform::Transform& transform = GetTransform();
+  // Without a parent the local position is the one set: the same bits again change
+  // nothing, and the body below need not be worked out again.
+  if (transform.Parent() == nullptr && SameBits(transform.LocalPosition(), position)) return;
+  transform.SetPosition(position);
+}
+
 void PathFollower::UpdateRotation() {
   platform::Transform& transform = GetTransform();
-  transform.SetRotation(
-      Quaternion::Slerp(transform.Rotation(), targetRotation, rotationInterpolation));
+  // Without a parent the world rotation is the local one: a turn from the settled bits
+  // towards the same target gives those bits again, so it is not worked out again.
+  const bool root = transform.Parent() == nullptr;
+  if (root && settledTurn.known && SameBits(transform.LocalRotation(), settledTurn.rotation) &&
+      SameBits(targetRotation, settledTurn.target) &&
+      SameBits(rotationInterpolation, settledTurn.fraction))
+    return;
+  const Quaternion from = transform.Rotation();
+  transform.SetRotation(Quaternion::Slerp(from, targetRotation, rotationInterpolation));
+  settledTurn.known = root && SameBits(transform.LocalRotation(), from);
+  if (settledTurn.known) settledTurn = {true, from, targetRotation, rotationInterpolation};
 }
 
 void PathFollower::LateUpdate() {

@@ -164,16 +164,23 @@ class PathFollower : public platform::Component, public course::ICourseCharacter
   platform::Quaternion Rotation() const { return GetTransform().Rotation(); }
   // (x, z of the position, y of the current segment's first node) + bodyOffset; the
   // position itself without a path.
-  platform::Vector3 GroundPosition() const;
-  float CurrentDistFromGroundSqr() const { return (Position() - GroundPosition()).SqrMagnitude(); }
+  platform::Vector3 GroundPosition() const { return GroundPositionAt(Position()); }
+  float CurrentDistFromGroundSqr() const { return DistFromGroundSqrAt(Position()); }
   float CurrentDistFromGround() const { return (Position() - GroundPosition()).Magnitude(); }
+  // The same for `position`, the racer's position just read (a frame's readers ask once).
+  platform::Vector3 GroundPositionAt(platform::Vector3 position) const;
+  float DistFromGroundSqrAt(platform::Vector3 position) const {
+    return (position - GroundPositionAt(position)).SqrMagnitude();
+  }
   int CurrentNodeId() const { return pathMovementOutputData.currentSegmentNodeId; }
   // The speed model again, for jumps (same effect on the acceleration timer).
   float JumpSpeed() override { return CurrentPathMovementSpeed(); }
   // Movement since the previous frame per second of this frame.
   platform::Vector3 CurrentMomentum() const;
   float CurrentMomentumSpeedSqr() const;
-  float CurrentMomentumSpeed() const;
+  float CurrentMomentumSpeed() const { return MomentumSpeedAt(Position()); }
+  // CurrentMomentumSpeed for `position`, the racer's position just read.
+  float MomentumSpeedAt(platform::Vector3 position) const;
   bool HasMovementInput() const {
     return inputState == InputState::Triggered || inputState == InputState::Held;
   }
@@ -372,6 +379,8 @@ class PathFollower : public platform::Component, public course::ICourseCharacter
   void OnDestroy() override;
   // Turns a fixed fraction towards the target rotation.
   virtual void UpdateRotation();
+  // Sets the world position, unless it is already those very bits.
+  void PlaceAt(platform::Vector3 position);
   virtual void UpdateSuperPowers();
   // After any move: position and target rotation from the movement, checkpoints, the end
   // of the path, the item events in order, the death check.
@@ -474,6 +483,15 @@ class PathFollower : public platform::Component, public course::ICourseCharacter
   int assignedNodeIdPreviousFrame = 0;
   CheckpointData checkpointInfo;
   platform::Quaternion targetRotation;
+  // The last turn that left the rotation as it was (no parent): while the rotation, the
+  // target and the fraction keep those bits, the turn would again change nothing.
+  struct SettledTurn {
+    bool known = false;
+    platform::Quaternion rotation;
+    platform::Quaternion target;
+    float fraction = 0.0f;
+  };
+  SettledTurn settledTurn;
   RacerSpeedModel speedModel;
   RacerBodyPhysics bodyPhysics;
   RacerDeathEffects deathEffects;

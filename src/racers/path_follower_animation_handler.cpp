@@ -1,5 +1,7 @@
 #include "racers/path_follower_animation_handler.h"
 
+#include <bit>
+#include <cmath>
 #include <cstdint>
 #include <string>
 
@@ -85,6 +87,7 @@ void PathFollowerAnimationHandler::Initialise(PathFollower& pathFollowerCharacte
   // Without an animator every id stays -1 and the setters do nothing.
   for (size_t i = 0; i < animParamHashIds.size(); ++i)
     animParamHashIds[i] = animator ? animator->ParameterId(kParamNames[i]) : -1;
+  writtenFloats = {};
   danceRandom.InitState(DanceSeed(pathFollowerCharacter));
   initialised = true;
   InitialiseStates();
@@ -156,6 +159,19 @@ void PathFollowerAnimationHandler::SetIntSlot(AnimatorParamType slot, int value)
 void PathFollowerAnimationHandler::SetFloatSlot(AnimatorParamType slot, float value) {
   const int id = ParamId(slot);
   if (platform::Animator* a = animator.Get(); a && id >= 0) a->SetFloat(id, value);
+}
+
+void PathFollowerAnimationHandler::SetFrameFloat(size_t index, AnimatorParamType slot,
+                                                 float value) {
+  // Only this handler writes these parameters, so after a write of the same bits the
+  // animator's value is unchanged; a NaN still goes through (the animator counts it as
+  // a change every time).
+  WrittenFloat& written = writtenFloats[index];
+  const uint32_t bits = std::bit_cast<uint32_t>(value);
+  if (written.known && written.bits == bits && !std::isnan(value)) return;
+  written.known = true;
+  written.bits = bits;
+  SetFloatSlot(slot, value);
 }
 
 void PathFollowerAnimationHandler::OnStateEntered(PathFollowerAnimation animation) {
@@ -281,9 +297,11 @@ void PathFollowerAnimationHandler::UpdateAnimation() {
   UpdateCape();
   UpdateIdling(dt);
   if (animationHandlerStateMachine) animationHandlerStateMachine->Update();
-  SetFloatSlot(Param::MoveSpeed, racer->CurrentMomentumSpeed());
-  SetFloatSlot(Param::TimeSpentIdling, timeSpentIdling);
-  SetFloatSlot(Param::DistSqrFromGround, racer->CurrentDistFromGroundSqr());
+  // Nothing here moves the racer: its position is read once for both.
+  const platform::Vector3 position = racer->Position();
+  SetFrameFloat(0, Param::MoveSpeed, racer->MomentumSpeedAt(position));
+  SetFrameFloat(1, Param::TimeSpentIdling, timeSpentIdling);
+  SetFrameFloat(2, Param::DistSqrFromGround, racer->DistFromGroundSqrAt(position));
 }
 
 }  // namespace racers

@@ -19,6 +19,7 @@
 // or advances the engine's shared random numbers except the finish pose's fidget, so
 // the idle dances leave every race's outcome as it was.
 #include <array>
+#include <cstdint>
 #include <memory>
 #include <optional>
 
@@ -121,6 +122,9 @@ class PathFollowerAnimationHandler {
   void SetBoolSlot(AnimatorParamType slot, bool value);
   void SetIntSlot(AnimatorParamType slot, int value);
   void SetFloatSlot(AnimatorParamType slot, float value);
+  // SetFloatSlot for the per-frame floats (index into writtenFloats), skipping a write of
+  // the very value the animator already holds from the last one.
+  void SetFrameFloat(size_t index, AnimatorParamType slot, float value);
   // One state per animation: enter sets its bool, exit clears it, plus the extras of the
   // spawn (its end), the superhero pose (a fidget) and crawling and climbing (callouts).
   void InitialiseStates();
@@ -133,6 +137,13 @@ class PathFollowerAnimationHandler {
   platform::Ref<PathFollower> character;
   platform::Ref<platform::Animator> animator;
   std::array<int, static_cast<size_t>(AnimatorParamType::COUNT)> animParamHashIds{};
+  // The per-frame floats as last written (bits), so an unchanged one is not written
+  // again; cleared whenever the animator is bound.
+  struct WrittenFloat {
+    bool known = false;
+    uint32_t bits = 0;
+  };
+  std::array<WrittenFloat, 3> writtenFloats{};
   std::unique_ptr<StateTable> animationHandlerStateMachine;
   std::optional<PathFollowerAnimation> currentAnimation;
   std::optional<PathFollowerAnimation> previousAnimSubState;

@@ -1,6 +1,8 @@
 // Path measurement, positions, closest points, look directions and the movement step.
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include <limits>
 #include <random>
 #include <string>
@@ -221,6 +223,25 @@ TEST_F(PathGeometryTest, MovementStep) {
   path->TryUpdatePositionOnPath(movement, 5.0f, false, false, kGlobal);
   EXPECT_EQ(movement.position, path->GetNodeWorldPosition(2, kGlobal))
       << "the end is the last node exactly";
+}
+
+TEST_F(PathGeometryTest, ARacersStepsFaceEachSegmentInTurn) {
+  // Straight ahead, then a right turn: one movement walked in steps faces as a fresh one
+  // would at every step, before the turn, after it, and after a placement facing elsewhere.
+  PathHandler* path = MakePath("Turn", {Node({0, 0, 0}), Node({0, 0, 5}), Node({5, 0, 5})});
+  paths::PathMovementOutputData movement;
+  for (int step = 0; step < 9; ++step) {
+    SCOPED_TRACE(step);
+    if (step == 6) movement.lookRotation = Quaternion::AngleAxis(180.0f, Vector3::Up());
+    paths::PathMovementOutputData fresh;
+    fresh.totalDistanceTravelled = movement.totalDistanceTravelled;
+    path->TryUpdatePositionOnPath(movement, 1.0f, true, true, kGlobal);
+    path->TryUpdatePositionOnPath(fresh, 1.0f, true, true, kGlobal);
+    EXPECT_EQ(std::memcmp(&movement.lookRotation, &fresh.lookRotation, sizeof(Quaternion)), 0);
+    const Vector3 facing =
+        movement.totalDistanceTravelled <= 5.0f ? Vector3(0, 0, 1) : Vector3(1, 0, 0);
+    ExpectNear(movement.lookRotation * Vector3::Forward(), facing, 1e-4f, "along its segment");
+  }
 }
 
 TEST_F(PathGeometryTest, PlacingARacer) {

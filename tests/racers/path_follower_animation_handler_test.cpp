@@ -184,6 +184,30 @@ TEST_F(PathFollowerAnimationHandlerTest, BindingAgainStartsAFreshMachineInTheSub
   EXPECT_FALSE(animator->GetBool("IsInDefaultAnimState"));
 }
 
+TEST_F(PathFollowerAnimationHandlerTest, BindingAgainWritesTheFrameFloatsEvenWhenUnchanged) {
+  LoadRacerWithBody();
+  Frames(10);  // standing: the same speed and height every frame
+  ASSERT_FLOAT_EQ(animator->GetFloat("MoveSpeed"), 0.0f);
+  const float height = racer->CurrentDistFromGroundSqr();
+  // Someone else's values in the animator, then the body bound again: the next frame
+  // writes the racer's own values though they did not change.
+  animator->SetFloat("MoveSpeed", 7.0f);
+  animator->SetFloat("DistSqrFromGround", height + 5.0f);
+  handler->Initialise(*racer);
+  Frames(1);
+  EXPECT_FLOAT_EQ(animator->GetFloat("MoveSpeed"), 0.0f);
+  EXPECT_FLOAT_EQ(animator->GetFloat("DistSqrFromGround"), height);
+
+  // Running: each change reaches the animator, and standing again writes the 0.
+  racer->SetPressed(true);
+  Frames(5);
+  EXPECT_NEAR(animator->GetFloat("MoveSpeed"), racer->CurrentMomentumSpeed(), 1e-4f);
+  EXPECT_GT(animator->GetFloat("MoveSpeed"), 0.0f);
+  racer->SetPressed(false);
+  Frames(2);
+  EXPECT_FLOAT_EQ(animator->GetFloat("MoveSpeed"), 0.0f);
+}
+
 TEST_F(PathFollowerAnimationHandlerTest, TheSpawnHoldsTheRacerForItsDurationThenEnds) {
   LoadRacerWithBody();
   handler->PlaySpawnAnimation();

@@ -435,5 +435,23 @@ TEST_F(PathFollowerMovementTest, AnAccelerationCurveWithoutKeysIsAContentProblem
   EXPECT_TRUE(problems.empty());
 }
 
+TEST_F(PathFollowerMovementTest, ARacerTurnedAwayWhileStandingTurnsBackTowardsItsTarget) {
+  LoadRace({RacerJson({})});
+  auto* racer = Find<TestRacer>("Player");
+  Frames(30);  // standing long enough to face its target exactly
+  Transform& transform = racer->GetTransform();
+  const Quaternion target = racer->TargetRotation();
+  ASSERT_LT(Quaternion::Angle(transform.Rotation(), target), 0.01f);
+  for (const float degrees : {90.0f, 30.0f, -45.0f}) {
+    SCOPED_TRACE(degrees);
+    transform.SetRotation(Quaternion::AngleAxis(degrees, Vector3::Up()) * target);
+    Frames(1);
+    // A twentieth of the way back each frame.
+    EXPECT_NEAR(Quaternion::Angle(transform.Rotation(), target), std::fabs(degrees) * 0.95f, 0.05f);
+    Frames(300);
+    EXPECT_LT(Quaternion::Angle(transform.Rotation(), target), 0.01f);
+  }
+}
+
 }  // namespace
 }  // namespace racerstest
