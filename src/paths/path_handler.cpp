@@ -374,6 +374,10 @@ void PathHandler::ResolveNodeProgressPoints(PathParseType newType) {
     distance += data.bezierArcLengths[i].totalLength;
   }
   data.nodeProgressPoints.push_back({1.0f, NodeCount(newType) - 1});
+  // Room for the segments' curves, made at the first closest-point question: that comes in
+  // the middle of a race, where a frame allocates nothing.
+  knownCurves[newType == PathParseType::Global ? 1 : 0].curves.reserve(
+      data.nodeProgressPoints.size());
 }
 
 void PathHandler::ResolveNodeDistPointsData() {
