@@ -246,8 +246,13 @@ Object* Engine::NewObject(std::string name, Transform* parent, Scene* scene, boo
   auto transform = std::make_unique<Transform>();
   transform->object = o;
   transform->awoken = transform->started = true;
-  transform->type = ComponentRegistry::Instance().Find(std::type_index(typeid(Transform)));
+  // Registered once for the whole process: looked up once, not for every object.
+  static const ComponentType* transformType = nullptr;
+  if (!transformType)
+    transformType = ComponentRegistry::Instance().Find(std::type_index(typeid(Transform)));
+  transform->type = transformType;
   o->transform = transform.get();
+  o->components.reserve(4);  // most objects carry a few components: one allocation for them
   o->components.push_back(std::move(transform));
   objects.push_back(std::move(object));
   if (parent) {

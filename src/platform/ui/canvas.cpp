@@ -110,7 +110,10 @@ GroupState GroupStateOf(const Object& object) {
 
 void GroupsAbove::Refresh(const Object& object) {
   const uint64_t now = Engine::Current().TreeEpoch();
-  if (epoch == now) return;
+  if (epoch != now) Find(object, now);
+}
+
+void GroupsAbove::Find(const Object& object, uint64_t now) {
   groups.clear();
   for (const Transform* t = &object.GetTransform(); t; t = t->Parent())
     if (const CanvasGroup* group = CanvasGroupOn(t->GetObject())) groups.push_back(group);
