@@ -89,8 +89,8 @@ const CanvasGroup* CanvasGroupOn(const Object& object) {
   static const ComponentType* const groupType =
       ComponentRegistry::Instance().Find(std::type_index(typeid(CanvasGroup)));
   for (const auto& c : object.Components()) {
-    const bool isGroup = groupType && c->Type() ? c->Type() == groupType
-                                                : typeid(*c) == typeid(CanvasGroup);
+    const bool isGroup =
+        groupType && c->Type() ? c->Type() == groupType : typeid(*c) == typeid(CanvasGroup);
     if (isGroup && !c->IsDestroyed()) return static_cast<const CanvasGroup*>(c.get());
   }
   return nullptr;
