@@ -174,6 +174,17 @@ void Engine::WakeInStepLists(Component* c) {
 
 void* Engine::CastThrough(TypeMatches& m, Component* c, void* (*cast)(Component*)) {
   if (!c->type) return cast(c);
+  const size_t index = c->type->index;
+  if (index != ComponentType::kUnlisted) {
+    if (index >= m.offsetsByIndex.size()) m.offsetsByIndex.resize(index + 1, kUnknown);
+    std::ptrdiff_t& offset = m.offsetsByIndex[index];
+    if (offset == kUnknown) {
+      void* t = cast(c);
+      offset = t ? static_cast<char*>(t) - reinterpret_cast<char*>(c) : kNotA;
+      return t;
+    }
+    return offset == kNotA ? nullptr : reinterpret_cast<char*>(c) + offset;
+  }
   const auto [known, added] = m.offsets.try_emplace(c->type, kNotA);
   if (added) {
     void* t = cast(c);
