@@ -4,6 +4,7 @@
 
 #include "localisation/loc_manager.h"
 #include "platform/engine/component_registry.h"
+#include "platform/engine/engine.h"
 #include "platform/engine/log.h"
 #include "platform/engine/object.h"
 #include "platform/ui/canvas.h"
@@ -128,12 +129,22 @@ void ScreenHUD::ShowSuperPowerIntroduction() {
 
 void ScreenHUD::UpdateScreen() { Show(Current()); }
 
+const platform::RectTransform* ScreenHUD::TrackOf(const platform::RectTransform& fill) {
+  const uint64_t now = platform::Engine::Current().TreeEpoch();
+  if (now != trackEpoch || &fill != trackFill) {
+    track = platform::Ref<platform::RectTransform>(fill.ParentRect());
+    trackFill = &fill;
+    trackEpoch = now;
+  }
+  return track.Get();
+}
+
 void ScreenHUD::Show(const State& state) {
   // The fill grows from a round end at the start to the whole track at the finish; the
   // bean rides its right end.
   const float progress = std::clamp(state.progress, 0.0f, 1.0f);
   platform::RectTransform* fill = mapFill.Get();
-  const platform::RectTransform* track = fill ? fill->ParentRect() : nullptr;
+  const platform::RectTransform* track = fill ? TrackOf(*fill) : nullptr;
   if (fill && track) {
     const platform::Vector2 canvas = platform::Canvas::CanvasSize();
     // Read again when the canvas changes shape, and while the track has not been laid out.

@@ -11,6 +11,8 @@
 // the race flow binds while the race runs. The race progress bar (race::MapProgression)
 // rides the map's track with an icon per racer; the race flow gives it the racers when
 // the countdown begins and clears them at pre-start.
+#include <cstdint>
+
 #include "localisation/loc_ids.h"
 #include "localisation/ui_loc_label_base.h"
 #include "platform/engine/event.h"
@@ -137,6 +139,11 @@ class ScreenHUD : public ui::ScreenBase, public race::IHUDScreen {
   // interface out, which headless frames otherwise never need).
   platform::Vector2 trackSize;
   platform::Vector2 trackSizeForCanvas{-1.0f, -1.0f};
+  // The fill's parent rect, found again only when the object tree changed.
+  const platform::RectTransform* TrackOf(const platform::RectTransform& fill);
+  platform::Ref<platform::RectTransform> track;
+  const platform::RectTransform* trackFill = nullptr;
+  uint64_t trackEpoch = 0;  // the engine's tree epoch `track` was found at; 0: never
 };
 
 // On the HUD: the power button the introduction lifts while it waits for the press, else

@@ -156,6 +156,18 @@ TEST_F(ScreensTest, TheHUDShowsThePlaceTheMapAndOverTheLineTheFinishingPlace) {
   show({7.0f, 3, 4, true});  // progress out of range is held to the track
   EXPECT_FLOAT_EQ(fill->Width(), track->Width());
   EXPECT_EQ(text("FinishPlace/Text"), "3rd");
+
+  // Moved out from under every rect, the fill has no track any more: it is left alone.
+  Object* loose = Object::Create("Loose");
+  fill->GetTransform().SetParent(&loose->GetTransform());
+  const Vector2 kept = fill->SizeDelta();
+  show({0.0f, 3, 4, true});
+  EXPECT_EQ(fill->SizeDelta().x, kept.x);
+  EXPECT_EQ(fill->SizeDelta().y, kept.y);
+  // Back on its track, it follows the progress again.
+  fill->GetTransform().SetParent(&track->GetTransform());
+  show({0.0f, 3, 4, true});
+  EXPECT_FLOAT_EQ(fill->Width(), track->Height());
 }
 
 TEST_F(ScreensTest, TheLevelLoadsItsScreensCountsDownOnOneAndRacesOnTheHUD) {

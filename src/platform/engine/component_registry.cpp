@@ -21,6 +21,7 @@ bool ComponentRegistry::Add(ComponentType type) {
     return false;
   }
   auto owned = std::make_unique<ComponentType>(std::move(type));
+  owned->index = types.size();
   byName[owned->name] = owned.get();
   byType[owned->type] = owned.get();
   types.push_back(std::move(owned));

@@ -1,6 +1,7 @@
 #pragma once
 // The component registry: the component types scene files may name, how to make each,
 // its field table and its message handlers (message_table.h).
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <string>
@@ -21,6 +22,10 @@ struct ComponentType {
   std::function<std::unique_ptr<Component>()> create;
   const FieldTableBase* fields = nullptr;
   const MessageTableBase* messages = nullptr;  // from T::DescribeMessages, when it has one
+  // Its place among the registered types (0, 1, 2...): lets per-type tables be plain
+  // arrays. kUnlisted for a type that is not in the registry.
+  static constexpr size_t kUnlisted = static_cast<size_t>(-1);
+  size_t index = kUnlisted;
   // Learned while frames run: the base step ran for a component of this type, so the type has
   // no such step of its own, and its components still waiting to start leave the step lists.
   mutable bool lacksUpdate = false;

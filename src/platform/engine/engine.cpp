@@ -174,6 +174,17 @@ void Engine::WakeInStepLists(Component* c) {
 
 void* Engine::CastThrough(TypeMatches& m, Component* c, void* (*cast)(Component*)) {
   if (!c->type) return cast(c);
+  const size_t index = c->type->index;
+  if (index != ComponentType::kUnlisted) {
+    if (index >= m.offsetsByIndex.size()) m.offsetsByIndex.resize(index + 1, kUnknown);
+    std::ptrdiff_t& offset = m.offsetsByIndex[index];
+    if (offset == kUnknown) {
+      void* t = cast(c);
+      offset = t ? static_cast<char*>(t) - reinterpret_cast<char*>(c) : kNotA;
+      return t;
+    }
+    return offset == kNotA ? nullptr : reinterpret_cast<char*>(c) + offset;
+  }
   const auto [known, added] = m.offsets.try_emplace(c->type, kNotA);
   if (added) {
     void* t = cast(c);
@@ -246,8 +257,13 @@ Object* Engine::NewObject(std::string name, Transform* parent, Scene* scene, boo
   auto transform = std::make_unique<Transform>();
   transform->object = o;
   transform->awoken = transform->started = true;
-  transform->type = ComponentRegistry::Instance().Find(std::type_index(typeid(Transform)));
+  // Registered once for the whole process: looked up once, not for every object.
+  static const ComponentType* transformType = nullptr;
+  if (!transformType)
+    transformType = ComponentRegistry::Instance().Find(std::type_index(typeid(Transform)));
+  transform->type = transformType;
   o->transform = transform.get();
+  o->components.reserve(4);  // most objects carry a few components: one allocation for them
   o->components.push_back(std::move(transform));
   objects.push_back(std::move(object));
   if (parent) {

@@ -182,6 +182,8 @@ class Engine {
     uint64_t lastScanned = 0;      // the registeredOrder of the last one looked at
     // Per component type, where the type asked for sits in it (kNotA: it is none): one cast
     // per type, as the place is the same in every component of one C++ class.
+    // By the type's registry index (kUnknown: not cast yet); the map holds unlisted types.
+    std::vector<std::ptrdiff_t> offsetsByIndex;
     std::unordered_map<const ComponentType*, std::ptrdiff_t> offsets;
     uint64_t epoch = 0;
   };
@@ -191,6 +193,7 @@ class Engine {
   }
   const TypeMatches& MatchesOf(std::type_index type, void* (*cast)(Component*)) const;
   static constexpr std::ptrdiff_t kNotA = PTRDIFF_MIN;
+  static constexpr std::ptrdiff_t kUnknown = PTRDIFF_MIN + 1;
   static void* CastThrough(TypeMatches& m, Component* c, void* (*cast)(Component*));
   // A slot of components emptied or moved: the type matches are looked for again.
   void ComponentSlotsChanged() { ++componentsEpoch; }

@@ -1,6 +1,7 @@
 #include "platform/ui/canvas.h"
 
 #include <algorithm>
+#include <typeindex>
 #include <typeinfo>
 
 #include "platform/engine/component_registry.h"
@@ -80,12 +81,18 @@ void CanvasGroup::SetAlpha(float value) {
 }
 
 namespace {
-// The object's canvas group. Asked for every ancestor of every button each frame, so an
-// exact type test (CanvasGroup is final) stands in for a cast through each component.
+// The object's canvas group. Asked for every ancestor of every button whenever the tree
+// changes, so an exact type test (CanvasGroup is final) stands in for a cast through each
+// component: the registered type every component carries, which costs a pointer compare
+// where comparing type_info may compare names.
 const CanvasGroup* CanvasGroupOn(const Object& object) {
-  for (const auto& c : object.Components())
-    if (typeid(*c) == typeid(CanvasGroup) && !c->IsDestroyed())
-      return static_cast<const CanvasGroup*>(c.get());
+  static const ComponentType* const groupType =
+      ComponentRegistry::Instance().Find(std::type_index(typeid(CanvasGroup)));
+  for (const auto& c : object.Components()) {
+    const bool isGroup =
+        groupType && c->Type() ? c->Type() == groupType : typeid(*c) == typeid(CanvasGroup);
+    if (isGroup && !c->IsDestroyed()) return static_cast<const CanvasGroup*>(c.get());
+  }
   return nullptr;
 }
 
@@ -110,7 +117,10 @@ GroupState GroupStateOf(const Object& object) {
 
 void GroupsAbove::Refresh(const Object& object) {
   const uint64_t now = Engine::Current().TreeEpoch();
-  if (epoch == now) return;
+  if (epoch != now) Find(object, now);
+}
+
+void GroupsAbove::Find(const Object& object, uint64_t now) {
   groups.clear();
   for (const Transform* t = &object.GetTransform(); t; t = t->Parent())
     if (const CanvasGroup* group = CanvasGroupOn(t->GetObject())) groups.push_back(group);

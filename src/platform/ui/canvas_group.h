@@ -57,6 +57,8 @@ class GroupsAbove {
 
  private:
   void Refresh(const Object& object);  // finds the groups again if the tree changed
+  // The walk up the tree, kept out of line so the everyday check stays small.
+  [[gnu::noinline]] void Find(const Object& object, uint64_t now);
 
   uint64_t epoch = 0;  // the engine's tree epoch the list was made at; 0: never made
   std::vector<const CanvasGroup*> groups;  // nearest first

@@ -71,7 +71,12 @@ void Selectable::OnPointerExit(const PointerEventData&) {
   ApplyLook(false);
 }
 
-void Selectable::LateUpdate() { ApplyLook(false); }
+void Selectable::LateUpdate() {
+  // Asked of every button every frame; the look rarely changes, so only the state is
+  // worked out here.
+  if (lookApplied && CurrentState() == shown) return;
+  ApplyLook(false);
+}
 
 void Selectable::ApplyLook(bool force) {
   const State state = CurrentState();

@@ -81,7 +81,7 @@ class Selectable : public Component, public IPointerHandler {
   void OnDisable() override;
   // Applies the look of the current state (colour, sprite, scale) when it changed.
   void LateUpdate() override;
-  void ApplyLook(bool force);
+  [[gnu::noinline]] void ApplyLook(bool force);
 
  private:
   bool pressed = false;
