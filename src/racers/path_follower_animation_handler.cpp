@@ -1,8 +1,8 @@
 #include "racers/path_follower_animation_handler.h"
 
-#include <bit>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <string>
 
 #include "platform/animation/animator.h"
@@ -167,7 +167,8 @@ void PathFollowerAnimationHandler::SetFrameFloat(size_t index, AnimatorParamType
   // animator's value is unchanged; a NaN still goes through (the animator counts it as
   // a change every time).
   WrittenFloat& written = writtenFloats[index];
-  const uint32_t bits = std::bit_cast<uint32_t>(value);
+  uint32_t bits = 0;
+  std::memcpy(&bits, &value, sizeof bits);  // std::bit_cast is missing from the web toolchain
   if (written.known && written.bits == bits && !std::isnan(value)) return;
   written.known = true;
   written.bits = bits;
