@@ -204,25 +204,27 @@ TEST_F(PathItemsTest, StartAndEndOfAnItemFromACheckPoint) {
   EXPECT_EQ(path->GetInteractableItemEndDistPointOnPath(nullptr, 0, kGlobal), 0.0f);
 }
 
+// A "next item" question at a distance along the path and the answer it should get.
+struct NextItemCase {
+  float at;
+  NextInteractableItemCheckResult result;
+  const PathItem* item;
+  float distance;
+};
+
 // Items the bots may not ask about are invisible to the "next item" queries, even under the racer.
 TEST_F(PathItemsTest, NextItemIgnoresItemsHiddenFromBots) {
   auto* hidden = MakeItem("Hidden", Category::PathItem, {Range(10, 20)}, false);
   auto* shown = MakeItem("Shown", Category::PathItem, {Range(30, 40)});
   path->Initialise();
   (void)hidden;
-  struct Case {
-    float at;
-    NextInteractableItemCheckResult result;
-    const PathItem* item;
-    float distance;
-  };
-  const Case cases[] = {
+  const NextItemCase cases[] = {
       {15, NextInteractableItemCheckResult::HasObjectAhead, shown, 15},
       {0, NextInteractableItemCheckResult::HasObjectAhead, shown, 30},
       {35, NextInteractableItemCheckResult::CurrentlyOnAnObject, shown, 0},
       {45, NextInteractableItemCheckResult::NoRemainingObjects, nullptr, 0},
   };
-  for (const Case& c : cases) {
+  for (const NextItemCase& c : cases) {
     PathItem* next = nullptr;
     float distance = -1;
     EXPECT_EQ(
@@ -255,13 +257,7 @@ TEST_F(PathItemsTest, NextItemAndItemRangesAmongManyRecords) {
   }
   auto* later = MakeItem("Later", Category::Obstruction, {Range(70, 80), Range(85, 90)});
   path->Initialise();
-  struct Case {
-    float at;
-    NextInteractableItemCheckResult result;
-    const PathItem* item;
-    float distance;
-  };
-  const Case cases[] = {
+  const NextItemCase cases[] = {
       {5, NextInteractableItemCheckResult::HasObjectAhead, longer, 5},
       {40, NextInteractableItemCheckResult::CurrentlyOnAnObject, longer, 0},
       {59.5f, NextInteractableItemCheckResult::CurrentlyOnAnObject, longer, 0},
@@ -269,7 +265,7 @@ TEST_F(PathItemsTest, NextItemAndItemRangesAmongManyRecords) {
       {81, NextInteractableItemCheckResult::HasObjectAhead, later, 4},
       {91, NextInteractableItemCheckResult::NoRemainingObjects, nullptr, 0},
   };
-  for (const Case& c : cases) {
+  for (const NextItemCase& c : cases) {
     PathItem* next = nullptr;
     float distance = -1;
     EXPECT_EQ(path->GetNextSpecificInteractableOnPath(Category::Obstruction, c.at, next, distance,
