@@ -89,9 +89,10 @@ const CanvasGroup* CanvasGroupOn(const Object& object) {
   static const ComponentType* const groupType =
       ComponentRegistry::Instance().Find(std::type_index(typeid(CanvasGroup)));
   for (const auto& c : object.Components()) {
-    const bool isGroup =
-        groupType && c->Type() ? c->Type() == groupType : typeid(*c) == typeid(CanvasGroup);
-    if (isGroup && !c->IsDestroyed()) return static_cast<const CanvasGroup*>(c.get());
+    const Component& component = *c;
+    const bool isGroup = groupType && component.Type() ? component.Type() == groupType
+                                                       : typeid(component) == typeid(CanvasGroup);
+    if (isGroup && !component.IsDestroyed()) return static_cast<const CanvasGroup*>(&component);
   }
   return nullptr;
 }

@@ -83,7 +83,9 @@ TEST(PlainJson, ReadsWhatTheLibraryReadsAndDeclinesTheRest) {
     json plain;
     const bool read = ReadPlainJson(c.text, plain);
     EXPECT_EQ(read, c.plain);
-    if (read) EXPECT_TRUE(Same(plain, json::parse(c.text)));
+    if (read) {
+      EXPECT_TRUE(Same(plain, json::parse(c.text)));
+    }
   }
 }
 
@@ -96,7 +98,9 @@ TEST(PlainJson, EveryShippedFileReadsAsTheLibraryReadsIt) {
     std::stringstream text;
     text << in.rdbuf();
     json plain;
-    if (ReadPlainJson(text.str(), plain)) EXPECT_TRUE(Same(plain, json::parse(text.str())));
+    if (ReadPlainJson(text.str(), plain)) {
+      EXPECT_TRUE(Same(plain, json::parse(text.str())));
+    }
   }
 }
 
