@@ -17,6 +17,7 @@
 #include "powers/super_power_manager.h"
 #include "powers/super_power_type.h"
 #include "race/level_gameplay.h"
+#include "race_frames.h"
 #include "racers/path_follower.h"
 #include "racers/path_follower_player.h"
 #include "racers/player_autopilot.h"
@@ -105,28 +106,16 @@ void BM_RaceFrameWithAPowerRunning(benchmark::State& state) {
     state.SkipWithError(race.problem);
     return;
   }
-  const long long allocationsBefore = bench::Allocations();
   const long long reactivationsBefore = race.reactivations;
-  long long frames = 0;
-  // Frames that allocated although no racer died, respawned or finished and the power
-  // did not start again in them.
-  long long quietFramesAllocating = 0;
-  auto events = [&race] {
-    long long n = race.finishes + race.reactivations;
-    for (const racers::PathFollower* r : race.racers) n += r->Deaths() + r->Respawns();
-    return n;
-  };
-  for (auto _ : state) {
-    const long long allocs = bench::Allocations();
-    const long long before = events();
-    race.Step();
-    if (bench::Allocations() != allocs && events() == before) ++quietFramesAllocating;
-    ++frames;
-  }
+  // Besides deaths, respawns and finishes, the power starting again is an event.
+  const long long frames = bench::MeasureRaceFrames(
+      state, [&race] { race.Step(); },
+      [&race] {
+        long long n = race.finishes + race.reactivations;
+        for (const racers::PathFollower* r : race.racers) n += r->Deaths() + r->Respawns();
+        return n;
+      });
   const double n = static_cast<double>(frames ? frames : 1);
-  state.counters["allocs_per_frame"] =
-      static_cast<double>(bench::Allocations() - allocationsBefore) / n;
-  state.counters["quiet_frames_allocating"] = static_cast<double>(quietFramesAllocating);
   // How often the power started again (after a finish); shows it really ran throughout.
   state.counters["power_restarts_per_1000_frames"] =
       1000.0 * static_cast<double>(race.reactivations - reactivationsBefore) / n;

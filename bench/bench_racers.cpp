@@ -21,6 +21,7 @@
 #include "platform/engine/engine.h"
 #include "platform/engine/log.h"
 #include "race/level_gameplay.h"
+#include "race_frames.h"
 #include "racers/path_follower.h"
 #include "racers/path_follower_player.h"
 #include "racers/player_autopilot.h"
@@ -76,34 +77,21 @@ void BM_RaceFrameEightRacers(benchmark::State& state) {
     state.SkipWithError("Race 1.00 did not load");
     return;
   }
-  const long long allocationsBefore = bench::Allocations();
   const long long finishesBefore = race.finishes;
-  long long frames = 0;
-  // Frames that allocated although no racer died, respawned or finished in them.
-  long long quietFramesAllocating = 0;
-  auto events = [&race] {
-    long long n = race.finishes;
-    for (const racers::PathFollower* r : race.racers) n += r->Deaths() + r->Respawns();
-    return n;
-  };
-  for (auto _ : state) {
-    const long long allocs = bench::Allocations();
-    const long long before = events();
-    race.Step();
-    if (bench::Allocations() != allocs && events() == before) ++quietFramesAllocating;
-    ++frames;
-  }
-  const long long allocations = bench::Allocations() - allocationsBefore;
   // Deaths, respawns (their effects are made then) and resets allocate; frames between
-  // them do not, so this is a small fraction, not a steady cost.
-  state.counters["allocs_per_frame"] =
-      static_cast<double>(allocations) / static_cast<double>(frames ? frames : 1);
+  // them do not, so all frames together make a small fraction, not a steady cost.
+  const long long frames = bench::MeasureRaceFrames(
+      state, [&race] { race.Step(); },
+      [&race] {
+        long long n = race.finishes;
+        for (const racers::PathFollower* r : race.racers) n += r->Deaths() + r->Respawns();
+        return n;
+      });
   // Laps finished per thousand frames: shows that the racers really run the course.
   state.counters["laps_per_1000_frames"] = 1000.0 *
                                            static_cast<double>(race.finishes - finishesBefore) /
                                            static_cast<double>(frames ? frames : 1);
   state.counters["racers"] = static_cast<double>(race.racers.size());
-  state.counters["quiet_frames_allocating"] = static_cast<double>(quietFramesAllocating);
 }
 BENCHMARK(BM_RaceFrameEightRacers)->Unit(benchmark::kMicrosecond);
 

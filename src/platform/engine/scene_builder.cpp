@@ -88,12 +88,16 @@ std::string Shown(const json& j) { return Content::Summary(j); }
 // Where a problem lies, for its message: worked out only when there is a problem.
 using Where = std::function<std::string()>;
 
-// Reads a component's fields and notes each one read.
-void ReadAndNote(const FieldTableBase& table, const Object& o, Component& c, const json& fields,
-                 ReadContext& ctx, BuildRecorder& recorder) {
+// Reads a component's fields; a build noted for replay notes each one read.
+void ReadFields(const FieldTableBase& table, const Object& o, Component& c, const json& fields,
+                ReadContext& ctx, BuildRecorder* recorder) {
+  if (!recorder) {
+    table.ReadAll(dynamic_cast<void*>(&c), fields, ctx);
+    return;
+  }
   std::vector<FieldRead> reads;
   table.ReadAll(dynamic_cast<void*>(&c), fields, ctx, &reads);
-  recorder.ReadFields(o, c, reads);
+  recorder->ReadFields(o, c, reads);
 }
 
 }  // namespace
@@ -113,6 +117,11 @@ class SceneBuilderImpl {
                          const Where& where, const std::string& parentPath, BuildState& state,
                          Object** out);
   bool Replay(const BuildList& list, Transform* parent, BuildState& state, Object** root);
+  // Builds and activates the file at `path` from its kept build list, if it has one and the
+  // replay holds (`beforeActivate` runs just before activation); false otherwise, with
+  // nothing left of the attempt and the list forgotten.
+  bool ReplayKept(const std::filesystem::path& path, Transform* parent, Scene* scene,
+                  const std::function<void()>& beforeActivate, Object** root);
 
  private:
   void RegisterId(const std::string& id, Target target, const Where& where, BuildState& state) {
@@ -348,10 +357,8 @@ Object* SceneBuilderImpl::BuildObject(const json& j, Transform* parent, const st
           } else if (key == "fields") {
             if (!value.is_object())
               ctx.Error("\"fields\" must be an object, got " + Shown(value));
-            else if (type->fields && state.recorder)
-              ReadAndNote(*type->fields, *o, *c, value, ctx, *state.recorder);
             else if (type->fields)
-              type->fields->ReadAll(dynamic_cast<void*>(c), value, ctx);
+              ReadFields(*type->fields, *o, *c, value, ctx, state.recorder);
             else if (!value.empty())
               ctx.Error("this component type has no configured fields");
           } else {
@@ -406,11 +413,9 @@ Object* SceneBuilderImpl::BuildObject(const json& j, Transform* parent, const st
           continue;
         }
         state.overriddenIn[c] = file;
-        if (c->Type() && c->Type()->fields && state.recorder)
-          ReadAndNote(*c->Type()->fields, target->GetObject(), *c, ov["fields"], ctx,
-                      *state.recorder);
-        else if (c->Type() && c->Type()->fields)
-          c->Type()->fields->ReadAll(dynamic_cast<void*>(c), ov["fields"], ctx);
+        if (c->Type() && c->Type()->fields)
+          ReadFields(*c->Type()->fields, target->GetObject(), *c, ov["fields"], ctx,
+                     state.recorder);
         else if (!ov["fields"].empty())
           ctx.Error("this component type has no configured fields");
       }
@@ -576,6 +581,24 @@ bool SceneBuilderImpl::Replay(const BuildList& list, Transform* parent, BuildSta
   return true;
 }
 
+bool SceneBuilderImpl::ReplayKept(const std::filesystem::path& path, Transform* parent,
+                                  Scene* scene, const std::function<void()>& beforeActivate,
+                                  Object** root) {
+  const auto list = BuildLists::Find(path);
+  if (!list) return false;
+  BuildState replayed;
+  replayed.scene = scene;
+  if (Replay(*list, parent, replayed, root)) {
+    if (beforeActivate) beforeActivate();
+    Activate(replayed);
+    return true;
+  }
+  Discard(replayed);
+  BuildLists::Forget(path);
+  *root = nullptr;
+  return false;
+}
+
 // ---- engine entry points ----
 
 // Reads a scene file into `state` (objects made and configured, references resolved).
@@ -603,18 +626,8 @@ std::string Engine::BuildScene(const std::string& name, Scene* scene,
                                const std::function<void()>& beforeActivate) {
   SceneBuilderImpl builder(*this);
   const std::filesystem::path path = Content::ScenePath(name);
-  if (const auto list = BuildLists::Find(path)) {
-    BuildState replayed;
-    replayed.scene = scene;
-    Object* root = nullptr;
-    if (builder.Replay(*list, nullptr, replayed, &root)) {
-      if (beforeActivate) beforeActivate();
-      builder.Activate(replayed);
-      return "";
-    }
-    builder.Discard(replayed);
-    BuildLists::Forget(path);
-  }
+  Object* replayedRoot = nullptr;
+  if (builder.ReplayKept(path, nullptr, scene, beforeActivate, &replayedRoot)) return "";
   BuildState state;
   state.scene = scene;
   BuildRecorder recorder;
@@ -641,17 +654,9 @@ Object* Engine::Instantiate(const TemplateRef& ref, Transform* parent) {
   }
   SceneBuilderImpl builder(*this);
   const std::filesystem::path path = Content::TemplatePath(ref.name);
-  if (const auto list = BuildLists::Find(path)) {
-    BuildState replayed;
-    replayed.scene = parent ? nullptr : activeScene;
-    Object* root = nullptr;
-    if (builder.Replay(*list, parent, replayed, &root)) {
-      builder.Activate(replayed);
-      return root;
-    }
-    builder.Discard(replayed);
-    BuildLists::Forget(path);
-  }
+  if (Object* replayedRoot = nullptr;
+      builder.ReplayKept(path, parent, parent ? nullptr : activeScene, {}, &replayedRoot))
+    return replayedRoot;
   BuildState state;
   state.scene = parent ? nullptr : activeScene;
   BuildRecorder recorder;
