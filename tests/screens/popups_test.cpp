@@ -51,10 +51,6 @@ class PopupsTest : public loctest::LocManagerTest {
     screens::UseInterfaceTaps();
     Frames(1);
   }
-  ~PopupsTest() override {
-    Input::SetTapResolver(nullptr);
-    Input::Reset();
-  }
 
   // The text shown at `path` under the pop-up's object.
   static std::string TextAt(Component& popup, const char* path) {

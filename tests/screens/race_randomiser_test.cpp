@@ -74,10 +74,6 @@ class RaceRandomiserTest : public loctest::LocManagerTest {
     screens::UseInterfaceTaps();
     Frames(1);
   }
-  ~RaceRandomiserTest() override {
-    Input::SetTapResolver(nullptr);
-    Input::Reset();
-  }
 
   // The menu on the race tab at `raceIndex`, with the randomiser loaded beside it.
   void OpenMenu(int raceIndex) {

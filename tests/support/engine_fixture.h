@@ -9,6 +9,7 @@
 #include "platform/engine/content.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/time.h"
+#include "platform/input/input.h"
 #include "support/temp_dir.h"
 
 namespace testsupport {
@@ -31,6 +32,9 @@ class EngineTest : public ::testing::Test {
     engine.reset();
     platform::Content::SetRoot(SKEDADDLE_TEST_CONTENT_DIR);
     platform::Time::SetTimeScale(1.0f);
+    // The input's script, tap resolver and command words are process-wide: none is left for
+    // the next test.
+    platform::Input::Reset();
   }
 
   void WriteScene(const std::string& name, const std::string& json) {

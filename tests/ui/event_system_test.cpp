@@ -35,7 +35,6 @@ class EventSystemTest : public testsupport::EngineTest {
     events = Object::Create("EventSystem")->AddComponent<EventSystem>();
     button = AddTarget("button", {100, 100}, {200, 80});
   }
-  ~EventSystemTest() override { Input::Reset(); }
 
   RaycastTarget* AddTarget(const char* name, Vector2 position, Vector2 size) {
     auto* target = Object::Create(name)->AddComponent<RaycastTarget>();

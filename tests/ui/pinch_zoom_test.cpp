@@ -31,7 +31,6 @@ class PinchZoomTest : public testsupport::GameTest {
     rig->childCamera = camera;
     Frames(1);
   }
-  ~PinchZoomTest() override { Input::Reset(); }
 
   // Fingers for the next frame.
   static void Finger(int id, TouchPhase phase, Vector2 at) { Input::SubmitTouch(id, phase, at); }

@@ -50,7 +50,6 @@ class ScrollShrinkTest : public testsupport::GameTest {
     strip->snapSpeed = 10.0f;
     Frames(1);  // laid out
   }
-  ~ScrollShrinkTest() override { Input::Reset(); }
 
   float Scale(size_t i) const { return items[i]->LocalScale().x; }
   void Run(int frames) {

@@ -20,10 +20,7 @@ using Ratio = ui::AspectRatios;
 
 class WidgetHelpersTest : public testsupport::GameTest {
  protected:
-  ~WidgetHelpersTest() override {
-    Input::Reset();
-    AspectRatio::Reset();
-  }
+  ~WidgetHelpersTest() override { AspectRatio::Reset(); }
 };
 
 TEST_F(WidgetHelpersTest, TheAspectRatioFollowsTheScreensShape) {

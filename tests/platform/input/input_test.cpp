@@ -19,7 +19,6 @@ using namespace platform;
 class InputTest : public testsupport::EngineTest {
  protected:
   InputTest() { Input::Reset(); }
-  ~InputTest() override { Input::Reset(); }
 };
 
 // ---- buttons across frames ----

@@ -22,7 +22,6 @@ using namespace uitestsupport;
 class UiDrawTest : public testsupport::EngineTest {
  protected:
   UiDrawTest() { Input::Reset(); }
-  ~UiDrawTest() override { Input::Reset(); }
   void Draw() {
     target.Begin(1080, 1920);
     UiSystem::Draw(target);

@@ -18,7 +18,6 @@ using namespace uitestsupport;
 class UiLayoutTest : public testsupport::EngineTest {
  protected:
   UiLayoutTest() { Input::Reset(); }
-  ~UiLayoutTest() override { Input::Reset(); }
 };
 
 TEST_F(UiLayoutTest, TheCanvasIsTheReferenceScaledToTheScreen) {

@@ -21,7 +21,6 @@ using namespace uitestsupport;
 class UiRaycastTest : public testsupport::EngineTest {
  protected:
   UiRaycastTest() { Input::Reset(); }
-  ~UiRaycastTest() override { Input::Reset(); }
 
   // A 200 x 200 image centred on (x, y) of the canvas.
   UiImage* Square(const char* name, Transform& parent, float x, float y) {
