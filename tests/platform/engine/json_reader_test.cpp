@@ -90,6 +90,7 @@ TEST(PlainJson, ReadsWhatTheLibraryReadsAndDeclinesTheRest) {
 }
 
 TEST(PlainJson, EveryShippedFileReadsAsTheLibraryReadsIt) {
+  int files = 0;
   for (const auto& entry :
        std::filesystem::recursive_directory_iterator(SKEDADDLE_TEST_CONTENT_DIR)) {
     if (entry.path().extension() != ".json") continue;
@@ -98,10 +99,12 @@ TEST(PlainJson, EveryShippedFileReadsAsTheLibraryReadsIt) {
     std::stringstream text;
     text << in.rdbuf();
     json plain;
-    if (ReadPlainJson(text.str(), plain)) {
-      EXPECT_TRUE(Same(plain, json::parse(text.str())));
-    }
+    // Shipped content is written in the plain form: every file takes the quick way.
+    ASSERT_TRUE(ReadPlainJson(text.str(), plain));
+    EXPECT_TRUE(Same(plain, json::parse(text.str())));
+    ++files;
   }
+  EXPECT_GT(files, 0) << "no content found in " << SKEDADDLE_TEST_CONTENT_DIR;
 }
 
 }  // namespace
